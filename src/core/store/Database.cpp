@@ -1,0 +1,323 @@
+#include "store/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const char* const kDateFormat = "yyyy-MM-dd";
+const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+QString engineMessage(sqlite3* db, int rc) {
+    if (db && sqlite3_errcode(db) == rc)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+} // namespace
+
+DbError::DbError(int code, const QString& message, const QString& sql)
+    : std::runtime_error(message.toStdString()), m_code(code), m_message(message), m_sql(sql) {}
+
+// --- Statement -------------------------------------------------------------------------------
+
+Statement::Statement(Database& db, sqlite3_stmt* stmt, bool cached) : m_db(&db), m_stmt(stmt), m_cached(cached) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached) {
+    other.m_stmt = nullptr;
+}
+
+Statement::~Statement() {
+    if (!m_stmt)
+        return;
+    if (m_cached)
+        m_db->release(m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        m_db->raise(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+int Statement::parameter(const char* name) const {
+    int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0 && name[0] != ':') {
+        const std::string prefixed = std::string(":") + name;
+        index = sqlite3_bind_parameter_index(m_stmt, prefixed.c_str());
+    }
+    if (index == 0)
+        throw DbError(SQLITE_RANGE, QStringLiteral("Paramètre inconnu : %1").arg(QString::fromUtf8(name)),
+                      QString::fromUtf8(sqlite3_sql(m_stmt)));
+    return index;
+}
+
+Statement& Statement::bind(const char* name, int value) {
+    check(sqlite3_bind_int(m_stmt, parameter(name), value));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, qint64 value) {
+    check(sqlite3_bind_int64(m_stmt, parameter(name), value));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, double value) {
+    check(sqlite3_bind_double(m_stmt, parameter(name), value));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, bool value) { return bind(name, value ? 1 : 0); }
+
+Statement& Statement::bind(const char* name, const QString& value) {
+    if (value.isNull())
+        return bind(name, nullptr);
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text(m_stmt, parameter(name), utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, const QByteArray& value) {
+    check(sqlite3_bind_blob(m_stmt, parameter(name), value.constData(), int(value.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(const char* name, const QDate& value) {
+    return value.isValid() ? bind(name, value.toString(QLatin1String(kDateFormat))) : bind(name, nullptr);
+}
+
+Statement& Statement::bind(const char* name, const QDateTime& value) {
+    return value.isValid() ? bind(name, value.toString(QLatin1String(kDateTimeFormat))) : bind(name, nullptr);
+}
+
+Statement& Statement::bind(const char* name, std::nullptr_t) {
+    check(sqlite3_bind_null(m_stmt, parameter(name)));
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    sqlite3_reset(m_stmt);
+    m_db->raise(rc, sql);
+}
+
+int Statement::exec() {
+    while (next()) {
+    }
+    sqlite3_reset(m_stmt);
+    return m_db->changes();
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+int Statement::columnIndex(const char* name) const {
+    const int count = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(m_stmt, i), name) == 0)
+            return i;
+    return -1;
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+
+int Statement::getInt(int col) const { return sqlite3_column_int(m_stmt, col); }
+
+qint64 Statement::getInt64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+double Statement::getDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
+
+QString Statement::getText(int col) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
+}
+
+QByteArray Statement::getBlob(int col) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, col));
+}
+
+QDate Statement::getDate(int col) const {
+    const QString text = getText(col);
+    return text.size() >= 10 ? QDate::fromString(text.left(10), QLatin1String(kDateFormat)) : QDate();
+}
+
+QDateTime Statement::getDateTime(int col) const {
+    const QString text = getText(col);
+    if (text.size() == 10)
+        return QDateTime(QDate::fromString(text, QLatin1String(kDateFormat)), QTime(0, 0));
+    return QDateTime::fromString(text.left(19), QLatin1String(kDateTimeFormat));
+}
+
+std::optional<double> Statement::getOptionalDouble(int col) const {
+    return isNull(col) ? std::nullopt : std::optional<double>(getDouble(col));
+}
+
+std::optional<int> Statement::getOptionalInt(int col) const {
+    return isNull(col) ? std::nullopt : std::optional<int>(getInt(col));
+}
+
+// --- Database --------------------------------------------------------------------------------
+
+Database::Database(const QString& path, Mode mode) : m_path(path) {
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = engineMessage(m_db, rc);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DbError(rc, message);
+    }
+    sqlite3_extended_result_codes(m_db, 0);
+}
+
+Database::Database(Database&& other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_idle(std::move(other.m_idle)) {
+    other.m_db = nullptr;
+    other.m_idle.clear();
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_db = other.m_db;
+        m_path = std::move(other.m_path);
+        m_idle = std::move(other.m_idle);
+        other.m_db = nullptr;
+        other.m_idle.clear();
+    }
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::finalizeAll() {
+    for (auto& [sql, stmt] : m_idle)
+        sqlite3_finalize(stmt);
+    m_idle.clear();
+}
+
+void Database::close() {
+    if (!m_db)
+        return;
+    finalizeAll();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
+void Database::key(const QByteArray& key) {
+    const int rc = sqlite3_key(m_db, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        raise(rc);
+}
+
+void Database::raise(int rc, const QString& sql) const { throw DbError(rc, engineMessage(m_db, rc), sql); }
+
+Statement Database::prepare(const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const std::string key(utf8.constData(), size_t(utf8.size()));
+    auto it = m_idle.find(key);
+    if (it != m_idle.end()) {
+        sqlite3_stmt* stmt = it->second;
+        m_idle.erase(it);
+        return Statement(*this, stmt, true);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc, sql);
+    return Statement(*this, stmt, true);
+}
+
+void Database::release(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const std::string key(sqlite3_sql(stmt));
+    if (!m_db || m_idle.count(key))
+        sqlite3_finalize(stmt);
+    else
+        m_idle.emplace(key, stmt);
+}
+
+void Database::execute(const QString& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : engineMessage(m_db, rc);
+        sqlite3_free(error);
+        throw DbError(rc, message, sql);
+    }
+}
+
+QString Database::scalarText(const QString& sql) {
+    Statement st = prepare(sql);
+    return st.next() ? st.getText(0) : QString();
+}
+
+qint64 Database::scalarInt(const QString& sql) {
+    Statement st = prepare(sql);
+    return st.next() ? st.getInt64(0) : 0;
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+
+int Database::changes() const { return sqlite3_changes(m_db); }
+
+bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+// --- Transaction -----------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : m_db(db) {
+    if (db.inTransaction()) {
+        m_savepoint = QStringLiteral("sp%1").arg(reinterpret_cast<quintptr>(this));
+        m_db.execute(QStringLiteral("SAVEPOINT %1").arg(m_savepoint));
+    } else {
+        m_db.execute("BEGIN IMMEDIATE");
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_done || !m_db.isOpen())
+        return;
+    try {
+        if (m_savepoint.isEmpty())
+            m_db.execute("ROLLBACK");
+        else
+            m_db.execute(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_savepoint));
+    } catch (const DbError&) {
+        // The engine may already have rolled back on its own (SQLITE_FULL, SQLITE_IOERR).
+    }
+}
+
+void Transaction::commit() {
+    if (m_savepoint.isEmpty())
+        m_db.execute("COMMIT");
+    else
+        m_db.execute(QStringLiteral("RELEASE %1").arg(m_savepoint));
+    m_done = true;
+}

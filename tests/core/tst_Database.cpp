@@ -1,0 +1,93 @@
+#include "store/Database.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The storage wrapper: binding by name, NULL reads, statement reuse and the transaction guard.
+class TestDatabase final : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    Database ouvre() {
+        Database db(m_dir.filePath(QStringLiteral("t.db")), Database::Mode::ReadWriteCreate);
+        db.execute("CREATE TABLE IF NOT EXISTS T (Code INTEGER PRIMARY KEY AUTOINCREMENT, Libelle TEXT, "
+                   "Montant REAL, Jour TEXT); DELETE FROM T");
+        return db;
+    }
+
+private Q_SLOTS:
+    void bindsByNameAndReadsNullsAsDefaults() {
+        Database db = ouvre();
+        db.prepare("INSERT INTO T (Libelle, Montant, Jour) VALUES (:Libelle, :Montant, :Jour)")
+            .bind(":Libelle", QStringLiteral("Épicerie 'x'; DROP TABLE T"))
+            .bind("Montant", 12.5)
+            .bind(":Jour", QDate(2024, 3, 5))
+            .exec();
+        db.prepare("INSERT INTO T (Libelle) VALUES (NULL)").exec();
+        Statement st = db.prepare("SELECT Libelle, Montant, Jour FROM T ORDER BY Code");
+        QVERIFY(st.next());
+        QCOMPARE(st.getText(0), QStringLiteral("Épicerie 'x'; DROP TABLE T"));
+        QCOMPARE(st.getDouble(1), 12.5);
+        QCOMPARE(st.getDate(2), QDate(2024, 3, 5));
+        QVERIFY(st.next());
+        QVERIFY(st.isNull(0));
+        QVERIFY(st.getText(0).isNull());
+        QCOMPARE(st.getDouble(1), 0.0);
+        QVERIFY(!st.getOptionalDouble(1).has_value());
+        QVERIFY(!st.getDate(2).isValid());
+        QVERIFY(!st.next());
+    }
+
+    void unknownParameterAndBadSqlThrow() {
+        Database db = ouvre();
+        QVERIFY_THROWS_EXCEPTION(DbError, db.prepare("SELECT * FROM T WHERE Code = :Code").bind(":Autre", 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.prepare("SELECT * FROM TableAbsente"));
+    }
+
+    void cachedStatementIsReusableAndNestedUseGetsItsOwn() {
+        Database db = ouvre();
+        for (int i = 0; i < 3; ++i)
+            db.prepare("INSERT INTO T (Montant) VALUES (:M)").bind(":M", i).exec();
+        Statement outer = db.prepare("SELECT Code FROM T ORDER BY Code");
+        int rows = 0;
+        while (outer.next()) {
+            Statement inner = db.prepare("SELECT Code FROM T ORDER BY Code");
+            QVERIFY(inner.next());
+            ++rows;
+        }
+        QCOMPARE(rows, 3);
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        Database db = ouvre();
+        {
+            Transaction tx(db);
+            db.prepare("INSERT INTO T (Montant) VALUES (1)").exec();
+        }
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM T")), 0);
+        try {
+            Transaction tx(db);
+            db.prepare("INSERT INTO T (Montant) VALUES (1)").exec();
+            db.prepare("INSERT INTO Absente VALUES (1)").exec();
+            tx.commit();
+        } catch (const DbError&) {
+        }
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM T")), 0);
+        {
+            Transaction tx(db);
+            db.prepare("INSERT INTO T (Montant) VALUES (1)").exec();
+            {
+                Transaction inner(db);
+                db.prepare("INSERT INTO T (Montant) VALUES (2)").exec();
+            }
+            tx.commit();
+        }
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM T")), 1);
+        QVERIFY(!db.inTransaction());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_Database.moc"

@@ -1,8 +1,60 @@
+#include "CommandesDossier.h"
+#include "Console.h"
+
+#include "store/Database.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+
+#include <map>
+
+namespace {
+
+struct Entree {
+    Commande commande;
+    const char* aide;
+};
+
+const std::map<QString, Entree>& commandes() {
+    static const std::map<QString, Entree> table = {
+        {QStringLiteral("nouveau"), {CommandeNouveau, "nouveau FICHIER             crée un dossier"}},
+        {QStringLiteral("info"), {CommandeInfo, "info FICHIER                version, devises et nombre de lignes"}},
+        {QStringLiteral("verifier"), {CommandeVerifier, "verifier FICHIER            contrôle l'intégrité"}},
+        {QStringLiteral("sauvegarder"),
+         {CommandeSauvegarder, "sauvegarder FICHIER [COPIE] copie de sauvegarde datée"}},
+        {QStringLiteral("compacter"), {CommandeCompacter, "compacter FICHIER           compacte le fichier"}},
+        {QStringLiteral("reparer"), {CommandeReparer, "reparer FICHIER             reconstruit le fichier"}},
+        {QStringLiteral("motdepasse"),
+         {CommandeMotDePasse, "motdepasse FICHIER          ajoute, change ou supprime le mot de passe"}},
+    };
+    return table;
+}
+
+int aide(Console& console) {
+    console.err << "Usage : trevalis-cli COMMANDE ARGUMENTS\n\nCommandes :\n";
+    for (const auto& [nom, entree] : commandes())
+        console.err << "  " << entree.aide << "\n";
+    console.err << "\nLe mot de passe d'un fichier protégé est demandé au terminal, ou lu sur la première ligne\n"
+                   "de l'entrée standard quand elle n'est pas un terminal (motdepasse : ancien puis nouveau).\n";
+    return Usage;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "Usage : trevalis-cli COMMANDE ...\n";
-    return 2;
+    QCoreApplication::setOrganizationName(QStringLiteral("Orbelle"));
+    QCoreApplication::setApplicationName(QStringLiteral("Trevalis"));
+    Console console;
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return aide(console);
+    const auto it = commandes().find(arguments.takeFirst());
+    if (it == commandes().end())
+        return aide(console);
+    try {
+        return it->second.commande(arguments, console);
+    } catch (const DbError& e) {
+        console.err << "Erreur de la base de données : " << e.message() << "\n";
+        return Refuse;
+    }
 }

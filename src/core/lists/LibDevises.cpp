@@ -1,0 +1,5 @@
+#include "lists/LibDevises.h"
+
+#include "store/Dossier.h"
+
+TdmDevises::TdmDevises(TdmDossier& dossier) : m_dossier(dossier) {}

@@ -1,0 +1,5 @@
+#include "loans/LibEmprunts.h"
+
+#include "store/Dossier.h"
+
+TdmEmprunts::TdmEmprunts(TdmDossier& dossier) : m_dossier(dossier) {}

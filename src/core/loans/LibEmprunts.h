@@ -1,0 +1,12 @@
+#pragma once
+
+class TdmDossier;
+
+// The data module of loans and their amortisation tables, alive while the dossier is open.
+class TdmEmprunts final {
+public:
+    explicit TdmEmprunts(TdmDossier& dossier);
+
+private:
+    TdmDossier& m_dossier;
+};

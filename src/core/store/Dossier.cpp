@@ -1,0 +1,466 @@
+#include "store/Dossier.h"
+
+#include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
+#include "accounts/LibVentilation.h"
+#include "app/Horloge.h"
+#include "budgets/LibBudgets.h"
+#include "lists/LibCategories.h"
+#include "lists/LibDevises.h"
+#include "lists/LibPaiements.h"
+#include "lists/LibTiers.h"
+#include "loans/LibEmprunts.h"
+#include "schedule/LibEcheances.h"
+#include "store/Chiffrement.h"
+#include "store/LibParametres.h"
+#include "store/Schema.h"
+#include "tasks/LibTaches.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+MessageDossier messageLectureSeule(const QString& chemin) {
+    return {QStringLiteral("Fichier en lecture seule"),
+            QStringLiteral("Le fichier que vous souhaitez ouvrir est en lecture seule"),
+            QStringLiteral("Le fichier '%1' que vous souhaitez ouvrir est en lecture seule car semble déjà ouvert sur "
+                           "votre ordinateur. Vérifiez que ce fichier n'est pas déjà ouvert dans une autre instance "
+                           "du logiciel Trevalis ou dans un autre logiciel.")
+                .arg(chemin)};
+}
+
+MessageDossier messageIncompatible(const QString& chemin, int version) {
+    const QString titre = QStringLiteral("Fichier incompatible avec la version du logiciel");
+    return {titre, titre,
+            QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé ou modifié dans une version "
+                           "ultérieure et n'est pas compatible avec cette version de Trevalis.\r\r\nVous ne pouvez "
+                           "pas utiliser ce fichier avec cette version du logiciel (version du fichier = %2, "
+                           "version attendue = %3 ou antérieure)")
+                .arg(chemin)
+                .arg(version)
+                .arg(VersionSchema)};
+}
+
+MessageDossier messageIllisible(const QString& chemin, const QString& raison) {
+    return {QStringLiteral("Ouverture du fichier"), QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
+            QStringLiteral("Le fichier '%1' ne peut pas être ouvert : %2").arg(chemin, raison)};
+}
+
+ResultatOuverture refus(const MessageDossier& message) {
+    ResultatOuverture r;
+    r.etat = EtatOuverture::Refuse;
+    r.message = message;
+    return r;
+}
+
+ResultatOuverture refusMotPasse(EtatOuverture etat) {
+    ResultatOuverture r;
+    r.etat = etat;
+    r.message = {QStringLiteral("Saisie du mot de passe"), QStringLiteral("Mot de passe incorrect pour ce fichier"),
+                 QStringLiteral("Entrez votre mot de passe pour accéder à ce fichier. Prenez garde aux caractères "
+                                "majuscules et accentués ainsi qu'aux chiffres")};
+    return r;
+}
+
+bool tableExiste(Database& db, const QString& table) {
+    Statement st = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :Nom");
+    st.bind(":Nom", table);
+    return st.next();
+}
+
+std::optional<int> versionDossier(Database& db) {
+    Statement st = db.prepare("SELECT VersionCourante FROM Dossier ORDER BY rowid LIMIT 1");
+    if (!st.next() || st.isNull(0))
+        return std::nullopt;
+    return st.getInt(0);
+}
+
+// A plain file shorter than the page count its header claims was cut; reading it would fail
+// later, in the middle of some command.
+bool enTeteCoherent(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entete = fichier.read(100);
+    if (entete.size() < 100 || !entete.startsWith("SQLite format 3"))
+        return true;
+    auto octet = [&](int i) { return quint32(quint8(entete[i])); };
+    quint32 taillePage = (octet(16) << 8) | octet(17);
+    if (taillePage == 1)
+        taillePage = 65536;
+    const quint32 pages = (octet(28) << 24) | (octet(29) << 16) | (octet(30) << 8) | octet(31);
+    const quint32 compteur = (octet(24) << 24) | (octet(25) << 16) | (octet(26) << 8) | octet(27);
+    const quint32 valide = (octet(92) << 24) | (octet(93) << 16) | (octet(94) << 8) | octet(95);
+    if (pages == 0 || compteur != valide)
+        return true;
+    return qint64(pages) * taillePage <= fichier.size();
+}
+
+// Touches the last page of every table so that a truncated file is found at opening; each probe
+// descends one b-tree path, so the cost does not grow with the number of rows.
+void sondeTables(Database& db) {
+    for (const QString& table : TablesDossier())
+        if (tableExiste(db, table))
+            db.scalarInt(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(table));
+}
+
+} // namespace
+
+bool NormaliseMotPasse(const QString& saisi, QString& motPasse, QString* erreur) {
+    const QString nettoye = saisi.trimmed();
+    if (nettoye.size() > Chiffrement::LongueurMaxMotPasse) {
+        if (erreur)
+            *erreur = QStringLiteral("Le mot de passe ne peut pas comporter plus de %1 caractères.")
+                          .arg(Chiffrement::LongueurMaxMotPasse);
+        return false;
+    }
+    motPasse = nettoye;
+    return true;
+}
+
+TdmDossier::TdmDossier(const Horloge& horloge) : m_horloge(horloge) {}
+
+TdmDossier::~TdmDossier() {
+    try {
+        FermeFichier();
+    } catch (const DbError&) {
+        // Closing on destruction is best effort: the last committed state is on disk.
+    }
+}
+
+bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QString* erreur) {
+    const QString temporaire = chemin + QStringLiteral(".tmp");
+    QFile::remove(temporaire);
+    try {
+        {
+            Database db(temporaire, Database::Mode::ReadWriteCreate);
+            Chiffrement::AppliqueCle(db, {});
+            db.execute("PRAGMA journal_mode = WAL");
+            Transaction tx(db);
+            CreeSchema(db);
+            db.prepare("INSERT INTO Dossier (Id, CodeDeviseDossier, CodeDeviseContrevaleur, DateCreation, "
+                       "VersionInitiale, VersionCourante, MotPasse, NombreSauvegardes) VALUES (:Id, 'EUR', 'FRF', "
+                       ":DateCreation, :Version, :Version, '', 0)")
+                .bind(":Id", 10000 + int(QRandomGenerator::global()->bounded(50000)))
+                .bind(":DateCreation", horloge.maintenant())
+                .bind(":Version", VersionSchema)
+                .exec();
+            tx.commit();
+            db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) != 0) {
+            QFile::remove(temporaire);
+            if (erreur)
+                *erreur = QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin);
+            return false;
+        }
+        return true;
+    } catch (const DbError& e) {
+        QFile::remove(temporaire);
+        if (erreur)
+            *erreur = QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(chemin, e.message());
+        return false;
+    }
+}
+
+ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::optional<QString>& motPasse,
+                                           const std::function<void(const QString&)>& annonce) {
+    FermeFichier();
+    QString motPasseNormalise;
+    if (motPasse && !NormaliseMotPasse(*motPasse, motPasseNormalise))
+        return refusMotPasse(EtatOuverture::MotPasseIncorrect);
+    ResultatOuverture resultat = connecte(chemin, motPasseNormalise.toUtf8());
+    if (resultat.etat != EtatOuverture::Ouvert) {
+        m_db.close();
+        return resultat;
+    }
+    try {
+        if (DonneVersion() < VersionSchema)
+            resultat.migration = MigreDossier(m_db, annonce ? annonce : [](const QString&) {});
+        if (annonce)
+            annonce(QStringLiteral("Ouverture du fichier en cours. Veuillez patienter..."));
+        m_chemin = chemin;
+        m_cle = motPasseNormalise.toUtf8();
+        creeModules();
+    } catch (...) {
+        detruitModules();
+        m_db.close();
+        m_chemin.clear();
+        m_cle.clear();
+        throw;
+    }
+    return resultat;
+}
+
+ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& cle) {
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return refus({QStringLiteral("Fichier introuvable"), QStringLiteral("Le fichier est introuvable"),
+                      QStringLiteral("Le fichier '%1' n'existe pas ou n'est plus accessible.").arg(chemin)});
+    if (info.isDir())
+        return refus(messageIllisible(chemin, QStringLiteral("ce chemin désigne un dossier et non un fichier.")));
+    if (!info.isReadable() || !info.isWritable())
+        return refus(messageLectureSeule(chemin));
+    try {
+        m_db = Database(chemin, Database::Mode::ReadWrite);
+        if (m_db.isReadOnly())
+            return refus(messageLectureSeule(chemin));
+        Chiffrement::AppliqueCle(m_db, cle);
+        // Held until the dossier closes: a second program meets a locked file.
+        m_db.execute("PRAGMA locking_mode = EXCLUSIVE");
+        m_db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const DbError& e) {
+        switch (e.code()) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return refus(messageLectureSeule(chemin));
+        case SQLITE_NOTADB:
+            if (!cle.isEmpty())
+                return refusMotPasse(EtatOuverture::MotPasseIncorrect);
+            if (Chiffrement::RessembleFichierChiffre(chemin)) {
+                ResultatOuverture r;
+                r.etat = EtatOuverture::MotPasseRequis;
+                return r;
+            }
+            return refus(messageIllisible(chemin, QStringLiteral("son contenu n'est pas une base de données.")));
+        default:
+            return refus(messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+        }
+    }
+    try {
+        if (!tableExiste(m_db, QStringLiteral("Dossier")))
+            return refus(messageIllisible(chemin, QStringLiteral("il ne contient pas de dossier Trevalis.")));
+        const std::optional<int> lue = versionDossier(m_db);
+        if (!lue)
+            return refus(messageIllisible(chemin, QStringLiteral("il ne contient pas de dossier Trevalis.")));
+        const int version = *lue;
+        if (version > VersionSchema)
+            return refus(messageIncompatible(chemin, version));
+        if (version == VersionSchema)
+            for (const QString& table : TablesDossier())
+                if (!tableExiste(m_db, table))
+                    return refus(messageIllisible(chemin, QStringLiteral("la table %1 est absente.").arg(table)));
+        if (cle.isEmpty() && !enTeteCoherent(chemin))
+            return refus(messageIllisible(chemin, QStringLiteral("le fichier est tronqué.")));
+        sondeTables(m_db);
+        m_db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                                    "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY"));
+        m_db.execute("BEGIN IMMEDIATE; COMMIT");
+    } catch (const DbError& e) {
+        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
+            return refus(messageLectureSeule(chemin));
+        return refus(messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+    }
+    ResultatOuverture r;
+    r.etat = EtatOuverture::Ouvert;
+    return r;
+}
+
+// Creation order of the data modules; destruction runs in the order of detruitModules().
+void TdmDossier::creeModules() {
+    m_parametres = std::make_unique<TdmParametres>(m_db);
+    m_operations = std::make_unique<TdmOperations>(*this);
+    m_devises = std::make_unique<TdmDevises>(*this);
+    m_comptes = std::make_unique<TdmComptes>(*this);
+    m_ventilation = std::make_unique<TdmVentilation>(*this);
+    m_categories = std::make_unique<TdmCategories>(*this);
+    m_tiers = std::make_unique<TdmTiers>(*this);
+    m_paiements = std::make_unique<TdmPaiements>(*this);
+    m_echeances = std::make_unique<TdmEcheances>(*this);
+    m_emprunts = std::make_unique<TdmEmprunts>(*this);
+    m_taches = std::make_unique<TdmTaches>(*this);
+    m_budgets = std::make_unique<TdmBudgets>(*this);
+    m_parametres->ChargeParametres();
+}
+
+void TdmDossier::detruitModules() {
+    m_emprunts.reset();
+    m_echeances.reset();
+    m_tiers.reset();
+    m_categories.reset();
+    m_ventilation.reset();
+    m_comptes.reset();
+    m_devises.reset();
+    m_paiements.reset();
+    m_operations.reset();
+    m_taches.reset();
+    m_budgets.reset();
+    m_parametres.reset();
+}
+
+void TdmDossier::FermeFichier() {
+    if (!m_db.isOpen())
+        return;
+    try {
+        if (m_parametres)
+            m_parametres->EnregistreParametres();
+        detruitModules();
+        m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const DbError&) {
+        detruitModules();
+        m_db.close();
+        m_chemin.clear();
+        m_cle.clear();
+        throw;
+    }
+    m_db.close();
+    m_chemin.clear();
+    m_cle.clear();
+}
+
+QString TdmDossier::DonneDeviseDossier() { return m_db.scalarText(QStringLiteral("SELECT CodeDeviseDossier FROM Dossier ORDER BY rowid LIMIT 1")); }
+
+void TdmDossier::FixeDeviseDossier(const QString& code) {
+    m_db.prepare("UPDATE Dossier SET CodeDeviseDossier = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+        .bind(":Code", code)
+        .exec();
+}
+
+QString TdmDossier::DonneDeviseContrevaleur() {
+    return m_db.scalarText(QStringLiteral("SELECT CodeDeviseContrevaleur FROM Dossier ORDER BY rowid LIMIT 1"));
+}
+
+void TdmDossier::FixeDeviseContrevaleur(const QString& code) {
+    m_db.prepare("UPDATE Dossier SET CodeDeviseContrevaleur = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+        .bind(":Code", code)
+        .exec();
+}
+
+QString TdmDossier::DonneNomFichier() const { return QFileInfo(m_chemin).fileName(); }
+
+int TdmDossier::DonneVersion() {
+    return int(m_db.scalarInt(QStringLiteral("SELECT VersionCourante FROM Dossier ORDER BY rowid LIMIT 1")));
+}
+
+bool TdmDossier::VerifieMotPasse(const QString& motPasse) const { return motPasse.trimmed().toUtf8() == m_cle; }
+
+bool TdmDossier::FixeMotPasse(const QString& nouveau, QString* erreur) {
+    QString motPasse;
+    if (!NormaliseMotPasse(nouveau, motPasse, erreur))
+        return false;
+    const QByteArray cle = motPasse.toUtf8();
+    if (cle == m_cle)
+        return true;
+    const QString copie = m_chemin + QStringLiteral(".tmp");
+    m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    Chiffrement::ExporteVers(m_db, copie, cle);
+    remplaceFichier(copie, cle);
+    return true;
+}
+
+EtatSauvegarde TdmDossier::DonneEtatSauvegarde() {
+    Statement st = m_db.prepare("SELECT DateCreation, DateDerniereSauvegarde, NombreSauvegardes FROM Dossier "
+                                "ORDER BY rowid LIMIT 1");
+    EtatSauvegarde etat;
+    if (st.next()) {
+        etat.dateCreation = st.getDateTime(0);
+        etat.dateDerniereSauvegarde = st.getDateTime(1);
+        etat.nombreSauvegardes = st.getInt(2);
+    }
+    return etat;
+}
+
+void TdmDossier::MarqueSauvegarde(const QDateTime& instant) {
+    m_db.prepare("UPDATE Dossier SET DateDerniereSauvegarde = :Instant, "
+                 "NombreSauvegardes = COALESCE(NombreSauvegardes, 0) + 1 "
+                 "WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+        .bind(":Instant", instant)
+        .exec();
+}
+
+bool TdmDossier::CopieVers(const QString& cible, QString* erreur) {
+    m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile source(m_chemin);
+    QSaveFile copie(cible);
+    if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly)) {
+        if (erreur)
+            *erreur = QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible);
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray bloc = source.read(1 << 20);
+        if (bloc.isEmpty() || copie.write(bloc) != bloc.size()) {
+            copie.cancelWriting();
+            if (erreur)
+                *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(cible);
+            return false;
+        }
+    }
+    if (!copie.commit()) {
+        if (erreur)
+            *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(cible);
+        return false;
+    }
+    return true;
+}
+
+void TdmDossier::CompacteFichier() {
+    m_db.execute("PRAGMA wal_checkpoint(TRUNCATE); VACUUM");
+}
+
+QStringList TdmDossier::VerifieIntegrite() {
+    QStringList problemes;
+    Statement st = m_db.prepare("PRAGMA integrity_check");
+    while (st.next()) {
+        const QString ligne = st.getText(0);
+        if (ligne != QLatin1String("ok"))
+            problemes << ligne;
+    }
+    return problemes;
+}
+
+bool TdmDossier::RepareFichier(QString* erreur) {
+    const QString copie = m_chemin + QStringLiteral(".tmp");
+    try {
+        m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        Chiffrement::ExporteVers(m_db, copie, m_cle);
+        Database verif(copie, Database::Mode::ReadWrite);
+        Chiffrement::AppliqueCle(verif, m_cle);
+        Statement st = verif.prepare("PRAGMA integrity_check");
+        if (!st.next() || st.getText(0) != QLatin1String("ok")) {
+            QFile::remove(copie);
+            if (erreur)
+                *erreur = QStringLiteral("La copie réparée n'est pas saine.");
+            return false;
+        }
+    } catch (const DbError& e) {
+        QFile::remove(copie);
+        if (erreur)
+            *erreur = e.message();
+        return false;
+    }
+    remplaceFichier(copie, m_cle);
+    return true;
+}
+
+// Swaps a finished copy (readable with `cle`) in for the dossier file and reconnects to it.
+void TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
+    m_db.close();
+    if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(m_chemin).constData()) != 0) {
+        QFile::remove(copie);
+        rouvre();
+        throw DbError(SQLITE_IOERR, QStringLiteral("Impossible de remplacer le fichier '%1'.").arg(m_chemin));
+    }
+    m_cle = cle;
+    rouvre();
+}
+
+void TdmDossier::rouvre() {
+    const ResultatOuverture r = connecte(m_chemin, m_cle);
+    if (r.etat != EtatOuverture::Ouvert) {
+        detruitModules();
+        m_db.close();
+        throw DbError(SQLITE_CANTOPEN, r.message.texte);
+    }
+}

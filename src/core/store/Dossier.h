@@ -1,0 +1,148 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Migration.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Horloge;
+class TdmParametres;
+class TdmOperations;
+class TdmDevises;
+class TdmComptes;
+class TdmVentilation;
+class TdmCategories;
+class TdmTiers;
+class TdmPaiements;
+class TdmEcheances;
+class TdmEmprunts;
+class TdmTaches;
+class TdmBudgets;
+
+// A refusal the user must see: the title, instruction and text of its message box.
+struct MessageDossier {
+    QString titre;
+    QString instruction;
+    QString texte;
+};
+
+enum class EtatOuverture {
+    Ouvert,
+    MotPasseRequis,    // the file is encrypted: ask for the password and open again with it
+    MotPasseIncorrect, // the password given does not open the file
+    Refuse,            // see the message
+};
+
+struct ResultatOuverture {
+    EtatOuverture etat = EtatOuverture::Refuse;
+    MessageDossier message;
+    ResultatMigration migration;
+};
+
+// Backup stamps of the Dossier row.
+struct EtatSauvegarde {
+    QDateTime dateCreation;
+    QDateTime dateDerniereSauvegarde; // invalid until the first backup
+    int nombreSauvegardes = 0;
+};
+
+// The open dossier: owns the connection, its lock and the data modules, which it creates in the
+// program's fixed order when the file opens and destroys in the fixed order when it closes.
+// Opening never writes to a file it refuses. Database failures throw DbError.
+class TdmDossier final {
+public:
+    explicit TdmDossier(const Horloge& horloge);
+    ~TdmDossier();
+    TdmDossier(const TdmDossier&) = delete;
+    TdmDossier& operator=(const TdmDossier&) = delete;
+
+    // Writes a new, unprotected dossier at `chemin` (replacing any file there) with the
+    // reference lists and its Dossier row. False with `erreur` filled when it cannot.
+    static bool CreeFichier(const QString& chemin, const Horloge& horloge, QString* erreur = nullptr);
+
+    // Opens `chemin` (closing any open dossier first). Without a password an encrypted file
+    // answers MotPasseRequis; `annonce` receives the status texts of long steps.
+    ResultatOuverture OuvreFichier(const QString& chemin, const std::optional<QString>& motPasse = std::nullopt,
+                                   const std::function<void(const QString&)>& annonce = {});
+    // Saves the preferences, destroys the modules and releases the file (one file again on disk).
+    void FermeFichier();
+
+    bool estOuvert() const { return m_db.isOpen(); }
+    QString chemin() const { return m_chemin; }
+    Database& db() { return m_db; }
+    const Horloge& horloge() const { return m_horloge; }
+
+    TdmParametres& dmParametres() { return *m_parametres; }
+    TdmOperations& dmOperations() { return *m_operations; }
+    TdmDevises& dmDevises() { return *m_devises; }
+    TdmComptes& dmComptes() { return *m_comptes; }
+    TdmVentilation& dmVentilation() { return *m_ventilation; }
+    TdmCategories& dmCategories() { return *m_categories; }
+    TdmTiers& dmTiers() { return *m_tiers; }
+    TdmPaiements& dmPaiements() { return *m_paiements; }
+    TdmEcheances& dmEcheances() { return *m_echeances; }
+    TdmEmprunts& dmEmprunts() { return *m_emprunts; }
+    TdmTaches& dmTaches() { return *m_taches; }
+    TdmBudgets& dmBudgets() { return *m_budgets; }
+
+    QString DonneDeviseDossier();
+    void FixeDeviseDossier(const QString& code);
+    QString DonneDeviseContrevaleur();
+    void FixeDeviseContrevaleur(const QString& code);
+    static QString DonneDeviseEuro() { return QStringLiteral("EUR"); }
+    QString DonneNomFichier() const;
+    int DonneVersion();
+
+    bool estProtege() const { return !m_cle.isEmpty(); }
+    // True when `motPasse`, trimmed, is the dossier's current password (empty for none).
+    bool VerifieMotPasse(const QString& motPasse) const;
+    // Sets, changes or (with an empty text) removes the password, re-encrypting the whole file
+    // into a temporary copy that then replaces it: a crash leaves the old or the new file whole.
+    // False with `erreur` filled when the new password is refused.
+    bool FixeMotPasse(const QString& nouveau, QString* erreur = nullptr);
+
+    EtatSauvegarde DonneEtatSauvegarde();
+    // Stamps the Dossier row with a backup made at `instant` (count + 1) before the copy is made.
+    void MarqueSauvegarde(const QDateTime& instant);
+    // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically).
+    bool CopieVers(const QString& cible, QString* erreur = nullptr);
+    // Rewrites the file compacted, in place; the dossier stays open.
+    void CompacteFichier();
+    // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes
+    // the integrity check; otherwise the dossier is left as it was. The dossier stays open.
+    bool RepareFichier(QString* erreur = nullptr);
+    // The engine's integrity check: empty when sound, else one line per problem.
+    QStringList VerifieIntegrite();
+
+private:
+    ResultatOuverture connecte(const QString& chemin, const QByteArray& cle);
+    void creeModules();
+    void detruitModules();
+    void rouvre();
+    void remplaceFichier(const QString& copie, const QByteArray& cle);
+
+    const Horloge& m_horloge;
+    Database m_db;
+    QString m_chemin;
+    QByteArray m_cle;
+    std::unique_ptr<TdmParametres> m_parametres;
+    std::unique_ptr<TdmOperations> m_operations;
+    std::unique_ptr<TdmDevises> m_devises;
+    std::unique_ptr<TdmComptes> m_comptes;
+    std::unique_ptr<TdmVentilation> m_ventilation;
+    std::unique_ptr<TdmCategories> m_categories;
+    std::unique_ptr<TdmTiers> m_tiers;
+    std::unique_ptr<TdmPaiements> m_paiements;
+    std::unique_ptr<TdmEcheances> m_echeances;
+    std::unique_ptr<TdmEmprunts> m_emprunts;
+    std::unique_ptr<TdmTaches> m_taches;
+    std::unique_ptr<TdmBudgets> m_budgets;
+};
+
+// Trims a password; false with `erreur` set when it is too long. Blanks only means none.
+bool NormaliseMotPasse(const QString& saisi, QString& motPasse, QString* erreur = nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The program's own settings (window place, recent files, default folder), stored as text values
+// under the organisation "Orbelle" and the application "Trevalis". A key path is a group such as
+// "MRU_Folders"; an empty path is the root. Missing or unreadable values give the default.
+QString LitRegistreTexte(const QString& cle, const QString& nom, const QString& defaut);
+bool LitRegistreBooleen(const QString& cle, const QString& nom, bool defaut);
+int LitRegistreEntier(const QString& cle, const QString& nom, int defaut);
+void EcritRegistreTexte(const QString& cle, const QString& nom, const QString& valeur);
+void EcritRegistreBooleen(const QString& cle, const QString& nom, bool valeur);
+void EcritRegistreEntier(const QString& cle, const QString& nom, int valeur);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Chiffrement {
 
@@ -17,6 +18,53 @@ void AppliqueCle(Database& db, const QByteArray& cle) {
     db.key(cle);
     db.execute(QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA kdf_iter = %2").arg(TaillePage).arg(IterationsKdf));
 }
+
+namespace {
+
+// "CREATE TABLE X ..." becomes "CREATE TABLE cible.X ...", and likewise for indexes.
+QString versCible(const QString& sql) {
+    static const QRegularExpression entete(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX)\\s+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = entete.match(sql);
+    if (!m.hasMatch())
+        throw DbError(SQLITE_ERROR, QStringLiteral("Définition inattendue : %1").arg(sql));
+    return sql.left(m.capturedEnd()) + QStringLiteral("cible.") + sql.mid(m.capturedEnd());
+}
+
+QString identifiant(const QString& nom) {
+    return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList definitions(Database& db, const char* type) {
+    QStringList liste;
+    Statement st = db.prepare("SELECT name, sql FROM main.sqlite_master WHERE type = :Type AND sql IS NOT NULL "
+                              "AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+    st.bind(":Type", QString::fromLatin1(type));
+    while (st.next())
+        liste << st.getText(0) << st.getText(1);
+    return liste;
+}
+
+// Copies tables row by row through their own b-trees ("WHERE 1" keeps the engine from
+// copying index pages wholesale), then builds the indexes afresh: a damaged index does not
+// survive into the copy, a damaged table makes the copy fail.
+void copieContenu(Database& db) {
+    const QStringList tables = definitions(db, "table");
+    const QStringList index = definitions(db, "index");
+    Transaction tx(db);
+    for (int i = 0; i < tables.size(); i += 2)
+        db.execute(versCible(tables[i + 1]));
+    for (int i = 0; i < tables.size(); i += 2)
+        db.execute(QStringLiteral("INSERT INTO cible.%1 SELECT * FROM main.%1 WHERE 1").arg(identifiant(tables[i])));
+    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'")) > 0)
+        db.execute("DELETE FROM cible.sqlite_sequence; "
+                   "INSERT INTO cible.sqlite_sequence SELECT * FROM main.sqlite_sequence WHERE 1");
+    for (int i = 0; i < index.size(); i += 2)
+        db.execute(versCible(index[i + 1]));
+    tx.commit();
+}
+
+} // namespace
 
 void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible) {
     // The attached file inherits the connection's open flags, which do not allow creating it.
@@ -31,7 +79,8 @@ void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible)
             db.execute(QStringLiteral("PRAGMA cible.cipher_page_size = %1; PRAGMA cible.kdf_iter = %2")
                            .arg(TaillePage)
                            .arg(IterationsKdf));
-        db.execute("PRAGMA cible.synchronous = FULL; SELECT sqlcipher_export('cible')");
+        db.execute("PRAGMA cible.synchronous = FULL");
+        copieContenu(db);
         db.execute("DETACH DATABASE cible");
     } catch (const DbError&) {
         try {

@@ -26,6 +26,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 MessageDossier messageLectureSeule(const QString& chemin) {
@@ -207,7 +209,9 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
                       QStringLiteral("Le fichier '%1' n'existe pas ou n'est plus accessible.").arg(chemin)});
     if (info.isDir())
         return refus(messageIllisible(chemin, QStringLiteral("ce chemin désigne un dossier et non un fichier.")));
-    if (!info.isReadable() || !info.isWritable())
+    // The owner's permission bits count even for an administrator, who could write anyway.
+    const bool proprietaire = info.ownerId() == geteuid();
+    if (!info.isReadable() || !info.isWritable() || (proprietaire && !info.permission(QFileDevice::WriteOwner)))
         return refus(messageLectureSeule(chemin));
     try {
         m_db = Database(chemin, Database::Mode::ReadWrite);
@@ -411,11 +415,15 @@ void TdmDossier::CompacteFichier() {
 
 QStringList TdmDossier::VerifieIntegrite() {
     QStringList problemes;
-    Statement st = m_db.prepare("PRAGMA integrity_check");
-    while (st.next()) {
-        const QString ligne = st.getText(0);
-        if (ligne != QLatin1String("ok"))
-            problemes << ligne;
+    try {
+        Statement st = m_db.prepare("PRAGMA integrity_check");
+        while (st.next()) {
+            const QString ligne = st.getText(0);
+            if (ligne != QLatin1String("ok"))
+                problemes << ligne;
+        }
+    } catch (const DbError& e) {
+        problemes << e.message();
     }
     return problemes;
 }

@@ -13,6 +13,30 @@ QString engineMessage(sqlite3* db, int rc) {
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+// Upper() for every letter, not only ASCII: labels compared "without regard to case" must match
+// "électricité" with "Électricité". Plain ASCII text, the common case, skips the conversion.
+void majuscules(sqlite3_context* contexte, int, sqlite3_value** arguments) {
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexte);
+        return;
+    }
+    const char* texte = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const int taille = sqlite3_value_bytes(arguments[0]);
+    QByteArray resultat(texte, taille);
+    bool ascii = true;
+    for (char& c : resultat) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    if (!ascii)
+        resultat = QString::fromUtf8(texte, taille).toUpper().toUtf8();
+    sqlite3_result_text(contexte, resultat.constData(), int(resultat.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 DbError::DbError(int code, const QString& message, const QString& sql)
@@ -192,6 +216,14 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         throw DbError(rc, message);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    const int rcUpper = sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                   majuscules, nullptr, nullptr, nullptr);
+    if (rcUpper != SQLITE_OK) {
+        const QString message = engineMessage(m_db, rcUpper);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DbError(rcUpper, message);
+    }
 }
 
 Database::Database(Database&& other) noexcept

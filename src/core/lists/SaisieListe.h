@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/Dossier.h"
+
+#include <QString>
+
+// The field a list dialog puts the focus on when a save or a deletion is refused.
+enum class ChampSaisie {
+    Aucun,
+    Libelle,
+    CategorieParente, // the list "Sous catégorie de:" of the category dialog
+};
+
+// The outcome of saving or deleting a row of a reference list. When refused, `message` holds the
+// error box to show and `champ` the field to focus; nothing was written. When accepted, `code`
+// is the code of the row saved (or deleted).
+struct ResultatSaisie {
+    bool accepte = false;
+    int code = -1;
+    MessageDossier message;
+    ChampSaisie champ = ChampSaisie::Aucun;
+
+    explicit operator bool() const { return accepte; }
+
+    static ResultatSaisie Accepte(int code) { return {true, code, {}, ChampSaisie::Aucun}; }
+    static ResultatSaisie Refuse(const QString& titre, const QString& instruction, const QString& texte,
+                                 ChampSaisie champ) {
+        return {false, -1, {titre, instruction, texte}, champ};
+    }
+};
+
+// A code and the label that names it, as the list dialogs and drop-down lists show them.
+struct LibelleCode {
+    int code = -1;
+    QString libelle;
+
+    friend bool operator==(const LibelleCode&, const LibelleCode&) = default;
+};
+
+// True when a comes before b in the alphabetical order of the lists: French order, accents and
+// case ignored first ("électricité" next to "Eau"), ties broken by the exact text so it is total.
+bool LibelleAvant(const QString& a, const QString& b);

@@ -17,6 +17,7 @@ struct Entree {
 const std::map<QString, Entree>& commandes() {
     static const std::map<QString, Entree> table = {
         {QStringLiteral("nouveau"), {CommandeNouveau, "nouveau FICHIER             crée un dossier"}},
+        {QStringLiteral("demo"), {CommandeDemo, "demo FICHIER                crée un dossier de démonstration"}},
         {QStringLiteral("info"), {CommandeInfo, "info FICHIER                version, devises et nombre de lignes"}},
         {QStringLiteral("verifier"), {CommandeVerifier, "verifier FICHIER            contrôle l'intégrité"}},
         {QStringLiteral("sauvegarder"),

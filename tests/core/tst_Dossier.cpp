@@ -268,6 +268,21 @@ private Q_SLOTS:
         QCOMPARE(t.db().scalarText(QStringLiteral("SELECT LibelleTiers FROM Tiers")), QStringLiteral("Boulangerie Martin"));
     }
 
+    void passwordKeptInClearByAnOlderVersionBecomesTheKey() {
+        DossierTest t;
+        t.dossier().FermeFichier();
+        modifie(t.chemin(), "UPDATE Dossier SET MotPasse = 'Vieux'");
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::MotPasseRequis);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("vieux")).etat, EtatOuverture::MotPasseIncorrect);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("Vieux ")).etat, EtatOuverture::Ouvert);
+        QVERIFY(t.dossier().estProtege());
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT MotPasse FROM Dossier")), QString());
+        t.dossier().FermeFichier();
+        QVERIFY(!ContenuFichier(t.chemin()).contains("Vieux"));
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::MotPasseRequis);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("Vieux")).etat, EtatOuverture::Ouvert);
+    }
+
     void changingThePasswordReencrypts() {
         DossierTest t;
         QVERIFY(t.dossier().FixeMotPasse(QStringLiteral("ancien")));

@@ -78,6 +78,11 @@ bool tableExiste(Database& db, const QString& table) {
     return st.next();
 }
 
+bool estFichierClair(const QString& chemin) {
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) && fichier.read(16).startsWith("SQLite format 3");
+}
+
 std::optional<int> versionDossier(Database& db) {
     Statement st = db.prepare("SELECT VersionCourante FROM Dossier ORDER BY rowid LIMIT 1");
     if (!st.next() || st.isNull(0))
@@ -179,19 +184,35 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
     QString motPasseNormalise;
     if (motPasse && !NormaliseMotPasse(*motPasse, motPasseNormalise))
         return refusMotPasse(EtatOuverture::MotPasseIncorrect);
-    ResultatOuverture resultat = connecte(chemin, motPasseNormalise.toUtf8());
+    // A plain file takes no key; its password, if an older version wrote one, is checked below.
+    const QByteArray cle = estFichierClair(chemin) ? QByteArray() : motPasseNormalise.toUtf8();
+    ResultatOuverture resultat = connecte(chemin, cle);
     if (resultat.etat != EtatOuverture::Ouvert) {
         m_db.close();
         return resultat;
     }
+    QString ancienMotPasse;
     try {
+        if (cle.isEmpty())
+            ancienMotPasse = m_db.scalarText(QStringLiteral("SELECT MotPasse FROM Dossier ORDER BY rowid LIMIT 1")).trimmed();
+        if (!ancienMotPasse.isEmpty() && (!motPasse || motPasseNormalise != ancienMotPasse)) {
+            m_db.close();
+            ResultatOuverture demande = refusMotPasse(motPasse ? EtatOuverture::MotPasseIncorrect
+                                                               : EtatOuverture::MotPasseRequis);
+            return demande;
+        }
         if (DonneVersion() < VersionSchema)
             resultat.migration = MigreDossier(m_db, annonce ? annonce : [](const QString&) {});
         if (annonce)
             annonce(QStringLiteral("Ouverture du fichier en cours. Veuillez patienter..."));
         m_chemin = chemin;
-        m_cle = motPasseNormalise.toUtf8();
+        m_cle = cle;
         creeModules();
+        // A password kept in clear by an older version becomes the file's key and leaves the file.
+        if (!ancienMotPasse.isEmpty()) {
+            m_db.execute("UPDATE Dossier SET MotPasse = ''");
+            FixeMotPasse(ancienMotPasse);
+        }
     } catch (...) {
         detruitModules();
         m_db.close();

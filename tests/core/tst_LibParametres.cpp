@@ -4,14 +4,19 @@
 #include "store/Registr.h"
 
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Preferences stored in the dossier and the program's own settings.
 class TestLibParametres final : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_reglages;
+
 private Q_SLOTS:
-    void initTestCase() { QCoreApplication::setOrganizationDomain(QStringLiteral("test.invalid")); }
+    // Settings go to a private folder so the tests never touch the user's own.
+    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_reglages.path()); }
 
     void dossierWithoutRowsGivesTheDefaults() {
         DossierTest t;
@@ -83,6 +88,22 @@ private Q_SLOTS:
         QCOMPARE(disposition[0]->champ, QStringLiteral("DateOperation"));
         QCOMPARE(disposition[1]->largeur, 200);
         QVERIFY(!disposition[2].has_value());
+    }
+
+    void defaultFolderFallsBackToDocumentsAndIsRemembered() {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir dir;
+        EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QStringLiteral("  "));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(DossierParDefaut(), documents + QStringLiteral("/Trevalis"));
+        QVERIFY(QFileInfo(documents + QStringLiteral("/Trevalis")).isDir());
+        const QString nouveau = dir.filePath(QStringLiteral("a/b"));
+        EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), nouveau);
+        QCOMPARE(DossierParDefaut(), nouveau);
+        QVERIFY(QFileInfo(nouveau).isDir());
+        RetientDossierParDefaut(dir.filePath(QStringLiteral("Comptes.tvd")));
+        QCOMPARE(LitRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QString()), dir.path());
+        QSettings(QStringLiteral("Orbelle"), QStringLiteral("Trevalis")).remove(QStringLiteral("DefaultFolderPath"));
     }
 
     void registryValuesAreTextWithDefaults() {

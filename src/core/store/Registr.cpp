@@ -1,6 +1,9 @@
 #include "store/Registr.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -37,4 +40,27 @@ void EcritRegistreBooleen(const QString& cle, const QString& nom, bool valeur) {
 
 void EcritRegistreEntier(const QString& cle, const QString& nom, int valeur) {
     EcritRegistreTexte(cle, nom, QString::number(valeur));
+}
+
+namespace {
+const QString kDossierParDefaut = QStringLiteral("DefaultFolderPath");
+}
+
+QString DossierParDefaut() {
+    QString dossier = LitRegistreTexte(QString(), kDossierParDefaut, QString()).trimmed();
+    if (dossier.isEmpty() || !QDir().mkpath(dossier)) {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty())
+            documents = QDir::homePath();
+        while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
+            documents.chop(1);
+        dossier = documents + QStringLiteral("/Trevalis");
+        QDir().mkpath(dossier);
+    }
+    EcritRegistreTexte(QString(), kDossierParDefaut, dossier);
+    return dossier;
+}
+
+void RetientDossierParDefaut(const QString& cheminFichier) {
+    EcritRegistreTexte(QString(), kDossierParDefaut, QFileInfo(cheminFichier).absolutePath());
 }

@@ -11,3 +11,9 @@ int LitRegistreEntier(const QString& cle, const QString& nom, int defaut);
 void EcritRegistreTexte(const QString& cle, const QString& nom, const QString& valeur);
 void EcritRegistreBooleen(const QString& cle, const QString& nom, bool valeur);
 void EcritRegistreEntier(const QString& cle, const QString& nom, int valeur);
+
+// The folder proposed to create and open dossiers: `DefaultFolderPath` when it exists or can be
+// created, else the user's documents folder + "/Trevalis"; the result is written back.
+QString DossierParDefaut();
+// Remembers the folder of a dossier just created or opened through a file dialog.
+void RetientDossierParDefaut(const QString& cheminFichier);

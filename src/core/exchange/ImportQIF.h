@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QIODevice;
+class TablesImport;
+class TdmDossier;
+
+// Reading of QIF statement files (bank and card accounts) into the staging tables of the import.
+// Each line is decoded as UTF-8 when its bytes are valid UTF-8, else as windows-1252 (the code page
+// these files are usually written in); a UTF-8 byte-order mark is skipped. CR, LF and CR LF all end
+// a line, and line numbers count every line of the file from 1, blank ones included.
+
+// What the user must be shown: the title, instruction and text of an error box, and an optional
+// footer shown with the information icon.
+struct MessageImport {
+    QString titre;
+    QString instruction;
+    QString texte;
+    QString pied;
+};
+
+struct ParametresImportQIF {
+    QString formatDate = QStringLiteral("DD/MM/YYYY"); // a proposed pattern or one typed by the user
+    QChar separateurDecimal = u',';
+    QChar separateurMilliers = u'.'; // a null QChar stands for a blank
+    QString codeDevise;              // given to every row
+    bool importerCategories = true;
+    bool controleStrict = true;
+    bool inverserTiersPaiement = false;
+    QDate aujourdhui; // required: the date of records without a date line, and the pivot of 2-digit years
+};
+
+struct ResultatImportQIF {
+    bool reussi = false;
+    int nombreLignes = 0;   // Import rows written, when reussi
+    MessageImport message;  // why it failed, when !reussi
+    qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
+};
+
+// Called after each record written and at the end: bytes read so far against the size of the source
+// (0 when unknown). The caller may process pending window events there.
+using ProgressionImportQIF = std::function<void(qint64 position, qint64 taille)>;
+
+// The date patterns proposed to the user, in the order of the list.
+QStringList FormatsDateQIF();
+
+// The date text read with the pattern: the order of day, month and year is that of the first D, M and
+// Y of the pattern (apostrophes in both count as slashes). Three numbers separated by '/', '-', '.' or
+// blanks, or the digits alone in the pattern's widths; a year of 1 or 2 digits falls in the hundred
+// years that end 19 years after aujourdhui, a 4-digit year must be 1900 or later. Invalid date when
+// the text does not read that way or is not a calendar date.
+QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujourdhui);
+
+// The amount text read with the separators (a null or blank thousands separator is a blank): the
+// thousands separator may stand anywhere and is dropped, the sign comes first and nothing may follow
+// the digits. nullopt when the text is not such a number or is out of range.
+std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers);
+
+// Empties the staging tables, reads the source (opened read-only when it is not open yet) into
+// Import and ImportVentilation in one transaction, and answers the number of Import rows. On any
+// failure nothing of the file stays: the tables are dropped and the result carries the message.
+// Throws DbError only when the staging tables cannot be created.
+ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source, const ParametresImportQIF& parametres,
+                                const ProgressionImportQIF& progression = {});
+// The same from a file path.
+ResultatImportQIF LitFichierQIF(TablesImport& tables, const QString& chemin, const ParametresImportQIF& parametres,
+                                const ProgressionImportQIF& progression = {});
+// The same with today's date taken from the dossier's clock (parametres.aujourdhui is ignored).
+ResultatImportQIF LitFichierQIF(TdmDossier& dossier, TablesImport& tables, const QString& chemin,
+                                ParametresImportQIF parametres, const ProgressionImportQIF& progression = {});

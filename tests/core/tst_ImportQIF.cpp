@@ -1,0 +1,924 @@
+#include "exchange/ImportQIF.h"
+#include "exchange/TablesImport.h"
+#include "store/Database.h"
+
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+const QDate kAujourdhui(2024, 3, 15);
+
+qint64 Centimes(double montant) { return std::llround(montant * 100.0); }
+
+double MontantSigne(const LigneImport& ligne) {
+    return ligne.sens == LigneImport::SensCredit ? ligne.montant : -ligne.montant;
+}
+
+ParametresImportQIF Parametres(const QString& format = QStringLiteral("DD/MM/YYYY"), QChar decimal = u',',
+                               QChar milliers = u'.') {
+    ParametresImportQIF p;
+    p.formatDate = format;
+    p.separateurDecimal = decimal;
+    p.separateurMilliers = milliers;
+    p.codeDevise = QStringLiteral("EUR");
+    p.aujourdhui = kAujourdhui;
+    return p;
+}
+
+// The lines joined by LF, each one ended.
+QByteArray Qif(std::initializer_list<const char*> lignes) {
+    QByteArray contenu;
+    for (const char* ligne : lignes)
+        contenu.append(ligne).append('\n');
+    return contenu;
+}
+
+struct Lu {
+    ResultatImportQIF resultat;
+    std::vector<LigneImport> lignes;
+    std::vector<LigneImportVentilation> ventilations;
+};
+
+} // namespace
+
+// Reading QIF statements into the staging tables: the real files of other programs and banks, the
+// messages with their line numbers, the date patterns, the separators and the three options.
+class TestImportQIF final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TablesImport> m_tables;
+
+    Lu lit(const QByteArray& contenu, const ParametresImportQIF& p, const ProgressionImportQIF& progression = {}) {
+        QBuffer buffer;
+        buffer.setData(contenu);
+        return termine(LitFichierQIF(*m_tables, buffer, p, progression));
+    }
+
+    Lu litFichier(const QString& chemin, const ParametresImportQIF& p) {
+        return termine(LitFichierQIF(*m_tables, chemin, p));
+    }
+
+    Lu termine(const ResultatImportQIF& resultat) {
+        Lu lu;
+        lu.resultat = resultat;
+        if (resultat.reussi) {
+            lu.lignes = m_tables->LitLignes();
+            lu.ventilations = m_tables->LitVentilations();
+        }
+        return lu;
+    }
+
+    int tablesMemoire() {
+        return static_cast<int>(m_db->scalarInt(QStringLiteral("SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE type = 'table'")));
+    }
+
+    static void verifieMessageErreur(const MessageImport& message) {
+        QCOMPARE(message.titre, QStringLiteral("Erreur pendant l'importation"));
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_db = std::make_unique<Database>(QStringLiteral(":memory:"), Database::Mode::ReadWriteCreate);
+        m_tables = std::make_unique<TablesImport>(*m_db);
+    }
+
+    void cleanup() {
+        m_tables.reset();
+        m_db.reset();
+    }
+
+    // --- Real files ---------------------------------------------------------------------------
+
+    void fichiersDuCorpus_data() {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QChar>("milliers");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QDate>("premiere");
+        QTest::addColumn<QDate>("derniere");
+        const QChar point = u'.';
+        const QChar virgule = u',';
+
+        QTest::newRow("BNP Latin-1 export with a lower-case header, day first")
+            << "qif/fr_bnp_latin1_crlf_lowercase_type.qif" << "DD/MM/YY" << point << virgule << true << true << 12
+            << -115.00 << QDate(2008, 6, 5) << QDate(2008, 5, 6);
+        QTest::newRow("the same BNP statement month first and without header, read without strict control")
+            << "qif/fr_bnp_no_type_header_crlf.qif" << "MM/DD/YY" << point << virgule << false << true << 12
+            << -115.00 << QDate(2008, 6, 5) << QDate(2008, 5, 6);
+        QTest::newRow("LCL statement month first")
+            << "qif/fr_lcl_mmddyy.qif" << "MM/DD/YY" << point << virgule << true << true << 34 << 1160.36
+            << QDate(2008, 5, 29) << QDate(2008, 6, 27);
+        QTest::newRow("the same LCL statement day first gives the same rows")
+            << "qif/fr_lcl_ddmmyy.qif" << "DD/MM/YY" << point << virgule << true << true << 34 << 1160.36
+            << QDate(2008, 5, 29) << QDate(2008, 6, 27);
+        QTest::newRow("Société Générale 2009 in UTF-8 with four-digit years")
+            << "qif/fr_sg2009_utf8_ddmmyyyy.qif" << "DD/MM/YYYY" << point << virgule << true << true << 8 << 642.50
+            << QDate(2009, 11, 6) << QDate(2009, 11, 13);
+        QTest::newRow("two- and four-digit years mixed in one file")
+            << "qif/fr_sg_mixed_yy_yyyy_lowercase_header.qif" << "DD/MM/YY" << point << virgule << true << true
+            << 11 << 9707.07 << QDate(2006, 7, 24) << QDate(2006, 4, 24);
+        QTest::newRow("Crédit Mutuel amounts with stray and real thousands separators")
+            << "qif/fr_credit_mutuel_odd_thousands_mmddyy.qif" << "MM/DD/YY" << point << virgule << true << true
+            << 19 << 1233337.54 << QDate(2008, 7, 15) << QDate(2008, 1, 2);
+        QTest::newRow("Caisse d'Épargne amounts with an explicit plus sign")
+            << "qif/fr_caisse_epargne_plus_sign_crlf.qif" << "DD/MM/YY" << point << virgule << true << true << 14
+            << 1902.04 << QDate(2008, 9, 5) << QDate(2008, 8, 20);
+        QTest::newRow("French Money 95 export with many split lines")
+            << "qif/fr_gnucash_money95_splits_thousands_accents.qif" << "MM/DD/YY" << point << virgule << true
+            << true << 143 << 8822.40 << QDate(1995, 1, 1) << QDate(1995, 12, 31);
+        QTest::newRow("French Money export with apostrophe years")
+            << "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif" << "DD/MM'YYYY" << point << virgule << true
+            << true << 5 << 735.83 << QDate(2008, 8, 4) << QDate(2008, 8, 20);
+        QTest::newRow("ISO dates with a typed pattern after an account block")
+            << "qif/csv2ofx_ubs_ch_fr_iso_dates_utf8.qif" << "YYYY-MM-DD" << point << virgule << true << true << 3
+            << 30.00 << QDate(2019, 3, 31) << QDate(2019, 4, 27);
+        QTest::newRow("space-padded month-first dates")
+            << "qif/date_space_padded_m_d_yy.qif" << "MM/DD/YY" << point << virgule << true << true << 3 << 0.0
+            << QDate(2010, 1, 1) << QDate(2010, 12, 29);
+        QTest::newRow("checkbook export with single-digit months")
+            << "qif/gnucash_cbb_splits_single_digit_month.qif" << "MM/DD/YY" << point << virgule << true << true
+            << 9 << -507.59 << QDate(1997, 10, 11) << QDate(1997, 9, 29);
+        QTest::newRow("card statement with CR line ends and dotted dates")
+            << "qif/mg_autoswitch_quicken_export_macroman_cr.qif" << "DD/MM/YY" << point << virgule << true << true
+            << 37 << -1842.74 << QDate(2008, 12, 1) << QDate(2008, 12, 22);
+        QTest::newRow("card header after an account block")
+            << "qif/mg_ccard_ddmmyy.qif" << "DD/MM/YY" << point << virgule << true << true << 1 << 42.32
+            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
+        QTest::newRow("CR line ends and a thousands separator, no final line end")
+            << "qif/mg_cr_line_endings_ddmmyyyy_thousands.qif" << "DD/MM/YYYY" << point << virgule << true << true
+            << 1 << 17036.59 << QDate(2007, 2, 27) << QDate(2007, 2, 27);
+        QTest::newRow("dotted date under a slashed pattern")
+            << "qif/mg_date_ddmmyyyy_dots.qif" << "DD/MM/YYYY" << point << virgule << true << true << 1 << 42.32
+            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
+        QTest::newRow("date without separators")
+            << "qif/mg_date_yyyymmdd_no_sep.qif" << "YYYYMMDD" << point << virgule << true << true << 1 << 42.32
+            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
+        QTest::newRow("year 2000 written as apostrophe 00")
+            << "qif/quiffen_split_u_field_space_padded_date.qif" << "MM/DD'YY" << point << virgule << true << true
+            << 1 << -10.00 << QDate(2000, 1, 1) << QDate(2000, 1, 1);
+        QTest::newRow("odd split amount passed over when categories are not imported")
+            << "qif/bank_splits_equals_amount_address_lines.qif" << "MM/DD/YY" << point << virgule << true << false
+            << 3 << -935.00 << QDate(1994, 6, 1) << QDate(1994, 6, 3);
+        QTest::newRow("cash section read without strict control")
+            << "qif/mg_cash_splits_blank_lines_crlf.qif" << "MM/DD/YYYY" << point << virgule << false << true << 2
+            << -981.05 << QDate(2008, 8, 28) << QDate(2008, 8, 28);
+        QTest::newRow("without strict control an account block is a record dated today")
+            << "qif/mg_bad_missing_fields.qif" << "MM/DD/YY" << point << virgule << false << true << 8 << 500.00
+            << kAujourdhui << QDate(2007, 1, 1);
+    }
+
+    void fichiersDuCorpus() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, format);
+        QFETCH(QChar, decimal);
+        QFETCH(QChar, milliers);
+        QFETCH(bool, strict);
+        QFETCH(bool, categories);
+        QFETCH(int, nombre);
+        QFETCH(double, total);
+        QFETCH(QDate, premiere);
+        QFETCH(QDate, derniere);
+
+        ParametresImportQIF p = Parametres(format, decimal, milliers);
+        p.controleStrict = strict;
+        p.importerCategories = categories;
+        const Lu lu = litFichier(cheminCorpus(fichier), p);
+        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QCOMPARE(lu.resultat.nombreLignes, nombre);
+        QCOMPARE(int(lu.lignes.size()), nombre);
+        double somme = 0.0;
+        for (std::size_t i = 0; i < lu.lignes.size(); ++i) {
+            QCOMPARE(lu.lignes[i].numeroLigne, int(i) + 1);
+            QCOMPARE(lu.lignes[i].codeDevise, QStringLiteral("EUR"));
+            QVERIFY(lu.lignes[i].montant >= 0.0);
+            somme += MontantSigne(lu.lignes[i]);
+        }
+        QCOMPARE(Centimes(somme), Centimes(total));
+        QCOMPARE(lu.lignes.front().date.date(), premiere);
+        QCOMPARE(lu.lignes.back().date.date(), derniere);
+    }
+
+    void fichiersDuCorpusRefuses_data() {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<QString>("instruction");
+        QTest::addColumn<qint64>("ligne");
+        QTest::addColumn<bool>("pied");
+        const QString entete = QStringLiteral("Le fichier ne semble pas au format QIF");
+        const QString date = QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi");
+        const QString montant =
+            QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi");
+
+        QTest::newRow("a split amount written =746.36 stops the read at its line, with the footer")
+            << "qif/bank_splits_equals_amount_address_lines.qif" << "MM/DD/YY" << true << montant << qint64(13)
+            << true;
+        QTest::newRow("an amount followed by the cleared flag stops the read")
+            << "qif/mg_bad_missing_line_separator.qif" << "DD/MM/YY" << true << montant << qint64(8) << false;
+        QTest::newRow("a second date line that is not a date stops the read")
+            << "qif/mg_bad_extra_d_line_no_header.qif" << "MM/DD/YYYY" << false << date << qint64(3) << false;
+        QTest::newRow("a day-first file read month first stops at its first day above 12")
+            << "qif/fr_lcl_ddmmyy.qif" << "MM/DD/YY" << true << date << qint64(2) << false;
+        QTest::newRow("plain text is not QIF") << "qif/mg_bad_plain_text_not_qif.qif" << "DD/MM/YY" << true
+                                               << entete << qint64(0) << false;
+        QTest::newRow("an investment-only file has no bank header")
+            << "qif/gnucash_invst_double_caret_terminators_crlf.qif" << "MM/DD/YY" << true << entete << qint64(0)
+            << false;
+        QTest::newRow("a cash section is no bank header under strict control")
+            << "qif/mg_cash_splits_blank_lines_crlf.qif" << "MM/DD/YYYY" << true << entete << qint64(0) << false;
+        QTest::newRow("a file without header under strict control")
+            << "qif/fr_bnp_no_type_header_crlf.qif" << "MM/DD/YY" << true << entete << qint64(0) << false;
+        QTest::newRow("an account list after the bank section stops the read at its type line")
+            << "qif/gnucash_canada_cats_accounts_autoswitch_yr2000_crlf.qif" << "MM/DD/YY" << true << montant
+            << qint64(633) << false;
+        QTest::newRow("an account block with an empty date line after the bank section")
+            << "qif/mg_transfer_splits_cr.qif" << "MM/DD/YY" << true << date << qint64(43) << false;
+        QTest::newRow("an account block with an empty date line right after the bank header")
+            << "qif/mg_class_cat_sections_blank_cleared.qif" << "MM/DD/YYYY" << true << date << qint64(17) << false;
+        QTest::newRow("a security list after the bank section stops the read at its type line")
+            << "qif/quiffen_classes_cats_splits_apostrophe_year.qif" << "MM/DD/YYYY" << true << montant
+            << qint64(105) << false;
+    }
+
+    void fichiersDuCorpusRefuses() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, format);
+        QFETCH(bool, strict);
+        QFETCH(QString, instruction);
+        QFETCH(qint64, ligne);
+        QFETCH(bool, pied);
+
+        ParametresImportQIF p = Parametres(format, u'.', u',');
+        p.controleStrict = strict;
+        const Lu lu = litFichier(cheminCorpus(fichier), p);
+        QVERIFY(!lu.resultat.reussi);
+        verifieMessageErreur(lu.resultat.message);
+        QCOMPARE(lu.resultat.message.instruction, instruction);
+        QCOMPARE(lu.resultat.ligneErreur, ligne);
+        if (ligne > 0)
+            QVERIFY2(lu.resultat.message.texte.contains(QStringLiteral(" ligne %1 du fichier").arg(ligne)),
+                     qPrintable(lu.resultat.message.texte));
+        QCOMPARE(!lu.resultat.message.pied.isEmpty(), pied);
+        QVERIFY(!m_tables->existent());
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void fichierMoneyGardeVentilationsEtCategories() {
+        const Lu lu = litFichier(cheminCorpus(QStringLiteral("qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif")),
+                                 Parametres(QStringLiteral("DD/MM'YYYY"), u'.', u','));
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes.size(), std::size_t(5));
+
+        // Opening balance: credit of 1000.00 and its transfer path as the only split line.
+        const LigneImport& solde = lu.lignes[0];
+        QCOMPARE(solde.sens, LigneImport::SensCredit);
+        QCOMPARE(Centimes(solde.montant), 100000);
+        QCOMPARE(solde.tiers, QStringLiteral("Solde initial"));
+        QCOMPARE(solde.codeVentilation, 1);
+        QCOMPARE(solde.nbreLignesVentilation, 1);
+
+        const LigneImport& fnac = lu.lignes[1];
+        QCOMPARE(fnac.paiement, QStringLiteral("1001"));
+        QCOMPARE(fnac.commentaires, QStringLiteral("Un logiciel quelconque"));
+        QCOMPARE(fnac.tiers, QStringLiteral("FNAC VELIZY CARTE 34609231 PAIEM").left(30));
+
+        // The last record has S lines besides its L line: only the S lines count.
+        const LigneImport& courses = lu.lignes[4];
+        QCOMPARE(courses.tiers, QStringLiteral("SPLIT"));
+        QCOMPARE(courses.sens, LigneImport::SensDebit);
+        QCOMPARE(Centimes(courses.montant), 5000);
+        QCOMPARE(courses.nbreLignesVentilation, 2);
+        const std::vector<LigneImportVentilation> lignes = m_tables->LitVentilations(courses.codeVentilation);
+        QCOMPARE(lignes.size(), std::size_t(2));
+        QCOMPARE(lignes[0].numeroLigne, 1);
+        QCOMPARE(lignes[0].libelleCategorie, QStringLiteral("Alimentation:Epicerie"));
+        QCOMPARE(lignes[0].commentaires, QStringLiteral("Courses quelconques"));
+        QCOMPARE(Centimes(lignes[0].montant), -3000);
+        QCOMPARE(lignes[1].numeroLigne, 2);
+        QCOMPARE(lignes[1].libelleCategorie, QStringLiteral("Loisirs-culture-sport:Journaux"));
+        QCOMPARE(lignes[1].commentaires, QStringLiteral("Motomag"));
+        QCOMPARE(Centimes(lignes[1].montant), -2000);
+
+        // Split keys are 1, 2, 3... over the records that have split lines.
+        QList<int> cles;
+        for (const LigneImport& ligne : lu.lignes)
+            cles << ligne.codeVentilation;
+        QCOMPARE(cles, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(lu.ventilations.size(), std::size_t(6));
+    }
+
+    void fichierChequierGardeSesVentilations() {
+        const Lu lu = litFichier(cheminCorpus(QStringLiteral("qif/gnucash_cbb_splits_single_digit_month.qif")),
+                                 Parametres(QStringLiteral("MM/DD/YY"), u'.', u','));
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes[0].tiers, QStringLiteral("AT&T/063"));
+        QCOMPARE(lu.lignes[0].paiement, QStringLiteral("277"));
+        QCOMPARE(lu.lignes[0].commentaires, QStringLiteral("Phone Bill - September"));
+        const std::vector<LigneImportVentilation> telephone = m_tables->LitVentilations(lu.lignes[0].codeVentilation);
+        QCOMPARE(telephone.size(), std::size_t(1));
+        QCOMPARE(telephone[0].libelleCategorie, QStringLiteral("Telephone"));
+        QCOMPARE(Centimes(telephone[0].montant), -619);
+
+        const std::vector<LigneImportVentilation> livres = m_tables->LitVentilations(lu.lignes[1].codeVentilation);
+        QCOMPARE(livres.size(), std::size_t(2));
+        QCOMPARE(livres[0].libelleCategorie, QStringLiteral("Textbooks"));
+        QCOMPARE(livres[0].commentaires, QStringLiteral("Fall 1997 - Huntley"));
+        QCOMPARE(Centimes(livres[0].montant), -5330);
+        QCOMPARE(livres[1].libelleCategorie, QStringLiteral("Household"));
+        QCOMPARE(Centimes(livres[1].montant), -4475);
+        QCOMPARE(lu.lignes[3].paiement, QStringLiteral("ATM"));
+    }
+
+    void fichiersDuCorpusDecodesSelonLeurOctets_data() {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("ligne");
+        QTest::addColumn<QString>("commentaires"); // the start of the comment
+        QTest::addColumn<QString>("paiement");
+
+        QTest::newRow("a Latin-1 degree sign")
+            << "qif/fr_bnp_latin1_crlf_lowercase_type.qif" << "DD/MM/YY" << 0
+            << QStringLiteral("CHEQUE") + QString(18, u' ') + QStringLiteral("N\u00B0 6872464") << QString();
+        QTest::newRow("UTF-8 accents in the number field")
+            << "qif/fr_sg2009_utf8_ddmmyyyy.qif" << "DD/MM/YYYY" << 0
+            << QStringLiteral("PRELEVEMENT 3769111539  M.N.P.A.F. M.N.P.A.F. 8811941800")
+            << QStringLiteral("Pr\u00E9lvmt");
+    }
+
+    void fichiersDuCorpusDecodesSelonLeurOctets() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, format);
+        QFETCH(int, ligne);
+        QFETCH(QString, commentaires);
+        QFETCH(QString, paiement);
+        const Lu lu = litFichier(cheminCorpus(fichier), Parametres(format, u'.', u','));
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes.at(std::size_t(ligne)).commentaires, commentaires);
+        QCOMPARE(lu.lignes.at(std::size_t(ligne)).paiement, paiement);
+    }
+
+    // --- The reading rules on small files ---------------------------------------------------
+
+    void exempleDeReferenceDonneUneLigneEtUneVentilation() {
+        const Lu lu = lit(Qif({"!Type:Bank", "D25/12/2008", "T-45,90", "PMarket", "LAlimentation:Courses", "^"}),
+                          Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.resultat.nombreLignes, 1);
+        const LigneImport& l = lu.lignes.at(0);
+        QCOMPARE(l.numeroLigne, 1);
+        QCOMPARE(l.date, QDateTime(QDate(2008, 12, 25), QTime(0, 0)));
+        QCOMPARE(l.sens, LigneImport::SensDebit);
+        QCOMPARE(Centimes(l.montant), 4590);
+        QVERIFY(l.debit() && *l.debit() == l.montant);
+        QVERIFY(!l.credit());
+        QCOMPARE(l.tiers, QStringLiteral("Market"));
+        QCOMPARE(l.paiement, QString());
+        QCOMPARE(l.codeDevise, QStringLiteral("EUR"));
+        QCOMPARE(l.codeVentilation, 1);
+        QCOMPARE(l.nbreLignesVentilation, 1);
+        QCOMPARE(l.operationAImporter, false);
+        QCOMPARE(l.operationARapprocher, false);
+        QCOMPARE(l.codeOperation, 0);
+        QCOMPARE(lu.ventilations.size(), std::size_t(1));
+        QCOMPARE(lu.ventilations[0].codeVentilation, 1);
+        QCOMPARE(lu.ventilations[0].numeroLigne, 1);
+        QCOMPARE(lu.ventilations[0].libelleCategorie, QStringLiteral("Alimentation:Courses"));
+        QCOMPARE(Centimes(lu.ventilations[0].montant), -4590);
+    }
+
+    void optionsDeLecture_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<bool>("inverser");
+        QTest::addColumn<QString>("tiers");
+        QTest::addColumn<QString>("paiement");
+        QTest::addColumn<QStringList>("ventilations"); // "path|amount|comment" of each split line
+        const QByteArray ventile = Qif({"!Type:Bank", "D01/02/2024", "T-30,00", "PShop", "N1234", "LIgnored:Path",
+                                        "SFood:Meals", "ELunch", "$-20,00", "SFood:Snacks", "$-10,00", "^"});
+
+        QTest::newRow("P is the payee and N the payment method")
+            << ventile << true << false << "Shop" << "1234"
+            << QStringList{QStringLiteral("Food:Meals|-2000|Lunch"), QStringLiteral("Food:Snacks|-1000|")};
+        QTest::newRow("with the swap, N is the payee and P the payment method")
+            << ventile << true << true << "1234" << "Shop"
+            << QStringList{QStringLiteral("Food:Meals|-2000|Lunch"), QStringLiteral("Food:Snacks|-1000|")};
+        QTest::newRow("without categories L, S, E and $ lines are passed over")
+            << ventile << false << false << "Shop" << "1234" << QStringList{};
+        QTest::newRow("a bracketed transfer account is a literal category path")
+            << Qif({"!Type:Bank", "D01/02/2024", "T100", "L[Livret bleu]", "^"}) << true << false << "" << ""
+            << QStringList{QStringLiteral("[Livret bleu]|10000|")};
+        QTest::newRow("E and $ lines before any S line are passed over")
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "ENote", "$bad", "^"}) << true << false << "" << ""
+            << QStringList{};
+        QTest::newRow("the last value of a field wins")
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "PFirst", "PSecond", "LA", "LB", "^"}) << true << false
+            << "Second" << "" << QStringList{QStringLiteral("B|500|")};
+        QTest::newRow("lower-case and unknown field letters are passed over")
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "pLower", "CX", "U999", "AStreet", "^"}) << true << false
+            << "" << "" << QStringList{};
+        QTest::newRow("an S line without category text still opens a split line")
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "S", "$5", "^"}) << true << false << "" << ""
+            << QStringList{QStringLiteral("|500|")};
+    }
+
+    void optionsDeLecture() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, categories);
+        QFETCH(bool, inverser);
+        QFETCH(QString, tiers);
+        QFETCH(QString, paiement);
+        QFETCH(QStringList, ventilations);
+
+        ParametresImportQIF p = Parametres();
+        p.importerCategories = categories;
+        p.inverserTiersPaiement = inverser;
+        const Lu lu = lit(contenu, p);
+        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QCOMPARE(lu.lignes.size(), std::size_t(1));
+        QCOMPARE(lu.lignes[0].tiers, tiers);
+        QCOMPARE(lu.lignes[0].paiement, paiement);
+        QStringList lues;
+        for (const LigneImportVentilation& v : lu.ventilations)
+            lues << QStringLiteral("%1|%2|%3").arg(v.libelleCategorie).arg(Centimes(v.montant)).arg(v.commentaires);
+        QCOMPARE(lues, ventilations);
+        QCOMPARE(lu.lignes[0].nbreLignesVentilation, int(ventilations.size()));
+        QCOMPARE(lu.lignes[0].codeVentilation, ventilations.isEmpty() ? 0 : 1);
+    }
+
+    void enregistrementSansDateEstDateDuJour() {
+        const Lu lu = lit(Qif({"!Type:Bank", "T12,00", "^", "D02/01/2024", "T1", "^", "T3", "^"}), Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes.size(), std::size_t(3));
+        QCOMPARE(lu.lignes[0].date.date(), kAujourdhui);
+        QCOMPARE(lu.lignes[1].date.date(), QDate(2024, 1, 2));
+        QCOMPARE(lu.lignes[2].date.date(), kAujourdhui); // the date goes back to today after each record
+    }
+
+    void enregistrementSansMontantEstUnCreditNul() {
+        const Lu lu = lit(Qif({"!Type:Bank", "D02/01/2024", "PNothing", "^"}), Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes.at(0).sens, LigneImport::SensCredit);
+        QCOMPARE(lu.lignes.at(0).montant, 0.0);
+    }
+
+    void dernierEnregistrementNonFermeEstAbandonne_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::newRow("a last record without ^")
+            << Qif({"!Type:Bank", "D02/01/2024", "T1", "^", "D03/01/2024", "T2", "LLost"});
+        QTest::newRow("a last record whose split lines were already written")
+            << Qif({"!Type:Bank", "D02/01/2024", "T1", "^", "D03/01/2024", "T2", "SA", "$1", "SB", "$1", "SC"});
+    }
+
+    void dernierEnregistrementNonFermeEstAbandonne() {
+        QFETCH(QByteArray, contenu);
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.resultat.nombreLignes, 1);
+        QCOMPARE(lu.lignes.size(), std::size_t(1));
+        QVERIFY(lu.ventilations.empty());
+    }
+
+    void controleStrictDeLEntete_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<int>("nombre"); // -1: refused with the header message
+
+        const QByteArray sansEntete = Qif({"D02/01/2024", "T1", "^"});
+        QTest::newRow("strict control refuses a file without bank header") << sansEntete << true << -1;
+        QTest::newRow("without strict control records are read from the first line") << sansEntete << false << 1;
+        QTest::newRow("a bank header on the last line is refused") << Qif({"!Type:Bank"}) << true << -1;
+        QTest::newRow("a bank header followed only by blank lines is refused")
+            << QByteArray("!Type:Bank\r\n\r\n  \r\n") << true << -1;
+        QTest::newRow("the header is compared in upper case and trimmed")
+            << Qif({"  !tYpE:bAnK \t", "D02/01/2024", "T1", "^"}) << true << 1;
+        QTest::newRow("a card header is accepted") << Qif({"!Type:CCard", "D02/01/2024", "T1", "^"}) << true << 1;
+        QTest::newRow("an other-asset header is not a bank header")
+            << Qif({"!Type:Oth A", "D02/01/2024", "T1", "^"}) << true << -1;
+        QTest::newRow("lines before the header are not interpreted, even bad ones")
+            << Qif({"!Type:Cat", "NFood", "DNot a date", "TNot an amount", "^", "!Type:Bank", "D02/01/2024", "T1",
+                    "^"})
+            << true << 1;
+        QTest::newRow("a header with nothing after it but a record is an empty statement")
+            << Qif({"!Type:Bank", "NNothing"}) << true << 0;
+    }
+
+    void controleStrictDeLEntete() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, strict);
+        QFETCH(int, nombre);
+        ParametresImportQIF p = Parametres();
+        p.controleStrict = strict;
+        const Lu lu = lit(contenu, p);
+        if (nombre < 0) {
+            QVERIFY(!lu.resultat.reussi);
+            QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+            QCOMPARE(lu.resultat.message.instruction, QStringLiteral("Le fichier ne semble pas au format QIF"));
+            QCOMPARE(lu.resultat.message.texte,
+                     QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. "
+                                    "Vérifier que celui-ci commence bien par les caractères !Type:Bank ou "
+                                    "!Type:CCard ou décocher la case 'Contrôle strict du format'."));
+            QCOMPARE(lu.resultat.message.pied, QString());
+            QCOMPARE(tablesMemoire(), 0);
+        } else {
+            QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+            QCOMPARE(lu.resultat.nombreLignes, nombre);
+        }
+    }
+
+    // --- Messages ------------------------------------------------------------------------------
+
+    void dateIllisibleDonneSaLigneEtSonTexte() {
+        const Lu lu = lit(QByteArray("!Type:Bank\r\nD01/02/2024\r\nT1\r\n^\r\n\r\nD31/02/2024\r\nT2\r\n^\r\n"),
+                          Parametres());
+        QVERIFY(!lu.resultat.reussi);
+        QCOMPARE(lu.resultat.ligneErreur, qint64(6));
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.message.instruction,
+                 QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi"));
+        QCOMPARE(lu.resultat.message.texte,
+                 QStringLiteral("La date trouvée à la ligne 6 du fichier importé ne correspond pas au format choisi. "
+                                "Date lue: '31/02/2024'. Vérifiez le format de date sélectionné. Vous pouvez vous "
+                                "aider de l'aperçu du fichier à importer dans la partie inférieure de l'écran."));
+        QCOMPARE(lu.resultat.message.pied, QString());
+        QVERIFY(!m_tables->existent());
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void dateLueEstMontreeApresChangementDesApostrophes() {
+        const Lu lu = lit(Qif({"!Type:Bank", "D25/12'2008x", "^"}), Parametres(QStringLiteral("DD/MM'YYYY")));
+        QVERIFY(!lu.resultat.reussi);
+        QVERIFY(lu.resultat.message.texte.contains(QStringLiteral("Date lue: '25/12/2008x'.")));
+    }
+
+    void montantIllisibleDonneSaLigne_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<qint64>("ligne");
+        QTest::addColumn<bool>("pied");
+        QTest::newRow("a T amount with a trailing minus sign") << Qif({"!Type:Bank", "D01/02/2024", "T12,50-", "^"})
+                                                               << qint64(3) << false;
+        QTest::newRow("an empty T amount") << Qif({"!Type:Bank", "D01/02/2024", "T", "^"}) << qint64(3) << false;
+        QTest::newRow("a T amount with a currency code")
+            << Qif({"!Type:Bank", "D01/02/2024", "T12,50 EUR", "^"}) << qint64(3) << false;
+        QTest::newRow("a split amount adds the footer")
+            << Qif({"!Type:Bank", "D01/02/2024", "T1", "SFood", "$1,00,00", "^"}) << qint64(5) << true;
+    }
+
+    void montantIllisibleDonneSaLigne() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(qint64, ligne);
+        QFETCH(bool, pied);
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(!lu.resultat.reussi);
+        QCOMPARE(lu.resultat.ligneErreur, ligne);
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.message.instruction,
+                 QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi"));
+        QCOMPARE(lu.resultat.message.texte,
+                 QStringLiteral("Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format "
+                                "choisi. Vérifiez que le caractère décimal et le séparateur décimal sélectionnés "
+                                "soient conforme aux montants présents dans le fichier à importer.")
+                     .arg(ligne));
+        QCOMPARE(lu.resultat.message.pied,
+                 pied ? QStringLiteral("Si le problème persiste, contacter le support technique en joignant le "
+                                       "fichier à intégrer.")
+                      : QString());
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void fichierIntrouvableDonneLeMessageDOuverture() {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("absent.qif"));
+        for (const QString& cible : {chemin, dossier.path()}) {
+            const Lu lu = litFichier(cible, Parametres());
+            QVERIFY(!lu.resultat.reussi);
+            QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
+            QCOMPARE(lu.resultat.message.instruction, QStringLiteral("Impossible d'ouvir le fichier à importer"));
+            QCOMPARE(lu.resultat.message.texte,
+                     QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été "
+                                    "abandonnée. Vérifiez que son nom est correct et que son support, s'il s'agit "
+                                    "d'une clé USB par exemple, n'est pas déconnecté.")
+                         .arg(cible));
+            QCOMPARE(tablesMemoire(), 0);
+        }
+    }
+
+    void echecDEnregistrementDonneTransactionEtLigne() {
+        // The second record cannot be written: its split table has gone.
+        const QByteArray contenu = Qif({"!Type:Bank", "D01/02/2024", "T1", "LA", "^", "D02/02/2024", "T2", "LB", "^"});
+        const Lu lu = lit(contenu, Parametres(), [this](qint64, qint64) {
+            if (m_db->scalarInt(QStringLiteral("SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE name = 'ImportVentilation'")))
+                m_db->execute("DROP TABLE MEMORY.ImportVentilation");
+        });
+        QVERIFY(!lu.resultat.reussi);
+        QCOMPARE(lu.resultat.ligneErreur, qint64(9));
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.message.instruction,
+                 QStringLiteral("Une anomalie a été détectée pendant l'importation du fichier"));
+        const QString debut = QStringLiteral("Erreur lors de l'enregistrement de la transaction 2, ligne 9 du fichier. "
+                                             "Essayez de modifier les paramètres d'importation. : ");
+        QVERIFY2(lu.resultat.message.texte.startsWith(debut), qPrintable(lu.resultat.message.texte));
+        QVERIFY(lu.resultat.message.texte.size() > debut.size());
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void parametresIncoherentsSontRefuses_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QChar>("milliers");
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("the same decimal and thousands separator")
+            << "DD/MM/YYYY" << QChar(u',') << QChar(u',')
+            << QStringLiteral("Séparateurs décimal et des milliers incohérents");
+        QTest::newRow("a blank decimal separator against the blank thousands separator")
+            << "DD/MM/YYYY" << QChar(u' ') << QChar() << QStringLiteral("Séparateurs décimal et des milliers incohérents");
+        QTest::newRow("a blank date pattern") << "  " << QChar(u',') << QChar(u'.')
+                                              << QStringLiteral("Le format de date saisi est invalide");
+    }
+
+    void parametresIncoherentsSontRefuses() {
+        QFETCH(QString, format);
+        QFETCH(QChar, decimal);
+        QFETCH(QChar, milliers);
+        QFETCH(QString, instruction);
+        const Lu lu = lit(Qif({"!Type:Bank", "D01/02/2024", "T1", "^"}), Parametres(format, decimal, milliers));
+        QVERIFY(!lu.resultat.reussi);
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
+        QCOMPARE(lu.resultat.message.instruction, instruction);
+    }
+
+    // --- Dates, amounts, lines and text ---------------------------------------------------------
+
+    void motifsDeDate_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDate>("attendue");
+        const QDate noel(2008, 12, 25);
+
+        QTest::newRow("DD-MM-YY") << "25-12-08" << "DD-MM-YY" << noel;
+        QTest::newRow("DD-MM-YYYY") << "25-12-2008" << "DD-MM-YYYY" << noel;
+        QTest::newRow("DD/MM/YY") << "25/12/08" << "DD/MM/YY" << noel;
+        QTest::newRow("DD/MM/YYYY") << "25/12/2008" << "DD/MM/YYYY" << noel;
+        QTest::newRow("YYYYMMDD") << "20081225" << "YYYYMMDD" << noel;
+        QTest::newRow("YYMMDD") << "081225" << "YYMMDD" << noel;
+        QTest::newRow("MM-DD-YY") << "12-25-08" << "MM-DD-YY" << noel;
+        QTest::newRow("MM-DD-YYYY") << "12-25-2008" << "MM-DD-YYYY" << noel;
+        QTest::newRow("MM/DD/YY") << "12/25/08" << "MM/DD/YY" << noel;
+        QTest::newRow("MM/DD/YYYY") << "12/25/2008" << "MM/DD/YYYY" << noel;
+        QTest::newRow("DD/MM'YYYY") << "25/12'2008" << "DD/MM'YYYY" << noel;
+        QTest::newRow("DD/MM'YY with an apostrophe") << "25/12'08" << "DD/MM'YY" << noel;
+        QTest::newRow("DD/MM'YY with a slash") << "25/12/08" << "DD/MM'YY" << noel;
+        QTest::newRow("a typed ISO pattern") << "2008-12-25" << "YYYY-MM-DD" << noel;
+        QTest::newRow("a typed pattern in lower case") << "25.12.2008" << "dd.mm.yyyy" << noel;
+        QTest::newRow("the pattern gives the order, not the separator") << "25.12.2008" << "DD/MM/YYYY" << noel;
+        QTest::newRow("single-digit day and month") << "5/1/2008" << "DD/MM/YYYY" << QDate(2008, 1, 5);
+        QTest::newRow("a two-digit year under a four-digit pattern") << "25/12/08" << "DD/MM/YYYY" << noel;
+        QTest::newRow("a four-digit year under a two-digit pattern") << "25/12/2008" << "DD/MM/YY" << noel;
+        QTest::newRow("digits alone follow the widths of a slashed pattern") << "25122008" << "DD/MM/YYYY" << noel;
+        QTest::newRow("six digits under YYYYMMDD take a two-digit year") << "081225" << "YYYYMMDD" << noel;
+        QTest::newRow("eight digits under YYMMDD take a four-digit year") << "20081225" << "YYMMDD" << noel;
+        QTest::newRow("space-padded Quicken date of year 2000") << "6/ 1/ 0" << "MM/DD/YY" << QDate(2000, 6, 1);
+        QTest::newRow("blank-separated numbers") << "25 12 2008" << "DD/MM/YYYY" << noel;
+        QTest::newRow("29 February of a leap year") << "29/02/2024" << "DD/MM/YYYY" << QDate(2024, 2, 29);
+        QTest::newRow("year 97 is 1997") << "01/01/97" << "DD/MM/YY" << QDate(1997, 1, 1);
+        QTest::newRow("year 43 is 2043, 19 years ahead") << "01/01/43" << "DD/MM/YY" << QDate(2043, 1, 1);
+        QTest::newRow("year 44 is 1944, 80 years back") << "01/01/44" << "DD/MM/YY" << QDate(1944, 1, 1);
+
+        QTest::newRow("31 February is refused") << "31/02/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("29 February of a common year is refused") << "29/02/2023" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a day-first date read month first is refused") << "25/12/08" << "MM/DD/YY" << QDate();
+        QTest::newRow("a month 13 is refused") << "01/13/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("day zero is refused") << "00/12/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("letters are refused") << "25/Dec/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a date without its year is refused") << "25/12" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a fourth number is refused") << "25/12/2008/1" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("two separators in a row are refused") << "25//12/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a trailing separator is refused") << "25/12/2008/" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a leading minus is refused") << "-25/12/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a three-digit year is refused") << "25/12/208" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a year before 1900 is refused") << "25/12/1899" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a three-digit day is refused") << "025/12/2008" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("digits of another width than the pattern's are refused")
+            << "2512200" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("an empty date is refused") << "" << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a pattern without a year reads no date") << "25/12/2008" << "DD/MM" << QDate();
+    }
+
+    void motifsDeDate() {
+        QFETCH(QString, texte);
+        QFETCH(QString, format);
+        QFETCH(QDate, attendue);
+        QCOMPARE(LitDateQIF(texte, format, kAujourdhui), attendue);
+    }
+
+    void motifsProposes() {
+        const QStringList formats = FormatsDateQIF();
+        QCOMPARE(formats.size(), 12);
+        QCOMPARE(formats.first(), QStringLiteral("DD-MM-YY"));
+        QCOMPARE(formats.last(), QStringLiteral("DD/MM'YY"));
+        for (const QString& format : formats) {
+            // Each proposed pattern reads a date written as itself.
+            QString texte = format;
+            texte.replace(QStringLiteral("YYYY"), QStringLiteral("2008"))
+                .replace(QStringLiteral("YY"), QStringLiteral("08"))
+                .replace(QStringLiteral("MM"), QStringLiteral("12"))
+                .replace(QStringLiteral("DD"), QStringLiteral("25"));
+            QCOMPARE(LitDateQIF(texte, format, kAujourdhui), QDate(2008, 12, 25));
+        }
+    }
+
+    void montants_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QChar>("milliers");
+        QTest::addColumn<std::optional<double>>("attendu");
+        const QChar point = u'.';
+        const QChar virgule = u',';
+        const auto montant = [](double v) { return std::optional<double>(v); };
+
+        QTest::newRow("comma decimals with a point between thousands")
+            << "-1.234,56" << virgule << point << montant(-1234.56);
+        QTest::newRow("a point as thousands separator reads 12.50 as 1250") << "12.50" << virgule << point
+                                                                            << montant(1250);
+        QTest::newRow("point decimals with a comma between thousands") << "1,234.56" << point << virgule
+                                                                       << montant(1234.56);
+        QTest::newRow("thousands separators in odd places are dropped") << "1.23.4" << virgule << point
+                                                                        << montant(1234);
+        QTest::newRow("a leading thousands separator is dropped") << ",300.00" << point << virgule << montant(300);
+        QTest::newRow("a thousands separator after the sign is dropped") << "-,109.59" << point << virgule
+                                                                         << montant(-109.59);
+        QTest::newRow("millions") << "1,234,567.89" << point << virgule << montant(1234567.89);
+        QTest::newRow("an explicit plus sign") << "+1111.11" << point << virgule << montant(1111.11);
+        QTest::newRow("no thousands separator means a blank") << "1 234,56" << virgule << QChar() << montant(1234.56);
+        QTest::newRow("a leading decimal separator") << ",5" << virgule << point << montant(0.5);
+        QTest::newRow("a trailing minus sign is refused") << "12.50-" << point << virgule << std::optional<double>();
+        QTest::newRow("a currency code is refused") << "12.50 EUR" << point << virgule << std::optional<double>();
+        QTest::newRow("an equals sign is refused") << "=746.36" << point << virgule << std::optional<double>();
+        QTest::newRow("a cleared flag after the digits is refused") << "42.32CX" << point << virgule
+                                                                    << std::optional<double>();
+        QTest::newRow("an exponent is refused") << "1e5" << point << virgule << std::optional<double>();
+        QTest::newRow("the other separator is refused when blanks separate thousands")
+            << "12,50" << point << QChar(u' ') << std::optional<double>();
+        QTest::newRow("an empty amount is refused") << "" << point << virgule << std::optional<double>();
+        QTest::newRow("a sign alone is refused") << "-" << point << virgule << std::optional<double>();
+        QTest::newRow("an amount beyond the range of numbers is refused")
+            << QString(400, u'9') << point << virgule << std::optional<double>();
+    }
+
+    void montants() {
+        QFETCH(QString, texte);
+        QFETCH(QChar, decimal);
+        QFETCH(QChar, milliers);
+        QFETCH(std::optional<double>, attendu);
+        const std::optional<double> lu = LitMontantQIF(texte, decimal, milliers);
+        QCOMPARE(lu.has_value(), attendu.has_value());
+        if (attendu)
+            QCOMPARE(Centimes(*lu), Centimes(*attendu));
+    }
+
+    void finsDeLigneEtNumerosDeLigne_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<qint64>("ligne");
+        QTest::newRow("LF") << QByteArray("!Type:Bank\nD01/01/2024\nT1\n^\nDbad\n") << qint64(5);
+        QTest::newRow("CR LF") << QByteArray("!Type:Bank\r\nD01/01/2024\r\nT1\r\n^\r\nDbad\r\n") << qint64(5);
+        QTest::newRow("CR alone") << QByteArray("!Type:Bank\rD01/01/2024\rT1\r^\rDbad") << qint64(5);
+        QTest::newRow("blank lines are counted") << QByteArray("!Type:Bank\n\nD01/01/2024\n\nT1\n^\n\n\nDbad\n")
+                                                 << qint64(9);
+        QTest::newRow("mixed line ends, a LF inside a CR-ended file")
+            << QByteArray("!Type:Bank\rD01/01/2024\nT1\r\n^\rDbad") << qint64(5);
+        QTest::newRow("two CR in a row make an empty line") << QByteArray("!Type:Bank\r\rT1\r\n^\r\nDbad") << qint64(5);
+    }
+
+    void finsDeLigneEtNumerosDeLigne() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(qint64, ligne);
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(!lu.resultat.reussi);
+        QCOMPARE(lu.resultat.ligneErreur, ligne);
+        QVERIFY(lu.resultat.message.texte.contains(QStringLiteral("à la ligne %1 du").arg(ligne)));
+    }
+
+    void lignesLonguesEtBlocs() {
+        // Lines that straddle the reading blocks, and a CR LF split across two blocks.
+        QByteArray contenu("!Type:Bank\r\n");
+        const QByteArray memo(70000, 'x');
+        for (int i = 0; i < 5; ++i)
+            contenu.append("D01/01/2024\r\nM").append(memo).append("\r\nT1\r\n^\r\n");
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes.size(), std::size_t(5));
+        QCOMPARE(lu.lignes[4].commentaires.size(), memo.size());
+
+        QByteArray coupe("!Type:Bank\r\n");
+        coupe.append(QByteArray(65536 - coupe.size() - 1, ' ')).append("\r\nD01/01/2024\r\nT1\r\n^\r\nDbad\r\n");
+        const Lu lu2 = lit(coupe, Parametres());
+        QCOMPARE(lu2.resultat.ligneErreur, qint64(6));
+    }
+
+    void encodageDesLignes_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QStringList>("tiers");
+        QTest::newRow("UTF-8") << Qif({"!Type:Bank", "PCaf\xC3\xA9 \xE2\x82\xAC", "^"})
+                               << QStringList{QStringLiteral("Café €")};
+        QTest::newRow("windows-1252 accents, euro sign and quotes")
+            << Qif({"!Type:Bank", "PCaf\xE9 \x80 \x93x\x94", "^"}) << QStringList{QStringLiteral("Café € “x”")};
+        QTest::newRow("a windows-1252 line among UTF-8 lines is decoded on its own")
+            << Qif({"!Type:Bank", "PCaf\xC3\xA9", "^", "PCaf\xE9", "^"})
+            << QStringList{QStringLiteral("Café"), QStringLiteral("Café")};
+        QTest::newRow("a UTF-8 byte-order mark before the header")
+            << Qif({"\xEF\xBB\xBF!Type:Bank", "PX", "^"}) << QStringList{QStringLiteral("X")};
+        QTest::newRow("an overlong UTF-8 form is read as windows-1252")
+            << Qif({"!Type:Bank", "P\xC0\xAF", "^"}) << QStringList{QStringLiteral("\u00C0\u00AF")};
+        QTest::newRow("control characters around a value are trimmed")
+            << Qif({"!Type:Bank", "P\x01\tName\x7F \x02", "^"}) << QStringList{QStringLiteral("Name\x7F")};
+    }
+
+    void encodageDesLignes() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QStringList, tiers);
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QStringList lus;
+        for (const LigneImport& ligne : lu.lignes)
+            lus << ligne.tiers;
+        QCOMPARE(lus, tiers);
+    }
+
+    void texteCoupeALaLongueurDesColonnes() {
+        const QString commentaire(500, u'm');
+        const QByteArray contenu = Qif({"!Type:Bank", "P1234567890123456789012345678901234",
+                                        "N1234567890123456789012345678901", "LC" "1234567890" "1234567890"
+                                        "1234567890" "1234567890" "1234567890" "1234567890" "1234567890"
+                                        "1234567890", "^"})
+                                       .replace("^", "M" + commentaire.toLatin1() + "\n^");
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.lignes[0].tiers, QStringLiteral("123456789012345678901234567890"));
+        QCOMPARE(lu.lignes[0].paiement, QStringLiteral("123456789012345678901234567890"));
+        QCOMPARE(lu.ventilations[0].libelleCategorie.size(), 80);
+        QCOMPARE(lu.lignes[0].commentaires, commentaire);
+    }
+
+    void chaqueLectureRemplaceLaPrecedente() {
+        QVERIFY(lit(Qif({"!Type:Bank", "T1", "^", "T2", "LX", "^"}), Parametres()).resultat.reussi);
+        QCOMPARE(m_tables->NombreLignes(), 2);
+        const Lu seconde = lit(Qif({"!Type:Bank", "T3", "^"}), Parametres());
+        QCOMPARE(seconde.lignes.size(), std::size_t(1));
+        QVERIFY(seconde.ventilations.empty());
+
+        // After a failed read the tables are gone; the next read creates them again.
+        QVERIFY(!lit(Qif({"!Type:Bank", "Dbad"}), Parametres()).resultat.reussi);
+        QVERIFY(!m_tables->existent());
+        const Lu apres = lit(Qif({"!Type:Bank", "T4", "^"}), Parametres());
+        QVERIFY(apres.resultat.reussi);
+        QCOMPARE(apres.lignes.size(), std::size_t(1));
+    }
+
+    void progressionSuitLaPositionDansLeFichier() {
+        const QByteArray contenu = Qif({"!Type:Bank", "T1", "^", "T2", "^", "T3", "^"});
+        QList<qint64> positions;
+        const Lu lu = lit(contenu, Parametres(), [&](qint64 position, qint64 taille) {
+            QCOMPARE(taille, qint64(contenu.size()));
+            positions << position;
+        });
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(positions, (QList<qint64>{16, 21, 26, 26}));
+    }
+
+    void donneesHostilesNeBloquentNiNeCassent() {
+        QRandomGenerator aleatoire(20240315);
+        const QList<QByteArray> morceaux = {"!Type:Bank\n", "D01/02/2024\n", "T-1,5\n", "S\n", "$2\n", "E\n", "^\n",
+                                           "\r", "\n", QByteArray(1, '\0'), "\xFF\xFE", "L[x]\n", "P\xC3\n"};
+        for (int essai = 0; essai < 200; ++essai) {
+            QByteArray contenu;
+            const int nombre = int(aleatoire.bounded(60));
+            for (int i = 0; i < nombre; ++i)
+                contenu.append(morceaux.at(int(aleatoire.bounded(morceaux.size()))));
+            ParametresImportQIF p = Parametres();
+            p.controleStrict = aleatoire.bounded(2) == 0;
+            const Lu lu = lit(contenu, p);
+            if (lu.resultat.reussi)
+                QCOMPARE(int(lu.lignes.size()), lu.resultat.nombreLignes);
+            else
+                QCOMPARE(tablesMemoire(), 0);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportQIF)
+#include "tst_ImportQIF.moc"

@@ -118,6 +118,9 @@ const char* const kEtape500[] = {
     "DROP INDEX IF EXISTS \"Operations.I_CompteDateValeurDesc\"",
     // The accounts manager's saved column layout no longer fits its grid.
     "DELETE FROM Parametres WHERE Code LIKE 'GESTCOMPTES_COL%'",
+    // Lets the account balances be summed from an index alone, as in a new dossier.
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_CompteDateSoldes\" ON Operations (CodeCompte, DateOperation, "
+    "EtatOperation, SensOperation, MontantDeviseCompte)",
 };
 
 struct Etape {

@@ -236,6 +236,9 @@ const Index kIndex[] = {
     {"Comptes", "I_LibelleCompte", "LibelleCompte", true},
     {"Comptes", "I_LibelleComptesDesc", "LibelleCompte DESC", false},
     {"Operations", "I_CompteDate", "CodeCompte, DateOperation, CodeOperation", false},
+    // Covers the balance sums of an account, up to a date or not, without reading the table.
+    {"Operations", "I_CompteDateSoldes",
+     "CodeCompte, DateOperation, EtatOperation, SensOperation, MontantDeviseCompte", false},
     {"Tiers", "I_Libelle", "LibelleTiers", false},
     {"Paiements", "I_Libelle", "LibellePaiement", false},
     {"Categories", "I_Libelle", "LibelleCategorie", false},

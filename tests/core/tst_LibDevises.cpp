@@ -264,6 +264,12 @@ private Q_SLOTS:
                  QString::fromUtf8("Dollar américain"));
     }
 
+    void modifyingACurrencyThatNoLongerExistsFails() {
+        const Devise disparue{QStringLiteral("XYZ"), QStringLiteral("Disparue"), false, QStringLiteral("X"), 0, 2};
+        QVERIFY_THROWS_EXCEPTION(DbError, devises().EnregistreDevise(disparue, QStringLiteral("Disparue"), false));
+        QVERIFY(!devises().RechercheDevise(QStringLiteral("XYZ")));
+    }
+
     void deviseUtilisee_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("usage"); // statement run before the question

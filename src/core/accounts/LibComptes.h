@@ -90,7 +90,7 @@ public:
     explicit TdmComptes(TdmDossier& dossier);
 
     // Recomputes the balances and operation count of every account from its operations with one
-    // grouped query, then writes them in one transaction.
+    // grouped query, then writes them in one transaction. The caller shows the busy cursor.
     void CalculeSoldesComptes();
     // Overwrites the four values of one account; an unknown code changes nothing.
     void InitialiseSoldesCompte(int codeCompte, double soldeEnCours, double soldePointe, double soldeAVenir,

@@ -366,6 +366,8 @@ Verdict<ChampDevise> TdmDevises::EnregistreDevise(const Devise& saisie, const QS
     if (!verdict.accepte())
         return verdict;
     const QString code = saisie.codeDevise.trimmed().toUpper();
+    if (!nouvelle && !RechercheDevise(code))
+        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette devise n'existe plus dans le dossier."));
     Statement st = m_dossier.db().prepare(
         nouvelle
             ? "INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "

@@ -114,7 +114,8 @@ public:
     // and for a new currency a code no other has. Reads only.
     Verdict<ChampDevise> ControleDevise(const Devise& saisie, const QString& libelleInitial, bool nouvelle);
     // Runs ControleDevise and, when accepted, inserts the currency (new) or updates its row
-    // (the code stays as stored); the code (upper-cased) and name are saved trimmed.
+    // (the code stays as stored); the code (upper-cased) and name are saved trimmed. Throws
+    // DbError when the currency being modified no longer exists.
     Verdict<ChampDevise> EnregistreDevise(const Devise& saisie, const QString& libelleInitial, bool nouvelle);
     // Refused (with its message) when DeviseUtilisee.
     Verdict<ChampDevise> ControleSuppressionDevise(const QString& code);

@@ -265,8 +265,10 @@ private Q_SLOTS:
     }
 
     void modifyingACurrencyThatNoLongerExistsFails() {
-        const Devise disparue{QStringLiteral("XYZ"), QStringLiteral("Disparue"), false, QStringLiteral("X"), 0, 2};
-        QVERIFY_THROWS_EXCEPTION(DbError, devises().EnregistreDevise(disparue, QStringLiteral("Disparue"), false));
+        const Devise disparue{
+            QStringLiteral("XYZ"), QStringLiteral("Disparue"), false, QStringLiteral("X"), 0, 2};
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 devises().EnregistreDevise(disparue, QStringLiteral("Disparue"), false));
         QVERIFY(!devises().RechercheDevise(QStringLiteral("XYZ")));
     }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 // Icon drawn beside the footer of a message box.
-enum class IconePied { Aucune, Avertissement, Information };
+enum class IconePied { Aucune, Avertissement, Question, Erreur, Information };
 
 // What one message box tells the user: title, instruction line, text, optional footer and
 // details. The data modules give it; the interface only shows it.

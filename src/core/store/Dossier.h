@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Verdict.h"
 #include "store/Database.h"
 #include "store/Migration.h"
 
@@ -25,11 +26,7 @@ class TdmTaches;
 class TdmBudgets;
 
 // A refusal the user must see: the title, instruction and text of its message box.
-struct MessageDossier {
-    QString titre;
-    QString instruction;
-    QString texte;
-};
+using MessageDossier = ContenuMessage;
 
 enum class EtatOuverture {
     Ouvert,

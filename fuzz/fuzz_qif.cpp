@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -47,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const LigneImport& ligne : lignes) {
             if (ligne.montant < 0 || (ligne.nbreLignesVentilation > 0) != (ligne.codeVentilation > 0))
                 __builtin_trap();
-            if (static_cast<int>(tables.LitVentilations(ligne.codeVentilation).size()) != ligne.nbreLignesVentilation &&
+            if (static_cast<int>(tables.LitVentilations(ligne.codeVentilation).size()) !=
+                    ligne.nbreLignesVentilation &&
                 ligne.codeVentilation > 0)
                 __builtin_trap();
         }

@@ -1,14 +1,14 @@
+#include "DossierTest.h"
+#include "TestSupport.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
 
-#include "TestSupport.h"
-
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -19,7 +19,9 @@ namespace {
 
 const QDate kAujourdhui(2024, 3, 15);
 
-qint64 Centimes(double montant) { return std::llround(montant * 100.0); }
+qint64 Centimes(double montant) {
+    return std::llround(montant * 100.0);
+}
 
 double MontantSigne(const LigneImport& ligne) {
     return ligne.sens == LigneImport::SensCredit ? ligne.montant : -ligne.montant;
@@ -60,7 +62,8 @@ class TestImportQIF final : public QObject {
     std::unique_ptr<Database> m_db;
     std::unique_ptr<TablesImport> m_tables;
 
-    Lu lit(const QByteArray& contenu, const ParametresImportQIF& p, const ProgressionImportQIF& progression = {}) {
+    Lu lit(const QByteArray& contenu, const ParametresImportQIF& p,
+           const ProgressionImportQIF& progression = {}) {
         QBuffer buffer;
         buffer.setData(contenu);
         return termine(LitFichierQIF(*m_tables, buffer, p, progression));
@@ -81,10 +84,11 @@ class TestImportQIF final : public QObject {
     }
 
     int tablesMemoire() {
-        return static_cast<int>(m_db->scalarInt(QStringLiteral("SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE type = 'table'")));
+        return static_cast<int>(m_db->scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE type = 'table'")));
     }
 
-    static void verifieMessageErreur(const MessageImport& message) {
+    static void verifieMessageErreur(const ContenuMessage& message) {
         QCOMPARE(message.titre, QStringLiteral("Erreur pendant l'importation"));
     }
 
@@ -104,90 +108,79 @@ private Q_SLOTS:
     void fichiersDuCorpus_data() {
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("format");
-        QTest::addColumn<QChar>("decimal");
-        QTest::addColumn<QChar>("milliers");
         QTest::addColumn<bool>("strict");
         QTest::addColumn<bool>("categories");
         QTest::addColumn<int>("nombre");
         QTest::addColumn<double>("total");
         QTest::addColumn<QDate>("premiere");
         QTest::addColumn<QDate>("derniere");
-        const QChar point = u'.';
-        const QChar virgule = u',';
+        // Every file writes amounts with a decimal point and commas between thousands.
+        const auto fichier = [](const char* nom, const char* chemin, const char* format, int nombre,
+                                double total, QDate premiere, QDate derniere, bool strict = true,
+                                bool categories = true) {
+            QTest::newRow(nom) << QString::fromUtf8(chemin) << QString::fromUtf8(format) << strict
+                               << categories << nombre << total << premiere << derniere;
+        };
 
-        QTest::newRow("BNP Latin-1 export with a lower-case header, day first")
-            << "qif/fr_bnp_latin1_crlf_lowercase_type.qif" << "DD/MM/YY" << point << virgule << true << true << 12
-            << -115.00 << QDate(2008, 6, 5) << QDate(2008, 5, 6);
-        QTest::newRow("the same BNP statement month first and without header, read without strict control")
-            << "qif/fr_bnp_no_type_header_crlf.qif" << "MM/DD/YY" << point << virgule << false << true << 12
-            << -115.00 << QDate(2008, 6, 5) << QDate(2008, 5, 6);
-        QTest::newRow("LCL statement month first")
-            << "qif/fr_lcl_mmddyy.qif" << "MM/DD/YY" << point << virgule << true << true << 34 << 1160.36
-            << QDate(2008, 5, 29) << QDate(2008, 6, 27);
-        QTest::newRow("the same LCL statement day first gives the same rows")
-            << "qif/fr_lcl_ddmmyy.qif" << "DD/MM/YY" << point << virgule << true << true << 34 << 1160.36
-            << QDate(2008, 5, 29) << QDate(2008, 6, 27);
-        QTest::newRow("Société Générale 2009 in UTF-8 with four-digit years")
-            << "qif/fr_sg2009_utf8_ddmmyyyy.qif" << "DD/MM/YYYY" << point << virgule << true << true << 8 << 642.50
-            << QDate(2009, 11, 6) << QDate(2009, 11, 13);
-        QTest::newRow("two- and four-digit years mixed in one file")
-            << "qif/fr_sg_mixed_yy_yyyy_lowercase_header.qif" << "DD/MM/YY" << point << virgule << true << true
-            << 11 << 9707.07 << QDate(2006, 7, 24) << QDate(2006, 4, 24);
-        QTest::newRow("Crédit Mutuel amounts with stray and real thousands separators")
-            << "qif/fr_credit_mutuel_odd_thousands_mmddyy.qif" << "MM/DD/YY" << point << virgule << true << true
-            << 19 << 1233337.54 << QDate(2008, 7, 15) << QDate(2008, 1, 2);
-        QTest::newRow("Caisse d'Épargne amounts with an explicit plus sign")
-            << "qif/fr_caisse_epargne_plus_sign_crlf.qif" << "DD/MM/YY" << point << virgule << true << true << 14
-            << 1902.04 << QDate(2008, 9, 5) << QDate(2008, 8, 20);
-        QTest::newRow("French Money 95 export with many split lines")
-            << "qif/fr_gnucash_money95_splits_thousands_accents.qif" << "MM/DD/YY" << point << virgule << true
-            << true << 143 << 8822.40 << QDate(1995, 1, 1) << QDate(1995, 12, 31);
-        QTest::newRow("French Money export with apostrophe years")
-            << "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif" << "DD/MM'YYYY" << point << virgule << true
-            << true << 5 << 735.83 << QDate(2008, 8, 4) << QDate(2008, 8, 20);
-        QTest::newRow("ISO dates with a typed pattern after an account block")
-            << "qif/csv2ofx_ubs_ch_fr_iso_dates_utf8.qif" << "YYYY-MM-DD" << point << virgule << true << true << 3
-            << 30.00 << QDate(2019, 3, 31) << QDate(2019, 4, 27);
-        QTest::newRow("space-padded month-first dates")
-            << "qif/date_space_padded_m_d_yy.qif" << "MM/DD/YY" << point << virgule << true << true << 3 << 0.0
-            << QDate(2010, 1, 1) << QDate(2010, 12, 29);
-        QTest::newRow("checkbook export with single-digit months")
-            << "qif/gnucash_cbb_splits_single_digit_month.qif" << "MM/DD/YY" << point << virgule << true << true
-            << 9 << -507.59 << QDate(1997, 10, 11) << QDate(1997, 9, 29);
-        QTest::newRow("card statement with CR line ends and dotted dates")
-            << "qif/mg_autoswitch_quicken_export_macroman_cr.qif" << "DD/MM/YY" << point << virgule << true << true
-            << 37 << -1842.74 << QDate(2008, 12, 1) << QDate(2008, 12, 22);
-        QTest::newRow("card header after an account block")
-            << "qif/mg_ccard_ddmmyy.qif" << "DD/MM/YY" << point << virgule << true << true << 1 << 42.32
-            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
-        QTest::newRow("CR line ends and a thousands separator, no final line end")
-            << "qif/mg_cr_line_endings_ddmmyyyy_thousands.qif" << "DD/MM/YYYY" << point << virgule << true << true
-            << 1 << 17036.59 << QDate(2007, 2, 27) << QDate(2007, 2, 27);
-        QTest::newRow("dotted date under a slashed pattern")
-            << "qif/mg_date_ddmmyyyy_dots.qif" << "DD/MM/YYYY" << point << virgule << true << true << 1 << 42.32
-            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
-        QTest::newRow("date without separators")
-            << "qif/mg_date_yyyymmdd_no_sep.qif" << "YYYYMMDD" << point << virgule << true << true << 1 << 42.32
-            << QDate(2007, 1, 22) << QDate(2007, 1, 22);
-        QTest::newRow("year 2000 written as apostrophe 00")
-            << "qif/quiffen_split_u_field_space_padded_date.qif" << "MM/DD'YY" << point << virgule << true << true
-            << 1 << -10.00 << QDate(2000, 1, 1) << QDate(2000, 1, 1);
-        QTest::newRow("odd split amount passed over when categories are not imported")
-            << "qif/bank_splits_equals_amount_address_lines.qif" << "MM/DD/YY" << point << virgule << true << false
-            << 3 << -935.00 << QDate(1994, 6, 1) << QDate(1994, 6, 3);
-        QTest::newRow("cash section read without strict control")
-            << "qif/mg_cash_splits_blank_lines_crlf.qif" << "MM/DD/YYYY" << point << virgule << false << true << 2
-            << -981.05 << QDate(2008, 8, 28) << QDate(2008, 8, 28);
-        QTest::newRow("without strict control an account block is a record dated today")
-            << "qif/mg_bad_missing_fields.qif" << "MM/DD/YY" << point << virgule << false << true << 8 << 500.00
-            << kAujourdhui << QDate(2007, 1, 1);
+        fichier("BNP Latin-1 export with a lower-case header, day first",
+                "qif/fr_bnp_latin1_crlf_lowercase_type.qif", "DD/MM/YY", 12, -115.00, {2008, 6, 5},
+                {2008, 5, 6});
+        fichier("the same BNP statement month first and without header, read without strict control",
+                "qif/fr_bnp_no_type_header_crlf.qif", "MM/DD/YY", 12, -115.00, {2008, 6, 5}, {2008, 5, 6},
+                false);
+        fichier("LCL statement month first", "qif/fr_lcl_mmddyy.qif", "MM/DD/YY", 34, 1160.36, {2008, 5, 29},
+                {2008, 6, 27});
+        fichier("the same LCL statement day first gives the same rows", "qif/fr_lcl_ddmmyy.qif", "DD/MM/YY",
+                34, 1160.36, {2008, 5, 29}, {2008, 6, 27});
+        fichier("Société Générale 2009 in UTF-8 with four-digit years", "qif/fr_sg2009_utf8_ddmmyyyy.qif",
+                "DD/MM/YYYY", 8, 642.50, {2009, 11, 6}, {2009, 11, 13});
+        fichier("two- and four-digit years mixed in one file", "qif/fr_sg_mixed_yy_yyyy_lowercase_header.qif",
+                "DD/MM/YY", 11, 9707.07, {2006, 7, 24}, {2006, 4, 24});
+        fichier("Crédit Mutuel amounts with stray and real thousands separators",
+                "qif/fr_credit_mutuel_odd_thousands_mmddyy.qif", "MM/DD/YY", 19, 1233337.54, {2008, 7, 15},
+                {2008, 1, 2});
+        fichier("Caisse d'Épargne amounts with an explicit plus sign",
+                "qif/fr_caisse_epargne_plus_sign_crlf.qif", "DD/MM/YY", 14, 1902.04, {2008, 9, 5},
+                {2008, 8, 20});
+        fichier("French Money 95 export with many split lines",
+                "qif/fr_gnucash_money95_splits_thousands_accents.qif", "MM/DD/YY", 143, 8822.40, {1995, 1, 1},
+                {1995, 12, 31});
+        fichier("French Money export with apostrophe years",
+                "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif", "DD/MM'YYYY", 5, 735.83, {2008, 8, 4},
+                {2008, 8, 20});
+        fichier("ISO dates with a typed pattern after an account block",
+                "qif/csv2ofx_ubs_ch_fr_iso_dates_utf8.qif", "YYYY-MM-DD", 3, 30.00, {2019, 3, 31},
+                {2019, 4, 27});
+        fichier("space-padded month-first dates", "qif/date_space_padded_m_d_yy.qif", "MM/DD/YY", 3, 0.0,
+                {2010, 1, 1}, {2010, 12, 29});
+        fichier("checkbook export with single-digit months", "qif/gnucash_cbb_splits_single_digit_month.qif",
+                "MM/DD/YY", 9, -507.59, {1997, 10, 11}, {1997, 9, 29});
+        fichier("card statement with CR line ends and dotted dates",
+                "qif/mg_autoswitch_quicken_export_macroman_cr.qif", "DD/MM/YY", 37, -1842.74, {2008, 12, 1},
+                {2008, 12, 22});
+        fichier("card header after an account block", "qif/mg_ccard_ddmmyy.qif", "DD/MM/YY", 1, 42.32,
+                {2007, 1, 22}, {2007, 1, 22});
+        fichier("CR line ends and a thousands separator, no final line end",
+                "qif/mg_cr_line_endings_ddmmyyyy_thousands.qif", "DD/MM/YYYY", 1, 17036.59, {2007, 2, 27},
+                {2007, 2, 27});
+        fichier("dotted date under a slashed pattern", "qif/mg_date_ddmmyyyy_dots.qif", "DD/MM/YYYY", 1,
+                42.32, {2007, 1, 22}, {2007, 1, 22});
+        fichier("date without separators", "qif/mg_date_yyyymmdd_no_sep.qif", "YYYYMMDD", 1, 42.32,
+                {2007, 1, 22}, {2007, 1, 22});
+        fichier("year 2000 written as apostrophe 00", "qif/quiffen_split_u_field_space_padded_date.qif",
+                "MM/DD'YY", 1, -10.00, {2000, 1, 1}, {2000, 1, 1});
+        fichier("odd split amount passed over when categories are not imported",
+                "qif/bank_splits_equals_amount_address_lines.qif", "MM/DD/YY", 3, -935.00, {1994, 6, 1},
+                {1994, 6, 3}, true, false);
+        fichier("cash section read without strict control", "qif/mg_cash_splits_blank_lines_crlf.qif",
+                "MM/DD/YYYY", 2, -981.05, {2008, 8, 28}, {2008, 8, 28}, false);
+        fichier("without strict control an account block is a record dated today",
+                "qif/mg_bad_missing_fields.qif", "MM/DD/YY", 8, 500.00, kAujourdhui, {2007, 1, 1}, false);
     }
 
     void fichiersDuCorpus() {
         QFETCH(QString, fichier);
         QFETCH(QString, format);
-        QFETCH(QChar, decimal);
-        QFETCH(QChar, milliers);
         QFETCH(bool, strict);
         QFETCH(bool, categories);
         QFETCH(int, nombre);
@@ -195,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QDate, premiere);
         QFETCH(QDate, derniere);
 
-        ParametresImportQIF p = Parametres(format, decimal, milliers);
+        ParametresImportQIF p = Parametres(format, u'.', u',');
         p.controleStrict = strict;
         p.importerCategories = categories;
         const Lu lu = litFichier(cheminCorpus(fichier), p);
@@ -222,38 +215,40 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ligne");
         QTest::addColumn<bool>("pied");
         const QString entete = QStringLiteral("Le fichier ne semble pas au format QIF");
-        const QString date = QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi");
+        const QString date =
+            QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi");
         const QString montant =
             QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi");
+        const auto fichier = [](const char* nom, const char* chemin, const char* format,
+                                const QString& instruction, qint64 ligne, bool strict = true,
+                                bool pied = false) {
+            QTest::newRow(nom) << QString::fromUtf8(chemin) << QString::fromUtf8(format) << strict
+                               << instruction << ligne << pied;
+        };
 
-        QTest::newRow("a split amount written =746.36 stops the read at its line, with the footer")
-            << "qif/bank_splits_equals_amount_address_lines.qif" << "MM/DD/YY" << true << montant << qint64(13)
-            << true;
-        QTest::newRow("an amount followed by the cleared flag stops the read")
-            << "qif/mg_bad_missing_line_separator.qif" << "DD/MM/YY" << true << montant << qint64(8) << false;
-        QTest::newRow("a second date line that is not a date stops the read")
-            << "qif/mg_bad_extra_d_line_no_header.qif" << "MM/DD/YYYY" << false << date << qint64(3) << false;
-        QTest::newRow("a day-first file read month first stops at its first day above 12")
-            << "qif/fr_lcl_ddmmyy.qif" << "MM/DD/YY" << true << date << qint64(2) << false;
-        QTest::newRow("plain text is not QIF") << "qif/mg_bad_plain_text_not_qif.qif" << "DD/MM/YY" << true
-                                               << entete << qint64(0) << false;
-        QTest::newRow("an investment-only file has no bank header")
-            << "qif/gnucash_invst_double_caret_terminators_crlf.qif" << "MM/DD/YY" << true << entete << qint64(0)
-            << false;
-        QTest::newRow("a cash section is no bank header under strict control")
-            << "qif/mg_cash_splits_blank_lines_crlf.qif" << "MM/DD/YYYY" << true << entete << qint64(0) << false;
-        QTest::newRow("a file without header under strict control")
-            << "qif/fr_bnp_no_type_header_crlf.qif" << "MM/DD/YY" << true << entete << qint64(0) << false;
-        QTest::newRow("an account list after the bank section stops the read at its type line")
-            << "qif/gnucash_canada_cats_accounts_autoswitch_yr2000_crlf.qif" << "MM/DD/YY" << true << montant
-            << qint64(633) << false;
-        QTest::newRow("an account block with an empty date line after the bank section")
-            << "qif/mg_transfer_splits_cr.qif" << "MM/DD/YY" << true << date << qint64(43) << false;
-        QTest::newRow("an account block with an empty date line right after the bank header")
-            << "qif/mg_class_cat_sections_blank_cleared.qif" << "MM/DD/YYYY" << true << date << qint64(17) << false;
-        QTest::newRow("a security list after the bank section stops the read at its type line")
-            << "qif/quiffen_classes_cats_splits_apostrophe_year.qif" << "MM/DD/YYYY" << true << montant
-            << qint64(105) << false;
+        fichier("a split amount written =746.36 stops the read at its line, with the footer",
+                "qif/bank_splits_equals_amount_address_lines.qif", "MM/DD/YY", montant, 13, true, true);
+        fichier("an amount followed by the cleared flag stops the read",
+                "qif/mg_bad_missing_line_separator.qif", "DD/MM/YY", montant, 8);
+        fichier("a second date line that is not a date stops the read",
+                "qif/mg_bad_extra_d_line_no_header.qif", "MM/DD/YYYY", date, 3, false);
+        fichier("a day-first file read month first stops at its first day above 12", "qif/fr_lcl_ddmmyy.qif",
+                "MM/DD/YY", date, 2);
+        fichier("plain text is not QIF", "qif/mg_bad_plain_text_not_qif.qif", "DD/MM/YY", entete, 0);
+        fichier("an investment-only file has no bank header",
+                "qif/gnucash_invst_double_caret_terminators_crlf.qif", "MM/DD/YY", entete, 0);
+        fichier("a cash section is no bank header under strict control",
+                "qif/mg_cash_splits_blank_lines_crlf.qif", "MM/DD/YYYY", entete, 0);
+        fichier("a file without header under strict control", "qif/fr_bnp_no_type_header_crlf.qif",
+                "MM/DD/YY", entete, 0);
+        fichier("an account list after the bank section stops the read at its type line",
+                "qif/gnucash_canada_cats_accounts_autoswitch_yr2000_crlf.qif", "MM/DD/YY", montant, 633);
+        fichier("an account block with an empty date line after the bank section",
+                "qif/mg_transfer_splits_cr.qif", "MM/DD/YY", date, 43);
+        fichier("an account block with an empty date line right after the bank header",
+                "qif/mg_class_cat_sections_blank_cleared.qif", "MM/DD/YYYY", date, 17);
+        fichier("a security list after the bank section stops the read at its type line",
+                "qif/quiffen_classes_cats_splits_apostrophe_year.qif", "MM/DD/YYYY", montant, 105);
     }
 
     void fichiersDuCorpusRefuses() {
@@ -280,8 +275,9 @@ private Q_SLOTS:
     }
 
     void fichierMoneyGardeVentilationsEtCategories() {
-        const Lu lu = litFichier(cheminCorpus(QStringLiteral("qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif")),
-                                 Parametres(QStringLiteral("DD/MM'YYYY"), u'.', u','));
+        const Lu lu =
+            litFichier(cheminCorpus(QStringLiteral("qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif")),
+                       Parametres(QStringLiteral("DD/MM'YYYY"), u'.', u','));
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.lignes.size(), std::size_t(5));
 
@@ -324,18 +320,21 @@ private Q_SLOTS:
     }
 
     void fichierChequierGardeSesVentilations() {
-        const Lu lu = litFichier(cheminCorpus(QStringLiteral("qif/gnucash_cbb_splits_single_digit_month.qif")),
-                                 Parametres(QStringLiteral("MM/DD/YY"), u'.', u','));
+        const Lu lu =
+            litFichier(cheminCorpus(QStringLiteral("qif/gnucash_cbb_splits_single_digit_month.qif")),
+                       Parametres(QStringLiteral("MM/DD/YY"), u'.', u','));
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.lignes[0].tiers, QStringLiteral("AT&T/063"));
         QCOMPARE(lu.lignes[0].paiement, QStringLiteral("277"));
         QCOMPARE(lu.lignes[0].commentaires, QStringLiteral("Phone Bill - September"));
-        const std::vector<LigneImportVentilation> telephone = m_tables->LitVentilations(lu.lignes[0].codeVentilation);
+        const std::vector<LigneImportVentilation> telephone =
+            m_tables->LitVentilations(lu.lignes[0].codeVentilation);
         QCOMPARE(telephone.size(), std::size_t(1));
         QCOMPARE(telephone[0].libelleCategorie, QStringLiteral("Telephone"));
         QCOMPARE(Centimes(telephone[0].montant), -619);
 
-        const std::vector<LigneImportVentilation> livres = m_tables->LitVentilations(lu.lignes[1].codeVentilation);
+        const std::vector<LigneImportVentilation> livres =
+            m_tables->LitVentilations(lu.lignes[1].codeVentilation);
         QCOMPARE(livres.size(), std::size_t(2));
         QCOMPARE(livres[0].libelleCategorie, QStringLiteral("Textbooks"));
         QCOMPARE(livres[0].commentaires, QStringLiteral("Fall 1997 - Huntley"));
@@ -353,11 +352,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paiement");
 
         QTest::newRow("a Latin-1 degree sign")
-            << "qif/fr_bnp_latin1_crlf_lowercase_type.qif" << "DD/MM/YY" << 0
+            << "qif/fr_bnp_latin1_crlf_lowercase_type.qif"
+            << "DD/MM/YY" << 0
             << QStringLiteral("CHEQUE") + QString(18, u' ') + QStringLiteral("N\u00B0 6872464") << QString();
         QTest::newRow("UTF-8 accents in the number field")
-            << "qif/fr_sg2009_utf8_ddmmyyyy.qif" << "DD/MM/YYYY" << 0
-            << QStringLiteral("PRELEVEMENT 3769111539  M.N.P.A.F. M.N.P.A.F. 8811941800")
+            << "qif/fr_sg2009_utf8_ddmmyyyy.qif"
+            << "DD/MM/YYYY" << 0 << QStringLiteral("PRELEVEMENT 3769111539  M.N.P.A.F. M.N.P.A.F. 8811941800")
             << QStringLiteral("Pr\u00E9lvmt");
     }
 
@@ -373,11 +373,33 @@ private Q_SLOTS:
         QCOMPARE(lu.lignes.at(std::size_t(ligne)).paiement, paiement);
     }
 
+    void lectureSurLeDossierOuvertAvecSonHorloge() {
+        DossierTest d(QDateTime(QDate(2023, 7, 1), QTime(8, 0)));
+        const QString chemin = d.chemin(QStringLiteral("releve.qif"));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(Qif({"!Type:Bank", "T-5,00", "PSans date", "^", "D01/02/43", "T1", "^"}));
+        fichier.close();
+
+        TablesImport tables(d.db());
+        ParametresImportQIF p = Parametres();
+        p.aujourdhui = QDate(); // the dossier's clock gives the date
+        const ResultatImportQIF resultat = LitFichierQIF(d.dossier(), tables, chemin, p);
+        QVERIFY2(resultat.reussi, qPrintable(resultat.message.texte));
+        const std::vector<LigneImport> lignes = tables.LitLignes();
+        QCOMPARE(lignes.at(0).date.date(), QDate(2023, 7, 1));
+        QCOMPARE(lignes.at(1).date.date(), QDate(1943, 2, 1)); // 80 years back from 2023 at most
+        QCOMPARE(d.db().scalarInt(
+                     QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name LIKE 'Import%'")),
+                 qint64(0));
+    }
+
     // --- The reading rules on small files ---------------------------------------------------
 
     void exempleDeReferenceDonneUneLigneEtUneVentilation() {
-        const Lu lu = lit(Qif({"!Type:Bank", "D25/12/2008", "T-45,90", "PMarket", "LAlimentation:Courses", "^"}),
-                          Parametres());
+        const Lu lu =
+            lit(Qif({"!Type:Bank", "D25/12/2008", "T-45,90", "PMarket", "LAlimentation:Courses", "^"}),
+                Parametres());
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.resultat.nombreLignes, 1);
         const LigneImport& l = lu.lignes.at(0);
@@ -409,32 +431,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tiers");
         QTest::addColumn<QString>("paiement");
         QTest::addColumn<QStringList>("ventilations"); // "path|amount|comment" of each split line
-        const QByteArray ventile = Qif({"!Type:Bank", "D01/02/2024", "T-30,00", "PShop", "N1234", "LIgnored:Path",
-                                        "SFood:Meals", "ELunch", "$-20,00", "SFood:Snacks", "$-10,00", "^"});
+        const QByteArray ventile =
+            Qif({"!Type:Bank", "D01/02/2024", "T-30,00", "PShop", "N1234", "LIgnored:Path", "SFood:Meals",
+                 "ELunch", "$-20,00", "SFood:Snacks", "$-10,00", "^"});
 
         QTest::newRow("P is the payee and N the payment method")
-            << ventile << true << false << "Shop" << "1234"
+            << ventile << true << false << "Shop"
+            << "1234"
             << QStringList{QStringLiteral("Food:Meals|-2000|Lunch"), QStringLiteral("Food:Snacks|-1000|")};
         QTest::newRow("with the swap, N is the payee and P the payment method")
-            << ventile << true << true << "1234" << "Shop"
+            << ventile << true << true << "1234"
+            << "Shop"
             << QStringList{QStringLiteral("Food:Meals|-2000|Lunch"), QStringLiteral("Food:Snacks|-1000|")};
         QTest::newRow("without categories L, S, E and $ lines are passed over")
-            << ventile << false << false << "Shop" << "1234" << QStringList{};
+            << ventile << false << false << "Shop"
+            << "1234" << QStringList{};
         QTest::newRow("a bracketed transfer account is a literal category path")
-            << Qif({"!Type:Bank", "D01/02/2024", "T100", "L[Livret bleu]", "^"}) << true << false << "" << ""
-            << QStringList{QStringLiteral("[Livret bleu]|10000|")};
+            << Qif({"!Type:Bank", "D01/02/2024", "T100", "L[Livret bleu]", "^"}) << true << false << ""
+            << "" << QStringList{QStringLiteral("[Livret bleu]|10000|")};
         QTest::newRow("E and $ lines before any S line are passed over")
-            << Qif({"!Type:Bank", "D01/02/2024", "T5", "ENote", "$bad", "^"}) << true << false << "" << ""
-            << QStringList{};
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "ENote", "$bad", "^"}) << true << false << ""
+            << "" << QStringList{};
         QTest::newRow("the last value of a field wins")
             << Qif({"!Type:Bank", "D01/02/2024", "T5", "PFirst", "PSecond", "LA", "LB", "^"}) << true << false
-            << "Second" << "" << QStringList{QStringLiteral("B|500|")};
+            << "Second"
+            << "" << QStringList{QStringLiteral("B|500|")};
         QTest::newRow("lower-case and unknown field letters are passed over")
-            << Qif({"!Type:Bank", "D01/02/2024", "T5", "pLower", "CX", "U999", "AStreet", "^"}) << true << false
-            << "" << "" << QStringList{};
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "pLower", "CX", "U999", "AStreet", "^"}) << true
+            << false << ""
+            << "" << QStringList{};
         QTest::newRow("an S line without category text still opens a split line")
-            << Qif({"!Type:Bank", "D01/02/2024", "T5", "S", "$5", "^"}) << true << false << "" << ""
-            << QStringList{QStringLiteral("|500|")};
+            << Qif({"!Type:Bank", "D01/02/2024", "T5", "S", "$5", "^"}) << true << false << ""
+            << "" << QStringList{QStringLiteral("|500|")};
     }
 
     void optionsDeLecture() {
@@ -455,14 +483,18 @@ private Q_SLOTS:
         QCOMPARE(lu.lignes[0].paiement, paiement);
         QStringList lues;
         for (const LigneImportVentilation& v : lu.ventilations)
-            lues << QStringLiteral("%1|%2|%3").arg(v.libelleCategorie).arg(Centimes(v.montant)).arg(v.commentaires);
+            lues << QStringLiteral("%1|%2|%3")
+                        .arg(v.libelleCategorie)
+                        .arg(Centimes(v.montant))
+                        .arg(v.commentaires);
         QCOMPARE(lues, ventilations);
         QCOMPARE(lu.lignes[0].nbreLignesVentilation, int(ventilations.size()));
         QCOMPARE(lu.lignes[0].codeVentilation, ventilations.isEmpty() ? 0 : 1);
     }
 
     void enregistrementSansDateEstDateDuJour() {
-        const Lu lu = lit(Qif({"!Type:Bank", "T12,00", "^", "D02/01/2024", "T1", "^", "T3", "^"}), Parametres());
+        const Lu lu =
+            lit(Qif({"!Type:Bank", "T12,00", "^", "D02/01/2024", "T1", "^", "T3", "^"}), Parametres());
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.lignes.size(), std::size_t(3));
         QCOMPARE(lu.lignes[0].date.date(), kAujourdhui);
@@ -481,8 +513,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenu");
         QTest::newRow("a last record without ^")
             << Qif({"!Type:Bank", "D02/01/2024", "T1", "^", "D03/01/2024", "T2", "LLost"});
-        QTest::newRow("a last record whose split lines were already written")
-            << Qif({"!Type:Bank", "D02/01/2024", "T1", "^", "D03/01/2024", "T2", "SA", "$1", "SB", "$1", "SC"});
+        QTest::newRow("a last record whose split lines were already written") << Qif(
+            {"!Type:Bank", "D02/01/2024", "T1", "^", "D03/01/2024", "T2", "SA", "$1", "SB", "$1", "SC"});
     }
 
     void dernierEnregistrementNonFermeEstAbandonne() {
@@ -501,18 +533,20 @@ private Q_SLOTS:
 
         const QByteArray sansEntete = Qif({"D02/01/2024", "T1", "^"});
         QTest::newRow("strict control refuses a file without bank header") << sansEntete << true << -1;
-        QTest::newRow("without strict control records are read from the first line") << sansEntete << false << 1;
+        QTest::newRow("without strict control records are read from the first line")
+            << sansEntete << false << 1;
         QTest::newRow("a bank header on the last line is refused") << Qif({"!Type:Bank"}) << true << -1;
         QTest::newRow("a bank header followed only by blank lines is refused")
             << QByteArray("!Type:Bank\r\n\r\n  \r\n") << true << -1;
         QTest::newRow("the header is compared in upper case and trimmed")
             << Qif({"  !tYpE:bAnK \t", "D02/01/2024", "T1", "^"}) << true << 1;
-        QTest::newRow("a card header is accepted") << Qif({"!Type:CCard", "D02/01/2024", "T1", "^"}) << true << 1;
+        QTest::newRow("a card header is accepted")
+            << Qif({"!Type:CCard", "D02/01/2024", "T1", "^"}) << true << 1;
         QTest::newRow("an other-asset header is not a bank header")
             << Qif({"!Type:Oth A", "D02/01/2024", "T1", "^"}) << true << -1;
         QTest::newRow("lines before the header are not interpreted, even bad ones")
-            << Qif({"!Type:Cat", "NFood", "DNot a date", "TNot an amount", "^", "!Type:Bank", "D02/01/2024", "T1",
-                    "^"})
+            << Qif({"!Type:Cat", "NFood", "DNot a date", "TNot an amount", "^", "!Type:Bank", "D02/01/2024",
+                    "T1", "^"})
             << true << 1;
         QTest::newRow("a header with nothing after it but a record is an empty statement")
             << Qif({"!Type:Bank", "NNothing"}) << true << 0;
@@ -528,11 +562,13 @@ private Q_SLOTS:
         if (nombre < 0) {
             QVERIFY(!lu.resultat.reussi);
             QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-            QCOMPARE(lu.resultat.message.instruction, QStringLiteral("Le fichier ne semble pas au format QIF"));
-            QCOMPARE(lu.resultat.message.texte,
-                     QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. "
-                                    "Vérifier que celui-ci commence bien par les caractères !Type:Bank ou "
-                                    "!Type:CCard ou décocher la case 'Contrôle strict du format'."));
+            QCOMPARE(lu.resultat.message.instruction,
+                     QStringLiteral("Le fichier ne semble pas au format QIF"));
+            QCOMPARE(
+                lu.resultat.message.texte,
+                QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. "
+                               "Vérifier que celui-ci commence bien par les caractères !Type:Bank ou "
+                               "!Type:CCard ou décocher la case 'Contrôle strict du format'."));
             QCOMPARE(lu.resultat.message.pied, QString());
             QCOMPARE(tablesMemoire(), 0);
         } else {
@@ -544,17 +580,19 @@ private Q_SLOTS:
     // --- Messages ------------------------------------------------------------------------------
 
     void dateIllisibleDonneSaLigneEtSonTexte() {
-        const Lu lu = lit(QByteArray("!Type:Bank\r\nD01/02/2024\r\nT1\r\n^\r\n\r\nD31/02/2024\r\nT2\r\n^\r\n"),
-                          Parametres());
+        const Lu lu =
+            lit(QByteArray("!Type:Bank\r\nD01/02/2024\r\nT1\r\n^\r\n\r\nD31/02/2024\r\nT2\r\n^\r\n"),
+                Parametres());
         QVERIFY(!lu.resultat.reussi);
         QCOMPARE(lu.resultat.ligneErreur, qint64(6));
         QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
         QCOMPARE(lu.resultat.message.instruction,
                  QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi"));
         QCOMPARE(lu.resultat.message.texte,
-                 QStringLiteral("La date trouvée à la ligne 6 du fichier importé ne correspond pas au format choisi. "
-                                "Date lue: '31/02/2024'. Vérifiez le format de date sélectionné. Vous pouvez vous "
-                                "aider de l'aperçu du fichier à importer dans la partie inférieure de l'écran."));
+                 QStringLiteral(
+                     "La date trouvée à la ligne 6 du fichier importé ne correspond pas au format choisi. "
+                     "Date lue: '31/02/2024'. Vérifiez le format de date sélectionné. Vous pouvez vous "
+                     "aider de l'aperçu du fichier à importer dans la partie inférieure de l'écran."));
         QCOMPARE(lu.resultat.message.pied, QString());
         QVERIFY(!m_tables->existent());
         QCOMPARE(tablesMemoire(), 0);
@@ -570,9 +608,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<qint64>("ligne");
         QTest::addColumn<bool>("pied");
-        QTest::newRow("a T amount with a trailing minus sign") << Qif({"!Type:Bank", "D01/02/2024", "T12,50-", "^"})
-                                                               << qint64(3) << false;
-        QTest::newRow("an empty T amount") << Qif({"!Type:Bank", "D01/02/2024", "T", "^"}) << qint64(3) << false;
+        QTest::newRow("a T amount with a trailing minus sign")
+            << Qif({"!Type:Bank", "D01/02/2024", "T12,50-", "^"}) << qint64(3) << false;
+        QTest::newRow("an empty T amount")
+            << Qif({"!Type:Bank", "D01/02/2024", "T", "^"}) << qint64(3) << false;
         QTest::newRow("a T amount with a currency code")
             << Qif({"!Type:Bank", "D01/02/2024", "T12,50 EUR", "^"}) << qint64(3) << false;
         QTest::newRow("a split amount adds the footer")
@@ -589,15 +628,18 @@ private Q_SLOTS:
         QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
         QCOMPARE(lu.resultat.message.instruction,
                  QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi"));
-        QCOMPARE(lu.resultat.message.texte,
-                 QStringLiteral("Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format "
-                                "choisi. Vérifiez que le caractère décimal et le séparateur décimal sélectionnés "
-                                "soient conforme aux montants présents dans le fichier à importer.")
-                     .arg(ligne));
-        QCOMPARE(lu.resultat.message.pied,
-                 pied ? QStringLiteral("Si le problème persiste, contacter le support technique en joignant le "
-                                       "fichier à intégrer.")
-                      : QString());
+        QCOMPARE(
+            lu.resultat.message.texte,
+            QStringLiteral("Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format "
+                           "choisi. Vérifiez que le caractère décimal et le séparateur décimal sélectionnés "
+                           "soient conforme aux montants présents dans le fichier à importer.")
+                .arg(ligne));
+        QCOMPARE(
+            lu.resultat.message.pied,
+            pied ? QStringLiteral("Si le problème persiste, contacter le support technique en joignant le "
+                                  "fichier à intégrer.")
+                 : QString());
+        QCOMPARE(lu.resultat.message.iconePied, pied ? IconePied::Information : IconePied::Aucune);
         QCOMPARE(tablesMemoire(), 0);
     }
 
@@ -608,21 +650,25 @@ private Q_SLOTS:
             const Lu lu = litFichier(cible, Parametres());
             QVERIFY(!lu.resultat.reussi);
             QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
-            QCOMPARE(lu.resultat.message.instruction, QStringLiteral("Impossible d'ouvir le fichier à importer"));
-            QCOMPARE(lu.resultat.message.texte,
-                     QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été "
-                                    "abandonnée. Vérifiez que son nom est correct et que son support, s'il s'agit "
-                                    "d'une clé USB par exemple, n'est pas déconnecté.")
-                         .arg(cible));
+            QCOMPARE(lu.resultat.message.instruction,
+                     QStringLiteral("Impossible d'ouvir le fichier à importer"));
+            QCOMPARE(
+                lu.resultat.message.texte,
+                QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été "
+                               "abandonnée. Vérifiez que son nom est correct et que son support, s'il s'agit "
+                               "d'une clé USB par exemple, n'est pas déconnecté.")
+                    .arg(cible));
             QCOMPARE(tablesMemoire(), 0);
         }
     }
 
     void echecDEnregistrementDonneTransactionEtLigne() {
         // The second record cannot be written: its split table has gone.
-        const QByteArray contenu = Qif({"!Type:Bank", "D01/02/2024", "T1", "LA", "^", "D02/02/2024", "T2", "LB", "^"});
+        const QByteArray contenu =
+            Qif({"!Type:Bank", "D01/02/2024", "T1", "LA", "^", "D02/02/2024", "T2", "LB", "^"});
         const Lu lu = lit(contenu, Parametres(), [this](qint64, qint64) {
-            if (m_db->scalarInt(QStringLiteral("SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE name = 'ImportVentilation'")))
+            if (m_db->scalarInt(QStringLiteral(
+                    "SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE name = 'ImportVentilation'")))
                 m_db->execute("DROP TABLE MEMORY.ImportVentilation");
         });
         QVERIFY(!lu.resultat.reussi);
@@ -630,8 +676,9 @@ private Q_SLOTS:
         QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
         QCOMPARE(lu.resultat.message.instruction,
                  QStringLiteral("Une anomalie a été détectée pendant l'importation du fichier"));
-        const QString debut = QStringLiteral("Erreur lors de l'enregistrement de la transaction 2, ligne 9 du fichier. "
-                                             "Essayez de modifier les paramètres d'importation. : ");
+        const QString debut =
+            QStringLiteral("Erreur lors de l'enregistrement de la transaction 2, ligne 9 du fichier. "
+                           "Essayez de modifier les paramètres d'importation. : ");
         QVERIFY2(lu.resultat.message.texte.startsWith(debut), qPrintable(lu.resultat.message.texte));
         QVERIFY(lu.resultat.message.texte.size() > debut.size());
         QCOMPARE(tablesMemoire(), 0);
@@ -646,9 +693,10 @@ private Q_SLOTS:
             << "DD/MM/YYYY" << QChar(u',') << QChar(u',')
             << QStringLiteral("Séparateurs décimal et des milliers incohérents");
         QTest::newRow("a blank decimal separator against the blank thousands separator")
-            << "DD/MM/YYYY" << QChar(u' ') << QChar() << QStringLiteral("Séparateurs décimal et des milliers incohérents");
-        QTest::newRow("a blank date pattern") << "  " << QChar(u',') << QChar(u'.')
-                                              << QStringLiteral("Le format de date saisi est invalide");
+            << "DD/MM/YYYY" << QChar(u' ') << QChar()
+            << QStringLiteral("Séparateurs décimal et des milliers incohérents");
+        QTest::newRow("a blank date pattern")
+            << "  " << QChar(u',') << QChar(u'.') << QStringLiteral("Le format de date saisi est invalide");
     }
 
     void parametresIncoherentsSontRefuses() {
@@ -656,7 +704,8 @@ private Q_SLOTS:
         QFETCH(QChar, decimal);
         QFETCH(QChar, milliers);
         QFETCH(QString, instruction);
-        const Lu lu = lit(Qif({"!Type:Bank", "D01/02/2024", "T1", "^"}), Parametres(format, decimal, milliers));
+        const Lu lu =
+            lit(Qif({"!Type:Bank", "D01/02/2024", "T1", "^"}), Parametres(format, decimal, milliers));
         QVERIFY(!lu.resultat.reussi);
         QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
         QCOMPARE(lu.resultat.message.instruction, instruction);
@@ -670,53 +719,97 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("attendue");
         const QDate noel(2008, 12, 25);
 
-        QTest::newRow("DD-MM-YY") << "25-12-08" << "DD-MM-YY" << noel;
-        QTest::newRow("DD-MM-YYYY") << "25-12-2008" << "DD-MM-YYYY" << noel;
-        QTest::newRow("DD/MM/YY") << "25/12/08" << "DD/MM/YY" << noel;
-        QTest::newRow("DD/MM/YYYY") << "25/12/2008" << "DD/MM/YYYY" << noel;
-        QTest::newRow("YYYYMMDD") << "20081225" << "YYYYMMDD" << noel;
-        QTest::newRow("YYMMDD") << "081225" << "YYMMDD" << noel;
-        QTest::newRow("MM-DD-YY") << "12-25-08" << "MM-DD-YY" << noel;
-        QTest::newRow("MM-DD-YYYY") << "12-25-2008" << "MM-DD-YYYY" << noel;
-        QTest::newRow("MM/DD/YY") << "12/25/08" << "MM/DD/YY" << noel;
-        QTest::newRow("MM/DD/YYYY") << "12/25/2008" << "MM/DD/YYYY" << noel;
-        QTest::newRow("DD/MM'YYYY") << "25/12'2008" << "DD/MM'YYYY" << noel;
-        QTest::newRow("DD/MM'YY with an apostrophe") << "25/12'08" << "DD/MM'YY" << noel;
-        QTest::newRow("DD/MM'YY with a slash") << "25/12/08" << "DD/MM'YY" << noel;
-        QTest::newRow("a typed ISO pattern") << "2008-12-25" << "YYYY-MM-DD" << noel;
-        QTest::newRow("a typed pattern in lower case") << "25.12.2008" << "dd.mm.yyyy" << noel;
-        QTest::newRow("the pattern gives the order, not the separator") << "25.12.2008" << "DD/MM/YYYY" << noel;
-        QTest::newRow("single-digit day and month") << "5/1/2008" << "DD/MM/YYYY" << QDate(2008, 1, 5);
-        QTest::newRow("a two-digit year under a four-digit pattern") << "25/12/08" << "DD/MM/YYYY" << noel;
-        QTest::newRow("a four-digit year under a two-digit pattern") << "25/12/2008" << "DD/MM/YY" << noel;
-        QTest::newRow("digits alone follow the widths of a slashed pattern") << "25122008" << "DD/MM/YYYY" << noel;
-        QTest::newRow("six digits under YYYYMMDD take a two-digit year") << "081225" << "YYYYMMDD" << noel;
-        QTest::newRow("eight digits under YYMMDD take a four-digit year") << "20081225" << "YYMMDD" << noel;
-        QTest::newRow("space-padded Quicken date of year 2000") << "6/ 1/ 0" << "MM/DD/YY" << QDate(2000, 6, 1);
-        QTest::newRow("blank-separated numbers") << "25 12 2008" << "DD/MM/YYYY" << noel;
-        QTest::newRow("29 February of a leap year") << "29/02/2024" << "DD/MM/YYYY" << QDate(2024, 2, 29);
-        QTest::newRow("year 97 is 1997") << "01/01/97" << "DD/MM/YY" << QDate(1997, 1, 1);
-        QTest::newRow("year 43 is 2043, 19 years ahead") << "01/01/43" << "DD/MM/YY" << QDate(2043, 1, 1);
-        QTest::newRow("year 44 is 1944, 80 years back") << "01/01/44" << "DD/MM/YY" << QDate(1944, 1, 1);
+        QTest::newRow("DD-MM-YY") << "25-12-08"
+                                  << "DD-MM-YY" << noel;
+        QTest::newRow("DD-MM-YYYY") << "25-12-2008"
+                                    << "DD-MM-YYYY" << noel;
+        QTest::newRow("DD/MM/YY") << "25/12/08"
+                                  << "DD/MM/YY" << noel;
+        QTest::newRow("DD/MM/YYYY") << "25/12/2008"
+                                    << "DD/MM/YYYY" << noel;
+        QTest::newRow("YYYYMMDD") << "20081225"
+                                  << "YYYYMMDD" << noel;
+        QTest::newRow("YYMMDD") << "081225"
+                                << "YYMMDD" << noel;
+        QTest::newRow("MM-DD-YY") << "12-25-08"
+                                  << "MM-DD-YY" << noel;
+        QTest::newRow("MM-DD-YYYY") << "12-25-2008"
+                                    << "MM-DD-YYYY" << noel;
+        QTest::newRow("MM/DD/YY") << "12/25/08"
+                                  << "MM/DD/YY" << noel;
+        QTest::newRow("MM/DD/YYYY") << "12/25/2008"
+                                    << "MM/DD/YYYY" << noel;
+        QTest::newRow("DD/MM'YYYY") << "25/12'2008"
+                                    << "DD/MM'YYYY" << noel;
+        QTest::newRow("DD/MM'YY with an apostrophe") << "25/12'08"
+                                                     << "DD/MM'YY" << noel;
+        QTest::newRow("DD/MM'YY with a slash") << "25/12/08"
+                                               << "DD/MM'YY" << noel;
+        QTest::newRow("a typed ISO pattern") << "2008-12-25"
+                                             << "YYYY-MM-DD" << noel;
+        QTest::newRow("a typed pattern in lower case") << "25.12.2008"
+                                                       << "dd.mm.yyyy" << noel;
+        QTest::newRow("the pattern gives the order, not the separator") << "25.12.2008"
+                                                                        << "DD/MM/YYYY" << noel;
+        QTest::newRow("single-digit day and month") << "5/1/2008"
+                                                    << "DD/MM/YYYY" << QDate(2008, 1, 5);
+        QTest::newRow("a two-digit year under a four-digit pattern") << "25/12/08"
+                                                                     << "DD/MM/YYYY" << noel;
+        QTest::newRow("a four-digit year under a two-digit pattern") << "25/12/2008"
+                                                                     << "DD/MM/YY" << noel;
+        QTest::newRow("digits alone follow the widths of a slashed pattern") << "25122008"
+                                                                             << "DD/MM/YYYY" << noel;
+        QTest::newRow("six digits under YYYYMMDD take a two-digit year") << "081225"
+                                                                         << "YYYYMMDD" << noel;
+        QTest::newRow("eight digits under YYMMDD take a four-digit year") << "20081225"
+                                                                          << "YYMMDD" << noel;
+        QTest::newRow("space-padded Quicken date of year 2000") << "6/ 1/ 0"
+                                                                << "MM/DD/YY" << QDate(2000, 6, 1);
+        QTest::newRow("blank-separated numbers") << "25 12 2008"
+                                                 << "DD/MM/YYYY" << noel;
+        QTest::newRow("29 February of a leap year") << "29/02/2024"
+                                                    << "DD/MM/YYYY" << QDate(2024, 2, 29);
+        QTest::newRow("year 97 is 1997") << "01/01/97"
+                                         << "DD/MM/YY" << QDate(1997, 1, 1);
+        QTest::newRow("year 43 is 2043, 19 years ahead") << "01/01/43"
+                                                         << "DD/MM/YY" << QDate(2043, 1, 1);
+        QTest::newRow("year 44 is 1944, 80 years back") << "01/01/44"
+                                                        << "DD/MM/YY" << QDate(1944, 1, 1);
 
-        QTest::newRow("31 February is refused") << "31/02/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("29 February of a common year is refused") << "29/02/2023" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a day-first date read month first is refused") << "25/12/08" << "MM/DD/YY" << QDate();
-        QTest::newRow("a month 13 is refused") << "01/13/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("day zero is refused") << "00/12/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("letters are refused") << "25/Dec/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a date without its year is refused") << "25/12" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a fourth number is refused") << "25/12/2008/1" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("two separators in a row are refused") << "25//12/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a trailing separator is refused") << "25/12/2008/" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a leading minus is refused") << "-25/12/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a three-digit year is refused") << "25/12/208" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a year before 1900 is refused") << "25/12/1899" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a three-digit day is refused") << "025/12/2008" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("digits of another width than the pattern's are refused")
-            << "2512200" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("an empty date is refused") << "" << "DD/MM/YYYY" << QDate();
-        QTest::newRow("a pattern without a year reads no date") << "25/12/2008" << "DD/MM" << QDate();
+        QTest::newRow("31 February is refused") << "31/02/2008"
+                                                << "DD/MM/YYYY" << QDate();
+        QTest::newRow("29 February of a common year is refused") << "29/02/2023"
+                                                                 << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a day-first date read month first is refused") << "25/12/08"
+                                                                      << "MM/DD/YY" << QDate();
+        QTest::newRow("a month 13 is refused") << "01/13/2008"
+                                               << "DD/MM/YYYY" << QDate();
+        QTest::newRow("day zero is refused") << "00/12/2008"
+                                             << "DD/MM/YYYY" << QDate();
+        QTest::newRow("letters are refused") << "25/Dec/2008"
+                                             << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a date without its year is refused") << "25/12"
+                                                            << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a fourth number is refused") << "25/12/2008/1"
+                                                    << "DD/MM/YYYY" << QDate();
+        QTest::newRow("two separators in a row are refused") << "25//12/2008"
+                                                             << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a trailing separator is refused") << "25/12/2008/"
+                                                         << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a leading minus is refused") << "-25/12/2008"
+                                                    << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a three-digit year is refused") << "25/12/208"
+                                                       << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a year before 1900 is refused") << "25/12/1899"
+                                                       << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a three-digit day is refused") << "025/12/2008"
+                                                      << "DD/MM/YYYY" << QDate();
+        QTest::newRow("digits of another width than the pattern's are refused") << "2512200"
+                                                                                << "DD/MM/YYYY" << QDate();
+        QTest::newRow("an empty date is refused") << ""
+                                                  << "DD/MM/YYYY" << QDate();
+        QTest::newRow("a pattern without a year reads no date") << "25/12/2008"
+                                                                << "DD/MM" << QDate();
     }
 
     void motifsDeDate() {
@@ -753,24 +846,29 @@ private Q_SLOTS:
 
         QTest::newRow("comma decimals with a point between thousands")
             << "-1.234,56" << virgule << point << montant(-1234.56);
-        QTest::newRow("a point as thousands separator reads 12.50 as 1250") << "12.50" << virgule << point
-                                                                            << montant(1250);
-        QTest::newRow("point decimals with a comma between thousands") << "1,234.56" << point << virgule
-                                                                       << montant(1234.56);
-        QTest::newRow("thousands separators in odd places are dropped") << "1.23.4" << virgule << point
-                                                                        << montant(1234);
-        QTest::newRow("a leading thousands separator is dropped") << ",300.00" << point << virgule << montant(300);
-        QTest::newRow("a thousands separator after the sign is dropped") << "-,109.59" << point << virgule
-                                                                         << montant(-109.59);
+        QTest::newRow("a point as thousands separator reads 12.50 as 1250")
+            << "12.50" << virgule << point << montant(1250);
+        QTest::newRow("point decimals with a comma between thousands")
+            << "1,234.56" << point << virgule << montant(1234.56);
+        QTest::newRow("thousands separators in odd places are dropped")
+            << "1.23.4" << virgule << point << montant(1234);
+        QTest::newRow("a leading thousands separator is dropped")
+            << ",300.00" << point << virgule << montant(300);
+        QTest::newRow("a thousands separator after the sign is dropped")
+            << "-,109.59" << point << virgule << montant(-109.59);
         QTest::newRow("millions") << "1,234,567.89" << point << virgule << montant(1234567.89);
         QTest::newRow("an explicit plus sign") << "+1111.11" << point << virgule << montant(1111.11);
-        QTest::newRow("no thousands separator means a blank") << "1 234,56" << virgule << QChar() << montant(1234.56);
+        QTest::newRow("no thousands separator means a blank")
+            << "1 234,56" << virgule << QChar() << montant(1234.56);
         QTest::newRow("a leading decimal separator") << ",5" << virgule << point << montant(0.5);
-        QTest::newRow("a trailing minus sign is refused") << "12.50-" << point << virgule << std::optional<double>();
-        QTest::newRow("a currency code is refused") << "12.50 EUR" << point << virgule << std::optional<double>();
-        QTest::newRow("an equals sign is refused") << "=746.36" << point << virgule << std::optional<double>();
-        QTest::newRow("a cleared flag after the digits is refused") << "42.32CX" << point << virgule
-                                                                    << std::optional<double>();
+        QTest::newRow("a trailing minus sign is refused")
+            << "12.50-" << point << virgule << std::optional<double>();
+        QTest::newRow("a currency code is refused")
+            << "12.50 EUR" << point << virgule << std::optional<double>();
+        QTest::newRow("an equals sign is refused")
+            << "=746.36" << point << virgule << std::optional<double>();
+        QTest::newRow("a cleared flag after the digits is refused")
+            << "42.32CX" << point << virgule << std::optional<double>();
         QTest::newRow("an exponent is refused") << "1e5" << point << virgule << std::optional<double>();
         QTest::newRow("the other separator is refused when blanks separate thousands")
             << "12,50" << point << QChar(u' ') << std::optional<double>();
@@ -797,11 +895,12 @@ private Q_SLOTS:
         QTest::newRow("LF") << QByteArray("!Type:Bank\nD01/01/2024\nT1\n^\nDbad\n") << qint64(5);
         QTest::newRow("CR LF") << QByteArray("!Type:Bank\r\nD01/01/2024\r\nT1\r\n^\r\nDbad\r\n") << qint64(5);
         QTest::newRow("CR alone") << QByteArray("!Type:Bank\rD01/01/2024\rT1\r^\rDbad") << qint64(5);
-        QTest::newRow("blank lines are counted") << QByteArray("!Type:Bank\n\nD01/01/2024\n\nT1\n^\n\n\nDbad\n")
-                                                 << qint64(9);
+        QTest::newRow("blank lines are counted")
+            << QByteArray("!Type:Bank\n\nD01/01/2024\n\nT1\n^\n\n\nDbad\n") << qint64(9);
         QTest::newRow("mixed line ends, a LF inside a CR-ended file")
             << QByteArray("!Type:Bank\rD01/01/2024\nT1\r\n^\rDbad") << qint64(5);
-        QTest::newRow("two CR in a row make an empty line") << QByteArray("!Type:Bank\r\rT1\r\n^\r\nDbad") << qint64(5);
+        QTest::newRow("two CR in a row make an empty line")
+            << QByteArray("!Type:Bank\r\rT1\r\n^\r\nDbad") << qint64(5);
     }
 
     void finsDeLigneEtNumerosDeLigne() {
@@ -825,7 +924,8 @@ private Q_SLOTS:
         QCOMPARE(lu.lignes[4].commentaires.size(), memo.size());
 
         QByteArray coupe("!Type:Bank\r\n");
-        coupe.append(QByteArray(65536 - coupe.size() - 1, ' ')).append("\r\nD01/01/2024\r\nT1\r\n^\r\nDbad\r\n");
+        coupe.append(QByteArray(65536 - coupe.size() - 1, ' '))
+            .append("\r\nD01/01/2024\r\nT1\r\n^\r\nDbad\r\n");
         const Lu lu2 = lit(coupe, Parametres());
         QCOMPARE(lu2.resultat.ligneErreur, qint64(6));
     }
@@ -836,7 +936,8 @@ private Q_SLOTS:
         QTest::newRow("UTF-8") << Qif({"!Type:Bank", "PCaf\xC3\xA9 \xE2\x82\xAC", "^"})
                                << QStringList{QStringLiteral("Café €")};
         QTest::newRow("windows-1252 accents, euro sign and quotes")
-            << Qif({"!Type:Bank", "PCaf\xE9 \x80 \x93x\x94", "^"}) << QStringList{QStringLiteral("Café € “x”")};
+            << Qif({"!Type:Bank", "PCaf\xE9 \x80 \x93x\x94", "^"})
+            << QStringList{QStringLiteral("Café € “x”")};
         QTest::newRow("a windows-1252 line among UTF-8 lines is decoded on its own")
             << Qif({"!Type:Bank", "PCaf\xC3\xA9", "^", "PCaf\xE9", "^"})
             << QStringList{QStringLiteral("Café"), QStringLiteral("Café")};
@@ -861,11 +962,19 @@ private Q_SLOTS:
 
     void texteCoupeALaLongueurDesColonnes() {
         const QString commentaire(500, u'm');
-        const QByteArray contenu = Qif({"!Type:Bank", "P1234567890123456789012345678901234",
-                                        "N1234567890123456789012345678901", "LC" "1234567890" "1234567890"
-                                        "1234567890" "1234567890" "1234567890" "1234567890" "1234567890"
-                                        "1234567890", "^"})
-                                       .replace("^", "M" + commentaire.toLatin1() + "\n^");
+        const QByteArray contenu =
+            Qif({"!Type:Bank", "P1234567890123456789012345678901234", "N1234567890123456789012345678901",
+                 "LC"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890"
+                 "1234567890",
+                 "^"})
+                .replace("^", "M" + commentaire.toLatin1() + "\n^");
         const Lu lu = lit(contenu, Parametres());
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.lignes[0].tiers, QStringLiteral("123456789012345678901234567890"));
@@ -902,8 +1011,9 @@ private Q_SLOTS:
 
     void donneesHostilesNeBloquentNiNeCassent() {
         QRandomGenerator aleatoire(20240315);
-        const QList<QByteArray> morceaux = {"!Type:Bank\n", "D01/02/2024\n", "T-1,5\n", "S\n", "$2\n", "E\n", "^\n",
-                                           "\r", "\n", QByteArray(1, '\0'), "\xFF\xFE", "L[x]\n", "P\xC3\n"};
+        const QList<QByteArray> morceaux = {
+            "!Type:Bank\n", "D01/02/2024\n",     "T-1,5\n",  "S\n",    "$2\n",   "E\n", "^\n", "\r",
+            "\n",           QByteArray(1, '\0'), "\xFF\xFE", "L[x]\n", "P\xC3\n"};
         for (int essai = 0; essai < 200; ++essai) {
             QByteArray contenu;
             const int nombre = int(aleatoire.bounded(60));

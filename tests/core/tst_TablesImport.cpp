@@ -3,7 +3,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -20,7 +19,8 @@ LigneImport Ligne(int numero, QDate date, int sens, double montant) {
 
 int NombreTables(Database& db, const char* schema) {
     return static_cast<int>(
-        db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table'").arg(QLatin1String(schema))));
+        db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table'")
+                         .arg(QLatin1String(schema))));
 }
 
 } // namespace
@@ -35,7 +35,8 @@ private Q_SLOTS:
         const QString chemin = dossier.filePath(QStringLiteral("d.tvd"));
         {
             Database db(chemin, Database::Mode::ReadWriteCreate);
-            db.execute("CREATE TABLE Operations (CodeOperation INTEGER PRIMARY KEY, MontantDeviseOperation REAL)");
+            db.execute(
+                "CREATE TABLE Operations (CodeOperation INTEGER PRIMARY KEY, MontantDeviseOperation REAL)");
             TablesImport tables(db);
             QCOMPARE(NombreTables(db, "MEMORY"), 3);
             QCOMPARE(NombreTables(db, "main"), 1);
@@ -44,10 +45,11 @@ private Q_SLOTS:
             // The matching query joins a dossier table with the in-memory exclusion set.
             db.execute("INSERT INTO Operations VALUES (1, 10.0), (2, 10.0)");
             tables.EnregistreRapprochement(1, OperationRapprochee{1, QDate(2024, 1, 2), {}, {}, 1, 10.0, {}});
-            Statement libre = db.prepare(
-                "SELECT O.CodeOperation FROM Operations O WHERE O.MontantDeviseOperation = :Montant AND not exists "
-                "(select 1 from MEMORY.Rapprochements R where R.CodeOperation = O.CodeOperation) "
-                "ORDER BY O.CodeOperation");
+            Statement libre =
+                db.prepare("SELECT O.CodeOperation FROM Operations O WHERE O.MontantDeviseOperation = "
+                           ":Montant AND not exists "
+                           "(select 1 from MEMORY.Rapprochements R where R.CodeOperation = O.CodeOperation) "
+                           "ORDER BY O.CodeOperation");
             libre.bind(":Montant", 10.0);
             QVERIFY(libre.next());
             QCOMPARE(libre.getInt(0), 2);
@@ -129,8 +131,9 @@ private Q_SLOTS:
             QVERIFY(!ligne.operationARapprocher);
         }
 
-        tables.EnregistreRapprochement(0, {41, QDate(2023, 12, 30), QStringLiteral("CB"), QStringLiteral("Shop"),
-                                           LigneImport::SensDebit, 1.0, QStringLiteral("note")});
+        tables.EnregistreRapprochement(0,
+                                       {41, QDate(2023, 12, 30), QStringLiteral("CB"), QStringLiteral("Shop"),
+                                        LigneImport::SensDebit, 1.0, QStringLiteral("note")});
         tables.EnregistreRapprochement(1, {42, QDate(2024, 1, 3), {}, {}, LigneImport::SensCredit, 2.0, {}});
         std::vector<LigneImport> lignes = tables.LitLignes();
         QVERIFY(lignes[0].operationARapprocher);

@@ -10,7 +10,6 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QTime>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,76 +21,92 @@ constexpr qint64 kTailleBloc = 64 * 1024;
 
 // --- Messages ---------------------------------------------------------------------------------
 
-QString TitreErreurImportation() { return QStringLiteral("Erreur pendant l'importation"); }
-
-MessageImport MessageOuverture(const QString& chemin) {
-    return {QStringLiteral("Importer un fichier"), QStringLiteral("Impossible d'ouvir le fichier à importer"),
-            QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été abandonnée. "
-                           "Vérifiez que son nom est correct et que son support, s'il s'agit d'une clé USB par "
-                           "exemple, n'est pas déconnecté.")
-                .arg(chemin),
-            {}};
+QString TitreErreurImportation() {
+    return QStringLiteral("Erreur pendant l'importation");
 }
 
-MessageImport MessageEntete() {
-    return {TitreErreurImportation(), QStringLiteral("Le fichier ne semble pas au format QIF"),
-            QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. Vérifier "
-                           "que celui-ci commence bien par les caractères !Type:Bank ou !Type:CCard ou décocher la "
-                           "case 'Contrôle strict du format'."),
-            {}};
+ContenuMessage Message(const QString& titre, const QString& instruction, const QString& texte) {
+    ContenuMessage message;
+    message.titre = titre;
+    message.instruction = instruction;
+    message.texte = texte;
+    return message;
 }
 
-MessageImport MessageDate(qint64 ligne, const QString& dateLue) {
-    return {TitreErreurImportation(),
-            QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi"),
-            QStringLiteral("La date trouvée à la ligne %1 du fichier importé ne correspond pas au format choisi. "
-                           "Date lue: '%2'. Vérifiez le format de date sélectionné. Vous pouvez vous aider de "
-                           "l'aperçu du fichier à importer dans la partie inférieure de l'écran.")
-                .arg(QString::number(ligne), dateLue),
-            {}};
+ContenuMessage MessageOuverture(const QString& chemin) {
+    return Message(
+        QStringLiteral("Importer un fichier"), QStringLiteral("Impossible d'ouvir le fichier à importer"),
+        QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été abandonnée. "
+                       "Vérifiez que son nom est correct et que son support, s'il s'agit d'une clé USB par "
+                       "exemple, n'est pas déconnecté.")
+            .arg(chemin));
 }
 
-MessageImport MessageMontant(qint64 ligne, bool ventilation) {
-    return {TitreErreurImportation(),
-            QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi"),
-            QStringLiteral("Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format "
-                           "choisi. Vérifiez que le caractère décimal et le séparateur décimal sélectionnés soient "
-                           "conforme aux montants présents dans le fichier à importer.")
-                .arg(ligne),
-            ventilation ? QStringLiteral("Si le problème persiste, contacter le support technique en joignant le "
-                                         "fichier à intégrer.")
-                        : QString()};
+ContenuMessage MessageEntete() {
+    return Message(
+        TitreErreurImportation(), QStringLiteral("Le fichier ne semble pas au format QIF"),
+        QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. "
+                       "Vérifier que celui-ci commence bien par les caractères !Type:Bank ou !Type:CCard "
+                       "ou décocher la case 'Contrôle strict du format'."));
 }
 
-MessageImport MessageEnregistrement(int transaction, qint64 ligne, const QString& erreur) {
-    return {TitreErreurImportation(),
-            QStringLiteral("Une anomalie a été détectée pendant l'importation du fichier"),
-            QStringLiteral("Erreur lors de l'enregistrement de la transaction %1, ligne %2 du fichier. Essayez de "
-                           "modifier les paramètres d'importation.")
-                    .arg(transaction)
-                    .arg(ligne) +
-                QStringLiteral(" : ") + erreur,
-            {}};
+ContenuMessage MessageDate(qint64 ligne, const QString& dateLue) {
+    return Message(
+        TitreErreurImportation(),
+        QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi"),
+        QStringLiteral("La date trouvée à la ligne %1 du fichier importé ne correspond pas au format "
+                       "choisi. Date lue: '%2'. Vérifiez le format de date sélectionné. Vous pouvez vous "
+                       "aider de l'aperçu du fichier à importer dans la partie inférieure de l'écran.")
+            .arg(QString::number(ligne), dateLue));
 }
 
-MessageImport MessageSeparateurs() {
-    return {QStringLiteral("Importer un fichier"),
-            QStringLiteral("Séparateurs décimal et des milliers incohérents"),
-            QStringLiteral("Le séparateur décimal et le séparateur des milliers doivent être différents afin de "
-                           "permettre une lecture correcte des montants du fichier à importer."),
-            {}};
+ContenuMessage MessageMontant(qint64 ligne, bool ventilation) {
+    ContenuMessage message = Message(
+        TitreErreurImportation(),
+        QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi"),
+        QStringLiteral(
+            "Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format choisi. "
+            "Vérifiez que le caractère décimal et le séparateur décimal sélectionnés soient conforme aux "
+            "montants présents dans le fichier à importer.")
+            .arg(ligne));
+    if (ventilation) {
+        message.pied =
+            QStringLiteral("Si le problème persiste, contacter le support technique en joignant le fichier "
+                           "à intégrer.");
+        message.iconePied = IconePied::Information;
+    }
+    return message;
 }
 
-MessageImport MessageFormatDate() {
-    return {QStringLiteral("Importer un fichier"), QStringLiteral("Le format de date saisi est invalide"),
-            QStringLiteral("Saisissez un format de date valide correspondant aux dates utilisées dans le fichier. "
-                           "Vous pouvez vous aider de l'aperçu du fichier à importer dans la partie inférieure de "
-                           "l'écran."),
-            {}};
+ContenuMessage MessageEnregistrement(int transaction, qint64 ligne, const QString& erreur) {
+    return Message(
+        TitreErreurImportation(),
+        QStringLiteral("Une anomalie a été détectée pendant l'importation du fichier"),
+        QStringLiteral("Erreur lors de l'enregistrement de la transaction %1, ligne %2 du fichier. "
+                       "Essayez de modifier les paramètres d'importation.")
+                .arg(transaction)
+                .arg(ligne) +
+            QStringLiteral(" : ") + erreur);
+}
+
+ContenuMessage MessageSeparateurs() {
+    return Message(
+        QStringLiteral("Importer un fichier"),
+        QStringLiteral("Séparateurs décimal et des milliers incohérents"),
+        QStringLiteral("Le séparateur décimal et le séparateur des milliers doivent être différents afin "
+                       "de permettre une lecture correcte des montants du fichier à importer."));
+}
+
+ContenuMessage MessageFormatDate() {
+    return Message(
+        QStringLiteral("Importer un fichier"), QStringLiteral("Le format de date saisi est invalide"),
+        QStringLiteral("Saisissez un format de date valide correspondant aux dates utilisées dans le "
+                       "fichier. Vous pouvez vous aider de l'aperçu du fichier à importer dans la partie "
+                       "inférieure de l'écran."));
 }
 
 struct Echec {
-    MessageImport message;
+    ContenuMessage message;
     qint64 ligne = 0;
 };
 
@@ -115,7 +130,9 @@ QString Rogne(QStringView texte) {
     return texte.sliced(debut, fin - debut).toString();
 }
 
-QString NonNul(const QString& texte) { return texte.isNull() ? QStringLiteral("") : texte; }
+QString NonNul(const QString& texte) {
+    return texte.isNull() ? QStringLiteral("") : texte;
+}
 
 bool Utf8Valide(const unsigned char* p, qsizetype n) {
     qsizetype i = 0;
@@ -255,8 +272,8 @@ private:
 // The record being read, and the writing of the records and their split lines.
 class LectureQIF final {
 public:
-    LectureQIF(TablesImport& tables, const ParametresImportQIF& parametres, const QDate& aujourdhui)
-        : m_tables(tables), m_p(parametres), m_aujourdhui(aujourdhui), m_import(tables), m_ventilations(tables) {
+    LectureQIF(TablesImport& tables, const ParametresImportQIF& parametres)
+        : m_tables(tables), m_p(parametres), m_import(tables), m_ventilations(tables) {
         reinitialise();
     }
 
@@ -266,14 +283,15 @@ public:
         switch (ligne.at(0).unicode()) {
         case u'D': {
             const QString dateLue = QString(texte).replace(u'\'', u'/');
-            const QDate date = LitDateQIF(dateLue, m_p.formatDate, m_aujourdhui);
+            const QDate date = LitDateQIF(dateLue, m_p.formatDate, m_p.aujourdhui);
             if (!date.isValid())
                 return Echec{MessageDate(numero, dateLue), numero};
             m_date = date;
             break;
         }
         case u'T': {
-            const std::optional<double> montant = LitMontantQIF(texte, m_p.separateurDecimal, m_p.separateurMilliers);
+            const std::optional<double> montant =
+                LitMontantQIF(texte, m_p.separateurDecimal, m_p.separateurMilliers);
             if (!montant)
                 return Echec{MessageMontant(numero, false), numero};
             m_montant = *montant;
@@ -378,7 +396,7 @@ private:
     }
 
     void reinitialise() {
-        m_date = m_aujourdhui;
+        m_date = m_p.aujourdhui;
         m_montant = 0.0;
         m_paiement.clear();
         m_tiers.clear();
@@ -391,7 +409,6 @@ private:
 
     TablesImport& m_tables;
     const ParametresImportQIF& m_p;
-    const QDate m_aujourdhui;
     EcritureImport m_import;
     EcritureImportVentilation m_ventilations;
 
@@ -422,7 +439,7 @@ QString NomSource(const QIODevice& source) {
 
 // Reads the open source inside one transaction, rolled back on failure.
 ResultatImportQIF LitSource(TablesImport& tables, QIODevice& source, const ParametresImportQIF& parametres,
-                            const QDate& aujourdhui, const ProgressionImportQIF& progression) {
+                            const ProgressionImportQIF& progression) {
     LecteurLignes lecteur(source);
     const qint64 taille = source.isSequential() ? 0 : source.size();
     QString ligne;
@@ -436,7 +453,7 @@ ResultatImportQIF LitSource(TablesImport& tables, QIODevice& source, const Param
     }
 
     Transaction transaction(tables.db());
-    LectureQIF lecture(tables, parametres, aujourdhui);
+    LectureQIF lecture(tables, parametres);
     bool corps = false;
     try {
         while (lecteur.suivante(ligne)) {
@@ -526,7 +543,8 @@ QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujou
         qsizetype largeurs = 0;
         for (const Partie& partie : parties)
             largeurs += partie.largeur;
-        Partie& annee = *std::find_if(parties.begin(), parties.end(), [](const Partie& p) { return p.lettre == u'Y'; });
+        Partie& annee =
+            *std::find_if(parties.begin(), parties.end(), [](const Partie& p) { return p.lettre == u'Y'; });
         if (chiffres.size() != largeurs) {
             if (annee.largeur == 4 && chiffres.size() == largeurs - 2)
                 annee.largeur = 2;
@@ -589,9 +607,11 @@ std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar m
     return valeur;
 }
 
-ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source, const ParametresImportQIF& parametres,
+ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
+                                const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression) {
-    const QChar milliers = parametres.separateurMilliers.isNull() ? QChar(u' ') : parametres.separateurMilliers;
+    const QChar milliers =
+        parametres.separateurMilliers.isNull() ? QChar(u' ') : parametres.separateurMilliers;
     ResultatImportQIF resultat;
     if (parametres.separateurDecimal == milliers) {
         resultat = Resultat({MessageSeparateurs(), 0});
@@ -603,8 +623,7 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source, const P
         if ((ouvertIci && !source.open(QIODevice::ReadOnly)) || !source.isReadable()) {
             resultat = Resultat({MessageOuverture(NomSource(source)), 0});
         } else {
-            const QDate aujourdhui = parametres.aujourdhui.isValid() ? parametres.aujourdhui : QDate::currentDate();
-            resultat = LitSource(tables, source, parametres, aujourdhui, progression);
+            resultat = LitSource(tables, source, parametres, progression);
             if (ouvertIci)
                 source.close();
         }
@@ -614,7 +633,8 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source, const P
     return resultat;
 }
 
-ResultatImportQIF LitFichierQIF(TablesImport& tables, const QString& chemin, const ParametresImportQIF& parametres,
+ResultatImportQIF LitFichierQIF(TablesImport& tables, const QString& chemin,
+                                const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression) {
     QFile fichier(chemin);
     return LitFichierQIF(tables, fichier, parametres, progression);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/Verdict.h"
+
 #include <QChar>
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 
@@ -17,15 +18,6 @@ class TdmDossier;
 // these files are usually written in); a UTF-8 byte-order mark is skipped. CR, LF and CR LF all end
 // a line, and line numbers count every line of the file from 1, blank ones included.
 
-// What the user must be shown: the title, instruction and text of an error box, and an optional
-// footer shown with the information icon.
-struct MessageImport {
-    QString titre;
-    QString instruction;
-    QString texte;
-    QString pied;
-};
-
 struct ParametresImportQIF {
     QString formatDate = QStringLiteral("DD/MM/YYYY"); // a proposed pattern or one typed by the user
     QChar separateurDecimal = u',';
@@ -34,13 +26,15 @@ struct ParametresImportQIF {
     bool importerCategories = true;
     bool controleStrict = true;
     bool inverserTiersPaiement = false;
-    QDate aujourdhui; // required: the date of records without a date line, and the pivot of 2-digit years
+    // Required (from the dossier's clock): the date of records without a date line and the pivot of
+    // two-digit years; left invalid, such records have no date and two-digit years do not read.
+    QDate aujourdhui;
 };
 
 struct ResultatImportQIF {
     bool reussi = false;
     int nombreLignes = 0;   // Import rows written, when reussi
-    MessageImport message;  // why it failed, when !reussi
+    ContenuMessage message; // the error box to show when !reussi
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
 };
 
@@ -67,10 +61,12 @@ std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar m
 // Import and ImportVentilation in one transaction, and answers the number of Import rows. On any
 // failure nothing of the file stays: the tables are dropped and the result carries the message.
 // Throws DbError only when the staging tables cannot be created.
-ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source, const ParametresImportQIF& parametres,
+ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
+                                const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression = {});
 // The same from a file path.
-ResultatImportQIF LitFichierQIF(TablesImport& tables, const QString& chemin, const ParametresImportQIF& parametres,
+ResultatImportQIF LitFichierQIF(TablesImport& tables, const QString& chemin,
+                                const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression = {});
 // The same with today's date taken from the dossier's clock (parametres.aujourdhui is ignored).
 ResultatImportQIF LitFichierQIF(TdmDossier& dossier, TablesImport& tables, const QString& chemin,

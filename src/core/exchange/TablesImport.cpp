@@ -45,8 +45,8 @@ const char* const kColonnesImport =
     "PaiementOperation, TiersOperation, DebitOperation, CreditOperation, CommentairesOperation "
     "FROM MEMORY.Import ";
 
-const char* const kColonnesVentilation =
-    "SELECT CodeVentilation, NumeroLigne, LibelleCategorie, Montant, Commentaires FROM MEMORY.ImportVentilation ";
+const char* const kColonnesVentilation = "SELECT CodeVentilation, NumeroLigne, LibelleCategorie, Montant, "
+                                         "Commentaires FROM MEMORY.ImportVentilation ";
 
 // The first `longueur` characters of the text, without splitting a surrogate pair; null stays null.
 QString Coupe(const QString& texte, int longueur) {
@@ -171,22 +171,24 @@ int TablesImport::NombreLignes() {
 }
 
 std::vector<LigneImportVentilation> TablesImport::LitVentilations(int codeVentilation) {
-    Statement st = m_db.prepare(QLatin1String(kColonnesVentilation) +
-                                QLatin1String("WHERE CodeVentilation = :CodeVentilation ORDER BY NumeroLigne"));
+    Statement st =
+        m_db.prepare(QLatin1String(kColonnesVentilation) +
+                     QLatin1String("WHERE CodeVentilation = :CodeVentilation ORDER BY NumeroLigne"));
     st.bind(":CodeVentilation", codeVentilation);
     return LitVentilationsDe(st);
 }
 
 std::vector<LigneImportVentilation> TablesImport::LitVentilations() {
-    Statement st =
-        m_db.prepare(QLatin1String(kColonnesVentilation) + QLatin1String("ORDER BY CodeVentilation, NumeroLigne"));
+    Statement st = m_db.prepare(QLatin1String(kColonnesVentilation) +
+                                QLatin1String("ORDER BY CodeVentilation, NumeroLigne"));
     return LitVentilationsDe(st);
 }
 
 void TablesImport::ReinitialiseRapprochements() {
-    m_db.prepare("UPDATE MEMORY.Import SET OperationAImporter = 1, OperationARapprocher = 0, CodeOperation = 0, "
-                 "DateOperation = NULL, PaiementOperation = NULL, TiersOperation = NULL, DebitOperation = NULL, "
-                 "CreditOperation = NULL, CommentairesOperation = NULL")
+    m_db.prepare(
+            "UPDATE MEMORY.Import SET OperationAImporter = 1, OperationARapprocher = 0, CodeOperation = 0, "
+            "DateOperation = NULL, PaiementOperation = NULL, TiersOperation = NULL, DebitOperation = NULL, "
+            "CreditOperation = NULL, CommentairesOperation = NULL")
         .exec();
 }
 
@@ -232,7 +234,8 @@ std::vector<int> TablesImport::LitRapprochements() {
 }
 
 void TablesImport::FixeOperationAImporter(int numeroLigne, bool aImporter) {
-    m_db.prepare("UPDATE MEMORY.Import SET OperationAImporter = :OperationAImporter WHERE NumeroLigne = :NumeroLigne")
+    m_db.prepare("UPDATE MEMORY.Import SET OperationAImporter = :OperationAImporter WHERE NumeroLigne = "
+                 ":NumeroLigne")
         .bind(":OperationAImporter", aImporter)
         .bind(":NumeroLigne", numeroLigne)
         .exec();
@@ -254,11 +257,14 @@ void TablesImport::SelectionneTout(Selection selection) {
 
 EcritureImport::EcritureImport(TablesImport& tables)
     : m_insertion(tables.db().prepare(
-          "INSERT INTO MEMORY.Import (NumeroLigne, Date, Paiement, Tiers, Sens, Montant, CodeDevise, Commentaires, "
+          "INSERT INTO MEMORY.Import (NumeroLigne, Date, Paiement, Tiers, Sens, Montant, CodeDevise, "
+          "Commentaires, "
           "CodeVentilation, NbreLignesVentilation, OperationAImporter, OperationARapprocher, CodeOperation, "
           "DateOperation, PaiementOperation, TiersOperation, DebitOperation, CreditOperation, "
-          "CommentairesOperation) VALUES (:NumeroLigne, :Date, :Paiement, :Tiers, :Sens, :Montant, :CodeDevise, "
-          ":Commentaires, :CodeVentilation, :NbreLignesVentilation, :OperationAImporter, :OperationARapprocher, "
+          "CommentairesOperation) VALUES (:NumeroLigne, :Date, :Paiement, :Tiers, :Sens, :Montant, "
+          ":CodeDevise, "
+          ":Commentaires, :CodeVentilation, :NbreLignesVentilation, :OperationAImporter, "
+          ":OperationARapprocher, "
           ":CodeOperation, :DateOperation, :PaiementOperation, :TiersOperation, :DebitOperation, "
           ":CreditOperation, :CommentairesOperation)")) {}
 
@@ -288,12 +294,14 @@ void EcritureImport::ajoute(const LigneImport& l) {
 EcritureImportVentilation::EcritureImportVentilation(TablesImport& tables)
     : m_insertion(tables.db().prepare(
           "INSERT INTO MEMORY.ImportVentilation (CodeVentilation, NumeroLigne, LibelleCategorie, Montant, "
-          "Commentaires) VALUES (:CodeVentilation, :NumeroLigne, :LibelleCategorie, :Montant, :Commentaires)")) {}
+          "Commentaires) VALUES (:CodeVentilation, :NumeroLigne, :LibelleCategorie, :Montant, "
+          ":Commentaires)")) {}
 
 void EcritureImportVentilation::ajoute(const LigneImportVentilation& l) {
     m_insertion.bind(":CodeVentilation", l.codeVentilation)
         .bind(":NumeroLigne", l.numeroLigne)
-        .bind(":LibelleCategorie", Coupe(l.libelleCategorie, LigneImportVentilation::LongueurLibelleCategorie))
+        .bind(":LibelleCategorie",
+              Coupe(l.libelleCategorie, LigneImportVentilation::LongueurLibelleCategorie))
         .bind(":Montant", l.montant)
         .bind(":Commentaires", l.commentaires)
         .exec();

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -21,19 +20,19 @@ struct LigneImport {
     static constexpr int LongueurTiers = 30;
     static constexpr int LongueurDevise = 3;
 
-    int numeroLigne = 0;     // QIF record rank from 1, OFX transaction index from 0
+    int numeroLigne = 0; // QIF record rank from 1, OFX transaction index from 0
     QDateTime date;
-    QString paiement;        // cut to LongueurPaiement when written
-    QString tiers;           // cut to LongueurTiers when written
+    QString paiement; // cut to LongueurPaiement when written
+    QString tiers;    // cut to LongueurTiers when written
     int sens = SensCredit;
-    double montant = 0.0;    // never negative
-    QString codeDevise;      // cut to LongueurDevise when written
+    double montant = 0.0; // never negative
+    QString codeDevise;   // cut to LongueurDevise when written
     QString commentaires;
     int codeVentilation = 0; // 0 (QIF) or -1 (OFX) when the row has no split line
     int nbreLignesVentilation = 0;
     bool operationAImporter = false;
     bool operationARapprocher = false;
-    int codeOperation = 0;   // the matched operation, 0 when none
+    int codeOperation = 0; // the matched operation, 0 when none
     // Copy of the matched operation; null (invalid, nullopt) when none.
     QDate dateOperation;
     QString paiementOperation;
@@ -44,7 +43,9 @@ struct LigneImport {
 
     // The amount in the column of its direction, the other one null.
     std::optional<double> debit() const { return sens == SensCredit ? std::nullopt : std::optional(montant); }
-    std::optional<double> credit() const { return sens == SensCredit ? std::optional(montant) : std::nullopt; }
+    std::optional<double> credit() const {
+        return sens == SensCredit ? std::optional(montant) : std::nullopt;
+    }
 };
 
 // One row of ImportVentilation: a split line of an Import row.
@@ -52,9 +53,9 @@ struct LigneImportVentilation {
     static constexpr int LongueurLibelleCategorie = 80;
 
     int codeVentilation = 0;
-    int numeroLigne = 0;         // from 1 within its Import row
-    QString libelleCategorie;    // "Parent:Enfant" path as read; cut to LongueurLibelleCategorie when written
-    double montant = 0.0;        // signed as in the file: negative for an expense
+    int numeroLigne = 0;      // from 1 within its Import row
+    QString libelleCategorie; // "Parent:Enfant" path as read; cut to LongueurLibelleCategorie when written
+    double montant = 0.0;     // signed as in the file: negative for an expense
     QString commentaires;
 };
 

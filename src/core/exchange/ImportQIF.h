@@ -60,7 +60,7 @@ std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar m
 // Empties the staging tables, reads the source (opened read-only when it is not open yet) into
 // Import and ImportVentilation in one transaction, and answers the number of Import rows. On any
 // failure nothing of the file stays: the tables are dropped and the result carries the message.
-// Throws DbError only when the staging tables cannot be created.
+// Throws DbError only when the engine cannot create the staging tables or begin writing them.
 ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
                                 const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression = {});

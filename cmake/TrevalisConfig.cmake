@@ -14,7 +14,8 @@ pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 
 add_library(trevalis_config INTERFACE)
 target_compile_features(trevalis_config INTERFACE cxx_std_20)
-target_compile_options(trevalis_config INTERFACE -Wall -Wextra -Wold-style-cast)
+# Aggregates with default member values are filled partly on purpose (messages without footer).
+target_compile_options(trevalis_config INTERFACE -Wall -Wextra -Wold-style-cast -Wno-missing-field-initializers)
 target_compile_definitions(trevalis_config INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_DISABLE_DEPRECATED_BEFORE=0x060400

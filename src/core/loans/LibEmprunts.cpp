@@ -1,5 +1,542 @@
 #include "loans/LibEmprunts.h"
 
+#include "app/Dates.h"
+#include "app/Global.h"
+#include "app/Horloge.h"
+#include "schedule/LibEcheances.h"
+#include "store/Database.h"
 #include "store/Dossier.h"
 
+#include <sqlcipher/sqlite3.h>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using Reel = long double; // the calculator works in extended precision, rounding only at the end
+
+double r2(double valeur) {
+    return ArrondiDecimales(2, valeur);
+}
+
+const char* const kSelectionEmprunt =
+    "SELECT CodeEmprunt, LibelleEmprunt, MotifEmprunt, OrganismePreteur, LogoOrganismePreteur, CodeDevise, "
+    "MontantEmprunte, TauxNominalAnnuel, NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, "
+    "MontantFrais, DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, CodeEcheance, "
+    "Commentaire FROM Emprunts ";
+
+Emprunt litEmprunt(const Statement& st) {
+    Emprunt e;
+    int i = 0;
+    e.codeEmprunt = st.getInt(i++);
+    e.libelleEmprunt = st.getText(i++);
+    e.motifEmprunt = st.getText(i++);
+    e.organismePreteur = st.getText(i++);
+    e.logoOrganismePreteur = st.getText(i++);
+    e.codeDevise = st.getText(i++);
+    e.montantEmprunte = st.getDouble(i++);
+    e.tauxNominalAnnuel = st.getDouble(i++);
+    e.nombreEcheances = st.getInt(i++);
+    e.montantEcheance = st.getDouble(i++);
+    e.typeAssurance = st.getInt(i++);
+    e.montantAssurance = st.getDouble(i++);
+    e.montantFrais = st.getDouble(i++);
+    e.datePremiereEcheance = st.getDate(i++);
+    e.simulation = st.getInt(i++) != 0;
+    e.montantTotalInterets = st.getDouble(i++);
+    e.montantTotalAssurance = st.getDouble(i++);
+    e.codeEcheance = st.getInt(i++);
+    e.commentaire = st.getText(i++);
+    return e;
+}
+
+Verdict<ChampEmprunt> avertissement(ChampEmprunt champ, const QString& titre, const QString& instruction,
+                                    const QString& texte) {
+    return Verdict<ChampEmprunt>::rejet(champ, {titre, instruction, texte, {}, IconePied::Aucune, {}});
+}
+
+CalculEmprunt refusCalcul(ChampEmprunt champ, const QString& titre, const QString& instruction,
+                          const QString& texte) {
+    return {avertissement(champ, titre, instruction, texte), ChampEmprunt::Aucun};
+}
+
+bool egaux8(Reel a, Reel b) {
+    // Both scaled to 1e-8 and rounded, halves to even (the default rounding mode).
+    return std::nearbyint(a * 100000000.0L) == std::nearbyint(b * 100000000.0L);
+}
+
+// The monthly rate whose instalment ratio A / P is `cible`; nothing when the search meets a rate at
+// which (1 + rate)^-n is 1. The bounds checked beforehand put the answer below 1/12.
+std::optional<Reel> tauxMensuelParDichotomie(Reel cible, int n) {
+    Reel bas = 0.0L;
+    Reel haut = 1.0L;
+    Reel milieu = 0.0L;
+    // Past this many halvings the interval no longer narrows: stop there rather than loop forever.
+    for (int iteration = 0; iteration < 256; ++iteration) {
+        milieu = (bas + haut) / 2.0L;
+        const Reel d = 1.0L - std::pow(1.0L + milieu, Reel(-n));
+        if (d == 0.0L)
+            return std::nullopt;
+        const Reel ratio = milieu / d;
+        if (ratio >= cible)
+            haut = milieu;
+        else
+            bas = milieu;
+        if (egaux8(cible, ratio))
+            break;
+    }
+    return milieu;
+}
+
+} // namespace
+
+QStringList LibellesTypesAssurance() {
+    return {QStringLiteral("Sans assurance"), QStringLiteral("Montant fixe"),
+            QStringLiteral("Pourcentage du capital emprunté"), QStringLiteral("Pourcentage du capital restant dû")};
+}
+
+QString TitreProprietesEmprunt(ModeEmprunt mode) {
+    switch (mode) {
+    case ModeEmprunt::Modification:
+        return QStringLiteral("Propriétés de l'emprunt");
+    case ModeEmprunt::Copie:
+        return QStringLiteral("Copier l'emprunt");
+    case ModeEmprunt::Nouveau:
+        break;
+    }
+    return QStringLiteral("Nouvel emprunt");
+}
+
+CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre) {
+    const bool videP = composantes.montantEmprunte == 0.0;
+    const bool videTaux = composantes.tauxNominalAnnuel == 0.0;
+    const bool videN = composantes.nombreEcheances <= 0;
+    const bool videA = composantes.montantEcheance == 0.0;
+    if (int(videP) + int(videTaux) + int(videN) + int(videA) != 1)
+        return refusCalcul(ChampEmprunt::MontantEmprunte, titre,
+                           QStringLiteral("Vous devez laisser la zone de saisie à calculer vide"),
+                           QStringLiteral("Pour calculer une des composantes de votre emprunt en fonction des autres, "
+                                          "vous devez laisser la zone de saisie correspondante vide."));
+
+    Reel p = composantes.montantEmprunte;
+    Reel taux = composantes.tauxNominalAnnuel;
+    Reel n = composantes.nombreEcheances;
+    Reel a = composantes.montantEcheance;
+    ChampEmprunt calcule = ChampEmprunt::Aucun;
+
+    if (videTaux) {
+        calcule = ChampEmprunt::TauxNominalAnnuel;
+        if (p / n > a)
+            return refusCalcul(ChampEmprunt::MontantEcheance, titre,
+                               QStringLiteral("Le montant de l'échéance est trop faible"),
+                               QStringLiteral("Compte tenu des autres élément de l'emprunt, le montant de l'échéance "
+                                              "saisi est trop faible. Entrez un montant de remboursement plus élevé."));
+        const Reel auTauxCent = (p / 12.0L) / (1.0L - std::pow(1.0L + 1.0L / 12.0L, -n));
+        if (!(a < auTauxCent))
+            return refusCalcul(ChampEmprunt::MontantEcheance, titre,
+                               QStringLiteral("Le montant de l'échéance est trop élevé"),
+                               QStringLiteral("Le montant de l'échéance est trop élevé"));
+        if (a == p / n) {
+            taux = 0.0L;
+        } else {
+            const std::optional<Reel> mensuel = tauxMensuelParDichotomie(a / p, composantes.nombreEcheances);
+            if (!mensuel)
+                return {Verdict<ChampEmprunt>::accord(), ChampEmprunt::Aucun};
+            taux = *mensuel * 1200.0L;
+        }
+    } else {
+        const Reel i = taux / 1200.0L;
+        if (videA) {
+            calcule = ChampEmprunt::MontantEcheance;
+            a = i == 0.0L ? p / n : p * i / (1.0L - std::pow(1.0L + i, -n));
+        } else if (videP) {
+            calcule = ChampEmprunt::MontantEmprunte;
+            p = (1.0L - std::pow(1.0L + i, -n)) * a / i;
+        } else {
+            calcule = ChampEmprunt::NombreEcheances;
+            if (p * i >= a)
+                return refusCalcul(ChampEmprunt::NombreEcheances, titre,
+                                   QStringLiteral("Le nombre d'échéances est trop élevé"),
+                                   QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
+                                                  "calculer les informations de l'emprunt. Réduisez le nombre "
+                                                  "d'échéances."));
+            n = std::nearbyint(std::log(a / (a - p * i)) / std::log(1.0L + i));
+        }
+    }
+
+    // Figures the closed forms cannot serve (a rate of -100 % a month or less, an instalment
+    // below zero...) give no number: say so rather than write one.
+    if (!std::isfinite(p) || !std::isfinite(taux) || !std::isfinite(a) || !std::isfinite(n) || n > Reel(INT_MAX) ||
+        n < Reel(INT_MIN))
+        return refusCalcul(ChampEmprunt::MontantEmprunte, titre,
+                           QStringLiteral("Les informations saisies sont incohérentes"),
+                           QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
+                                          "calculer les informations de l'emprunt."));
+
+    composantes.montantEmprunte = r2(double(p));
+    composantes.tauxNominalAnnuel = r2(double(taux));
+    composantes.nombreEcheances = int(n);
+    composantes.montantEcheance = r2(double(a));
+    return {Verdict<ChampEmprunt>::accord(), calcule};
+}
+
+double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte, double capitalDu) {
+    switch (typeAssurance) {
+    case ASSURANCE_MONTANT_FIXE:
+        return r2(montantAssurance);
+    case ASSURANCE_POURCENTAGE_EMPRUNTE:
+        return r2(montantAssurance * montantEmprunte / 12.0 / 100.0);
+    case ASSURANCE_POURCENTAGE_RESTANT:
+        return r2(montantAssurance * capitalDu / 12.0 / 100.0);
+    default:
+        return 0.0;
+    }
+}
+
+TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
+    TableauAmortissement tableau;
+    const int n = emprunt.nombreEcheances;
+    if (n <= 0 || n > NOMBRE_ECHEANCES_MAXIMUM || !emprunt.datePremiereEcheance.isValid())
+        return tableau;
+    const double a = emprunt.montantEcheance;
+    double capital = emprunt.montantEmprunte;
+    QDate date = emprunt.datePremiereEcheance;
+    tableau.lignes.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        Amortissement ligne;
+        ligne.numeroEcheance = i;
+        ligne.dateEcheance = date;
+        ligne.montantCapitalDu = capital;
+        ligne.montantAssurance =
+            AssuranceEcheance(emprunt.typeAssurance, emprunt.montantAssurance, emprunt.montantEmprunte, capital);
+        if (i < n) {
+            ligne.montantInterets = r2(emprunt.tauxNominalAnnuel * capital / 12.0 / 100.0);
+            ligne.montantAmortissement = r2(a - ligne.montantInterets);
+        } else {
+            // The last instalment repays what is left; its interest takes up the difference.
+            ligne.montantAmortissement = r2(capital);
+            ligne.montantInterets = r2(a - ligne.montantAmortissement);
+        }
+        ligne.montantEcheance = a + ligne.montantAssurance;
+        tableau.lignes.append(ligne);
+
+        date = DecaleDate(1, DECALAGE_MOIS, date);
+        capital = r2(capital - ligne.montantAmortissement);
+        tableau.totalAmortissement += ligne.montantAmortissement;
+        tableau.totalInterets += ligne.montantInterets;
+        tableau.totalAssurance += ligne.montantAssurance;
+        tableau.totalEcheances += ligne.montantEcheance;
+    }
+    // Sums of cents drift in binary: bring them back to the cent.
+    tableau.totalAmortissement = r2(tableau.totalAmortissement);
+    tableau.totalInterets = r2(tableau.totalInterets);
+    tableau.totalAssurance = r2(tableau.totalAssurance);
+    tableau.totalEcheances = r2(tableau.totalEcheances);
+    return tableau;
+}
+
 TdmEmprunts::TdmEmprunts(TdmDossier& dossier) : m_dossier(dossier) {}
+
+int TdmEmprunts::CodeEmpruntParLibelle(const QString& libelle) {
+    Statement st = m_dossier.db().prepare(
+        "SELECT CodeEmprunt FROM Emprunts WHERE Upper(LibelleEmprunt) = Upper(:LibelleEmprunt)");
+    st.bind(":LibelleEmprunt", libelle);
+    if (!st.next())
+        return -1;
+    const int code = st.getInt(0);
+    return st.next() ? -1 : code;
+}
+
+QString TdmEmprunts::texteEmprunt(const char* sql, int codeEmprunt) {
+    Statement st = m_dossier.db().prepare(sql);
+    st.bind(":CodeEmprunt", codeEmprunt);
+    if (!st.next())
+        return {};
+    const QString texte = st.getText(0);
+    return st.next() ? QString() : texte;
+}
+
+QString TdmEmprunts::DonneLibelleEmprunt(int codeEmprunt) {
+    return texteEmprunt("SELECT LibelleEmprunt FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt", codeEmprunt);
+}
+
+QString TdmEmprunts::DonneLogoEmprunt(int codeEmprunt) {
+    return texteEmprunt("SELECT LogoOrganismePreteur FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt", codeEmprunt);
+}
+
+QString TdmEmprunts::DonneDeviseEmprunt(int codeEmprunt) {
+    return texteEmprunt("SELECT CodeDevise FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt", codeEmprunt);
+}
+
+std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
+    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEmprunt) +
+                                          QStringLiteral("WHERE CodeEmprunt = :CodeEmprunt"));
+    st.bind(":CodeEmprunt", codeEmprunt);
+    if (!st.next())
+        return std::nullopt;
+    return litEmprunt(st);
+}
+
+QList<Emprunt> TdmEmprunts::ListeEmprunts() {
+    QList<Emprunt> emprunts;
+    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEmprunt) +
+                                          QStringLiteral("ORDER BY LibelleEmprunt, CodeEmprunt"));
+    while (st.next())
+        emprunts.append(litEmprunt(st));
+    return emprunts;
+}
+
+TableauAmortissement TdmEmprunts::DonneAmortissements(int codeEmprunt) {
+    TableauAmortissement tableau;
+    Statement st = m_dossier.db().prepare(
+        "SELECT NumeroEcheance, DateEcheance, MontantCapitalDu, MontantAmortissement, MontantInterets, "
+        "MontantAssurance, MontantEcheance FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt "
+        "ORDER BY NumeroEcheance");
+    st.bind(":CodeEmprunt", codeEmprunt);
+    while (st.next()) {
+        const Amortissement ligne{st.getInt(0),    st.getDate(1),   st.getDouble(2), st.getDouble(3),
+                                  st.getDouble(4), st.getDouble(5), st.getDouble(6)};
+        tableau.lignes.append(ligne);
+        tableau.totalAmortissement += ligne.montantAmortissement;
+        tableau.totalInterets += ligne.montantInterets;
+        tableau.totalAssurance += ligne.montantAssurance;
+        tableau.totalEcheances += ligne.montantEcheance;
+    }
+    tableau.totalAmortissement = r2(tableau.totalAmortissement);
+    tableau.totalInterets = r2(tableau.totalInterets);
+    tableau.totalAssurance = r2(tableau.totalAssurance);
+    tableau.totalEcheances = r2(tableau.totalEcheances);
+    return tableau;
+}
+
+ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmprunt, const QDate& date) {
+    ProchaineEcheanceEmprunt prochaine;
+    Database& db = m_dossier.db();
+    {
+        Statement st = db.prepare("SELECT NumeroEcheance, DateEcheance, MontantEcheance FROM Amortissements "
+                                  "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
+                                  "ORDER BY NumeroEcheance LIMIT 1");
+        st.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
+        if (!st.next())
+            return prochaine;
+        prochaine.numero = st.getInt(0);
+        prochaine.date = st.getDate(1);
+        prochaine.montantEcheance = st.getDouble(2);
+    }
+    Statement st = db.prepare("SELECT NumeroEcheance, DateEcheance FROM Amortissements "
+                              "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
+                              "ORDER BY NumeroEcheance DESC LIMIT 1");
+    st.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
+    if (st.next()) {
+        prochaine.numeroDerniere = st.getInt(0);
+        prochaine.dateDerniere = st.getDate(1);
+    }
+    return prochaine;
+}
+
+void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    const std::optional<Emprunt> emprunt = RechercheEmprunt(codeEmprunt);
+    if (!emprunt)
+        return;
+    SupprimeAmortissements(codeEmprunt);
+    const TableauAmortissement tableau = CalculeTableauAmortissement(*emprunt);
+    Statement insertion =
+        db.prepare("INSERT INTO Amortissements (CodeEmprunt, NumeroEcheance, DateEcheance, MontantCapitalDu, "
+                   "MontantAmortissement, MontantInterets, MontantAssurance, MontantEcheance) VALUES "
+                   "(:CodeEmprunt, :NumeroEcheance, :DateEcheance, :MontantCapitalDu, :MontantAmortissement, "
+                   ":MontantInterets, :MontantAssurance, :MontantEcheance)");
+    for (const Amortissement& ligne : tableau.lignes) {
+        insertion.bind(":CodeEmprunt", codeEmprunt)
+            .bind(":NumeroEcheance", ligne.numeroEcheance)
+            .bind(":DateEcheance", ligne.dateEcheance)
+            .bind(":MontantCapitalDu", ligne.montantCapitalDu)
+            .bind(":MontantAmortissement", ligne.montantAmortissement)
+            .bind(":MontantInterets", ligne.montantInterets)
+            .bind(":MontantAssurance", ligne.montantAssurance)
+            .bind(":MontantEcheance", ligne.montantEcheance)
+            .exec();
+    }
+    db.prepare("UPDATE Emprunts SET MontantTotalInterets = :MontantTotalInterets, MontantTotalAssurance = "
+               ":MontantTotalAssurance WHERE CodeEmprunt = :CodeEmprunt")
+        .bind(":MontantTotalInterets", tableau.totalInterets)
+        .bind(":MontantTotalAssurance", tableau.totalAssurance)
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
+    transaction.commit();
+}
+
+void TdmEmprunts::SupprimeAmortissements(int codeEmprunt) {
+    m_dossier.db()
+        .prepare("DELETE FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
+}
+
+void TdmEmprunts::SupprimeEcheancesEmprunt(int codeEmprunt) {
+    if (codeEmprunt <= 0)
+        return;
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    // Their split groups belong to them alone: left behind, the lines would be orphans.
+    db.prepare("DELETE FROM Ventilation WHERE CodeVentilation IN (SELECT CodeVentilation FROM Echeances "
+               "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
+    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt").bind(":CodeEmprunt", codeEmprunt).exec();
+    transaction.commit();
+}
+
+void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    const std::optional<Emprunt> emprunt = RechercheEmprunt(codeEmprunt);
+    if (!emprunt)
+        return;
+    if (emprunt->codeEcheance > 0)
+        m_dossier.dmEcheances().SupprimeEcheance(emprunt->codeEcheance);
+    SupprimeAmortissements(codeEmprunt);
+    SupprimeEcheancesEmprunt(codeEmprunt);
+    db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt").bind(":CodeEmprunt", codeEmprunt).exec();
+    transaction.commit();
+}
+
+Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEmprunt mode,
+                                                   const QString& libelleInitial) {
+    const QString titre = TitreProprietesEmprunt(mode);
+    const QString aideCalcul = QStringLiteral(" Vous pouvez utiliser le bouton 'Calculer la valeur manquante' pour "
+                                              "calculer l'une des composantes de votre emprunt en fonction des autres.");
+    const QString libelle = saisie.libelleEmprunt.trimmed();
+    if (libelle.isEmpty())
+        return avertissement(ChampEmprunt::LibelleEmprunt, titre, QStringLiteral("Entrez un libellé pour cet emprunt"),
+                             QStringLiteral("Chaque emprunt est caractérisé par un libellé unique. Choisissez un "
+                                            "libellé court et explicite, de façon à pouvoir facilement sélectionner "
+                                            "cet emprunt dans les listes."));
+    if (libelle.toUpper() != libelleInitial.trimmed().toUpper()) {
+        // The loan being modified keeps its own label; any other carrying it refuses it.
+        const int exclu = mode == ModeEmprunt::Modification ? saisie.codeEmprunt : 0;
+        Statement st = m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Emprunts WHERE Upper(LibelleEmprunt) = "
+                                              "Upper(:LibelleEmprunt) AND CodeEmprunt <> :CodeEmprunt)");
+        st.bind(":LibelleEmprunt", libelle).bind(":CodeEmprunt", exclu);
+        if (st.next() && st.getInt(0) > 0)
+            return avertissement(ChampEmprunt::LibelleEmprunt, titre,
+                                 QStringLiteral("Le libellé de cet emprunt a déjà été utilisé"),
+                                 QStringLiteral("Ce libellé a déjà été utilisé pour un autre emprunt. Les libellés "
+                                                "d'emprunts doivent être uniques. Choisissez un autre libellé pour "
+                                                "cet emprunt."));
+    }
+    if (saisie.montantEmprunte == 0.0)
+        return avertissement(ChampEmprunt::MontantEmprunte, titre,
+                             QStringLiteral("Entrez le montant du capital emprunté"),
+                             QStringLiteral("Saisissez le montant du capital emprunté.") + aideCalcul);
+    if (saisie.tauxNominalAnnuel == 0.0)
+        return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
+                             QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt"),
+                             QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") + aideCalcul);
+    if (saisie.nombreEcheances <= 0)
+        return avertissement(
+            ChampEmprunt::NombreEcheances, titre,
+            QStringLiteral("Entrez le nombre d'échéances mensuelles de remboursement de votre emprunt"),
+            QStringLiteral("Saisissez le nombre d'échéances mensuelles de remboursement de votre emprunt.") +
+                aideCalcul);
+    if (saisie.nombreEcheances > NOMBRE_ECHEANCES_MAXIMUM)
+        return avertissement(ChampEmprunt::NombreEcheances, titre,
+                             QStringLiteral("Le nombre d'échéances est trop élevé"),
+                             QStringLiteral("Un emprunt compte au plus %1 échéances mensuelles, soit cent ans de "
+                                            "remboursement. Réduisez le nombre d'échéances.")
+                                 .arg(NOMBRE_ECHEANCES_MAXIMUM));
+    if (saisie.montantEcheance == 0.0)
+        return avertissement(ChampEmprunt::MontantEcheance, titre,
+                             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
+                             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") +
+                                 aideCalcul);
+    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE && saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT &&
+        saisie.montantAssurance == 0.0)
+        return avertissement(ChampEmprunt::MontantAssurance, titre,
+                             QStringLiteral("Entrez le montant ou le taux d'assurance"),
+                             QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
+                                            "emprunté ou restant à rembourser en fonction du type d'assurance "
+                                            "choisi."));
+    return Verdict<ChampEmprunt>::accord();
+}
+
+Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,
+                                                     const QString& libelleInitial) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    const bool modification = mode == ModeEmprunt::Modification;
+    if (modification && !RechercheEmprunt(emprunt.codeEmprunt))
+        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cet emprunt n'existe plus dans le dossier."));
+    Verdict<ChampEmprunt> verdict = ControleEmprunt(emprunt, mode, libelleInitial);
+    if (!verdict.accepte())
+        return verdict;
+
+    emprunt.libelleEmprunt = emprunt.libelleEmprunt.trimmed();
+    emprunt.motifEmprunt = emprunt.motifEmprunt.trimmed();
+    emprunt.organismePreteur = emprunt.organismePreteur.trimmed();
+    if (!emprunt.datePremiereEcheance.isValid())
+        emprunt.datePremiereEcheance = m_dossier.horloge().aujourdhui();
+    emprunt.simulation = false;
+    emprunt.montantTotalInterets = 0.0;
+    emprunt.montantTotalAssurance = 0.0;
+
+    Statement st = modification
+                       ? db.prepare("UPDATE Emprunts SET LibelleEmprunt = :LibelleEmprunt, MotifEmprunt = :MotifEmprunt, "
+                                    "OrganismePreteur = :OrganismePreteur, LogoOrganismePreteur = "
+                                    ":LogoOrganismePreteur, CodeDevise = :CodeDevise, MontantEmprunte = "
+                                    ":MontantEmprunte, TauxNominalAnnuel = :TauxNominalAnnuel, NombreEcheances = "
+                                    ":NombreEcheances, MontantEcheance = :MontantEcheance, TypeAssurance = "
+                                    ":TypeAssurance, MontantAssurance = :MontantAssurance, MontantFrais = "
+                                    ":MontantFrais, DatePremiereEcheance = :DatePremiereEcheance, Simulation = 0, "
+                                    "MontantTotalInterets = 0, MontantTotalAssurance = 0, Commentaire = :Commentaire "
+                                    "WHERE CodeEmprunt = :CodeEmprunt")
+                       : db.prepare("INSERT INTO Emprunts (LibelleEmprunt, MotifEmprunt, OrganismePreteur, "
+                                    "LogoOrganismePreteur, CodeDevise, MontantEmprunte, TauxNominalAnnuel, "
+                                    "NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, MontantFrais, "
+                                    "DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
+                                    "CodeEcheance, Commentaire) VALUES (:LibelleEmprunt, :MotifEmprunt, "
+                                    ":OrganismePreteur, :LogoOrganismePreteur, :CodeDevise, :MontantEmprunte, "
+                                    ":TauxNominalAnnuel, :NombreEcheances, :MontantEcheance, :TypeAssurance, "
+                                    ":MontantAssurance, :MontantFrais, :DatePremiereEcheance, 0, 0, 0, 0, "
+                                    ":Commentaire)");
+    st.bind(":LibelleEmprunt", emprunt.libelleEmprunt)
+        .bind(":MotifEmprunt", emprunt.motifEmprunt)
+        .bind(":OrganismePreteur", emprunt.organismePreteur)
+        .bind(":LogoOrganismePreteur", emprunt.logoOrganismePreteur)
+        .bind(":CodeDevise", emprunt.codeDevise)
+        .bind(":MontantEmprunte", emprunt.montantEmprunte)
+        .bind(":TauxNominalAnnuel", emprunt.tauxNominalAnnuel)
+        .bind(":NombreEcheances", emprunt.nombreEcheances)
+        .bind(":MontantEcheance", emprunt.montantEcheance)
+        .bind(":TypeAssurance", emprunt.typeAssurance)
+        .bind(":MontantAssurance", emprunt.montantAssurance)
+        .bind(":MontantFrais", emprunt.montantFrais)
+        .bind(":DatePremiereEcheance", emprunt.datePremiereEcheance)
+        .bind(":Commentaire", emprunt.commentaire);
+    if (modification)
+        st.bind(":CodeEmprunt", emprunt.codeEmprunt);
+    st.exec();
+    if (!modification) {
+        emprunt.codeEmprunt = int(db.lastInsertId());
+        emprunt.codeEcheance = 0;
+    }
+    CalculeAmortissements(emprunt.codeEmprunt);
+    transaction.commit();
+    if (const std::optional<Emprunt> enregistre = RechercheEmprunt(emprunt.codeEmprunt)) {
+        emprunt.montantTotalInterets = enregistre->montantTotalInterets;
+        emprunt.montantTotalAssurance = enregistre->montantTotalAssurance;
+    }
+    return verdict;
+}
+
+ContenuMessage TdmEmprunts::QuestionCreationEcheance(ModeEmprunt mode) {
+    return {TitreProprietesEmprunt(mode),
+            QStringLiteral("Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?"),
+            QStringLiteral("Une opération de remboursement mensuel de cet emprunt sera créé dans l'échéancier des "
+                           "paiements. Cette opération planifiée pourra ensuite être modifiée dans l'échéancier."),
+            {},
+            IconePied::Aucune,
+            {}};
+}

@@ -1,5 +1,901 @@
 #include "schedule/LibEcheances.h"
 
+#include "accounts/LibComptes.h"
+#include "app/Dates.h"
+#include "app/Horloge.h"
+#include "app/Global.h"
+#include "lists/LibCategories.h"
+#include "lists/LibDevises.h"
+#include "lists/LibTiers.h"
+#include "loans/LibEmprunts.h"
+#include "store/Database.h"
 #include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// Longest label the schedule list keeps.
+constexpr int LONGUEUR_LIBELLE_ECHEANCE = 50;
+
+double r2(double valeur) {
+    return ArrondiDecimales(2, valeur);
+}
+
+const char* const kSelectionEcheance =
+    "SELECT E.CodeEcheance, E.LibelleEcheance, E.PeriodiciteEcheance, E.NombreEcheancesRestantes, "
+    "E.DateDerniereEcheance, E.TypeEcheance, E.CodeCompte, E.DateProchaineEcheance, E.CodeTiers, E.LibelleTiers, "
+    "E.ModePaiement, E.NombreLignesVentilation, E.CodeVentilation, E.CodeDevise, E.MontantDeviseEcheance, "
+    "E.CodeCompteCredit, E.Commentaires, E.CodeEmprunt, C.LibelleCompte, CC.LibelleCompte "
+    "FROM Echeances E LEFT OUTER JOIN Comptes C ON (C.CodeCompte = E.CodeCompte) "
+    "LEFT OUTER JOIN Comptes CC ON (CC.CodeCompte = E.CodeCompteCredit) ";
+
+Echeance litEcheance(const Statement& st) {
+    Echeance e;
+    int i = 0;
+    e.codeEcheance = st.getInt(i++);
+    e.libelleEcheance = st.getText(i++);
+    e.periodicite = st.getInt(i++);
+    e.echeancesRestantes = st.getOptionalInt(i++);
+    e.dateDerniereEcheance = st.getDate(i++);
+    e.typeEcheance = st.getInt(i++);
+    e.codeCompte = st.getInt(i++);
+    e.dateProchaineEcheance = st.getDate(i++);
+    e.codeTiers = st.getInt(i++);
+    e.libelleTiers = st.getText(i++);
+    e.modePaiement = st.getText(i++);
+    e.nombreLignesVentilation = st.getInt(i++);
+    e.codeVentilation = st.getInt(i++);
+    e.codeDevise = st.getText(i++);
+    e.montantDeviseEcheance = st.getDouble(i++);
+    e.codeCompteCredit = st.getInt(i++);
+    e.commentaires = st.getText(i++);
+    e.codeEmprunt = st.getInt(i++);
+    e.libelleCompte = st.getText(i++);
+    e.libelleCompteCredit = st.getText(i++);
+    return e;
+}
+
+// The rule of CalculeProchaineEcheance on the stored values.
+ProchaineEcheance prochaineDe(const Echeance& e) {
+    if (e.periodicite <= PERIODICITE_UNIQUE)
+        return {};
+    if (e.echeancesRestantes && *e.echeancesRestantes <= 1)
+        return {};
+    const QDate candidate = DecalePeriodicite(e.periodicite, e.dateProchaineEcheance);
+    if (!candidate.isValid())
+        return {};
+    if (!e.dateDerniereEcheance.isValid())
+        return {true, candidate};
+    return {e.dateDerniereEcheance >= candidate, candidate};
+}
+
+QString commentaireRemboursement(const QString& motif, int numero, int dernier) {
+    return QStringLiteral("%1 - Remboursement %2/%3").arg(motif).arg(numero).arg(dernier);
+}
+
+ControleEcheance refus(ChampEcheance champ, const QString& titre, const QString& instruction, const QString& texte,
+                       const QString& pied = {}, int ligne = -1) {
+    return {false,
+            ContenuMessage{titre, instruction, texte, pied, pied.isEmpty() ? IconePied::Aucune : IconePied::Information,
+                           {}},
+            champ, ligne};
+}
+
+ControleEcheance accepte() {
+    return {true, std::nullopt, ChampEcheance::Aucun, -1};
+}
+
+// Asks the question; a No stops the checks without a further message.
+std::optional<ControleEcheance> demande(const ConfirmationEcheance& confirme, ChampEcheance champ,
+                                        const QString& titre, const QString& instruction, const QString& texte) {
+    const ContenuMessage question{titre, instruction, texte, {}, IconePied::Aucune, {}};
+    if (confirme && confirme(question))
+        return std::nullopt;
+    return ControleEcheance{false, std::nullopt, champ, -1};
+}
+
+ControleEcheance refusLibelle(const QString& titre) {
+    return refus(ChampEcheance::Libelle, titre, QStringLiteral("Saisissez le libellé de cette opération planifiée"),
+                 QStringLiteral("Le libellé d'une opération planifiée permet de les identifier rapidement dans "
+                                "l'échéancier des paiements. Le libellé doit être unique."));
+}
+
+ControleEcheance refusPeriodicite(const QString& titre) {
+    return refus(ChampEcheance::Periodicite, titre,
+                 QStringLiteral("Sélectionnez la périodicité de cette opération planifiée"),
+                 QStringLiteral("La périodicité permet de répeter les opérations planifiées régulièrement. Choisissez "
+                                "la périodicité dans la liste déroulante."));
+}
+
+ControleEcheance refusCompte(ChampEcheance champ, const QString& titre) {
+    return refus(champ, titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
+                 QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
+                                "compte dans la liste déroulante."));
+}
+
+ControleEcheance refusDevise(const QString& titre) {
+    return refus(ChampEcheance::Devise, titre, QStringLiteral("Sélectionner la devise de l'opération"),
+                 QStringLiteral("Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
+                                "la devise dans la liste."),
+                 QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
+}
+
+std::optional<ControleEcheance> demandeDatePassee(const ConfirmationEcheance& confirme, const QString& titre) {
+    return demande(confirme, ChampEcheance::DateProchaineEcheance, titre,
+                   QStringLiteral("Confirmez-vous la saisie planification dans le passé ?"),
+                   QStringLiteral("La date de prochaine échéance est antérieure à la date du jour."));
+}
+
+std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& confirme, const QString& titre) {
+    return demande(confirme, ChampEcheance::Montant, titre,
+                   QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?"),
+                   QStringLiteral("Le montant de l'opération bancaire est nul ou non saisi. A moins d'effectuer des "
+                                  "transferts de fonds entre catégories, saisir des opérations à montant nul ne se "
+                                  "justifie pas."));
+}
+
+bool ligneVide(const LigneVentilationSaisie& ligne) {
+    return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && ligne.debit == 0.0 &&
+           ligne.credit == 0.0 && ligne.libelle.trimmed().isEmpty();
+}
+
+// The code of the row of Comptes the label names; refuses to write a schedule without one.
+int compteObligatoire(TdmComptes& comptes, const QString& libelle) {
+    const int code = comptes.CodeCompteParLibelle(libelle.trimmed());
+    if (code < 0)
+        throw DbError(SQLITE_CONSTRAINT,
+                      QStringLiteral("Le compte '%1' n'existe pas dans le dossier.").arg(libelle.trimmed()));
+    return code;
+}
+
+void periodiciteObligatoire(int periodicite) {
+    if (periodicite < 0 || periodicite >= NOMBRE_PERIODICITES)
+        throw DbError(SQLITE_CONSTRAINT, QStringLiteral("La périodicité de l'opération planifiée est inconnue."));
+}
+
+} // namespace
+
+QStringList LibellesPeriodicites() {
+    return {QStringLiteral("1 seule échéance"),      QStringLiteral("Tous les jours"),
+            QStringLiteral("Tous les 5 jours"),      QStringLiteral("Tous les 10 jours"),
+            QStringLiteral("Toutes les semaines"),   QStringLiteral("Toutes les 2 semaines"),
+            QStringLiteral("Tous les mois"),         QStringLiteral("Tous les 2 mois"),
+            QStringLiteral("Tous les 3 mois"),       QStringLiteral("Tous les 4 mois"),
+            QStringLiteral("Tous les 6 mois"),       QStringLiteral("Tous les ans")};
+}
+
+QString LibellePeriodicite(int periodicite) {
+    const QStringList libelles = LibellesPeriodicites();
+    return periodicite >= 0 && periodicite < libelles.size() ? libelles[periodicite] : QString();
+}
+
+QDate DecalePeriodicite(int periodicite, const QDate& date) {
+    switch (periodicite) {
+    case PERIODICITE_JOUR:
+        return DecaleDate(1, DECALAGE_JOURS, date);
+    case PERIODICITE_5_JOURS:
+        return DecaleDate(5, DECALAGE_JOURS, date);
+    case PERIODICITE_10_JOURS:
+        return DecaleDate(10, DECALAGE_JOURS, date);
+    case PERIODICITE_SEMAINE:
+        return DecaleDate(7, DECALAGE_JOURS, date);
+    case PERIODICITE_2_SEMAINES:
+        return DecaleDate(14, DECALAGE_JOURS, date);
+    case PERIODICITE_MOIS:
+        return DecaleDate(1, DECALAGE_MOIS, date);
+    case PERIODICITE_2_MOIS:
+        return DecaleDate(2, DECALAGE_MOIS, date);
+    case PERIODICITE_3_MOIS:
+        return DecaleDate(3, DECALAGE_MOIS, date);
+    case PERIODICITE_4_MOIS:
+        return DecaleDate(4, DECALAGE_MOIS, date);
+    case PERIODICITE_6_MOIS:
+        return DecaleDate(6, DECALAGE_MOIS, date);
+    case PERIODICITE_AN:
+        return DecaleDate(1, DECALAGE_ANNEES, date);
+    default:
+        return {};
+    }
+}
+
+bool EcheanceDue(const QDate& prochaine, const QDate& aujourdhui, int nombreJoursAvantRappel) {
+    return prochaine.isValid() && prochaine < aujourdhui.addDays(nombreJoursAvantRappel);
+}
+
+QString TitreSaisieOperationPlanifiee(ModeSaisieEcheance mode) {
+    switch (mode) {
+    case ModeSaisieEcheance::Modification:
+        return QStringLiteral("Modifier l'opération planifiée");
+    case ModeSaisieEcheance::Copie:
+        return QStringLiteral("Copier l'opération planifiée");
+    case ModeSaisieEcheance::Planification:
+        return QStringLiteral("Planifier l'opération bancaire");
+    case ModeSaisieEcheance::RemboursementEmprunt:
+        return QStringLiteral("Planifier l'opération de remboursement d'emprunt");
+    case ModeSaisieEcheance::Nouvelle:
+        break;
+    }
+    return QStringLiteral("Nouvelles opérations planifiées");
+}
+
+QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode) {
+    switch (mode) {
+    case ModeSaisieEcheance::Modification:
+        return QStringLiteral("Modifier le virement planifié");
+    case ModeSaisieEcheance::Copie:
+        return QStringLiteral("Copier le virement planifié");
+    case ModeSaisieEcheance::Planification:
+        return QStringLiteral("Planifier le virement");
+    case ModeSaisieEcheance::Nouvelle:
+    case ModeSaisieEcheance::RemboursementEmprunt:
+        break;
+    }
+    return QStringLiteral("Nouveaux virements planifiés");
+}
+
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<LigneVentilationSaisie>& lignes) {
+    double debits = 0.0;
+    double credits = 0.0;
+    for (const LigneVentilationSaisie& ligne : lignes) {
+        debits += r2(ligne.debit);
+        credits += r2(ligne.credit);
+    }
+    TotauxVentilation totaux;
+    totaux.affecte = r2(debit != 0.0 ? debits - credits : credits - debits);
+    totaux.reste = r2((debit != 0.0 ? debit : credit) - totaux.affecte);
+    return totaux;
+}
 
 TdmEcheances::TdmEcheances(TdmDossier& dossier) : m_dossier(dossier) {}
+
+std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
+    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEcheance) +
+                                          QStringLiteral("WHERE E.CodeEcheance = :CodeEcheance"));
+    st.bind(":CodeEcheance", codeEcheance);
+    if (!st.next())
+        return std::nullopt;
+    return litEcheance(st);
+}
+
+QList<Echeance> TdmEcheances::ListeEcheances() {
+    QList<Echeance> echeances;
+    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEcheance) +
+                                          QStringLiteral("ORDER BY E.DateProchaineEcheance, E.CodeEcheance"));
+    while (st.next())
+        echeances.append(litEcheance(st));
+    return echeances;
+}
+
+ProchaineEcheance TdmEcheances::CalculeProchaineEcheance(int codeEcheance) {
+    const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
+    return echeance ? prochaineDe(*echeance) : ProchaineEcheance{};
+}
+
+int TdmEcheances::DonneTypeEcheance(int codeEcheance) {
+    Statement st =
+        m_dossier.db().prepare("SELECT TypeEcheance FROM Echeances WHERE CodeEcheance = :CodeEcheance");
+    st.bind(":CodeEcheance", codeEcheance);
+    return st.next() ? st.getInt(0) : -1;
+}
+
+int TdmEcheances::calculeCodeVentilation() {
+    Statement st = m_dossier.db().prepare(
+        "SELECT CASE WHEN Max(CodeVentilation) is null THEN 1 ELSE Max(CodeVentilation) + 1 END FROM Ventilation");
+    return st.next() ? st.getInt(0) : 1;
+}
+
+void TdmEcheances::supprimeVentilation(int codeVentilation) {
+    m_dossier.db()
+        .prepare("DELETE FROM Ventilation WHERE CodeVentilation = :CodeVentilation")
+        .bind(":CodeVentilation", codeVentilation)
+        .exec();
+}
+
+void TdmEcheances::supprimeLigne(int codeEcheance, int codeVentilation) {
+    if (codeVentilation > 0)
+        supprimeVentilation(codeVentilation);
+    m_dossier.db()
+        .prepare("DELETE FROM Echeances WHERE CodeEcheance = :CodeEcheance")
+        .bind(":CodeEcheance", codeEcheance)
+        .exec();
+}
+
+void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
+    const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
+    if (!echeance)
+        return;
+    Database& db = m_dossier.db();
+
+    if (echeance->codeEmprunt < 1) {
+        const ProchaineEcheance prochaine = prochaineDe(*echeance);
+        if (!prochaine.existe) {
+            supprimeLigne(codeEcheance, echeance->codeVentilation);
+            return;
+        }
+        db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance, NombreEcheancesRestantes = "
+                   "NombreEcheancesRestantes - 1 WHERE CodeEcheance = :CodeEcheance")
+            .bind(":DateProchaineEcheance", prochaine.date)
+            .bind(":CodeEcheance", codeEcheance)
+            .exec();
+        return;
+    }
+
+    // The instalment just entered is the one the schedule stood on: the next one is the first
+    // dated after it, whatever date the user gave the operation, so that entering a repayment a
+    // few days early never offers the same instalment again.
+    QDate reference = echeance->dateProchaineEcheance;
+    if (!reference.isValid())
+        reference = m_dossier.horloge().aujourdhui();
+    const ProchaineEcheanceEmprunt suivante =
+        m_dossier.dmEmprunts().DonneProchaineEcheanceEmprunt(echeance->codeEmprunt, reference);
+    if (!suivante.existe()) {
+        supprimeLigne(codeEcheance, echeance->codeVentilation);
+        db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+                   ":CodeEcheance")
+            .bind(":CodeEmprunt", echeance->codeEmprunt)
+            .bind(":CodeEcheance", codeEcheance)
+            .exec();
+        return;
+    }
+    QString motif;
+    if (const std::optional<Emprunt> emprunt = m_dossier.dmEmprunts().RechercheEmprunt(echeance->codeEmprunt))
+        motif = emprunt->motifEmprunt;
+    db.prepare("UPDATE Echeances SET DateDerniereEcheance = :DateDerniereEcheance, DateProchaineEcheance = "
+               ":DateProchaineEcheance, MontantDeviseEcheance = :MontantDeviseEcheance, Commentaires = "
+               ":Commentaires WHERE CodeEcheance = :CodeEcheance")
+        .bind(":DateDerniereEcheance", suivante.dateDerniere)
+        .bind(":DateProchaineEcheance", suivante.date)
+        .bind(":MontantDeviseEcheance", suivante.montantEcheance)
+        .bind(":Commentaires", commentaireRemboursement(motif, suivante.numero, suivante.numeroDerniere))
+        .bind(":CodeEcheance", codeEcheance)
+        .exec();
+}
+
+void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
+    if (!date.isValid())
+        return;
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance WHERE CodeEcheance = "
+               ":CodeEcheance")
+        .bind(":DateProchaineEcheance", date)
+        .bind(":CodeEcheance", codeEcheance)
+        .exec();
+    transaction.commit();
+}
+
+void TdmEcheances::SupprimeEcheance(int codeEcheance) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    Statement st = db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
+    st.bind(":CodeEcheance", codeEcheance);
+    if (!st.next())
+        return;
+    const int codeEmprunt = st.getInt(0);
+    const int codeVentilation = st.getInt(1);
+    st.reset();
+    // Only a loan that points at this schedule loses its link; another schedule of it stays linked.
+    if (codeEmprunt > 0)
+        db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+                   ":CodeEcheance")
+            .bind(":CodeEmprunt", codeEmprunt)
+            .bind(":CodeEcheance", codeEcheance)
+            .exec();
+    supprimeLigne(codeEcheance, codeVentilation);
+    transaction.commit();
+}
+
+QDate TdmEcheances::DateLimiteEcheances() {
+    return m_dossier.horloge().aujourdhui().addDays(m_dossier.dmParametres().preferences.echeancesNbJoursAvantRappel);
+}
+
+bool TdmEcheances::EstDue(const QDate& prochaine) {
+    return prochaine.isValid() && prochaine < DateLimiteEcheances();
+}
+
+QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) {
+    QList<EcheanceASaisir> echeances;
+    Statement st = m_dossier.db().prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
+                                          "DateProchaineEcheance < :DateLimite ORDER BY DateProchaineEcheance, "
+                                          "CodeEcheance");
+    st.bind(":DateLimite", dateLimite.isValid() ? dateLimite : DateLimiteEcheances());
+    while (st.next())
+        echeances.append({st.getInt(0), st.getDate(1)});
+    return echeances;
+}
+
+// --- Scheduled operation dialog ---
+
+QList<LigneVentilationSaisie> TdmEcheances::chargeVentilation(int codeVentilation) {
+    QList<LigneVentilationSaisie> lignes;
+    if (codeVentilation <= 0)
+        return lignes;
+    Statement st = m_dossier.db().prepare(
+        "SELECT V.SensVentilation, V.MontantDeviseOperation, V.Commentaires, C.LibelleCategorie, C.SousCategorie, "
+        "P.LibelleCategorie, C.LibelleCategorieParente FROM Ventilation V "
+        "LEFT OUTER JOIN Categories C ON (C.CodeCategorie = V.CodeCategorie) "
+        "LEFT OUTER JOIN Categories P ON (P.CodeCategorie = C.CodeCategorieParente) "
+        "WHERE V.CodeVentilation = :CodeVentilation ORDER BY V.NumeroLigne");
+    st.bind(":CodeVentilation", codeVentilation);
+    while (st.next()) {
+        LigneVentilationSaisie ligne;
+        const double montant = st.getDouble(1);
+        if (st.getInt(0) == 1)
+            ligne.debit = montant;
+        else
+            ligne.credit = montant;
+        ligne.libelle = st.getText(2);
+        if (st.getInt(4) == 1) {
+            ligne.categorie = st.isNull(5) ? st.getText(6) : st.getText(5);
+            ligne.sousCategorie = st.getText(3);
+        } else {
+            ligne.categorie = st.getText(3);
+        }
+        lignes.append(ligne);
+    }
+    return lignes;
+}
+
+std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(int codeEcheance,
+                                                                                 ModeSaisieEcheance mode) {
+    const std::optional<Echeance> e = RechercheEcheance(codeEcheance);
+    if (!e)
+        return std::nullopt;
+    ValeursOperationPlanifiee v;
+    v.mode = mode;
+    v.codeEcheance = mode == ModeSaisieEcheance::Modification ? codeEcheance : 0;
+    v.codeEmprunt = mode == ModeSaisieEcheance::Modification ? e->codeEmprunt : 0;
+    v.libelleEcheance = e->libelleEcheance;
+    v.periodicite = e->periodicite;
+    v.echeancesRestantes = e->echeancesRestantes;
+    v.dateDerniereEcheance = e->dateDerniereEcheance;
+    v.dateProchaineEcheance = e->dateProchaineEcheance;
+    v.modePaiement = e->modePaiement;
+    v.libelleTiers = e->libelleTiers;
+    v.codeDevise = e->codeDevise;
+    v.commentaires = e->commentaires;
+    v.libelleCompte = e->libelleCompte;
+    if (e->typeEcheance == ECHEANCE_DEBIT)
+        v.debit = e->montantDeviseEcheance;
+    else
+        v.credit = e->montantDeviseEcheance;
+    v.ventilation = chargeVentilation(e->codeVentilation);
+    return v;
+}
+
+std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareOperationPlanifiee(int codeOperation) {
+    Statement st = m_dossier.db().prepare(
+        "SELECT C.LibelleCompte, O.DateOperation, O.ModePaiement, O.LibelleTiers, O.SensOperation, "
+        "O.MontantDeviseOperation, O.CodeDevise, O.Commentaires, O.CodeVentilation FROM Operations O "
+        "LEFT OUTER JOIN Comptes C ON (C.CodeCompte = O.CodeCompte) WHERE O.CodeOperation = :CodeOperation");
+    st.bind(":CodeOperation", codeOperation);
+    if (!st.next())
+        return std::nullopt;
+    ValeursOperationPlanifiee v;
+    v.mode = ModeSaisieEcheance::Planification;
+    v.libelleCompte = st.getText(0);
+    v.dateProchaineEcheance = st.getDate(1);
+    v.modePaiement = st.getText(2);
+    v.libelleTiers = st.getText(3);
+    if (st.getInt(4) == 1)
+        v.debit = st.getDouble(5);
+    else
+        v.credit = st.getDouble(5);
+    v.codeDevise = st.getText(6);
+    v.commentaires = st.getText(7);
+    const int codeVentilation = st.getInt(8);
+    st.reset();
+    v.ventilation = chargeVentilation(codeVentilation);
+    return v;
+}
+
+std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmprunt(int codeEmprunt) {
+    TdmEmprunts& emprunts = m_dossier.dmEmprunts();
+    const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
+    if (!emprunt)
+        return std::nullopt;
+    // From yesterday, so that an instalment due today is still to be paid.
+    const ProchaineEcheanceEmprunt prochaine =
+        emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_dossier.horloge().aujourdhui().addDays(-1));
+    ValeursOperationPlanifiee v;
+    v.mode = ModeSaisieEcheance::RemboursementEmprunt;
+    v.codeEmprunt = codeEmprunt;
+    v.libelleEcheance = emprunt->libelleEmprunt;
+    v.periodicite = PERIODICITE_MOIS;
+    v.libelleTiers = emprunt->organismePreteur;
+    v.modePaiement = QStringLiteral("Prélèvement");
+    v.codeDevise = emprunt->codeDevise;
+    v.commentaires = emprunt->motifEmprunt;
+    if (prochaine.existe()) {
+        v.dateDerniereEcheance = prochaine.dateDerniere;
+        v.dateProchaineEcheance = prochaine.date;
+        v.debit = prochaine.montantEcheance;
+        v.commentaires = commentaireRemboursement(emprunt->motifEmprunt, prochaine.numero, prochaine.numeroDerniere);
+    }
+    return v;
+}
+
+void TdmEcheances::normalise(ValeursPlanification& valeurs) {
+    valeurs.libelleEcheance = valeurs.libelleEcheance.trimmed().left(LONGUEUR_LIBELLE_ECHEANCE);
+    valeurs.libelleTiers = valeurs.libelleTiers.trimmed();
+    valeurs.modePaiement = valeurs.modePaiement.trimmed();
+    if (!valeurs.dateProchaineEcheance.isValid())
+        valeurs.dateProchaineEcheance = m_dossier.horloge().aujourdhui();
+    if (valeurs.echeancesRestantes && *valeurs.echeancesRestantes <= 0)
+        valeurs.echeancesRestantes.reset();
+}
+
+ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanifiee& valeurs,
+                                                          const ConfirmationEcheance& confirme) {
+    const QString titre = TitreSaisieOperationPlanifiee(valeurs.mode);
+    normalise(valeurs);
+    valeurs.libelleCompte = valeurs.libelleCompte.trimmed();
+
+    if (valeurs.libelleEcheance.isEmpty())
+        return refusLibelle(titre);
+    if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
+        return refusPeriodicite(titre);
+    if (valeurs.libelleCompte.isEmpty() || m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
+        return refusCompte(ChampEcheance::Compte, titre);
+    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
+        if (auto arret = demandeDatePassee(confirme, titre))
+            return *arret;
+    }
+    if (valeurs.debit == 0.0 && valeurs.credit == 0.0) {
+        if (auto arret = demandeMontantNul(confirme, titre))
+            return *arret;
+    }
+    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
+        return refusDevise(titre);
+
+    TdmCategories& categories = m_dossier.dmCategories();
+    for (int i = 0; i < valeurs.ventilation.size(); ++i) {
+        const LigneVentilationSaisie& ligne = valeurs.ventilation[i];
+        const QString categorie = ligne.categorie.trimmed();
+        const QString sousCategorie = ligne.sousCategorie.trimmed();
+        if (categorie.isEmpty()) {
+            if (ligneVide(ligne))
+                continue;
+            return refus(ChampEcheance::VentilationCategorie, titre,
+                         QStringLiteral("Vous devez spécifier une catégorie sur chaque ligne de ventilation de "
+                                        "l'opération"),
+                         QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
+                                        "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir une "
+                                        "catégorie pour chaque ligne de ventilation."),
+                         {}, i);
+        }
+        const int codeCategorie = categories.CodeCategorieParLibelle(categorie);
+        if (codeCategorie < 0)
+            return refus(ChampEcheance::VentilationCategorie, titre,
+                         QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
+                         QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
+                                        "Sélectionnez une catégorie dans la liste des catégories."),
+                         QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
+                                        "'<Créer...>' de la liste déroulante des catégories"),
+                         i);
+        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
+            return refus(ChampEcheance::VentilationSousCategorie, titre,
+                         QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
+                             .arg(sousCategorie, categorie),
+                         QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
+                                        "catégories. Choisissez une sous catégorie dans la liste déroulante des "
+                                        "sous catégories."),
+                         QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
+                                        "'<Créer...>' de la liste déroulante des sous catégories"),
+                         i);
+        if (ligne.debit == 0.0 && ligne.credit == 0.0)
+            return refus(ChampEcheance::VentilationMontant, titre,
+                         QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de "
+                                        "ventilation."),
+                         QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
+                                        "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir un "
+                                        "montant sur chaque ligne de ventilation"),
+                         {}, i);
+    }
+
+    const TotauxVentilation totaux = CalculeTotauxVentilation(valeurs.debit, valeurs.credit, valeurs.ventilation);
+    if (totaux.affecte != 0.0 && totaux.reste != 0.0) {
+        if (auto arret = demande(confirme, ChampEcheance::Ventilation, titre,
+                                 QStringLiteral("La répartition du montant sur les catégories n'est pas complète. "
+                                                "Confirmez vous la saisie ?"),
+                                 QStringLiteral("Vous n'avez pas terminé la saisie des catégories sur la totalité du "
+                                                "montant de l'opération. Normalement, vous devriez répartir la "
+                                                "totalité du montant sur des catégories sans écart pour une gestion "
+                                                "équilibrée.")))
+            return *arret;
+    }
+    return accepte();
+}
+
+int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    ValeursOperationPlanifiee v = saisie;
+    normalise(v);
+    const int codeCompte = compteObligatoire(m_dossier.dmComptes(), v.libelleCompte);
+    const bool modification = v.mode == ModeSaisieEcheance::Modification;
+
+    int codeVentilation = 0;
+    int codeEmprunt = v.mode == ModeSaisieEcheance::RemboursementEmprunt ? v.codeEmprunt : 0;
+    int typeEcheance = v.debit != 0.0 ? ECHEANCE_DEBIT : ECHEANCE_CREDIT;
+    double montant = v.debit != 0.0 ? v.debit : v.credit;
+    if (modification) {
+        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
+        if (!existante)
+            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+        codeEmprunt = existante->codeEmprunt;
+        if (existante->codeVentilation >= 1) {
+            codeVentilation = existante->codeVentilation;
+            supprimeVentilation(codeVentilation);
+        }
+        // A loan schedule follows its amortisation table: only its description may change here.
+        if (codeEmprunt != 0) {
+            v.periodicite = existante->periodicite;
+            v.echeancesRestantes = existante->echeancesRestantes;
+            v.dateDerniereEcheance = existante->dateDerniereEcheance;
+            v.dateProchaineEcheance = existante->dateProchaineEcheance;
+            v.codeDevise = existante->codeDevise;
+            typeEcheance = existante->typeEcheance;
+            montant = existante->montantDeviseEcheance;
+        }
+    }
+    periodiciteObligatoire(v.periodicite);
+    if (codeVentilation == 0)
+        codeVentilation = calculeCodeVentilation();
+
+    // Split lines: converted at the next due date, numbered by their row in the grid.
+    const QString deviseCompte = m_dossier.dmComptes().DonneDeviseCompte(codeCompte);
+    const QString deviseDossier = m_dossier.DonneDeviseDossier();
+    TdmDevises& devises = m_dossier.dmDevises();
+    TdmCategories& categories = m_dossier.dmCategories();
+    Statement insertion = db.prepare(
+        "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES (:CodeVentilation, "
+        ":NumeroLigne, :CodeCategorie, :SensVentilation, :MontantDeviseOperation, :MontantDeviseCompte, "
+        ":MontantDeviseDossier, :Commentaires)");
+    int lignesEcrites = 0;
+    for (int i = 0; i < v.ventilation.size(); ++i) {
+        const LigneVentilationSaisie& ligne = v.ventilation[i];
+        const QString categorie = ligne.categorie.trimmed();
+        if (categorie.isEmpty())
+            continue;
+        int codeCategorie = categories.CodeCategorieParLibelle(categorie);
+        if (codeCategorie >= 0 && !ligne.sousCategorie.trimmed().isEmpty())
+            codeCategorie = categories.CodeSousCategorieParLibelle(codeCategorie, ligne.sousCategorie.trimmed());
+        if (codeCategorie < 0)
+            continue;
+        const bool debit = ligne.debit != 0.0;
+        const double montantLigne = r2(debit ? ligne.debit : ligne.credit);
+        insertion.bind(":CodeVentilation", codeVentilation)
+            .bind(":NumeroLigne", i + 1)
+            .bind(":CodeCategorie", codeCategorie)
+            .bind(":SensVentilation", debit ? 1 : 2)
+            .bind(":MontantDeviseOperation", montantLigne)
+            .bind(":MontantDeviseCompte",
+                  r2(devises.ConvertitMontant(v.codeDevise, deviseCompte, v.dateProchaineEcheance, montantLigne)))
+            .bind(":MontantDeviseDossier",
+                  r2(devises.ConvertitMontant(v.codeDevise, deviseDossier, v.dateProchaineEcheance, montantLigne)))
+            .bind(":Commentaires", ligne.libelle)
+            .exec();
+        ++lignesEcrites;
+    }
+
+    const QString colonnes = QStringLiteral(
+        "LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = :PeriodiciteEcheance, NombreEcheancesRestantes = "
+        ":NombreEcheancesRestantes, DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = :TypeEcheance, "
+        "CodeCompte = :CodeCompte, DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, "
+        "LibelleTiers = :LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = "
+        ":NombreLignesVentilation, CodeVentilation = :CodeVentilation, CodeDevise = :CodeDevise, "
+        "MontantDeviseEcheance = :MontantDeviseEcheance, CodeCompteCredit = 0, Commentaires = :Commentaires, "
+        "CodeEmprunt = :CodeEmprunt");
+    Statement st = modification
+                       ? db.prepare(QStringLiteral("UPDATE Echeances SET %1 WHERE CodeEcheance = :CodeEcheance")
+                                        .arg(colonnes))
+                       : db.prepare(
+                             "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                             "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
+                             "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                             "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
+                             "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
+                             ":DateDerniereEcheance, :TypeEcheance, :CodeCompte, :DateProchaineEcheance, :CodeTiers, "
+                             ":LibelleTiers, :ModePaiement, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
+                             ":MontantDeviseEcheance, 0, :Commentaires, :CodeEmprunt)");
+    st.bind(":LibelleEcheance", v.libelleEcheance)
+        .bind(":PeriodiciteEcheance", v.periodicite)
+        .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
+        .bind(":DateDerniereEcheance", v.dateDerniereEcheance)
+        .bind(":TypeEcheance", typeEcheance)
+        .bind(":CodeCompte", codeCompte)
+        .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
+        .bind(":CodeTiers", v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
+        .bind(":LibelleTiers", v.libelleTiers)
+        .bind(":ModePaiement", v.modePaiement)
+        .bind(":NombreLignesVentilation", lignesEcrites)
+        .bind(":CodeVentilation", lignesEcrites > 0 ? codeVentilation : 0)
+        .bind(":CodeDevise", v.codeDevise)
+        .bind(":MontantDeviseEcheance", montant)
+        .bind(":Commentaires", v.commentaires)
+        .bind(":CodeEmprunt", codeEmprunt);
+    if (modification)
+        st.bind(":CodeEcheance", v.codeEcheance);
+    st.exec();
+    const int code = modification ? v.codeEcheance : int(db.lastInsertId());
+    // The loan learns its schedule in the same transaction, so neither can be left without the other.
+    if (v.mode == ModeSaisieEcheance::RemboursementEmprunt && codeEmprunt > 0)
+        db.prepare("UPDATE Emprunts SET CodeEcheance = :CodeEcheance WHERE CodeEmprunt = :CodeEmprunt")
+            .bind(":CodeEcheance", code)
+            .bind(":CodeEmprunt", codeEmprunt)
+            .exec();
+    transaction.commit();
+    return code;
+}
+
+// --- Scheduled transfer dialog ---
+
+std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int codeEcheance,
+                                                                           ModeSaisieEcheance mode) {
+    const std::optional<Echeance> e = RechercheEcheance(codeEcheance);
+    if (!e)
+        return std::nullopt;
+    ValeursVirementPlanifie v;
+    v.mode = mode;
+    v.codeEcheance = mode == ModeSaisieEcheance::Modification ? codeEcheance : 0;
+    v.libelleEcheance = e->libelleEcheance;
+    v.periodicite = e->periodicite;
+    v.echeancesRestantes = e->echeancesRestantes;
+    v.dateDerniereEcheance = e->dateDerniereEcheance;
+    v.dateProchaineEcheance = e->dateProchaineEcheance;
+    v.modePaiement = e->modePaiement;
+    v.libelleTiers = e->libelleTiers;
+    v.codeDevise = e->codeDevise;
+    v.commentaires = e->commentaires;
+    v.montant = e->montantDeviseEcheance;
+    v.libelleCompteDebit = e->libelleCompte;
+    if (e->typeEcheance == ECHEANCE_VIREMENT)
+        v.libelleCompteCredit = e->libelleCompteCredit;
+    return v;
+}
+
+std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int codeOperation) {
+    Database& db = m_dossier.db();
+    int sens = 0;
+    {
+        Statement st = db.prepare("SELECT SensOperation FROM Operations WHERE CodeOperation = :CodeOperation");
+        st.bind(":CodeOperation", codeOperation);
+        if (!st.next())
+            return std::nullopt;
+        sens = st.getInt(0);
+    }
+    int codeDebit = -1;
+    int codeCredit = -1;
+    {
+        Statement st = db.prepare(sens == 1 ? "SELECT CodeOperationCredit FROM Virements WHERE CodeOperationDebit = "
+                                              ":CodeOperation"
+                                            : "SELECT CodeOperationDebit FROM Virements WHERE CodeOperationCredit = "
+                                              ":CodeOperation");
+        st.bind(":CodeOperation", codeOperation);
+        const int autre = st.next() ? st.getInt(0) : -1;
+        codeDebit = sens == 1 ? codeOperation : autre;
+        codeCredit = sens == 1 ? autre : codeOperation;
+    }
+    Statement st = db.prepare(
+        "SELECT C.LibelleCompte, O.DateOperation, O.ModePaiement, O.LibelleTiers, O.MontantDeviseOperation, "
+        "O.CodeDevise, O.Commentaires FROM Operations O LEFT OUTER JOIN Comptes C ON (C.CodeCompte = O.CodeCompte) "
+        "WHERE O.CodeOperation = :CodeOperation");
+    ValeursVirementPlanifie v;
+    v.mode = ModeSaisieEcheance::Planification;
+    // Without its debit half, the chosen credit half still gives the shared values.
+    st.bind(":CodeOperation", codeDebit > 0 ? codeDebit : codeOperation);
+    if (st.next()) {
+        if (codeDebit > 0)
+            v.libelleCompteDebit = st.getText(0);
+        v.dateProchaineEcheance = st.getDate(1);
+        v.modePaiement = st.getText(2);
+        v.libelleTiers = st.getText(3);
+        v.montant = st.getDouble(4);
+        v.codeDevise = st.getText(5);
+        v.commentaires = st.getText(6);
+    }
+    st.reset();
+    if (codeCredit > 0) {
+        st.bind(":CodeOperation", codeCredit);
+        if (st.next())
+            v.libelleCompteCredit = st.getText(0);
+        st.reset();
+    }
+    return v;
+}
+
+ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie& valeurs,
+                                                        const ConfirmationEcheance& confirme) {
+    const QString titre = TitreSaisieVirementPlanifie(valeurs.mode);
+    normalise(valeurs);
+    valeurs.libelleCompteDebit = valeurs.libelleCompteDebit.trimmed();
+    valeurs.libelleCompteCredit = valeurs.libelleCompteCredit.trimmed();
+
+    if (valeurs.libelleEcheance.isEmpty())
+        return refusLibelle(titre);
+    if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
+        return refusPeriodicite(titre);
+    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
+        if (auto arret = demandeDatePassee(confirme, titre))
+            return *arret;
+    }
+    if (valeurs.montant == 0.0) {
+        if (auto arret = demandeMontantNul(confirme, titre))
+            return *arret;
+    }
+    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
+        return refusDevise(titre);
+    TdmComptes& comptes = m_dossier.dmComptes();
+    if (valeurs.libelleCompteDebit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
+        return refusCompte(ChampEcheance::Compte, titre);
+    if (valeurs.libelleCompteCredit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteCredit) < 0)
+        return refusCompte(ChampEcheance::CompteCredit, titre);
+    return accepte();
+}
+
+int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    ValeursVirementPlanifie v = saisie;
+    normalise(v);
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const int codeCompte = compteObligatoire(comptes, v.libelleCompteDebit);
+    const int codeCompteCredit = compteObligatoire(comptes, v.libelleCompteCredit);
+    periodiciteObligatoire(v.periodicite);
+    const bool modification = v.mode == ModeSaisieEcheance::Modification;
+    if (modification) {
+        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
+        if (!existante)
+            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+        // A transfer has no split and repays no loan: what the row had of either goes.
+        if (existante->codeVentilation > 0)
+            supprimeVentilation(existante->codeVentilation);
+        if (existante->codeEmprunt > 0)
+            db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+                       ":CodeEcheance")
+                .bind(":CodeEmprunt", existante->codeEmprunt)
+                .bind(":CodeEcheance", v.codeEcheance)
+                .exec();
+    }
+
+    Statement st =
+        modification
+            ? db.prepare("UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
+                         ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
+                         "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = 7, CodeCompte = :CodeCompte, "
+                         "DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, LibelleTiers = "
+                         ":LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = 0, CodeVentilation = "
+                         "0, CodeDevise = :CodeDevise, MontantDeviseEcheance = :MontantDeviseEcheance, "
+                         "CodeCompteCredit = :CodeCompteCredit, Commentaires = :Commentaires, CodeEmprunt = 0 "
+                         "WHERE CodeEcheance = :CodeEcheance")
+            : db.prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                         "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
+                         "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                         "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
+                         "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, :DateDerniereEcheance, "
+                         "7, :CodeCompte, :DateProchaineEcheance, :CodeTiers, :LibelleTiers, :ModePaiement, 0, 0, "
+                         ":CodeDevise, :MontantDeviseEcheance, :CodeCompteCredit, :Commentaires, 0)");
+    st.bind(":LibelleEcheance", v.libelleEcheance)
+        .bind(":PeriodiciteEcheance", v.periodicite)
+        .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
+        .bind(":DateDerniereEcheance", v.dateDerniereEcheance)
+        .bind(":CodeCompte", codeCompte)
+        .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
+        .bind(":CodeTiers", v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
+        .bind(":LibelleTiers", v.libelleTiers)
+        .bind(":ModePaiement", v.modePaiement)
+        .bind(":CodeDevise", v.codeDevise)
+        .bind(":MontantDeviseEcheance", v.montant)
+        .bind(":CodeCompteCredit", codeCompteCredit)
+        .bind(":Commentaires", v.commentaires);
+    if (modification)
+        st.bind(":CodeEcheance", v.codeEcheance);
+    st.exec();
+    const int code = modification ? v.codeEcheance : int(db.lastInsertId());
+    transaction.commit();
+    return code;
+}

@@ -1,5 +1,109 @@
 #include "accounts/LibVentilation.h"
 
+#include "app/Global.h"
+#include "lists/LibCategories.h"
+#include "lists/LibDevises.h"
 #include "store/Dossier.h"
 
 TdmVentilation::TdmVentilation(TdmDossier& dossier) : m_dossier(dossier) {}
+
+int TdmVentilation::CalculeCodeVentilation() {
+    Statement st = m_dossier.db().prepare(
+        "SELECT CASE WHEN Max(CodeVentilation) IS NULL THEN 1 ELSE Max(CodeVentilation) + 1 END FROM Ventilation");
+    return st.next() ? st.getInt(0) : 1;
+}
+
+void TdmVentilation::SupprimeVentilation(int codeVentilation) {
+    m_dossier.db()
+        .prepare("DELETE FROM Ventilation WHERE CodeVentilation = :CodeVentilation")
+        .bind(":CodeVentilation", codeVentilation)
+        .exec();
+}
+
+int TdmVentilation::codeCategorieLigne(const SaisieLigneVentilation& ligne) {
+    if (ligne.codeCategorie)
+        return *ligne.codeCategorie;
+    const QString categorie = ligne.categorie.trimmed();
+    if (categorie.isEmpty())
+        return -1;
+    TdmCategories& categories = m_dossier.dmCategories();
+    const int code = categories.CodeCategorieParLibelle(categorie);
+    const QString sousCategorie = ligne.sousCategorie.trimmed();
+    if (sousCategorie.isEmpty() || code < 0)
+        return code;
+    return categories.CodeSousCategorieParLibelle(code, sousCategorie);
+}
+
+int TdmVentilation::EnregistreLignesVentilation(int codeVentilation, const QList<SaisieLigneVentilation>& lignes,
+                                                const QString& deviseOperation, const QString& deviseCompte,
+                                                const QString& deviseDossier, const QDate& date) {
+    if (lignes.isEmpty())
+        return 0;
+    TdmDevises& devises = m_dossier.dmDevises();
+    const double tauxCompte = devises.TauxChange(deviseOperation, deviseCompte, date);
+    const double tauxDossier = devises.TauxChange(deviseOperation, deviseDossier, date);
+    Statement insere = m_dossier.db().prepare(
+        "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES (:CodeVentilation, "
+        ":NumeroLigne, :CodeCategorie, :SensVentilation, :MontantDeviseOperation, :MontantDeviseCompte, "
+        ":MontantDeviseDossier, :Commentaires)");
+    int ecrites = 0;
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const SaisieLigneVentilation& ligne = lignes[i];
+        const int codeCategorie = codeCategorieLigne(ligne);
+        if (codeCategorie < 0)
+            continue;
+        const bool debit = ligne.debit.has_value();
+        const double montant = debit ? *ligne.debit : ligne.credit.value_or(0.0);
+        insere.bind(":CodeVentilation", codeVentilation)
+            .bind(":NumeroLigne", int(i) + 1)
+            .bind(":CodeCategorie", codeCategorie)
+            .bind(":SensVentilation", debit ? 1 : 2)
+            .bind(":MontantDeviseOperation", ArrondiDecimales(2, montant))
+            .bind(":MontantDeviseCompte", ArrondiDecimales(2, montant * tauxCompte))
+            .bind(":MontantDeviseDossier", ArrondiDecimales(2, montant * tauxDossier))
+            .bind(":Commentaires", ligne.libelle.isNull() ? QStringLiteral("") : ligne.libelle)
+            .exec();
+        ++ecrites;
+    }
+    return ecrites;
+}
+
+QList<SaisieLigneVentilation> TdmVentilation::ChargeVentilation(int codeVentilation) {
+    Statement st = m_dossier.db().prepare(
+        "SELECT V.NumeroLigne, C.LibelleCategorieParente, C.LibelleCategorie, V.SensVentilation, "
+        "V.MontantDeviseOperation, V.Commentaires FROM Ventilation V, Categories C WHERE V.CodeVentilation = "
+        ":CodeVentilation AND V.CodeCategorie = C.CodeCategorie ORDER BY V.NumeroLigne");
+    st.bind(":CodeVentilation", codeVentilation);
+    QList<SaisieLigneVentilation> lignes;
+    while (st.next()) {
+        SaisieLigneVentilation ligne;
+        const QString parent = st.getText(1);
+        if (parent.isEmpty()) {
+            ligne.categorie = st.getText(2);
+        } else {
+            ligne.categorie = parent;
+            ligne.sousCategorie = st.getText(2);
+        }
+        if (st.getInt(3) == 1)
+            ligne.debit = st.getDouble(4);
+        else
+            ligne.credit = st.getDouble(4);
+        ligne.libelle = st.getText(5);
+        lignes.append(ligne);
+    }
+    return lignes;
+}
+
+QList<LigneVentilation> TdmVentilation::DonneLignesVentilation(int codeVentilation) {
+    Statement st = m_dossier.db().prepare(
+        "SELECT CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, MontantDeviseOperation, "
+        "MontantDeviseCompte, MontantDeviseDossier, Commentaires FROM Ventilation "
+        "WHERE CodeVentilation = :CodeVentilation ORDER BY NumeroLigne");
+    st.bind(":CodeVentilation", codeVentilation);
+    QList<LigneVentilation> lignes;
+    while (st.next())
+        lignes.append({st.getInt(0), st.getInt(1), st.getInt(2), st.getInt(3), st.getDouble(4), st.getDouble(5),
+                       st.getDouble(6), st.getText(7)});
+    return lignes;
+}

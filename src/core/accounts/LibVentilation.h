@@ -1,12 +1,69 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
 class TdmDossier;
 
+// One row of the split grid of the entry dialogs: "Catégorie", "Sous catégorie", "Débit",
+// "Crédit", "Libellé". An empty amount cell has no value.
+struct SaisieLigneVentilation {
+    QString categorie;
+    QString sousCategorie;
+    std::optional<double> debit;
+    std::optional<double> credit;
+    QString libelle;
+    // A category already known by its code (the bank-file import): used as is, the two labels
+    // are then ignored.
+    std::optional<int> codeCategorie;
+
+    friend bool operator==(const SaisieLigneVentilation&, const SaisieLigneVentilation&) = default;
+};
+
+// One stored split line (table Ventilation).
+struct LigneVentilation {
+    int codeVentilation = 0;
+    int numeroLigne = 0;
+    int codeCategorie = 0;
+    int sensVentilation = 1;
+    double montantDeviseOperation = 0.0;
+    double montantDeviseCompte = 0.0;
+    double montantDeviseDossier = 0.0;
+    QString commentaires;
+};
+
 // The data module of split lines of operations and schedules, alive while the dossier is open.
+// Look-ups never fail (0 or an empty list); writes throw DbError and run in the caller's
+// transaction.
 class TdmVentilation final {
 public:
     explicit TdmVentilation(TdmDossier& dossier);
 
+    // A split-group code not used yet: the largest stored code plus one, or 1. Not reserved.
+    int CalculeCodeVentilation();
+    // Deletes every line of the group.
+    void SupprimeVentilation(int codeVentilation);
+
+    // Writes the grid's lines under the group: each line numbered by its position from 1; a
+    // line without category, or whose category (or sub-category of that category) is not found,
+    // is skipped; debit when its "Débit" cell is filled, else credit; amounts rounded to 2
+    // decimals and converted from deviseOperation to deviseCompte and deviseDossier at `date`,
+    // each rounded to 2 decimals. Gives the number of lines written.
+    int EnregistreLignesVentilation(int codeVentilation, const QList<SaisieLigneVentilation>& lignes,
+                                    const QString& deviseOperation, const QString& deviseCompte,
+                                    const QString& deviseDossier, const QDate& date);
+
+    // The grid rows of a group in line order, as the entry dialogs show them: a sub-category
+    // under its parent's label, the operation-currency amount in "Débit" or "Crédit". Lines whose
+    // category no longer exists are left out.
+    QList<SaisieLigneVentilation> ChargeVentilation(int codeVentilation);
+    // The stored lines of a group in line order.
+    QList<LigneVentilation> DonneLignesVentilation(int codeVentilation);
+
 private:
+    int codeCategorieLigne(const SaisieLigneVentilation& ligne);
+
     TdmDossier& m_dossier;
 };

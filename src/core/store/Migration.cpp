@@ -121,6 +121,9 @@ const char* const kEtape500[] = {
     // Lets the account balances be summed from an index alone, as in a new dossier.
     "CREATE INDEX IF NOT EXISTS \"Operations.I_CompteDateSoldes\" ON Operations (CodeCompte, DateOperation, "
     "EtatOperation, SensOperation, MontantDeviseCompte)",
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_Differees\" ON Operations (DateDebit) WHERE EtatOperation = 7",
+    "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationDebit\" ON Virements (CodeOperationDebit)",
+    "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationCredit\" ON Virements (CodeOperationCredit)",
 };
 
 struct Etape {

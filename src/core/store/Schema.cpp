@@ -230,6 +230,7 @@ struct Index {
     const char* nom;
     const char* colonnes;
     bool unique;
+    const char* condition = nullptr; // a partial index holds only the rows meeting it
 };
 
 const Index kIndex[] = {
@@ -239,6 +240,10 @@ const Index kIndex[] = {
     // Covers the balance sums of an account, up to a date or not, without reading the table.
     {"Operations", "I_CompteDateSoldes",
      "CodeCompte, DateOperation, EtatOperation, SensOperation, MontantDeviseCompte", false},
+    // The few deferred operations, found at each opening without reading the table.
+    {"Operations", "I_Differees", "DateDebit", false, "EtatOperation = 7"},
+    {"Virements", "I_CodeOperationDebit", "CodeOperationDebit", false},
+    {"Virements", "I_CodeOperationCredit", "CodeOperationCredit", false},
     {"Tiers", "I_Libelle", "LibelleTiers", false},
     {"Paiements", "I_Libelle", "LibellePaiement", false},
     {"Categories", "I_Libelle", "LibelleCategorie", false},
@@ -317,9 +322,10 @@ void creeTables(Database& db) {
         db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(texte(table.nom), definitions.join(QStringLiteral(", "))));
     }
     for (const Index& index : kIndex)
-        db.execute(QStringLiteral("CREATE %1INDEX \"%2.%3\" ON %2 (%4)")
+        db.execute(QStringLiteral("CREATE %1INDEX \"%2.%3\" ON %2 (%4)%5")
                        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), texte(index.table),
-                            texte(index.nom), texte(index.colonnes)));
+                            texte(index.nom), texte(index.colonnes),
+                            index.condition ? QStringLiteral(" WHERE ") + texte(index.condition) : QString()));
 }
 
 void remplitDevises(Database& db) {

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/Verdict.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Database;
+class QIODevice;
+class TdmDossier;
+
+// Export of one account's operations over a period to a text file. The base runs the query and the
+// loop and holds the formatting both formats share; ExportCpteQif and ExportCpteCsv write the lines.
+// Text is written as UTF-8 without byte-order mark, each line ended by CR LF; amounts are in the
+// account's currency.
+
+// What the export dialogs ask for.
+struct ParametresExport {
+    int codeCompte = -1;
+    QDate du; // invalid: no lower bound
+    QDate au; // invalid: no upper bound
+    QString formatDate = QStringLiteral("DD/MM/YYYY");
+    QChar separateurDecimal = u',';
+};
+
+// The fields of the dialogs a refused export puts the focus on.
+enum class ChampExport { Aucun, Compte, Fichier, Periode, SeparateurColonne };
+
+// One operation as the formats receive it, in the order of the export query.
+struct OperationExportee {
+    int codeOperation = 0;
+    int codeCompte = 0;
+    int codeVentilation = 0;
+    int nombreLignesVentilation = 0;
+    QDate dateDebit; // invalid when NULL
+    QString commentaires;
+    QString libelleTiers;
+    QString numeroCheque;
+    QString modePaiement;
+    double montantDeviseCompte = 0.0;
+    int sensOperation = 1;
+    QString codeDeviseCompte;
+    std::optional<int> etatOperation;
+    QDate dateOperation;
+};
+
+struct ResultatExport {
+    bool reussi = false;
+    int nombreOperations = 0;
+    // "Export terminé" when reussi, else the error box to show.
+    ContenuMessage message;
+};
+
+// The date written with the pattern: DD day and MM month on two digits (one letter: no leading
+// zero), YYYY the year on four digits, YY on two; any other character is copied (a slash stays a
+// slash). Empty text for an invalid date.
+QString FormateDateExport(const QDate& date, const QString& format);
+// The shortest decimal form with at most 15 significant digits, no thousands separator and no
+// trailing zeros (12.50 → "12,5", 100.00 → "100"), with the given decimal separator; never "-0".
+// Empty text for NaN and infinities.
+QString FormateMontantExport(double montant, QChar separateurDecimal);
+// The text up to its first line break (CR or LF).
+QString PremiereLigneTexte(const QString& texte);
+
+// The checks of "OK", in the dialogs' order: an account that exists, a file name, and an end date
+// that is not before the start date. Reads only.
+Verdict<ChampExport> ControleExport(TdmDossier& dossier, const ParametresExport& parametres,
+                                    const QString& cheminFichier);
+
+// The shared export: a query in ledger order, then EcrireEntete, EcrireOperation per row and
+// EcrirePied. Not reentrant: one export at a time per object.
+class AncExportCpte {
+public:
+    virtual ~AncExportCpte() = default;
+
+    // Writes the account's operations (every state, cancelled included) dated within the period,
+    // ordered by date then code, to the device, which must be open for writing. Nothing at all is
+    // written when there is no such operation. Fails with its message when the device refuses the
+    // data; throws DbError when the engine fails.
+    ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie);
+    // The same into a file that is replaced only once it is completely written: a failure leaves an
+    // existing file as it was. The open dossier's own file is refused.
+    ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres, const QString& chemin);
+
+protected:
+    // Called once before the query with what the format needs to read in bulk. Throws DbError.
+    virtual void Prepare(Database& db, const ParametresExport& parametres);
+    virtual void EcrireEntete();
+    virtual void EcrireOperation(const OperationExportee& operation) = 0;
+    virtual void EcrirePied();
+
+    const ParametresExport& parametres() const { return m_parametres; }
+    // Queues one line (CR LF added); written to the device in large blocks.
+    void EcritLigne(const QString& ligne);
+    QString Date(const QDate& date) const { return FormateDateExport(date, m_parametres.formatDate); }
+    QString Montant(double montant) const { return FormateMontantExport(montant, m_parametres.separateurDecimal); }
+
+    // The period condition on Operations for the parameters (bound as :Du and :Au), and its binding.
+    static QString ConditionPeriode(const ParametresExport& parametres);
+
+private:
+    bool vide();
+
+    ParametresExport m_parametres;
+    QIODevice* m_sortie = nullptr;
+    QByteArray m_tampon;
+    bool m_erreur = false;
+};
+
+// The error box of a file that cannot be written.
+ContenuMessage MessageEcritureExport(const QString& chemin);

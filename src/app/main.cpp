@@ -1,15 +1,21 @@
+#include "app/Application.h"
 #include "app/Main4.h"
+#include "app/SplashScreen.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orbelle"));
     QApplication::setApplicationName(QStringLiteral("Trevalis"));
-    TfMain4 window;
-    window.show();
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        window.ouvreAuDemarrage(args.at(1));
+    InitialiseApplication(application);
+
+    TfSplashScreen splash;
+    splash.show();
+    QApplication::processEvents();
+
+    TfMain4 fenetre;
+    fenetre.FixeDemarrage(QApplication::arguments().mid(1), &splash);
+    fenetre.show();
     return QApplication::exec();
 }

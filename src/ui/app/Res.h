@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+
+// The shared images of the program, by their index in the image lists: small (16 x 16) for menus,
+// buttons and grids, large (32 x 32) for the navigation toolbar and the pages' command panes.
+// An index without its own drawing gives a neutral square.
+QIcon IconePetite(int index);
+QIcon IconeGrande(int index);
+
+// Indexes used by the main window.
+namespace ImageRes {
+inline constexpr int Comptes = 1;
+inline constexpr int LivreComptes = 2;
+inline constexpr int Echeancier = 3;
+inline constexpr int Emprunts = 4;
+inline constexpr int Taches = 5;
+inline constexpr int Budgets = 7;
+inline constexpr int TableauBord = 19;
+inline constexpr int PagePrecedente = 29;
+inline constexpr int PageSuivante = 30;
+} // namespace ImageRes

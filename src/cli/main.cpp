@@ -1,4 +1,5 @@
 #include "CommandesDossier.h"
+#include "CommandesPlanification.h"
 #include "Console.h"
 
 #include "store/Database.h"
@@ -26,6 +27,9 @@ const std::map<QString, Entree>& commandes() {
         {QStringLiteral("reparer"), {CommandeReparer, "reparer FICHIER             reconstruit le fichier"}},
         {QStringLiteral("motdepasse"),
          {CommandeMotDePasse, "motdepasse FICHIER          ajoute, change ou supprime le mot de passe"}},
+        {QStringLiteral("echeances"), {CommandeEcheances, "echeances FICHIER           opérations planifiées et échéances à saisir [--tsv]"}},
+        {QStringLiteral("emprunt"), {CommandeEmprunt, "emprunt FICHIER LIBELLE     tableau d'amortissement d'un emprunt [--tsv]"}},
+        {QStringLiteral("simuler-emprunt"), {CommandeSimulerEmprunt, "simuler-emprunt --montant --taux --echeances --echeance  calcule la valeur omise et le tableau [--tsv]"}},
     };
     return table;
 }

@@ -181,6 +181,44 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
     return {Verdict<ChampEmprunt>::accord(), calcule};
 }
 
+Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre) {
+    const QString aideCalcul = QStringLiteral(" Vous pouvez utiliser le bouton 'Calculer la valeur manquante' pour "
+                                              "calculer l'une des composantes de votre emprunt en fonction des autres.");
+    if (saisie.montantEmprunte == 0.0)
+        return avertissement(ChampEmprunt::MontantEmprunte, titre,
+                             QStringLiteral("Entrez le montant du capital emprunté"),
+                             QStringLiteral("Saisissez le montant du capital emprunté.") + aideCalcul);
+    if (saisie.tauxNominalAnnuel == 0.0)
+        return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
+                             QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt"),
+                             QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") + aideCalcul);
+    if (saisie.nombreEcheances <= 0)
+        return avertissement(
+            ChampEmprunt::NombreEcheances, titre,
+            QStringLiteral("Entrez le nombre d'échéances mensuelles de remboursement de votre emprunt"),
+            QStringLiteral("Saisissez le nombre d'échéances mensuelles de remboursement de votre emprunt.") +
+                aideCalcul);
+    if (saisie.nombreEcheances > NOMBRE_ECHEANCES_MAXIMUM)
+        return avertissement(ChampEmprunt::NombreEcheances, titre,
+                             QStringLiteral("Le nombre d'échéances est trop élevé"),
+                             QStringLiteral("Un emprunt compte au plus %1 échéances mensuelles, soit cent ans de "
+                                            "remboursement. Réduisez le nombre d'échéances.")
+                                 .arg(NOMBRE_ECHEANCES_MAXIMUM));
+    if (saisie.montantEcheance == 0.0)
+        return avertissement(ChampEmprunt::MontantEcheance, titre,
+                             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
+                             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") +
+                                 aideCalcul);
+    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE && saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT &&
+        saisie.montantAssurance == 0.0)
+        return avertissement(ChampEmprunt::MontantAssurance, titre,
+                             QStringLiteral("Entrez le montant ou le taux d'assurance"),
+                             QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
+                                            "emprunté ou restant à rembourser en fonction du type d'assurance "
+                                            "choisi."));
+    return Verdict<ChampEmprunt>::accord();
+}
+
 double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte, double capitalDu) {
     switch (typeAssurance) {
     case ASSURANCE_MONTANT_FIXE:
@@ -406,8 +444,6 @@ void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
 Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEmprunt mode,
                                                    const QString& libelleInitial) {
     const QString titre = TitreProprietesEmprunt(mode);
-    const QString aideCalcul = QStringLiteral(" Vous pouvez utiliser le bouton 'Calculer la valeur manquante' pour "
-                                              "calculer l'une des composantes de votre emprunt en fonction des autres.");
     const QString libelle = saisie.libelleEmprunt.trimmed();
     if (libelle.isEmpty())
         return avertissement(ChampEmprunt::LibelleEmprunt, titre, QStringLiteral("Entrez un libellé pour cet emprunt"),
@@ -427,39 +463,7 @@ Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEm
                                                 "d'emprunts doivent être uniques. Choisissez un autre libellé pour "
                                                 "cet emprunt."));
     }
-    if (saisie.montantEmprunte == 0.0)
-        return avertissement(ChampEmprunt::MontantEmprunte, titre,
-                             QStringLiteral("Entrez le montant du capital emprunté"),
-                             QStringLiteral("Saisissez le montant du capital emprunté.") + aideCalcul);
-    if (saisie.tauxNominalAnnuel == 0.0)
-        return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
-                             QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt"),
-                             QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") + aideCalcul);
-    if (saisie.nombreEcheances <= 0)
-        return avertissement(
-            ChampEmprunt::NombreEcheances, titre,
-            QStringLiteral("Entrez le nombre d'échéances mensuelles de remboursement de votre emprunt"),
-            QStringLiteral("Saisissez le nombre d'échéances mensuelles de remboursement de votre emprunt.") +
-                aideCalcul);
-    if (saisie.nombreEcheances > NOMBRE_ECHEANCES_MAXIMUM)
-        return avertissement(ChampEmprunt::NombreEcheances, titre,
-                             QStringLiteral("Le nombre d'échéances est trop élevé"),
-                             QStringLiteral("Un emprunt compte au plus %1 échéances mensuelles, soit cent ans de "
-                                            "remboursement. Réduisez le nombre d'échéances.")
-                                 .arg(NOMBRE_ECHEANCES_MAXIMUM));
-    if (saisie.montantEcheance == 0.0)
-        return avertissement(ChampEmprunt::MontantEcheance, titre,
-                             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
-                             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") +
-                                 aideCalcul);
-    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE && saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT &&
-        saisie.montantAssurance == 0.0)
-        return avertissement(ChampEmprunt::MontantAssurance, titre,
-                             QStringLiteral("Entrez le montant ou le taux d'assurance"),
-                             QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
-                                            "emprunté ou restant à rembourser en fonction du type d'assurance "
-                                            "choisi."));
-    return Verdict<ChampEmprunt>::accord();
+    return ControleComposantesEmprunt(saisie, titre);
 }
 
 Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,

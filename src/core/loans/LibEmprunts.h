@@ -116,6 +116,10 @@ struct CalculEmprunt {
 // it stops silently, `composantes` is left untouched.
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre);
 
+// The dialog's checks on the figures alone, in order: amount, rate, number (1 to the maximum),
+// instalment, and an insurance amount for types 1-3; warnings titled `titre`.
+Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre);
+
 // The insurance of one instalment for the type, from the amount borrowed and the capital owed
 // before it, rounded to two decimals; 0 for type 0 or an unknown type.
 double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte, double capitalDu);
@@ -160,8 +164,7 @@ public:
     void SupprimeEmprunt(int codeEmprunt);
 
     // The dialog's checks, in order: a label (trimmed), not used by another loan (case ignored)
-    // unless unchanged from `libelleInitial`; the amount, rate, number (1 to the maximum) and
-    // instalment filled; an insurance amount for types 1-3. Reads only.
+    // unless unchanged from `libelleInitial`, then ControleComposantesEmprunt. Reads only.
     Verdict<ChampEmprunt> ControleEmprunt(const Emprunt& saisie, ModeEmprunt mode, const QString& libelleInitial);
     // Runs ControleEmprunt and, when accepted, writes the loan (texts trimmed, an empty first
     // date becoming today, Simulation 0) and rebuilds its table, all in one transaction. A new or

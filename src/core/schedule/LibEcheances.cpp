@@ -57,20 +57,6 @@ Echeance litEcheance(const Statement& st) {
     return e;
 }
 
-// The rule of CalculeProchaineEcheance on the stored values.
-ProchaineEcheance prochaineDe(const Echeance& e) {
-    if (e.periodicite <= PERIODICITE_UNIQUE)
-        return {};
-    if (e.echeancesRestantes && *e.echeancesRestantes <= 1)
-        return {};
-    const QDate candidate = DecalePeriodicite(e.periodicite, e.dateProchaineEcheance);
-    if (!candidate.isValid())
-        return {};
-    if (!e.dateDerniereEcheance.isValid())
-        return {true, candidate};
-    return {e.dateDerniereEcheance >= candidate, candidate};
-}
-
 QString commentaireRemboursement(const QString& motif, int numero, int dernier) {
     return QStringLiteral("%1 - Remboursement %2/%3").arg(motif).arg(numero).arg(dernier);
 }
@@ -156,6 +142,19 @@ void periodiciteObligatoire(int periodicite) {
 }
 
 } // namespace
+
+ProchaineEcheance ProchaineEcheanceDe(const Echeance& e) {
+    if (e.periodicite <= PERIODICITE_UNIQUE)
+        return {};
+    if (e.echeancesRestantes && *e.echeancesRestantes <= 1)
+        return {};
+    const QDate candidate = DecalePeriodicite(e.periodicite, e.dateProchaineEcheance);
+    if (!candidate.isValid())
+        return {};
+    if (!e.dateDerniereEcheance.isValid())
+        return {true, candidate};
+    return {e.dateDerniereEcheance >= candidate, candidate};
+}
 
 QStringList LibellesPeriodicites() {
     return {QStringLiteral("1 seule échéance"),      QStringLiteral("Tous les jours"),
@@ -270,7 +269,7 @@ QList<Echeance> TdmEcheances::ListeEcheances() {
 
 ProchaineEcheance TdmEcheances::CalculeProchaineEcheance(int codeEcheance) {
     const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
-    return echeance ? prochaineDe(*echeance) : ProchaineEcheance{};
+    return echeance ? ProchaineEcheanceDe(*echeance) : ProchaineEcheance{};
 }
 
 int TdmEcheances::DonneTypeEcheance(int codeEcheance) {
@@ -309,7 +308,7 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     Database& db = m_dossier.db();
 
     if (echeance->codeEmprunt < 1) {
-        const ProchaineEcheance prochaine = prochaineDe(*echeance);
+        const ProchaineEcheance prochaine = ProchaineEcheanceDe(*echeance);
         if (!prochaine.existe) {
             supprimeLigne(codeEcheance, echeance->codeVentilation);
             return;

@@ -74,6 +74,9 @@ struct ProchaineEcheance {
     QDate date;
 };
 
+// CalculeProchaineEcheance on a row already read (for lists, without a query per row).
+ProchaineEcheance ProchaineEcheanceDe(const Echeance& echeance);
+
 // One row of the due list.
 struct EcheanceASaisir {
     int codeEcheance = 0;

@@ -1,3 +1,4 @@
+#include "CommandesAnalyses.h"
 #include "CommandesDossier.h"
 #include "CommandesPlanification.h"
 #include "Console.h"
@@ -30,6 +31,10 @@ const std::map<QString, Entree>& commandes() {
         {QStringLiteral("echeances"), {CommandeEcheances, "echeances FICHIER           opérations planifiées et échéances à saisir [--tsv]"}},
         {QStringLiteral("emprunt"), {CommandeEmprunt, "emprunt FICHIER LIBELLE     tableau d'amortissement d'un emprunt [--tsv]"}},
         {QStringLiteral("simuler-emprunt"), {CommandeSimulerEmprunt, "simuler-emprunt --montant --taux --echeances --echeance  calcule la valeur omise et le tableau [--tsv]"}},
+        {QStringLiteral("budget"),
+         {CommandeBudget, "budget FICHIER LIBELLE      budgété et réalisé d'un budget [--du --au --tsv]"}},
+        {QStringLiteral("analyse"),
+         {CommandeAnalyse, "analyse FICHIER --par mois|an|periode  totaux par catégorie [--du --au --tsv]"}},
     };
     return table;
 }

@@ -103,8 +103,8 @@ private:
         v.libelleCompte = QStringLiteral("Compte courant");
         v.codeDevise = QStringLiteral("EUR");
         v.debit = 30.0;
-        v.ventilation = {{QStringLiteral("Loisirs"), QStringLiteral("Sport"), 20.0, 0.0, QStringLiteral("Club")},
-                         {QStringLiteral("Alimentation"), {}, 10.0, 0.0, {}}};
+        v.ventilation = {{QStringLiteral("Loisirs"), QStringLiteral("Sport"), 20.0, {}, QStringLiteral("Club"), {}},
+                         {QStringLiteral("Alimentation"), {}, 10.0, {}, {}, {}}};
         return v;
     }
 
@@ -430,7 +430,7 @@ private Q_SLOTS:
             v.ventilation[0].sousCategorie = QStringLiteral("Golf");
             break;
         case 9:
-            v.ventilation[1].debit = 0.0;
+            v.ventilation[1].debit.reset();
             break;
         case 10:
             v.ventilation[1].debit = 5.0;
@@ -463,7 +463,7 @@ private Q_SLOTS:
         v.echeancesRestantes = 0;
         v.dateProchaineEcheance = QDate();
         v.debit = 0.0;
-        v.ventilation.append(LigneVentilationSaisie{}); // an untouched grid row is ignored
+        v.ventilation.append(SaisieLigneVentilation{}); // an untouched grid row is ignored
         v.ventilation[1].debit = -10.0; // lines allocated against a zero amount: incomplete
         QStringList questions;
         const ControleEcheance c = echeances().ControleOperationPlanifiee(v, [&](const ContenuMessage& q) {
@@ -484,8 +484,8 @@ private Q_SLOTS:
     }
 
     void splitTotalsFollowTheHeaderSide() {
-        const QList<LigneVentilationSaisie> lignes = {{QStringLiteral("A"), {}, 20.004, 0.0, {}},
-                                                      {QStringLiteral("B"), {}, 0.0, 5.0, {}}};
+        const QList<SaisieLigneVentilation> lignes = {{QStringLiteral("A"), {}, 20.004, {}, {}, {}},
+                                                      {QStringLiteral("B"), {}, {}, 5.0, {}, {}}};
         TotauxVentilation t = CalculeTotauxVentilation(30.0, 0.0, lignes);
         QCOMPARE(t.affecte, 15.0);
         QCOMPARE(t.reste, 15.0);
@@ -503,8 +503,8 @@ private Q_SLOTS:
         v.dateProchaineEcheance = QDate(2024, 6, 15);
         v.echeancesRestantes = 4;
         v.libelleTiers = QStringLiteral("Club de sport");
-        v.ventilation.insert(1, {}); // an empty middle row
-        v.ventilation[2].debit = 0.0;
+        v.ventilation.insert(1, SaisieLigneVentilation{}); // an empty middle row
+        v.ventilation[2].debit.reset();
         v.ventilation[2].credit = 10.005;
         const int code = echeances().EnregistreOperationPlanifiee(v);
 
@@ -542,7 +542,7 @@ private Q_SLOTS:
         QCOMPARE(charge->ventilation.size(), 2);
         QCOMPARE(charge->ventilation[0].categorie, QStringLiteral("Loisirs"));
         QCOMPARE(charge->ventilation[0].sousCategorie, QStringLiteral("Sport"));
-        QCOMPARE(charge->ventilation[1].credit, 10.0);
+        QCOMPARE(charge->ventilation[1].credit.value_or(-1.0), 10.0);
         QCOMPARE(charge->libelleCompte, QStringLiteral("Compte courant"));
         QCOMPARE(charge->codeEcheance, code);
     }

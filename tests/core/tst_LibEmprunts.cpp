@@ -398,7 +398,7 @@ private Q_SLOTS:
         TdmEcheances& echeances = d.dossier().dmEcheances();
         std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(code);
         v->libelleCompte = c.libelleCompte;
-        v->ventilation = {{QStringLiteral("Emprunts"), QStringLiteral("Intérêts"), 10.0, 0.0, {}}};
+        v->ventilation = {{QStringLiteral("Emprunts"), QStringLiteral("Intérêts"), 10.0, {}, {}, {}}};
         const int echeance = echeances.EnregistreOperationPlanifiee(*v);
         // A second schedule left tied to the loan, as an older version could leave one.
         v->mode = ModeSaisieEcheance::RemboursementEmprunt;

@@ -1,6 +1,8 @@
 #include "schedule/LibEcheances.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
+#include "accounts/LibVentilation.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/Global.h"
@@ -122,9 +124,9 @@ std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& co
                                   "justifie pas."));
 }
 
-bool ligneVide(const LigneVentilationSaisie& ligne) {
-    return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && ligne.debit == 0.0 &&
-           ligne.credit == 0.0 && ligne.libelle.trimmed().isEmpty();
+bool ligneVide(const SaisieLigneVentilation& ligne) {
+    return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && !ligne.debit &&
+           !ligne.credit && ligne.libelle.trimmed().isEmpty();
 }
 
 // The code of the row of Comptes the label names; refuses to write a schedule without one.
@@ -234,12 +236,12 @@ QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode) {
     return QStringLiteral("Nouveaux virements planifiés");
 }
 
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<LigneVentilationSaisie>& lignes) {
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<SaisieLigneVentilation>& lignes) {
     double debits = 0.0;
     double credits = 0.0;
-    for (const LigneVentilationSaisie& ligne : lignes) {
-        debits += r2(ligne.debit);
-        credits += r2(ligne.credit);
+    for (const SaisieLigneVentilation& ligne : lignes) {
+        debits += r2(ligne.debit.value_or(0.0));
+        credits += r2(ligne.credit.value_or(0.0));
     }
     TotauxVentilation totaux;
     totaux.affecte = r2(debit != 0.0 ? debits - credits : credits - debits);
@@ -279,22 +281,9 @@ int TdmEcheances::DonneTypeEcheance(int codeEcheance) {
     return st.next() ? st.getInt(0) : -1;
 }
 
-int TdmEcheances::calculeCodeVentilation() {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CASE WHEN Max(CodeVentilation) is null THEN 1 ELSE Max(CodeVentilation) + 1 END FROM Ventilation");
-    return st.next() ? st.getInt(0) : 1;
-}
-
-void TdmEcheances::supprimeVentilation(int codeVentilation) {
-    m_dossier.db()
-        .prepare("DELETE FROM Ventilation WHERE CodeVentilation = :CodeVentilation")
-        .bind(":CodeVentilation", codeVentilation)
-        .exec();
-}
-
 void TdmEcheances::supprimeLigne(int codeEcheance, int codeVentilation) {
     if (codeVentilation > 0)
-        supprimeVentilation(codeVentilation);
+        m_dossier.dmVentilation().SupprimeVentilation(codeVentilation);
     m_dossier.db()
         .prepare("DELETE FROM Echeances WHERE CodeEcheance = :CodeEcheance")
         .bind(":CodeEcheance", codeEcheance)
@@ -407,36 +396,6 @@ QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) 
 
 // --- Scheduled operation dialog ---
 
-QList<LigneVentilationSaisie> TdmEcheances::chargeVentilation(int codeVentilation) {
-    QList<LigneVentilationSaisie> lignes;
-    if (codeVentilation <= 0)
-        return lignes;
-    Statement st = m_dossier.db().prepare(
-        "SELECT V.SensVentilation, V.MontantDeviseOperation, V.Commentaires, C.LibelleCategorie, C.SousCategorie, "
-        "P.LibelleCategorie, C.LibelleCategorieParente FROM Ventilation V "
-        "LEFT OUTER JOIN Categories C ON (C.CodeCategorie = V.CodeCategorie) "
-        "LEFT OUTER JOIN Categories P ON (P.CodeCategorie = C.CodeCategorieParente) "
-        "WHERE V.CodeVentilation = :CodeVentilation ORDER BY V.NumeroLigne");
-    st.bind(":CodeVentilation", codeVentilation);
-    while (st.next()) {
-        LigneVentilationSaisie ligne;
-        const double montant = st.getDouble(1);
-        if (st.getInt(0) == 1)
-            ligne.debit = montant;
-        else
-            ligne.credit = montant;
-        ligne.libelle = st.getText(2);
-        if (st.getInt(4) == 1) {
-            ligne.categorie = st.isNull(5) ? st.getText(6) : st.getText(5);
-            ligne.sousCategorie = st.getText(3);
-        } else {
-            ligne.categorie = st.getText(3);
-        }
-        lignes.append(ligne);
-    }
-    return lignes;
-}
-
 std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(int codeEcheance,
                                                                                  ModeSaisieEcheance mode) {
     const std::optional<Echeance> e = RechercheEcheance(codeEcheance);
@@ -460,33 +419,29 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(
         v.debit = e->montantDeviseEcheance;
     else
         v.credit = e->montantDeviseEcheance;
-    v.ventilation = chargeVentilation(e->codeVentilation);
+    if (e->codeVentilation > 0)
+        v.ventilation = m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation);
     return v;
 }
 
 std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareOperationPlanifiee(int codeOperation) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT C.LibelleCompte, O.DateOperation, O.ModePaiement, O.LibelleTiers, O.SensOperation, "
-        "O.MontantDeviseOperation, O.CodeDevise, O.Commentaires, O.CodeVentilation FROM Operations O "
-        "LEFT OUTER JOIN Comptes C ON (C.CodeCompte = O.CodeCompte) WHERE O.CodeOperation = :CodeOperation");
-    st.bind(":CodeOperation", codeOperation);
-    if (!st.next())
+    const std::optional<Operation> operation = m_dossier.dmOperations().DonneOperation(codeOperation);
+    if (!operation)
         return std::nullopt;
     ValeursOperationPlanifiee v;
     v.mode = ModeSaisieEcheance::Planification;
-    v.libelleCompte = st.getText(0);
-    v.dateProchaineEcheance = st.getDate(1);
-    v.modePaiement = st.getText(2);
-    v.libelleTiers = st.getText(3);
-    if (st.getInt(4) == 1)
-        v.debit = st.getDouble(5);
+    v.libelleCompte = m_dossier.dmComptes().DonneLibelleCompte(operation->codeCompte);
+    v.dateProchaineEcheance = operation->dateOperation;
+    v.modePaiement = operation->modePaiement;
+    v.libelleTiers = operation->libelleTiers;
+    if (operation->sensOperation == SENS_DEBIT)
+        v.debit = operation->montantDeviseOperation;
     else
-        v.credit = st.getDouble(5);
-    v.codeDevise = st.getText(6);
-    v.commentaires = st.getText(7);
-    const int codeVentilation = st.getInt(8);
-    st.reset();
-    v.ventilation = chargeVentilation(codeVentilation);
+        v.credit = operation->montantDeviseOperation;
+    v.codeDevise = operation->codeDevise;
+    v.commentaires = operation->commentaires;
+    if (operation->codeVentilation > 0)
+        v.ventilation = m_dossier.dmVentilation().ChargeVentilation(operation->codeVentilation);
     return v;
 }
 
@@ -551,7 +506,7 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
 
     TdmCategories& categories = m_dossier.dmCategories();
     for (int i = 0; i < valeurs.ventilation.size(); ++i) {
-        const LigneVentilationSaisie& ligne = valeurs.ventilation[i];
+        const SaisieLigneVentilation& ligne = valeurs.ventilation[i];
         const QString categorie = ligne.categorie.trimmed();
         const QString sousCategorie = ligne.sousCategorie.trimmed();
         if (categorie.isEmpty()) {
@@ -584,7 +539,7 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                          QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
                                         "'<Créer...>' de la liste déroulante des sous catégories"),
                          i);
-        if (ligne.debit == 0.0 && ligne.credit == 0.0)
+        if (!ligne.debit && !ligne.credit)
             return refus(ChampEcheance::VentilationMontant, titre,
                          QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de "
                                         "ventilation."),
@@ -615,6 +570,7 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     normalise(v);
     const int codeCompte = compteObligatoire(m_dossier.dmComptes(), v.libelleCompte);
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
+    TdmVentilation& ventilation = m_dossier.dmVentilation();
 
     int codeVentilation = 0;
     int codeEmprunt = v.mode == ModeSaisieEcheance::RemboursementEmprunt ? v.codeEmprunt : 0;
@@ -627,7 +583,7 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
         codeEmprunt = existante->codeEmprunt;
         if (existante->codeVentilation >= 1) {
             codeVentilation = existante->codeVentilation;
-            supprimeVentilation(codeVentilation);
+            ventilation.SupprimeVentilation(codeVentilation);
         }
         // A loan schedule follows its amortisation table: only its description may change here.
         if (codeEmprunt != 0) {
@@ -642,44 +598,12 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     }
     periodiciteObligatoire(v.periodicite);
     if (codeVentilation == 0)
-        codeVentilation = calculeCodeVentilation();
+        codeVentilation = ventilation.CalculeCodeVentilation();
 
     // Split lines: converted at the next due date, numbered by their row in the grid.
-    const QString deviseCompte = m_dossier.dmComptes().DonneDeviseCompte(codeCompte);
-    const QString deviseDossier = m_dossier.DonneDeviseDossier();
-    TdmDevises& devises = m_dossier.dmDevises();
-    TdmCategories& categories = m_dossier.dmCategories();
-    Statement insertion = db.prepare(
-        "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
-        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES (:CodeVentilation, "
-        ":NumeroLigne, :CodeCategorie, :SensVentilation, :MontantDeviseOperation, :MontantDeviseCompte, "
-        ":MontantDeviseDossier, :Commentaires)");
-    int lignesEcrites = 0;
-    for (int i = 0; i < v.ventilation.size(); ++i) {
-        const LigneVentilationSaisie& ligne = v.ventilation[i];
-        const QString categorie = ligne.categorie.trimmed();
-        if (categorie.isEmpty())
-            continue;
-        int codeCategorie = categories.CodeCategorieParLibelle(categorie);
-        if (codeCategorie >= 0 && !ligne.sousCategorie.trimmed().isEmpty())
-            codeCategorie = categories.CodeSousCategorieParLibelle(codeCategorie, ligne.sousCategorie.trimmed());
-        if (codeCategorie < 0)
-            continue;
-        const bool debit = ligne.debit != 0.0;
-        const double montantLigne = r2(debit ? ligne.debit : ligne.credit);
-        insertion.bind(":CodeVentilation", codeVentilation)
-            .bind(":NumeroLigne", i + 1)
-            .bind(":CodeCategorie", codeCategorie)
-            .bind(":SensVentilation", debit ? 1 : 2)
-            .bind(":MontantDeviseOperation", montantLigne)
-            .bind(":MontantDeviseCompte",
-                  r2(devises.ConvertitMontant(v.codeDevise, deviseCompte, v.dateProchaineEcheance, montantLigne)))
-            .bind(":MontantDeviseDossier",
-                  r2(devises.ConvertitMontant(v.codeDevise, deviseDossier, v.dateProchaineEcheance, montantLigne)))
-            .bind(":Commentaires", ligne.libelle)
-            .exec();
-        ++lignesEcrites;
-    }
+    const int lignesEcrites = ventilation.EnregistreLignesVentilation(
+        codeVentilation, v.ventilation, v.codeDevise, m_dossier.dmComptes().DonneDeviseCompte(codeCompte),
+        m_dossier.DonneDeviseDossier(), v.dateProchaineEcheance);
 
     const QString colonnes = QStringLiteral(
         "LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = :PeriodiciteEcheance, NombreEcheancesRestantes = "
@@ -758,52 +682,31 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int 
 }
 
 std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int codeOperation) {
-    Database& db = m_dossier.db();
-    int sens = 0;
-    {
-        Statement st = db.prepare("SELECT SensOperation FROM Operations WHERE CodeOperation = :CodeOperation");
-        st.bind(":CodeOperation", codeOperation);
-        if (!st.next())
-            return std::nullopt;
-        sens = st.getInt(0);
-    }
-    int codeDebit = -1;
-    int codeCredit = -1;
-    {
-        Statement st = db.prepare(sens == 1 ? "SELECT CodeOperationCredit FROM Virements WHERE CodeOperationDebit = "
-                                              ":CodeOperation"
-                                            : "SELECT CodeOperationDebit FROM Virements WHERE CodeOperationCredit = "
-                                              ":CodeOperation");
-        st.bind(":CodeOperation", codeOperation);
-        const int autre = st.next() ? st.getInt(0) : -1;
-        codeDebit = sens == 1 ? codeOperation : autre;
-        codeCredit = sens == 1 ? autre : codeOperation;
-    }
-    Statement st = db.prepare(
-        "SELECT C.LibelleCompte, O.DateOperation, O.ModePaiement, O.LibelleTiers, O.MontantDeviseOperation, "
-        "O.CodeDevise, O.Commentaires FROM Operations O LEFT OUTER JOIN Comptes C ON (C.CodeCompte = O.CodeCompte) "
-        "WHERE O.CodeOperation = :CodeOperation");
+    TdmOperations& operations = m_dossier.dmOperations();
+    const std::optional<Operation> choisie = operations.DonneOperation(codeOperation);
+    if (!choisie)
+        return std::nullopt;
+    const bool estDebit = choisie->sensOperation == SENS_DEBIT;
+    const int autre = estDebit ? operations.DonneCreditVirement(codeOperation) : operations.DonneDebitVirement(codeOperation);
+    const std::optional<Operation> autreMoitie = autre > 0 ? operations.DonneOperation(autre) : std::nullopt;
+    const std::optional<Operation> debit = estDebit ? choisie : autreMoitie;
+    const std::optional<Operation> credit = estDebit ? autreMoitie : choisie;
+    // Without its debit half, the chosen credit half still gives the shared values.
+    const Operation& source = debit ? *debit : *choisie;
+
+    TdmComptes& comptes = m_dossier.dmComptes();
     ValeursVirementPlanifie v;
     v.mode = ModeSaisieEcheance::Planification;
-    // Without its debit half, the chosen credit half still gives the shared values.
-    st.bind(":CodeOperation", codeDebit > 0 ? codeDebit : codeOperation);
-    if (st.next()) {
-        if (codeDebit > 0)
-            v.libelleCompteDebit = st.getText(0);
-        v.dateProchaineEcheance = st.getDate(1);
-        v.modePaiement = st.getText(2);
-        v.libelleTiers = st.getText(3);
-        v.montant = st.getDouble(4);
-        v.codeDevise = st.getText(5);
-        v.commentaires = st.getText(6);
-    }
-    st.reset();
-    if (codeCredit > 0) {
-        st.bind(":CodeOperation", codeCredit);
-        if (st.next())
-            v.libelleCompteCredit = st.getText(0);
-        st.reset();
-    }
+    if (debit)
+        v.libelleCompteDebit = comptes.DonneLibelleCompte(debit->codeCompte);
+    if (credit)
+        v.libelleCompteCredit = comptes.DonneLibelleCompte(credit->codeCompte);
+    v.dateProchaineEcheance = source.dateOperation;
+    v.modePaiement = source.modePaiement;
+    v.libelleTiers = source.libelleTiers;
+    v.montant = source.montantDeviseOperation;
+    v.codeDevise = source.codeDevise;
+    v.commentaires = source.commentaires;
     return v;
 }
 
@@ -852,7 +755,7 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
             throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
         // A transfer has no split and repays no loan: what the row had of either goes.
         if (existante->codeVentilation > 0)
-            supprimeVentilation(existante->codeVentilation);
+            m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
         if (existante->codeEmprunt > 0)
             db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
                        ":CodeEcheance")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/LibVentilation.h"
 #include "app/Verdict.h"
 
 #include <QDate>
@@ -97,15 +98,6 @@ QString TitreSaisieOperationPlanifiee(ModeSaisieEcheance mode);
 // "Nouveaux virements planifiés", "Modifier le virement planifié"... by mode.
 QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode);
 
-// One row of the split grid as the dialog holds it; an amount cell left empty holds 0.
-struct LigneVentilationSaisie {
-    QString categorie;
-    QString sousCategorie;
-    double debit = 0.0;
-    double credit = 0.0;
-    QString libelle;
-};
-
 // The fields both scheduling dialogs share.
 struct ValeursPlanification {
     ModeSaisieEcheance mode = ModeSaisieEcheance::Nouvelle;
@@ -127,7 +119,7 @@ struct ValeursOperationPlanifiee : ValeursPlanification {
     QString libelleCompte;
     double debit = 0.0;
     double credit = 0.0;
-    QList<LigneVentilationSaisie> ventilation;
+    QList<SaisieLigneVentilation> ventilation; // the grid shared with the operation entry
 };
 
 // What the scheduled transfer dialog gathers.
@@ -172,7 +164,7 @@ struct TotauxVentilation {
     double affecte = 0.0;
     double reste = 0.0;
 };
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<LigneVentilationSaisie>& lignes);
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<SaisieLigneVentilation>& lignes);
 
 // The data module of scheduled operations and transfers, alive while the dossier is open.
 // Every operation takes a schedule by code and does nothing (or gives the empty answer) for one
@@ -247,10 +239,7 @@ public:
     int EnregistreVirementPlanifie(const ValeursVirementPlanifie& valeurs);
 
 private:
-    int calculeCodeVentilation();
-    void supprimeVentilation(int codeVentilation);
     void supprimeLigne(int codeEcheance, int codeVentilation);
-    QList<LigneVentilationSaisie> chargeVentilation(int codeVentilation);
     void normalise(ValeursPlanification& valeurs);
 
     TdmDossier& m_dossier;

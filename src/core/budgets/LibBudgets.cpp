@@ -32,7 +32,7 @@ const char* const kCumulMensuel =
     "SELECT V.CodeCategorie, CAST(substr(O.DateOperation, 6, 2) AS INTEGER) AS Mois, SUM(CASE WHEN "
     "V.SensVentilation = 1 THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) AS Cumul "
     "FROM Operations O, Ventilation V WHERE O.DateOperation >= :dtDeb AND O.DateOperation <= :dtFin AND "
-    "V.CodeVentilation = O.CodeVentilation %1 GROUP BY V.CodeCategorie, Mois) S "
+    "V.CodeVentilation = O.CodeVentilation %1 GROUP BY Mois, V.CodeCategorie) S "
     "ON (S.CodeCategorie = C.CodeCategorie) WHERE %2 ORDER BY C.CodeCategorie";
 
 const char* const kInsertionLigneBudget =

@@ -3,10 +3,9 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -30,11 +29,12 @@ QString dossierEcheances(int echeances) {
     dossier.OuvreFichier(chemin);
     dossier.db().execute("INSERT INTO Comptes (LibelleCompte, CodeDevise) VALUES ('Compte courant', 'EUR')");
     dossier.db()
-        .prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
-                 "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, TypeEcheance, CodeCompte, "
-                 "DateProchaineEcheance, CodeDevise, MontantDeviseEcheance, CodeCompteCredit, CodeVentilation, "
-                 "NombreLignesVentilation, CodeEmprunt) SELECT 'Echéance ' || i, 1 + i % 11, 1 + i % 2, 1, "
-                 "date('2024-01-01', '+' || ((i * 7919) % 2000) || ' days'), 'EUR', i % 1000, 0, 0, 0, 0 FROM n")
+        .prepare(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
+            "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, TypeEcheance, CodeCompte, "
+            "DateProchaineEcheance, CodeDevise, MontantDeviseEcheance, CodeCompteCredit, CodeVentilation, "
+            "NombreLignesVentilation, CodeEmprunt) SELECT 'Echéance ' || i, 1 + i % 11, 1 + i % 2, 1, "
+            "date('2024-01-01', '+' || ((i * 7919) % 2000) || ' days'), 'EUR', i % 1000, 0, 0, 0, 0 FROM n")
         .bind(":N", echeances)
         .exec();
     return chemin;

@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QHash>
-
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -74,7 +73,8 @@ Arguments litArguments(const QStringList& arguments, const QStringList& avecVale
 // Writes rows either as aligned columns for a reader or as tab-separated values for a script.
 class Tableau final {
 public:
-    Tableau(QStringList entetes, QList<bool> aDroite) : m_entetes(std::move(entetes)), m_aDroite(std::move(aDroite)) {}
+    Tableau(QStringList entetes, QList<bool> aDroite)
+        : m_entetes(std::move(entetes)), m_aDroite(std::move(aDroite)) {}
 
     void ajoute(QStringList ligne) { m_lignes.append(std::move(ligne)); }
 
@@ -152,14 +152,15 @@ QString libelleType(int type) {
 void ecritAmortissements(Console& console, const TableauAmortissement& table, bool tsv,
                          const std::function<QString(double)>& montant) {
     const auto m = [&](double valeur) { return tsv ? montantTsv(valeur) : montant(valeur); };
-    Tableau tableau(tsv ? QStringList{QStringLiteral("NumeroEcheance"), QStringLiteral("DateEcheance"),
-                                      QStringLiteral("MontantCapitalDu"), QStringLiteral("MontantAmortissement"),
-                                      QStringLiteral("MontantInterets"), QStringLiteral("MontantAssurance"),
-                                      QStringLiteral("MontantEcheance")}
-                        : QStringList{QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Capital dû"),
-                                      QStringLiteral("Amortissement"), QStringLiteral("Intérêts"),
-                                      QStringLiteral("Assurance"), QStringLiteral("Echéance")},
-                    {true, false, true, true, true, true, true});
+    Tableau tableau(
+        tsv ? QStringList{QStringLiteral("NumeroEcheance"), QStringLiteral("DateEcheance"),
+                          QStringLiteral("MontantCapitalDu"), QStringLiteral("MontantAmortissement"),
+                          QStringLiteral("MontantInterets"), QStringLiteral("MontantAssurance"),
+                          QStringLiteral("MontantEcheance")}
+            : QStringList{QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Capital dû"),
+                          QStringLiteral("Amortissement"), QStringLiteral("Intérêts"),
+                          QStringLiteral("Assurance"), QStringLiteral("Echéance")},
+        {true, false, true, true, true, true, true});
     for (const Amortissement& ligne : table.lignes)
         tableau.ajoute({QString::number(ligne.numeroEcheance),
                         tsv ? dateTsv(ligne.dateEcheance) : ligne.dateEcheance.toString(kFormatDate),
@@ -177,7 +178,8 @@ QString texteAssurance(int type, double montant, const std::function<QString(dou
         return QStringLiteral("%1 (%2 par échéance)").arg(libelle, format(montant));
     case ASSURANCE_POURCENTAGE_EMPRUNTE:
     case ASSURANCE_POURCENTAGE_RESTANT:
-        return QStringLiteral("%1 (%2 % annuel)").arg(libelle, FormateMontant(montant, QStringLiteral("#,##0.00")));
+        return QStringLiteral("%1 (%2 % annuel)")
+            .arg(libelle, FormateMontant(montant, QStringLiteral("#,##0.00")));
     default:
         return libelle;
     }
@@ -210,21 +212,21 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
         return Fait;
     }
 
-    Tableau tableau(a.tsv ? QStringList{QStringLiteral("CodeEcheance"), QStringLiteral("LibelleEcheance"),
-                                        QStringLiteral("TypeEcheance"), QStringLiteral("Compte"),
-                                        QStringLiteral("CompteCredit"), QStringLiteral("PeriodiciteEcheance"),
-                                        QStringLiteral("DateProchaineEcheance"), QStringLiteral("DateSuivante"),
-                                        QStringLiteral("NombreEcheancesRestantes"),
-                                        QStringLiteral("DateDerniereEcheance"),
-                                        QStringLiteral("MontantDeviseEcheance"), QStringLiteral("CodeDevise"),
-                                        QStringLiteral("ASaisir")}
-                          : QStringList{QString(), QStringLiteral("Code"), QStringLiteral("Libellé"),
-                                        QStringLiteral("Type"), QStringLiteral("Compte"),
-                                        QStringLiteral("Périodicité"), QStringLiteral("Prochaine"),
-                                        QStringLiteral("Suivante"), QStringLiteral("Restantes"),
-                                        QStringLiteral("Dernière"), QStringLiteral("Montant")},
-                    a.tsv ? QList<bool>{} : QList<bool>{false, true, false, false, false, false, false, false, true,
-                                                        false, true});
+    Tableau tableau(
+        a.tsv
+            ? QStringList{QStringLiteral("CodeEcheance"), QStringLiteral("LibelleEcheance"),
+                          QStringLiteral("TypeEcheance"), QStringLiteral("Compte"),
+                          QStringLiteral("CompteCredit"), QStringLiteral("PeriodiciteEcheance"),
+                          QStringLiteral("DateProchaineEcheance"), QStringLiteral("DateSuivante"),
+                          QStringLiteral("NombreEcheancesRestantes"), QStringLiteral("DateDerniereEcheance"),
+                          QStringLiteral("MontantDeviseEcheance"), QStringLiteral("CodeDevise"),
+                          QStringLiteral("ASaisir")}
+            : QStringList{QString(), QStringLiteral("Code"), QStringLiteral("Libellé"),
+                          QStringLiteral("Type"), QStringLiteral("Compte"), QStringLiteral("Périodicité"),
+                          QStringLiteral("Prochaine"), QStringLiteral("Suivante"),
+                          QStringLiteral("Restantes"), QStringLiteral("Dernière"), QStringLiteral("Montant")},
+        a.tsv ? QList<bool>{}
+              : QList<bool>{false, true, false, false, false, false, false, false, true, false, true});
     int aSaisir = 0;
     for (const Echeance& e : liste) {
         const bool due = echeances.EstDue(e.dateProchaineEcheance);
@@ -233,29 +235,30 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
         const QDate dateSuivante = suivante.existe ? suivante.date : QDate();
         const QString restantes = e.echeancesRestantes ? QString::number(*e.echeancesRestantes) : QString();
         if (a.tsv) {
-            tableau.ajoute({QString::number(e.codeEcheance), e.libelleEcheance, QString::number(e.typeEcheance),
-                            e.libelleCompte, e.libelleCompteCredit, QString::number(e.periodicite),
-                            dateTsv(e.dateProchaineEcheance), dateTsv(dateSuivante), restantes,
-                            dateTsv(e.dateDerniereEcheance), montantTsv(e.montantDeviseEcheance), e.codeDevise,
+            tableau.ajoute({QString::number(e.codeEcheance), e.libelleEcheance,
+                            QString::number(e.typeEcheance), e.libelleCompte, e.libelleCompteCredit,
+                            QString::number(e.periodicite), dateTsv(e.dateProchaineEcheance),
+                            dateTsv(dateSuivante), restantes, dateTsv(e.dateDerniereEcheance),
+                            montantTsv(e.montantDeviseEcheance), e.codeDevise,
                             due ? QStringLiteral("1") : QStringLiteral("0")});
             continue;
         }
         const QString compte = e.typeEcheance == ECHEANCE_VIREMENT
                                    ? QStringLiteral("%1 -> %2").arg(e.libelleCompte, e.libelleCompteCredit)
                                    : e.libelleCompte;
-        tableau.ajoute({due ? QStringLiteral("*") : QString(), QString::number(e.codeEcheance), e.libelleEcheance,
-                        libelleType(e.typeEcheance), compte, LibellePeriodicite(e.periodicite),
-                        e.dateProchaineEcheance.toString(kFormatDate),
-                        suivante.existe ? dateSuivante.toString(kFormatDate) : QStringLiteral("(fin)"), restantes,
-                        e.dateDerniereEcheance.toString(kFormatDate),
+        tableau.ajoute({due ? QStringLiteral("*") : QString(), QString::number(e.codeEcheance),
+                        e.libelleEcheance, libelleType(e.typeEcheance), compte,
+                        LibellePeriodicite(e.periodicite), e.dateProchaineEcheance.toString(kFormatDate),
+                        suivante.existe ? dateSuivante.toString(kFormatDate) : QStringLiteral("(fin)"),
+                        restantes, e.dateDerniereEcheance.toString(kFormatDate),
                         devises.MontantDeviseEnTexte(e.montantDeviseEcheance, e.codeDevise, true)});
     }
     tableau.ecrit(console.out, a.tsv);
     if (!a.tsv)
         console.out << "\n"
                     << liste.size() << " opération(s) planifiée(s), dont " << aSaisir
-                    << " à saisir (marquées *) avant le " << echeances.DateLimiteEcheances().toString(kFormatDate)
-                    << ".\n";
+                    << " à saisir (marquées *) avant le "
+                    << echeances.DateLimiteEcheances().toString(kFormatDate) << ".\n";
     return Fait;
 }
 
@@ -276,7 +279,9 @@ int CommandeEmprunt(const QStringList& arguments, Console& console) {
         return Refuse;
     }
     TdmDevises& devises = dossier.dmDevises();
-    const auto montant = [&](double valeur) { return devises.MontantDeviseEnTexte(valeur, emprunt->codeDevise, false); };
+    const auto montant = [&](double valeur) {
+        return devises.MontantDeviseEnTexte(valeur, emprunt->codeDevise, false);
+    };
     const TableauAmortissement table = emprunts.DonneAmortissements(code);
     if (!a.tsv) {
         console.out << "Emprunt : " << emprunt->libelleEmprunt << "\n";
@@ -284,16 +289,18 @@ int CommandeEmprunt(const QStringList& arguments, Console& console) {
             console.out << "Motif : " << emprunt->motifEmprunt << "\n";
         if (!emprunt->organismePreteur.isEmpty())
             console.out << "Organisme prêteur : " << emprunt->organismePreteur << "\n";
-        console.out << "Montant emprunté : " << devises.MontantDeviseEnTexte(emprunt->montantEmprunte,
-                                                                              emprunt->codeDevise, true)
+        console.out << "Montant emprunté : "
+                    << devises.MontantDeviseEnTexte(emprunt->montantEmprunte, emprunt->codeDevise, true)
                     << "\n"
-                    << "Taux nominal annuel : " << FormateMontant(emprunt->tauxNominalAnnuel, QStringLiteral("0.00"))
-                    << " %\n"
+                    << "Taux nominal annuel : "
+                    << FormateMontant(emprunt->tauxNominalAnnuel, QStringLiteral("0.00")) << " %\n"
                     << "Nombre d'échéances : " << emprunt->nombreEcheances << "\n"
-                    << "Montant de l'échéance : " << montant(emprunt->montantEcheance) << " (hors assurance)\n"
-                    << "Assurance : " << texteAssurance(emprunt->typeAssurance, emprunt->montantAssurance, montant)
-                    << "\n"
-                    << "Première échéance : " << emprunt->datePremiereEcheance.toString(kFormatDate) << "\n\n";
+                    << "Montant de l'échéance : " << montant(emprunt->montantEcheance)
+                    << " (hors assurance)\n"
+                    << "Assurance : "
+                    << texteAssurance(emprunt->typeAssurance, emprunt->montantAssurance, montant) << "\n"
+                    << "Première échéance : " << emprunt->datePremiereEcheance.toString(kFormatDate)
+                    << "\n\n";
         if (table.lignes.isEmpty()) {
             console.out << "Le tableau d'amortissement de cet emprunt est vide.\n";
             return Fait;
@@ -315,8 +322,8 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
     const QString typeOpt = QStringLiteral("--assurance-type");
     const QString assuranceOpt = QStringLiteral("--assurance");
     const QString premiereOpt = QStringLiteral("--premiere");
-    const Arguments a =
-        litArguments(arguments, {montantOpt, tauxOpt, nombreOpt, echeanceOpt, typeOpt, assuranceOpt, premiereOpt});
+    const Arguments a = litArguments(
+        arguments, {montantOpt, tauxOpt, nombreOpt, echeanceOpt, typeOpt, assuranceOpt, premiereOpt});
     if (!a.erreur.isEmpty() || !a.positions.isEmpty())
         return usage(console, syntaxe, a.erreur);
 
@@ -337,8 +344,9 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
     const double typeAssurance = nombre(typeOpt);
     const double montantAssurance = nombre(assuranceOpt);
     if (illisible)
-        return usage(console, syntaxe,
-                     QStringLiteral("Nombre illisible pour %1 : '%2'").arg(*illisible, a.options.value(*illisible)));
+        return usage(
+            console, syntaxe,
+            QStringLiteral("Nombre illisible pour %1 : '%2'").arg(*illisible, a.options.value(*illisible)));
     if (echeances != std::floor(echeances))
         return usage(console, syntaxe, QStringLiteral("Le nombre d'échéances doit être un nombre entier."));
     // Beyond the maximum the loan's checks refuse it with their own message.
@@ -350,8 +358,9 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
     if (a.options.contains(premiereOpt)) {
         premiere = QDate::fromString(a.options.value(premiereOpt).trimmed(), kFormatDate);
         if (!premiere.isValid())
-            return usage(console, syntaxe, QStringLiteral("Date illisible pour --premiere : '%1'")
-                                               .arg(a.options.value(premiereOpt)));
+            return usage(
+                console, syntaxe,
+                QStringLiteral("Date illisible pour --premiere : '%1'").arg(a.options.value(premiereOpt)));
     }
 
     const QString titre = QStringLiteral("Calculer la valeur manquante");
@@ -388,12 +397,12 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
                     << calcule(ChampEmprunt::MontantEmprunte) << "\n"
                     << "Taux nominal annuel : " << montant(emprunt.tauxNominalAnnuel) << " %"
                     << calcule(ChampEmprunt::TauxNominalAnnuel) << "\n"
-                    << "Nombre d'échéances : " << emprunt.nombreEcheances << calcule(ChampEmprunt::NombreEcheances)
-                    << "\n"
+                    << "Nombre d'échéances : " << emprunt.nombreEcheances
+                    << calcule(ChampEmprunt::NombreEcheances) << "\n"
                     << "Montant de l'échéance : " << montant(emprunt.montantEcheance) << " (hors assurance)"
                     << calcule(ChampEmprunt::MontantEcheance) << "\n"
-                    << "Assurance : " << texteAssurance(emprunt.typeAssurance, emprunt.montantAssurance, montant)
-                    << "\n"
+                    << "Assurance : "
+                    << texteAssurance(emprunt.typeAssurance, emprunt.montantAssurance, montant) << "\n"
                     << "Première échéance : " << premiere.toString(kFormatDate) << "\n\n";
     }
     ecritAmortissements(console, CalculeTableauAmortissement(emprunt), a.tsv, montant);

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "loans/LibEmprunts.h"
@@ -30,7 +29,8 @@ class TestCommandesPlanification final : public QObject {
         p.closeWriteChannel();
         if (!p.waitForFinished(60000))
             return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     static QStringList simule(const QStringList& options) {
@@ -50,8 +50,9 @@ private Q_SLOTS:
         compte.codeDevise = QStringLiteral("EUR");
         QVERIFY(dossier.dmComptes().EnregistreCompte(compte).accepte());
         const QDate aujourdhui = horloge.aujourdhui();
-        for (const auto& [libelle, date] : {std::pair{QStringLiteral("Loyer"), aujourdhui},
-                                            std::pair{QStringLiteral("Assurance\thabitation"), aujourdhui.addMonths(1)}}) {
+        for (const auto& [libelle, date] :
+             {std::pair{QStringLiteral("Loyer"), aujourdhui},
+              std::pair{QStringLiteral("Assurance\thabitation"), aujourdhui.addMonths(1)}}) {
             ValeursOperationPlanifiee v;
             v.libelleEcheance = libelle;
             v.periodicite = PERIODICITE_MOIS;
@@ -100,14 +101,16 @@ private Q_SLOTS:
     }
 
     void aStoredLoanShowsItsTable() {
-        const Sortie s = lance({QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
+        const Sortie s =
+            lance({QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.out,
-                 QStringLiteral("NumeroEcheance\tDateEcheance\tMontantCapitalDu\tMontantAmortissement\tMontantInterets\t"
-                                "MontantAssurance\tMontantEcheance\n"
-                                "1\t2024-01-31\t1000.00\t497.51\t10.00\t0.00\t507.51\n"
-                                "2\t2024-02-29\t502.49\t502.49\t5.02\t0.00\t507.51\n"
-                                "Total\t\t\t1000.00\t15.02\t0.00\t1015.02\n"));
+                 QStringLiteral(
+                     "NumeroEcheance\tDateEcheance\tMontantCapitalDu\tMontantAmortissement\tMontantInterets\t"
+                     "MontantAssurance\tMontantEcheance\n"
+                     "1\t2024-01-31\t1000.00\t497.51\t10.00\t0.00\t507.51\n"
+                     "2\t2024-02-29\t502.49\t502.49\t5.02\t0.00\t507.51\n"
+                     "Total\t\t\t1000.00\t15.02\t0.00\t1015.02\n"));
         const Sortie inconnu = lance({QStringLiteral("emprunt"), m_dossier, QStringLiteral("Maison")});
         QCOMPARE(inconnu.code, 1);
         QVERIFY(inconnu.err.contains(QStringLiteral("Aucun emprunt ne porte le libellé 'Maison'")));
@@ -117,12 +120,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("attendu");
         QTest::newRow("the instalment")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
-                           QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12")}
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("10000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("12")}
             << QStringLiteral("Montant de l'échéance : 860,66 (hors assurance) (calculé)");
         QTest::newRow("the rate, amounts written the French way")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("10 000"), QStringLiteral("--echeance=860,66"),
-                           QStringLiteral("--echeances"), QStringLiteral("12")}
+            << QStringList{QStringLiteral("--montant"), QStringLiteral("10 000"),
+                           QStringLiteral("--echeance=860,66"), QStringLiteral("--echeances"),
+                           QStringLiteral("12")}
             << QStringLiteral("Taux nominal annuel : 6,00 % (calculé)");
     }
     void simulationComputesTheMissingFigure() {
@@ -135,12 +140,12 @@ private Q_SLOTS:
     }
 
     void simulationTableForAScript() {
-        const Sortie s = lance(simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
-                                       QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
-                                       QStringLiteral("--assurance-type"), QStringLiteral("3"),
-                                       QStringLiteral("--assurance"), QStringLiteral("0,36"),
-                                       QStringLiteral("--premiere"), QStringLiteral("31/01/2024"),
-                                       QStringLiteral("--tsv")}));
+        const Sortie s =
+            lance(simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
+                          QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
+                          QStringLiteral("--assurance-type"), QStringLiteral("3"),
+                          QStringLiteral("--assurance"), QStringLiteral("0,36"), QStringLiteral("--premiere"),
+                          QStringLiteral("31/01/2024"), QStringLiteral("--tsv")}));
         QCOMPARE(s.code, 0);
         const QStringList rangs = s.out.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(rangs.size(), 14);
@@ -154,28 +159,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("two figures left out is the calculator's refusal")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--echeances"),
-                           QStringLiteral("12")}
+            << QStringList{QStringLiteral("--montant"), QStringLiteral("10000"),
+                           QStringLiteral("--echeances"), QStringLiteral("12")}
             << 1 << QStringLiteral("Vous devez laisser la zone de saisie à calculer vide");
         QTest::newRow("an instalment below P / n is too low")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("1200"), QStringLiteral("--echeances"),
-                           QStringLiteral("12"), QStringLiteral("--echeance"), QStringLiteral("99")}
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1200"),
+                           QStringLiteral("--echeances"), QStringLiteral("12"),
+                           QStringLiteral("--echeance"),  QStringLiteral("99")}
             << 1 << QStringLiteral("Le montant de l'échéance est trop faible");
         QTest::newRow("a zero rate is refused as the loan dialog refuses it")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("1200"), QStringLiteral("--echeances"),
-                           QStringLiteral("12"), QStringLiteral("--echeance"), QStringLiteral("100")}
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1200"),
+                           QStringLiteral("--echeances"), QStringLiteral("12"),
+                           QStringLiteral("--echeance"),  QStringLiteral("100")}
             << 1 << QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt");
         QTest::newRow("an unreadable amount is a usage error")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("dix"), QStringLiteral("--taux"),
-                           QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12")}
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("dix"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("12")}
             << 2 << QStringLiteral("Nombre illisible pour --montant : 'dix'");
         QTest::newRow("an unknown option is a usage error")
             << QStringList{QStringLiteral("--duree"), QStringLiteral("12")} << 2
             << QStringLiteral("Option inconnue : --duree");
         QTest::newRow("an impossible first date is a usage error")
-            << QStringList{QStringLiteral("--montant"), QStringLiteral("1000"), QStringLiteral("--taux"),
-                           QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
-                           QStringLiteral("--premiere"), QStringLiteral("30/02/2024")}
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("12"),
+                           QStringLiteral("--premiere"),  QStringLiteral("30/02/2024")}
             << 2 << QStringLiteral("Date illisible pour --premiere");
     }
     void simulationRefusals() {

@@ -38,16 +38,19 @@ private:
                        const QDate& derniere = {}, bool avecVentilation = false) {
         int codeVentilation = 0;
         if (avecVentilation) {
-            codeVentilation = int(db().scalarInt(QStringLiteral("SELECT IFNULL(MAX(CodeVentilation), 0) + 1 FROM "
-                                                                "Ventilation")));
-            db().prepare("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
-                         "MontantDeviseOperation) VALUES (:Code, 1, 1, 1, 10)")
+            codeVentilation =
+                int(db().scalarInt(QStringLiteral("SELECT IFNULL(MAX(CodeVentilation), 0) + 1 FROM "
+                                                  "Ventilation")));
+            db().prepare(
+                    "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+                    "MontantDeviseOperation) VALUES (:Code, 1, 1, 1, 10)")
                 .bind(":Code", codeVentilation)
                 .exec();
         }
         db().prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
                      "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeDevise, "
-                     "MontantDeviseEcheance, CodeCompteCredit, CodeVentilation, NombreLignesVentilation, CodeEmprunt) "
+                     "MontantDeviseEcheance, CodeCompteCredit, CodeVentilation, NombreLignesVentilation, "
+                     "CodeEmprunt) "
                      "VALUES ('Loyer', :Periodicite, :Restantes, :Derniere, 1, 1, :Prochaine, 'EUR', 500, 0, "
                      ":CodeVentilation, :Lignes, 0)")
             .bind(":Periodicite", periodicite)
@@ -103,8 +106,9 @@ private:
         v.libelleCompte = QStringLiteral("Compte courant");
         v.codeDevise = QStringLiteral("EUR");
         v.debit = 30.0;
-        v.ventilation = {{QStringLiteral("Loisirs"), QStringLiteral("Sport"), 20.0, {}, QStringLiteral("Club"), {}},
-                         {QStringLiteral("Alimentation"), {}, 10.0, {}, {}, {}}};
+        v.ventilation = {
+            {QStringLiteral("Loisirs"), QStringLiteral("Sport"), 20.0, {}, QStringLiteral("Club"), {}},
+            {QStringLiteral("Alimentation"), {}, 10.0, {}, {}, {}}};
         return v;
     }
 
@@ -137,23 +141,29 @@ private Q_SLOTS:
         QTest::newRow("monthly on 31 January falls back to 28 February in a common year")
             << PERIODICITE_MOIS << QDate(2023, 1, 31) << sansLimite << QDate() << true << QDate(2023, 2, 28);
         QTest::newRow("every two months from 31 December carries into the next year")
-            << PERIODICITE_2_MOIS << QDate(2023, 12, 31) << sansLimite << QDate() << true << QDate(2024, 2, 29);
+            << PERIODICITE_2_MOIS << QDate(2023, 12, 31) << sansLimite << QDate() << true
+            << QDate(2024, 2, 29);
         QTest::newRow("every six months keeps the day")
-            << PERIODICITE_6_MOIS << QDate(2024, 8, 15) << sansLimite << QDate() << true << QDate(2025, 2, 15);
+            << PERIODICITE_6_MOIS << QDate(2024, 8, 15) << sansLimite << QDate() << true
+            << QDate(2025, 2, 15);
         QTest::newRow("yearly on 29 February 2008 gives 28 February 2009")
             << PERIODICITE_AN << QDate(2008, 2, 29) << sansLimite << QDate() << true << QDate(2009, 2, 28);
         QTest::newRow("every five days is plain calendar arithmetic")
-            << PERIODICITE_5_JOURS << QDate(2024, 2, 27) << sansLimite << QDate() << true << QDate(2024, 3, 3);
+            << PERIODICITE_5_JOURS << QDate(2024, 2, 27) << sansLimite << QDate() << true
+            << QDate(2024, 3, 3);
         QTest::newRow("every two weeks crosses the year")
-            << PERIODICITE_2_SEMAINES << QDate(2024, 12, 25) << sansLimite << QDate() << true << QDate(2025, 1, 8);
+            << PERIODICITE_2_SEMAINES << QDate(2024, 12, 25) << sansLimite << QDate() << true
+            << QDate(2025, 1, 8);
         QTest::newRow("a one-off schedule has no next occurrence")
             << PERIODICITE_UNIQUE << QDate(2024, 5, 1) << sansLimite << QDate() << false << QDate();
         QTest::newRow("a count of 1 makes the next occurrence the last")
             << PERIODICITE_MOIS << QDate(2024, 5, 1) << std::optional<int>(1) << QDate() << false << QDate();
         QTest::newRow("a count of 2 still has a next occurrence")
-            << PERIODICITE_MOIS << QDate(2024, 5, 1) << std::optional<int>(2) << QDate() << true << QDate(2024, 6, 1);
+            << PERIODICITE_MOIS << QDate(2024, 5, 1) << std::optional<int>(2) << QDate() << true
+            << QDate(2024, 6, 1);
         QTest::newRow("an end date on the candidate still offers it")
-            << PERIODICITE_SEMAINE << QDate(2024, 5, 1) << sansLimite << QDate(2024, 5, 8) << true << QDate(2024, 5, 8);
+            << PERIODICITE_SEMAINE << QDate(2024, 5, 1) << sansLimite << QDate(2024, 5, 8) << true
+            << QDate(2024, 5, 8);
         QTest::newRow("an end date before the candidate ends the schedule but gives the candidate")
             << PERIODICITE_SEMAINE << QDate(2024, 5, 1) << sansLimite << QDate(2024, 5, 7) << false
             << QDate(2024, 5, 8);
@@ -290,7 +300,8 @@ private Q_SLOTS:
         QCOMPARE(e->montantDeviseEcheance, table.lignes[1].montantEcheance);
         QCOMPARE(e->commentaires, QStringLiteral("Travaux - Remboursement 2/3"));
         saisitOccurrence(code);
-        QCOMPARE(echeances().RechercheEcheance(code)->commentaires, QStringLiteral("Travaux - Remboursement 3/3"));
+        QCOMPARE(echeances().RechercheEcheance(code)->commentaires,
+                 QStringLiteral("Travaux - Remboursement 3/3"));
         saisitOccurrence(code);
         QVERIFY(!echeances().RechercheEcheance(code));
         QCOMPARE(emprunts().RechercheEmprunt(emprunt)->codeEcheance, 0);
@@ -357,8 +368,8 @@ private Q_SLOTS:
             << 0 << true << QStringLiteral("Saisissez le libellé de cette opération planifiée") << false
             << ChampEcheance::Libelle << -1;
         QTest::newRow("a schedule without frequency is refused")
-            << 1 << true << QStringLiteral("Sélectionnez la périodicité de cette opération planifiée") << false
-            << ChampEcheance::Periodicite << -1;
+            << 1 << true << QStringLiteral("Sélectionnez la périodicité de cette opération planifiée")
+            << false << ChampEcheance::Periodicite << -1;
         QTest::newRow("an account that does not exist is refused")
             << 2 << true << QStringLiteral("Sélectionner un compte dans lequel passer l'opération") << false
             << ChampEcheance::Compte << -1;
@@ -366,29 +377,33 @@ private Q_SLOTS:
             << 3 << false << QStringLiteral("Confirmez-vous la saisie planification dans le passé ?") << true
             << ChampEcheance::DateProchaineEcheance << -1;
         QTest::newRow("a zero amount asks, and No stops on the amount")
-            << 4 << false << QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?") << true
-            << ChampEcheance::Montant << -1;
+            << 4 << false << QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?")
+            << true << ChampEcheance::Montant << -1;
         QTest::newRow("a schedule without currency is refused")
-            << 5 << true << QStringLiteral("Sélectionner la devise de l'opération") << false << ChampEcheance::Devise
-            << -1;
+            << 5 << true << QStringLiteral("Sélectionner la devise de l'opération") << false
+            << ChampEcheance::Devise << -1;
         QTest::newRow("a split line with an amount but no category is refused on its category")
             << 6 << true
-            << QStringLiteral("Vous devez spécifier une catégorie sur chaque ligne de ventilation de l'opération")
+            << QStringLiteral(
+                   "Vous devez spécifier une catégorie sur chaque ligne de ventilation de l'opération")
             << false << ChampEcheance::VentilationCategorie << 1;
         QTest::newRow("an unknown category is named")
             << 7 << true << QStringLiteral("La catégorie 'Jardinage' n'existe pas") << false
             << ChampEcheance::VentilationCategorie << 1;
         QTest::newRow("an unknown sub-category is named with its category")
-            << 8 << true << QStringLiteral("La sous catégorie 'Golf' n'existe pas pour la catégorie 'Loisirs'")
-            << false << ChampEcheance::VentilationSousCategorie << 0;
+            << 8 << true
+            << QStringLiteral("La sous catégorie 'Golf' n'existe pas pour la catégorie 'Loisirs'") << false
+            << ChampEcheance::VentilationSousCategorie << 0;
         QTest::newRow("a split line without amount is refused on its amount")
             << 9 << true
-            << QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de ventilation.")
+            << QStringLiteral(
+                   "Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de ventilation.")
             << false << ChampEcheance::VentilationMontant << 1;
         QTest::newRow("an incomplete split asks, and No stops on the grid")
             << 10 << false
-            << QStringLiteral("La répartition du montant sur les catégories n'est pas complète. Confirmez vous la "
-                              "saisie ?")
+            << QStringLiteral(
+                   "La répartition du montant sur les catégories n'est pas complète. Confirmez vous la "
+                   "saisie ?")
             << true << ChampEcheance::Ventilation << -1;
     }
     void operationChecks() {
@@ -464,7 +479,7 @@ private Q_SLOTS:
         v.dateProchaineEcheance = QDate();
         v.debit = 0.0;
         v.ventilation.append(SaisieLigneVentilation{}); // an untouched grid row is ignored
-        v.ventilation[1].debit = -10.0; // lines allocated against a zero amount: incomplete
+        v.ventilation[1].debit = -10.0;                 // lines allocated against a zero amount: incomplete
         QStringList questions;
         const ControleEcheance c = echeances().ControleOperationPlanifiee(v, [&](const ContenuMessage& q) {
             questions.append(q.titre + QLatin1Char('|') + q.instruction);
@@ -517,9 +532,10 @@ private Q_SLOTS:
         QCOMPARE(e->codeTiers, -1);
         QCOMPARE(e->nombreLignesVentilation, 2);
         QVERIFY(e->codeVentilation > 0);
-        Statement st = db().prepare("SELECT NumeroLigne, SensVentilation, MontantDeviseOperation, MontantDeviseCompte, "
-                                    "MontantDeviseDossier, Commentaires FROM Ventilation WHERE CodeVentilation = :Code "
-                                    "ORDER BY NumeroLigne");
+        Statement st =
+            db().prepare("SELECT NumeroLigne, SensVentilation, MontantDeviseOperation, MontantDeviseCompte, "
+                         "MontantDeviseDossier, Commentaires FROM Ventilation WHERE CodeVentilation = :Code "
+                         "ORDER BY NumeroLigne");
         st.bind(":Code", e->codeVentilation);
         QVERIFY(st.next());
         QCOMPARE(st.getInt(0), 1);
@@ -607,14 +623,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("instruction");
         QTest::addColumn<ChampEcheance>("champ");
         QTest::newRow("an empty label is refused")
-            << 0 << QStringLiteral("Saisissez le libellé de cette opération planifiée") << ChampEcheance::Libelle;
+            << 0 << QStringLiteral("Saisissez le libellé de cette opération planifiée")
+            << ChampEcheance::Libelle;
         QTest::newRow("a past date is asked before the amount")
             << 1 << QStringLiteral("Confirmez-vous la saisie planification dans le passé ?")
             << ChampEcheance::DateProchaineEcheance;
         QTest::newRow("the currency is checked before the accounts")
             << 2 << QStringLiteral("Sélectionner la devise de l'opération") << ChampEcheance::Devise;
         QTest::newRow("an unknown debited account is refused on it")
-            << 3 << QStringLiteral("Sélectionner un compte dans lequel passer l'opération") << ChampEcheance::Compte;
+            << 3 << QStringLiteral("Sélectionner un compte dans lequel passer l'opération")
+            << ChampEcheance::Compte;
         QTest::newRow("an empty credited account is refused on it")
             << 4 << QStringLiteral("Sélectionner un compte dans lequel passer l'opération")
             << ChampEcheance::CompteCredit;
@@ -666,9 +684,11 @@ private Q_SLOTS:
     void aTransferPlannedFromEitherHalfGivesTheSameSchedule() {
         const int livret = creeCompte(QStringLiteral("Livret"));
         auto insereOperation = [&](int compte, int sens) {
-            db().prepare("INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, LibelleTiers, ModePaiement, "
-                         "CodeDevise, SensOperation, MontantDeviseOperation, Commentaires) VALUES (7, :Compte, "
-                         "'2024-05-03', 'Moi', 'Virement', 'EUR', :Sens, 150, 'Mise de côté')")
+            db().prepare(
+                    "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, LibelleTiers, "
+                    "ModePaiement, "
+                    "CodeDevise, SensOperation, MontantDeviseOperation, Commentaires) VALUES (7, :Compte, "
+                    "'2024-05-03', 'Moi', 'Virement', 'EUR', :Sens, 150, 'Mise de côté')")
                 .bind(":Compte", compte)
                 .bind(":Sens", sens)
                 .exec();

@@ -104,8 +104,10 @@ private Q_SLOTS:
         QTest::addColumn<ChampEmprunt>("champ");
 
         const QString vide = QStringLiteral("Vous devez laisser la zone de saisie à calculer vide");
-        QTest::newRow("two empty fields") << 10000.0 << 0.0 << 0 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
-        QTest::newRow("no empty field") << 10000.0 << 6.0 << 12 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("two empty fields")
+            << 10000.0 << 0.0 << 0 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("no empty field")
+            << 10000.0 << 6.0 << 12 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
         QTest::newRow("the rate empty and an instalment below P / n")
             << 1200.0 << 0.0 << 12 << 99.99 << QStringLiteral("Le montant de l'échéance est trop faible")
             << ChampEmprunt::MontantEcheance;
@@ -194,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("capitalDu");
         QTest::addColumn<double>("attendu");
         QTest::newRow("no insurance") << ASSURANCE_SANS << 12.0 << 10000.0 << 0.0;
-        QTest::newRow("a fixed amount per instalment, rounded") << ASSURANCE_MONTANT_FIXE << 4.567 << 10.0 << 4.57;
+        QTest::newRow("a fixed amount per instalment, rounded")
+            << ASSURANCE_MONTANT_FIXE << 4.567 << 10.0 << 4.57;
         QTest::newRow("0,36 % a year of the amount borrowed whatever is owed")
             << ASSURANCE_POURCENTAGE_EMPRUNTE << 0.36 << 10.0 << 6.0;
         QTest::newRow("0,36 % a year of 10 000 still owed is 3,00")
@@ -308,19 +311,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("cas");
         QTest::addColumn<QString>("instruction");
         QTest::addColumn<ChampEmprunt>("champ");
-        QTest::newRow("an empty label") << 0 << QStringLiteral("Entrez un libellé pour cet emprunt")
-                                        << ChampEmprunt::LibelleEmprunt;
+        QTest::newRow("an empty label")
+            << 0 << QStringLiteral("Entrez un libellé pour cet emprunt") << ChampEmprunt::LibelleEmprunt;
         QTest::newRow("a label another loan carries, in other letters")
-            << 1 << QStringLiteral("Le libellé de cet emprunt a déjà été utilisé") << ChampEmprunt::LibelleEmprunt;
+            << 1 << QStringLiteral("Le libellé de cet emprunt a déjà été utilisé")
+            << ChampEmprunt::LibelleEmprunt;
         QTest::newRow("a copy keeping its original's label")
-            << 2 << QStringLiteral("Le libellé de cet emprunt a déjà été utilisé") << ChampEmprunt::LibelleEmprunt;
-        QTest::newRow("no amount borrowed") << 3 << QStringLiteral("Entrez le montant du capital emprunté")
-                                            << ChampEmprunt::MontantEmprunte;
+            << 2 << QStringLiteral("Le libellé de cet emprunt a déjà été utilisé")
+            << ChampEmprunt::LibelleEmprunt;
+        QTest::newRow("no amount borrowed")
+            << 3 << QStringLiteral("Entrez le montant du capital emprunté") << ChampEmprunt::MontantEmprunte;
         QTest::newRow("a rate of zero, as the calculator may leave it")
             << 4 << QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt")
             << ChampEmprunt::TauxNominalAnnuel;
         QTest::newRow("no instalment count")
-            << 5 << QStringLiteral("Entrez le nombre d'échéances mensuelles de remboursement de votre emprunt")
+            << 5
+            << QStringLiteral("Entrez le nombre d'échéances mensuelles de remboursement de votre emprunt")
             << ChampEmprunt::NombreEcheances;
         QTest::newRow("more than a hundred years of instalments")
             << 6 << QStringLiteral("Le nombre d'échéances est trop élevé") << ChampEmprunt::NombreEcheances;
@@ -328,7 +334,8 @@ private Q_SLOTS:
             << 7 << QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt")
             << ChampEmprunt::MontantEcheance;
         QTest::newRow("an insurance type without its amount")
-            << 8 << QStringLiteral("Entrez le montant ou le taux d'assurance") << ChampEmprunt::MontantAssurance;
+            << 8 << QStringLiteral("Entrez le montant ou le taux d'assurance")
+            << ChampEmprunt::MontantAssurance;
     }
     void dialogChecks() {
         QFETCH(int, cas);
@@ -380,7 +387,8 @@ private Q_SLOTS:
         const int code = enregistre(e);
         e.codeEmprunt = code;
         e.libelleEmprunt = QStringLiteral("voiture");
-        QVERIFY(emprunts().ControleEmprunt(e, ModeEmprunt::Modification, QStringLiteral("Voiture")).accepte());
+        QVERIFY(
+            emprunts().ControleEmprunt(e, ModeEmprunt::Modification, QStringLiteral("Voiture")).accepte());
         QVERIFY(emprunts().ControleEmprunt(e, ModeEmprunt::Modification, QStringLiteral("Autre")).accepte());
         QVERIFY(!emprunts().ControleEmprunt(e, ModeEmprunt::Nouveau, {}).accepte());
     }
@@ -413,7 +421,9 @@ private Q_SLOTS:
         QVERIFY(!echeances.RechercheEcheance(echeance));
         QVERIFY(!echeances.RechercheEcheance(orpheline));
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Ventilation")), 0);
-        QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Amortissements WHERE CodeEmprunt = %1").arg(code)), 0);
+        QCOMPARE(
+            compte(QStringLiteral("SELECT COUNT(*) FROM Amortissements WHERE CodeEmprunt = %1").arg(code)),
+            0);
         QCOMPARE(emprunts().DonneAmortissements(autre).lignes.size(), 2);
         emprunts().SupprimeEmprunt(code);
     }

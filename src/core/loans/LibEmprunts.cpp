@@ -7,10 +7,9 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <climits>
 #include <cmath>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -23,7 +22,8 @@ double r2(double valeur) {
 const char* const kSelectionEmprunt =
     "SELECT CodeEmprunt, LibelleEmprunt, MotifEmprunt, OrganismePreteur, LogoOrganismePreteur, CodeDevise, "
     "MontantEmprunte, TauxNominalAnnuel, NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, "
-    "MontantFrais, DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, CodeEcheance, "
+    "MontantFrais, DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
+    "CodeEcheance, "
     "Commentaire FROM Emprunts ";
 
 Emprunt litEmprunt(const Statement& st) {
@@ -93,7 +93,8 @@ std::optional<Reel> tauxMensuelParDichotomie(Reel cible, int n) {
 
 QStringList LibellesTypesAssurance() {
     return {QStringLiteral("Sans assurance"), QStringLiteral("Montant fixe"),
-            QStringLiteral("Pourcentage du capital emprunté"), QStringLiteral("Pourcentage du capital restant dû")};
+            QStringLiteral("Pourcentage du capital emprunté"),
+            QStringLiteral("Pourcentage du capital restant dû")};
 }
 
 QString TitreProprietesEmprunt(ModeEmprunt mode) {
@@ -114,10 +115,11 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
     const bool videN = composantes.nombreEcheances <= 0;
     const bool videA = composantes.montantEcheance == 0.0;
     if (int(videP) + int(videTaux) + int(videN) + int(videA) != 1)
-        return refusCalcul(ChampEmprunt::MontantEmprunte, titre,
-                           QStringLiteral("Vous devez laisser la zone de saisie à calculer vide"),
-                           QStringLiteral("Pour calculer une des composantes de votre emprunt en fonction des autres, "
-                                          "vous devez laisser la zone de saisie correspondante vide."));
+        return refusCalcul(
+            ChampEmprunt::MontantEmprunte, titre,
+            QStringLiteral("Vous devez laisser la zone de saisie à calculer vide"),
+            QStringLiteral("Pour calculer une des composantes de votre emprunt en fonction des autres, "
+                           "vous devez laisser la zone de saisie correspondante vide."));
 
     Reel p = composantes.montantEmprunte;
     Reel taux = composantes.tauxNominalAnnuel;
@@ -128,10 +130,11 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
     if (videTaux) {
         calcule = ChampEmprunt::TauxNominalAnnuel;
         if (p / n > a)
-            return refusCalcul(ChampEmprunt::MontantEcheance, titre,
-                               QStringLiteral("Le montant de l'échéance est trop faible"),
-                               QStringLiteral("Compte tenu des autres élément de l'emprunt, le montant de l'échéance "
-                                              "saisi est trop faible. Entrez un montant de remboursement plus élevé."));
+            return refusCalcul(
+                ChampEmprunt::MontantEcheance, titre,
+                QStringLiteral("Le montant de l'échéance est trop faible"),
+                QStringLiteral("Compte tenu des autres élément de l'emprunt, le montant de l'échéance "
+                               "saisi est trop faible. Entrez un montant de remboursement plus élevé."));
         const Reel auTauxCent = (p / 12.0L) / (1.0L - std::pow(1.0L + 1.0L / 12.0L, -n));
         if (!(a < auTauxCent))
             return refusCalcul(ChampEmprunt::MontantEcheance, titre,
@@ -156,23 +159,25 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
         } else {
             calcule = ChampEmprunt::NombreEcheances;
             if (p * i >= a)
-                return refusCalcul(ChampEmprunt::NombreEcheances, titre,
-                                   QStringLiteral("Le nombre d'échéances est trop élevé"),
-                                   QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
-                                                  "calculer les informations de l'emprunt. Réduisez le nombre "
-                                                  "d'échéances."));
+                return refusCalcul(
+                    ChampEmprunt::NombreEcheances, titre,
+                    QStringLiteral("Le nombre d'échéances est trop élevé"),
+                    QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
+                                   "calculer les informations de l'emprunt. Réduisez le nombre "
+                                   "d'échéances."));
             n = std::nearbyint(std::log(a / (a - p * i)) / std::log(1.0L + i));
         }
     }
 
     // Figures the closed forms cannot serve (a rate of -100 % a month or less, an instalment
     // below zero...) give no number: say so rather than write one.
-    if (!std::isfinite(p) || !std::isfinite(taux) || !std::isfinite(a) || !std::isfinite(n) || n > Reel(INT_MAX) ||
-        n < Reel(INT_MIN))
-        return refusCalcul(ChampEmprunt::MontantEmprunte, titre,
-                           QStringLiteral("Les informations saisies sont incohérentes"),
-                           QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
-                                          "calculer les informations de l'emprunt."));
+    if (!std::isfinite(p) || !std::isfinite(taux) || !std::isfinite(a) || !std::isfinite(n) ||
+        n > Reel(INT_MAX) || n < Reel(INT_MIN))
+        return refusCalcul(
+            ChampEmprunt::MontantEmprunte, titre,
+            QStringLiteral("Les informations saisies sont incohérentes"),
+            QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
+                           "calculer les informations de l'emprunt."));
 
     composantes.montantEmprunte = r2(double(p));
     composantes.tauxNominalAnnuel = r2(double(taux));
@@ -182,8 +187,9 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
 }
 
 Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre) {
-    const QString aideCalcul = QStringLiteral(" Vous pouvez utiliser le bouton 'Calculer la valeur manquante' pour "
-                                              "calculer l'une des composantes de votre emprunt en fonction des autres.");
+    const QString aideCalcul =
+        QStringLiteral(" Vous pouvez utiliser le bouton 'Calculer la valeur manquante' pour "
+                       "calculer l'une des composantes de votre emprunt en fonction des autres.");
     if (saisie.montantEmprunte == 0.0)
         return avertissement(ChampEmprunt::MontantEmprunte, titre,
                              QStringLiteral("Entrez le montant du capital emprunté"),
@@ -191,7 +197,8 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
     if (saisie.tauxNominalAnnuel == 0.0)
         return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
                              QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt"),
-                             QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") + aideCalcul);
+                             QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") +
+                                 aideCalcul);
     if (saisie.nombreEcheances <= 0)
         return avertissement(
             ChampEmprunt::NombreEcheances, titre,
@@ -199,27 +206,28 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
             QStringLiteral("Saisissez le nombre d'échéances mensuelles de remboursement de votre emprunt.") +
                 aideCalcul);
     if (saisie.nombreEcheances > NOMBRE_ECHEANCES_MAXIMUM)
-        return avertissement(ChampEmprunt::NombreEcheances, titre,
-                             QStringLiteral("Le nombre d'échéances est trop élevé"),
-                             QStringLiteral("Un emprunt compte au plus %1 échéances mensuelles, soit cent ans de "
-                                            "remboursement. Réduisez le nombre d'échéances.")
-                                 .arg(NOMBRE_ECHEANCES_MAXIMUM));
+        return avertissement(
+            ChampEmprunt::NombreEcheances, titre, QStringLiteral("Le nombre d'échéances est trop élevé"),
+            QStringLiteral("Un emprunt compte au plus %1 échéances mensuelles, soit cent ans de "
+                           "remboursement. Réduisez le nombre d'échéances.")
+                .arg(NOMBRE_ECHEANCES_MAXIMUM));
     if (saisie.montantEcheance == 0.0)
-        return avertissement(ChampEmprunt::MontantEcheance, titre,
-                             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
-                             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") +
-                                 aideCalcul);
-    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE && saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT &&
-        saisie.montantAssurance == 0.0)
-        return avertissement(ChampEmprunt::MontantAssurance, titre,
-                             QStringLiteral("Entrez le montant ou le taux d'assurance"),
-                             QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
-                                            "emprunté ou restant à rembourser en fonction du type d'assurance "
-                                            "choisi."));
+        return avertissement(
+            ChampEmprunt::MontantEcheance, titre,
+            QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
+            QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") + aideCalcul);
+    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE &&
+        saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT && saisie.montantAssurance == 0.0)
+        return avertissement(
+            ChampEmprunt::MontantAssurance, titre, QStringLiteral("Entrez le montant ou le taux d'assurance"),
+            QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
+                           "emprunté ou restant à rembourser en fonction du type d'assurance "
+                           "choisi."));
     return Verdict<ChampEmprunt>::accord();
 }
 
-double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte, double capitalDu) {
+double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte,
+                         double capitalDu) {
     switch (typeAssurance) {
     case ASSURANCE_MONTANT_FIXE:
         return r2(montantAssurance);
@@ -246,8 +254,8 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
         ligne.numeroEcheance = i;
         ligne.dateEcheance = date;
         ligne.montantCapitalDu = capital;
-        ligne.montantAssurance =
-            AssuranceEcheance(emprunt.typeAssurance, emprunt.montantAssurance, emprunt.montantEmprunte, capital);
+        ligne.montantAssurance = AssuranceEcheance(emprunt.typeAssurance, emprunt.montantAssurance,
+                                                   emprunt.montantEmprunte, capital);
         if (i < n) {
             ligne.montantInterets = r2(emprunt.tauxNominalAnnuel * capital / 12.0 / 100.0);
             ligne.montantAmortissement = r2(a - ligne.montantInterets);
@@ -300,7 +308,8 @@ QString TdmEmprunts::DonneLibelleEmprunt(int codeEmprunt) {
 }
 
 QString TdmEmprunts::DonneLogoEmprunt(int codeEmprunt) {
-    return texteEmprunt("SELECT LogoOrganismePreteur FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt", codeEmprunt);
+    return texteEmprunt("SELECT LogoOrganismePreteur FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt",
+                        codeEmprunt);
 }
 
 QString TdmEmprunts::DonneDeviseEmprunt(int codeEmprunt) {
@@ -423,7 +432,9 @@ void TdmEmprunts::SupprimeEcheancesEmprunt(int codeEmprunt) {
                "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
-    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt").bind(":CodeEmprunt", codeEmprunt).exec();
+    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
     transaction.commit();
 }
 
@@ -437,7 +448,9 @@ void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
         m_dossier.dmEcheances().SupprimeEcheance(emprunt->codeEcheance);
     SupprimeAmortissements(codeEmprunt);
     SupprimeEcheancesEmprunt(codeEmprunt);
-    db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt").bind(":CodeEmprunt", codeEmprunt).exec();
+    db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
     transaction.commit();
 }
 
@@ -446,22 +459,25 @@ Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEm
     const QString titre = TitreProprietesEmprunt(mode);
     const QString libelle = saisie.libelleEmprunt.trimmed();
     if (libelle.isEmpty())
-        return avertissement(ChampEmprunt::LibelleEmprunt, titre, QStringLiteral("Entrez un libellé pour cet emprunt"),
-                             QStringLiteral("Chaque emprunt est caractérisé par un libellé unique. Choisissez un "
-                                            "libellé court et explicite, de façon à pouvoir facilement sélectionner "
-                                            "cet emprunt dans les listes."));
+        return avertissement(
+            ChampEmprunt::LibelleEmprunt, titre, QStringLiteral("Entrez un libellé pour cet emprunt"),
+            QStringLiteral("Chaque emprunt est caractérisé par un libellé unique. Choisissez un "
+                           "libellé court et explicite, de façon à pouvoir facilement sélectionner "
+                           "cet emprunt dans les listes."));
     if (libelle.toUpper() != libelleInitial.trimmed().toUpper()) {
         // The loan being modified keeps its own label; any other carrying it refuses it.
         const int exclu = mode == ModeEmprunt::Modification ? saisie.codeEmprunt : 0;
-        Statement st = m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Emprunts WHERE Upper(LibelleEmprunt) = "
-                                              "Upper(:LibelleEmprunt) AND CodeEmprunt <> :CodeEmprunt)");
+        Statement st =
+            m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Emprunts WHERE Upper(LibelleEmprunt) = "
+                                   "Upper(:LibelleEmprunt) AND CodeEmprunt <> :CodeEmprunt)");
         st.bind(":LibelleEmprunt", libelle).bind(":CodeEmprunt", exclu);
         if (st.next() && st.getInt(0) > 0)
-            return avertissement(ChampEmprunt::LibelleEmprunt, titre,
-                                 QStringLiteral("Le libellé de cet emprunt a déjà été utilisé"),
-                                 QStringLiteral("Ce libellé a déjà été utilisé pour un autre emprunt. Les libellés "
-                                                "d'emprunts doivent être uniques. Choisissez un autre libellé pour "
-                                                "cet emprunt."));
+            return avertissement(
+                ChampEmprunt::LibelleEmprunt, titre,
+                QStringLiteral("Le libellé de cet emprunt a déjà été utilisé"),
+                QStringLiteral("Ce libellé a déjà été utilisé pour un autre emprunt. Les libellés "
+                               "d'emprunts doivent être uniques. Choisissez un autre libellé pour "
+                               "cet emprunt."));
     }
     return ControleComposantesEmprunt(saisie, titre);
 }
@@ -486,25 +502,27 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
     emprunt.montantTotalInterets = 0.0;
     emprunt.montantTotalAssurance = 0.0;
 
-    Statement st = modification
-                       ? db.prepare("UPDATE Emprunts SET LibelleEmprunt = :LibelleEmprunt, MotifEmprunt = :MotifEmprunt, "
-                                    "OrganismePreteur = :OrganismePreteur, LogoOrganismePreteur = "
-                                    ":LogoOrganismePreteur, CodeDevise = :CodeDevise, MontantEmprunte = "
-                                    ":MontantEmprunte, TauxNominalAnnuel = :TauxNominalAnnuel, NombreEcheances = "
-                                    ":NombreEcheances, MontantEcheance = :MontantEcheance, TypeAssurance = "
-                                    ":TypeAssurance, MontantAssurance = :MontantAssurance, MontantFrais = "
-                                    ":MontantFrais, DatePremiereEcheance = :DatePremiereEcheance, Simulation = 0, "
-                                    "MontantTotalInterets = 0, MontantTotalAssurance = 0, Commentaire = :Commentaire "
-                                    "WHERE CodeEmprunt = :CodeEmprunt")
-                       : db.prepare("INSERT INTO Emprunts (LibelleEmprunt, MotifEmprunt, OrganismePreteur, "
-                                    "LogoOrganismePreteur, CodeDevise, MontantEmprunte, TauxNominalAnnuel, "
-                                    "NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, MontantFrais, "
-                                    "DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
-                                    "CodeEcheance, Commentaire) VALUES (:LibelleEmprunt, :MotifEmprunt, "
-                                    ":OrganismePreteur, :LogoOrganismePreteur, :CodeDevise, :MontantEmprunte, "
-                                    ":TauxNominalAnnuel, :NombreEcheances, :MontantEcheance, :TypeAssurance, "
-                                    ":MontantAssurance, :MontantFrais, :DatePremiereEcheance, 0, 0, 0, 0, "
-                                    ":Commentaire)");
+    Statement st =
+        modification
+            ? db.prepare(
+                  "UPDATE Emprunts SET LibelleEmprunt = :LibelleEmprunt, MotifEmprunt = :MotifEmprunt, "
+                  "OrganismePreteur = :OrganismePreteur, LogoOrganismePreteur = "
+                  ":LogoOrganismePreteur, CodeDevise = :CodeDevise, MontantEmprunte = "
+                  ":MontantEmprunte, TauxNominalAnnuel = :TauxNominalAnnuel, NombreEcheances = "
+                  ":NombreEcheances, MontantEcheance = :MontantEcheance, TypeAssurance = "
+                  ":TypeAssurance, MontantAssurance = :MontantAssurance, MontantFrais = "
+                  ":MontantFrais, DatePremiereEcheance = :DatePremiereEcheance, Simulation = 0, "
+                  "MontantTotalInterets = 0, MontantTotalAssurance = 0, Commentaire = :Commentaire "
+                  "WHERE CodeEmprunt = :CodeEmprunt")
+            : db.prepare("INSERT INTO Emprunts (LibelleEmprunt, MotifEmprunt, OrganismePreteur, "
+                         "LogoOrganismePreteur, CodeDevise, MontantEmprunte, TauxNominalAnnuel, "
+                         "NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, MontantFrais, "
+                         "DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
+                         "CodeEcheance, Commentaire) VALUES (:LibelleEmprunt, :MotifEmprunt, "
+                         ":OrganismePreteur, :LogoOrganismePreteur, :CodeDevise, :MontantEmprunte, "
+                         ":TauxNominalAnnuel, :NombreEcheances, :MontantEcheance, :TypeAssurance, "
+                         ":MontantAssurance, :MontantFrais, :DatePremiereEcheance, 0, 0, 0, 0, "
+                         ":Commentaire)");
     st.bind(":LibelleEmprunt", emprunt.libelleEmprunt)
         .bind(":MotifEmprunt", emprunt.motifEmprunt)
         .bind(":OrganismePreteur", emprunt.organismePreteur)
@@ -536,11 +554,13 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
 }
 
 ContenuMessage TdmEmprunts::QuestionCreationEcheance(ModeEmprunt mode) {
-    return {TitreProprietesEmprunt(mode),
-            QStringLiteral("Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?"),
-            QStringLiteral("Une opération de remboursement mensuel de cet emprunt sera créé dans l'échéancier des "
-                           "paiements. Cette opération planifiée pourra ensuite être modifiée dans l'échéancier."),
-            {},
-            IconePied::Aucune,
-            {}};
+    return {
+        TitreProprietesEmprunt(mode),
+        QStringLiteral("Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?"),
+        QStringLiteral(
+            "Une opération de remboursement mensuel de cet emprunt sera créé dans l'échéancier des "
+            "paiements. Cette opération planifiée pourra ensuite être modifiée dans l'échéancier."),
+        {},
+        IconePied::Aucune,
+        {}};
 }

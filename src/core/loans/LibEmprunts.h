@@ -122,7 +122,8 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
 
 // The insurance of one instalment for the type, from the amount borrowed and the capital owed
 // before it, rounded to two decimals; 0 for type 0 or an unknown type.
-double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte, double capitalDu);
+double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte,
+                         double capitalDu);
 
 // The loan's table from its figures, computed in memory: monthly from the first due date (the
 // last day of a shorter month when the day is missing), the last instalment repaying whatever
@@ -165,12 +166,14 @@ public:
 
     // The dialog's checks, in order: a label (trimmed), not used by another loan (case ignored)
     // unless unchanged from `libelleInitial`, then ControleComposantesEmprunt. Reads only.
-    Verdict<ChampEmprunt> ControleEmprunt(const Emprunt& saisie, ModeEmprunt mode, const QString& libelleInitial);
+    Verdict<ChampEmprunt> ControleEmprunt(const Emprunt& saisie, ModeEmprunt mode,
+                                          const QString& libelleInitial);
     // Runs ControleEmprunt and, when accepted, writes the loan (texts trimmed, an empty first
     // date becoming today, Simulation 0) and rebuilds its table, all in one transaction. A new or
     // copied loan is inserted without schedule and gets its code in `emprunt`; a modified one
     // keeps its schedule. Throws DbError when the loan being modified is gone.
-    Verdict<ChampEmprunt> EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode, const QString& libelleInitial);
+    Verdict<ChampEmprunt> EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,
+                                            const QString& libelleInitial);
     // The question asked after a new or copied loan was saved.
     static ContenuMessage QuestionCreationEcheance(ModeEmprunt mode);
 

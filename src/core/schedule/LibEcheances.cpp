@@ -4,8 +4,8 @@
 #include "accounts/LibOperations.h"
 #include "accounts/LibVentilation.h"
 #include "app/Dates.h"
-#include "app/Horloge.h"
 #include "app/Global.h"
+#include "app/Horloge.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
@@ -27,7 +27,8 @@ double r2(double valeur) {
 
 const char* const kSelectionEcheance =
     "SELECT E.CodeEcheance, E.LibelleEcheance, E.PeriodiciteEcheance, E.NombreEcheancesRestantes, "
-    "E.DateDerniereEcheance, E.TypeEcheance, E.CodeCompte, E.DateProchaineEcheance, E.CodeTiers, E.LibelleTiers, "
+    "E.DateDerniereEcheance, E.TypeEcheance, E.CodeCompte, E.DateProchaineEcheance, E.CodeTiers, "
+    "E.LibelleTiers, "
     "E.ModePaiement, E.NombreLignesVentilation, E.CodeVentilation, E.CodeDevise, E.MontantDeviseEcheance, "
     "E.CodeCompteCredit, E.Commentaires, E.CodeEmprunt, C.LibelleCompte, CC.LibelleCompte "
     "FROM Echeances E LEFT OUTER JOIN Comptes C ON (C.CodeCompte = E.CodeCompte) "
@@ -63,12 +64,13 @@ QString commentaireRemboursement(const QString& motif, int numero, int dernier) 
     return QStringLiteral("%1 - Remboursement %2/%3").arg(motif).arg(numero).arg(dernier);
 }
 
-ControleEcheance refus(ChampEcheance champ, const QString& titre, const QString& instruction, const QString& texte,
-                       const QString& pied = {}, int ligne = -1) {
-    return {false,
-            ContenuMessage{titre, instruction, texte, pied, pied.isEmpty() ? IconePied::Aucune : IconePied::Information,
-                           {}},
-            champ, ligne};
+ControleEcheance refus(ChampEcheance champ, const QString& titre, const QString& instruction,
+                       const QString& texte, const QString& pied = {}, int ligne = -1) {
+    return {
+        false,
+        ContenuMessage{
+            titre, instruction, texte, pied, pied.isEmpty() ? IconePied::Aucune : IconePied::Information, {}},
+        champ, ligne};
 }
 
 ControleEcheance accepte() {
@@ -77,7 +79,8 @@ ControleEcheance accepte() {
 
 // Asks the question; a No stops the checks without a further message.
 std::optional<ControleEcheance> demande(const ConfirmationEcheance& confirme, ChampEcheance champ,
-                                        const QString& titre, const QString& instruction, const QString& texte) {
+                                        const QString& titre, const QString& instruction,
+                                        const QString& texte) {
     const ContenuMessage question{titre, instruction, texte, {}, IconePied::Aucune, {}};
     if (confirme && confirme(question))
         return std::nullopt;
@@ -85,43 +88,50 @@ std::optional<ControleEcheance> demande(const ConfirmationEcheance& confirme, Ch
 }
 
 ControleEcheance refusLibelle(const QString& titre) {
-    return refus(ChampEcheance::Libelle, titre, QStringLiteral("Saisissez le libellé de cette opération planifiée"),
-                 QStringLiteral("Le libellé d'une opération planifiée permet de les identifier rapidement dans "
-                                "l'échéancier des paiements. Le libellé doit être unique."));
+    return refus(
+        ChampEcheance::Libelle, titre, QStringLiteral("Saisissez le libellé de cette opération planifiée"),
+        QStringLiteral("Le libellé d'une opération planifiée permet de les identifier rapidement dans "
+                       "l'échéancier des paiements. Le libellé doit être unique."));
 }
 
 ControleEcheance refusPeriodicite(const QString& titre) {
-    return refus(ChampEcheance::Periodicite, titre,
-                 QStringLiteral("Sélectionnez la périodicité de cette opération planifiée"),
-                 QStringLiteral("La périodicité permet de répeter les opérations planifiées régulièrement. Choisissez "
-                                "la périodicité dans la liste déroulante."));
+    return refus(
+        ChampEcheance::Periodicite, titre,
+        QStringLiteral("Sélectionnez la périodicité de cette opération planifiée"),
+        QStringLiteral("La périodicité permet de répeter les opérations planifiées régulièrement. Choisissez "
+                       "la périodicité dans la liste déroulante."));
 }
 
 ControleEcheance refusCompte(ChampEcheance champ, const QString& titre) {
-    return refus(champ, titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-                 QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                                "compte dans la liste déroulante."));
+    return refus(
+        champ, titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
+        QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
+                       "compte dans la liste déroulante."));
 }
 
 ControleEcheance refusDevise(const QString& titre) {
     return refus(ChampEcheance::Devise, titre, QStringLiteral("Sélectionner la devise de l'opération"),
-                 QStringLiteral("Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
-                                "la devise dans la liste."),
+                 QStringLiteral(
+                     "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
+                     "la devise dans la liste."),
                  QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
 }
 
-std::optional<ControleEcheance> demandeDatePassee(const ConfirmationEcheance& confirme, const QString& titre) {
+std::optional<ControleEcheance> demandeDatePassee(const ConfirmationEcheance& confirme,
+                                                  const QString& titre) {
     return demande(confirme, ChampEcheance::DateProchaineEcheance, titre,
                    QStringLiteral("Confirmez-vous la saisie planification dans le passé ?"),
                    QStringLiteral("La date de prochaine échéance est antérieure à la date du jour."));
 }
 
-std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& confirme, const QString& titre) {
-    return demande(confirme, ChampEcheance::Montant, titre,
-                   QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?"),
-                   QStringLiteral("Le montant de l'opération bancaire est nul ou non saisi. A moins d'effectuer des "
-                                  "transferts de fonds entre catégories, saisir des opérations à montant nul ne se "
-                                  "justifie pas."));
+std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& confirme,
+                                                  const QString& titre) {
+    return demande(
+        confirme, ChampEcheance::Montant, titre,
+        QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?"),
+        QStringLiteral("Le montant de l'opération bancaire est nul ou non saisi. A moins d'effectuer des "
+                       "transferts de fonds entre catégories, saisir des opérations à montant nul ne se "
+                       "justifie pas."));
 }
 
 bool ligneVide(const SaisieLigneVentilation& ligne) {
@@ -140,7 +150,8 @@ int compteObligatoire(TdmComptes& comptes, const QString& libelle) {
 
 void periodiciteObligatoire(int periodicite) {
     if (periodicite < 0 || periodicite >= NOMBRE_PERIODICITES)
-        throw DbError(SQLITE_CONSTRAINT, QStringLiteral("La périodicité de l'opération planifiée est inconnue."));
+        throw DbError(SQLITE_CONSTRAINT,
+                      QStringLiteral("La périodicité de l'opération planifiée est inconnue."));
 }
 
 } // namespace
@@ -159,12 +170,12 @@ ProchaineEcheance ProchaineEcheanceDe(const Echeance& e) {
 }
 
 QStringList LibellesPeriodicites() {
-    return {QStringLiteral("1 seule échéance"),      QStringLiteral("Tous les jours"),
-            QStringLiteral("Tous les 5 jours"),      QStringLiteral("Tous les 10 jours"),
-            QStringLiteral("Toutes les semaines"),   QStringLiteral("Toutes les 2 semaines"),
-            QStringLiteral("Tous les mois"),         QStringLiteral("Tous les 2 mois"),
-            QStringLiteral("Tous les 3 mois"),       QStringLiteral("Tous les 4 mois"),
-            QStringLiteral("Tous les 6 mois"),       QStringLiteral("Tous les ans")};
+    return {QStringLiteral("1 seule échéance"),    QStringLiteral("Tous les jours"),
+            QStringLiteral("Tous les 5 jours"),    QStringLiteral("Tous les 10 jours"),
+            QStringLiteral("Toutes les semaines"), QStringLiteral("Toutes les 2 semaines"),
+            QStringLiteral("Tous les mois"),       QStringLiteral("Tous les 2 mois"),
+            QStringLiteral("Tous les 3 mois"),     QStringLiteral("Tous les 4 mois"),
+            QStringLiteral("Tous les 6 mois"),     QStringLiteral("Tous les ans")};
 }
 
 QString LibellePeriodicite(int periodicite) {
@@ -236,7 +247,8 @@ QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode) {
     return QStringLiteral("Nouveaux virements planifiés");
 }
 
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<SaisieLigneVentilation>& lignes) {
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
+                                           const QList<SaisieLigneVentilation>& lignes) {
     double debits = 0.0;
     double credits = 0.0;
     for (const SaisieLigneVentilation& ligne : lignes) {
@@ -302,7 +314,8 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
             supprimeLigne(codeEcheance, echeance->codeVentilation);
             return;
         }
-        db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance, NombreEcheancesRestantes = "
+        db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance, "
+                   "NombreEcheancesRestantes = "
                    "NombreEcheancesRestantes - 1 WHERE CodeEcheance = :CodeEcheance")
             .bind(":DateProchaineEcheance", prochaine.date)
             .bind(":CodeEcheance", codeEcheance)
@@ -357,7 +370,8 @@ void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
 void TdmEcheances::SupprimeEcheance(int codeEcheance) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
-    Statement st = db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
+    Statement st =
+        db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
     st.bind(":CodeEcheance", codeEcheance);
     if (!st.next())
         return;
@@ -376,7 +390,8 @@ void TdmEcheances::SupprimeEcheance(int codeEcheance) {
 }
 
 QDate TdmEcheances::DateLimiteEcheances() {
-    return m_dossier.horloge().aujourdhui().addDays(m_dossier.dmParametres().preferences.echeancesNbJoursAvantRappel);
+    return m_dossier.horloge().aujourdhui().addDays(
+        m_dossier.dmParametres().preferences.echeancesNbJoursAvantRappel);
 }
 
 bool TdmEcheances::EstDue(const QDate& prochaine) {
@@ -385,9 +400,10 @@ bool TdmEcheances::EstDue(const QDate& prochaine) {
 
 QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) {
     QList<EcheanceASaisir> echeances;
-    Statement st = m_dossier.db().prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
-                                          "DateProchaineEcheance < :DateLimite ORDER BY DateProchaineEcheance, "
-                                          "CodeEcheance");
+    Statement st =
+        m_dossier.db().prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
+                               "DateProchaineEcheance < :DateLimite ORDER BY DateProchaineEcheance, "
+                               "CodeEcheance");
     st.bind(":DateLimite", dateLimite.isValid() ? dateLimite : DateLimiteEcheances());
     while (st.next())
         echeances.append({st.getInt(0), st.getDate(1)});
@@ -397,7 +413,7 @@ QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) 
 // --- Scheduled operation dialog ---
 
 std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(int codeEcheance,
-                                                                                 ModeSaisieEcheance mode) {
+                                                                                ModeSaisieEcheance mode) {
     const std::optional<Echeance> e = RechercheEcheance(codeEcheance);
     if (!e)
         return std::nullopt;
@@ -466,7 +482,8 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmpru
         v.dateDerniereEcheance = prochaine.dateDerniere;
         v.dateProchaineEcheance = prochaine.date;
         v.debit = prochaine.montantEcheance;
-        v.commentaires = commentaireRemboursement(emprunt->motifEmprunt, prochaine.numero, prochaine.numeroDerniere);
+        v.commentaires =
+            commentaireRemboursement(emprunt->motifEmprunt, prochaine.numero, prochaine.numeroDerniere);
     }
     return v;
 }
@@ -491,7 +508,8 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
         return refusLibelle(titre);
     if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
         return refusPeriodicite(titre);
-    if (valeurs.libelleCompte.isEmpty() || m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
+    if (valeurs.libelleCompte.isEmpty() ||
+        m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
     if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
         if (auto arret = demandeDatePassee(confirme, titre))
@@ -512,52 +530,59 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
         if (categorie.isEmpty()) {
             if (ligneVide(ligne))
                 continue;
-            return refus(ChampEcheance::VentilationCategorie, titre,
-                         QStringLiteral("Vous devez spécifier une catégorie sur chaque ligne de ventilation de "
-                                        "l'opération"),
-                         QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
-                                        "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir une "
-                                        "catégorie pour chaque ligne de ventilation."),
-                         {}, i);
+            return refus(
+                ChampEcheance::VentilationCategorie, titre,
+                QStringLiteral("Vous devez spécifier une catégorie sur chaque ligne de ventilation de "
+                               "l'opération"),
+                QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
+                               "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir une "
+                               "catégorie pour chaque ligne de ventilation."),
+                {}, i);
         }
         const int codeCategorie = categories.CodeCategorieParLibelle(categorie);
         if (codeCategorie < 0)
-            return refus(ChampEcheance::VentilationCategorie, titre,
-                         QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                         QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                                        "Sélectionnez une catégorie dans la liste des catégories."),
-                         QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
-                                        "'<Créer...>' de la liste déroulante des catégories"),
-                         i);
-        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
-            return refus(ChampEcheance::VentilationSousCategorie, titre,
-                         QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                             .arg(sousCategorie, categorie),
-                         QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
-                                        "catégories. Choisissez une sous catégorie dans la liste déroulante des "
-                                        "sous catégories."),
-                         QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
-                                        "'<Créer...>' de la liste déroulante des sous catégories"),
-                         i);
+            return refus(
+                ChampEcheance::VentilationCategorie, titre,
+                QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
+                QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
+                               "Sélectionnez une catégorie dans la liste des catégories."),
+                QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
+                               "'<Créer...>' de la liste déroulante des catégories"),
+                i);
+        if (!sousCategorie.isEmpty() &&
+            categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
+            return refus(
+                ChampEcheance::VentilationSousCategorie, titre,
+                QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
+                    .arg(sousCategorie, categorie),
+                QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
+                               "catégories. Choisissez une sous catégorie dans la liste déroulante des "
+                               "sous catégories."),
+                QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
+                               "'<Créer...>' de la liste déroulante des sous catégories"),
+                i);
         if (!ligne.debit && !ligne.credit)
-            return refus(ChampEcheance::VentilationMontant, titre,
-                         QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de "
-                                        "ventilation."),
-                         QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
-                                        "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir un "
-                                        "montant sur chaque ligne de ventilation"),
-                         {}, i);
+            return refus(
+                ChampEcheance::VentilationMontant, titre,
+                QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de "
+                               "ventilation."),
+                QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une opération "
+                               "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir un "
+                               "montant sur chaque ligne de ventilation"),
+                {}, i);
     }
 
-    const TotauxVentilation totaux = CalculeTotauxVentilation(valeurs.debit, valeurs.credit, valeurs.ventilation);
+    const TotauxVentilation totaux =
+        CalculeTotauxVentilation(valeurs.debit, valeurs.credit, valeurs.ventilation);
     if (totaux.affecte != 0.0 && totaux.reste != 0.0) {
-        if (auto arret = demande(confirme, ChampEcheance::Ventilation, titre,
-                                 QStringLiteral("La répartition du montant sur les catégories n'est pas complète. "
-                                                "Confirmez vous la saisie ?"),
-                                 QStringLiteral("Vous n'avez pas terminé la saisie des catégories sur la totalité du "
-                                                "montant de l'opération. Normalement, vous devriez répartir la "
-                                                "totalité du montant sur des catégories sans écart pour une gestion "
-                                                "équilibrée.")))
+        if (auto arret =
+                demande(confirme, ChampEcheance::Ventilation, titre,
+                        QStringLiteral("La répartition du montant sur les catégories n'est pas complète. "
+                                       "Confirmez vous la saisie ?"),
+                        QStringLiteral("Vous n'avez pas terminé la saisie des catégories sur la totalité du "
+                                       "montant de l'opération. Normalement, vous devriez répartir la "
+                                       "totalité du montant sur des catégories sans écart pour une gestion "
+                                       "équilibrée.")))
             return *arret;
     }
     return accepte();
@@ -579,7 +604,8 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     if (modification) {
         const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
         if (!existante)
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+            throw DbError(SQLITE_NOTFOUND,
+                          QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
         codeEmprunt = existante->codeEmprunt;
         if (existante->codeVentilation >= 1) {
             codeVentilation = existante->codeVentilation;
@@ -606,25 +632,28 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
         m_dossier.DonneDeviseDossier(), v.dateProchaineEcheance);
 
     const QString colonnes = QStringLiteral(
-        "LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = :PeriodiciteEcheance, NombreEcheancesRestantes = "
-        ":NombreEcheancesRestantes, DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = :TypeEcheance, "
+        "LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = :PeriodiciteEcheance, "
+        "NombreEcheancesRestantes = "
+        ":NombreEcheancesRestantes, DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = "
+        ":TypeEcheance, "
         "CodeCompte = :CodeCompte, DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, "
         "LibelleTiers = :LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = "
         ":NombreLignesVentilation, CodeVentilation = :CodeVentilation, CodeDevise = :CodeDevise, "
         "MontantDeviseEcheance = :MontantDeviseEcheance, CodeCompteCredit = 0, Commentaires = :Commentaires, "
         "CodeEmprunt = :CodeEmprunt");
-    Statement st = modification
-                       ? db.prepare(QStringLiteral("UPDATE Echeances SET %1 WHERE CodeEcheance = :CodeEcheance")
-                                        .arg(colonnes))
-                       : db.prepare(
-                             "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                             "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
-                             "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
-                             "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
-                             "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
-                             ":DateDerniereEcheance, :TypeEcheance, :CodeCompte, :DateProchaineEcheance, :CodeTiers, "
-                             ":LibelleTiers, :ModePaiement, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
-                             ":MontantDeviseEcheance, 0, :Commentaires, :CodeEmprunt)");
+    Statement st =
+        modification
+            ? db.prepare(
+                  QStringLiteral("UPDATE Echeances SET %1 WHERE CodeEcheance = :CodeEcheance").arg(colonnes))
+            : db.prepare(
+                  "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                  "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
+                  "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                  "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
+                  "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
+                  ":DateDerniereEcheance, :TypeEcheance, :CodeCompte, :DateProchaineEcheance, :CodeTiers, "
+                  ":LibelleTiers, :ModePaiement, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
+                  ":MontantDeviseEcheance, 0, :Commentaires, :CodeEmprunt)");
     st.bind(":LibelleEcheance", v.libelleEcheance)
         .bind(":PeriodiciteEcheance", v.periodicite)
         .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
@@ -632,7 +661,8 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
         .bind(":TypeEcheance", typeEcheance)
         .bind(":CodeCompte", codeCompte)
         .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
-        .bind(":CodeTiers", v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
+        .bind(":CodeTiers",
+              v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
         .bind(":LibelleTiers", v.libelleTiers)
         .bind(":ModePaiement", v.modePaiement)
         .bind(":NombreLignesVentilation", lignesEcrites)
@@ -658,7 +688,7 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
 // --- Scheduled transfer dialog ---
 
 std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int codeEcheance,
-                                                                           ModeSaisieEcheance mode) {
+                                                                            ModeSaisieEcheance mode) {
     const std::optional<Echeance> e = RechercheEcheance(codeEcheance);
     if (!e)
         return std::nullopt;
@@ -687,7 +717,8 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int
     if (!choisie)
         return std::nullopt;
     const bool estDebit = choisie->sensOperation == SENS_DEBIT;
-    const int autre = estDebit ? operations.DonneCreditVirement(codeOperation) : operations.DonneDebitVirement(codeOperation);
+    const int autre = estDebit ? operations.DonneCreditVirement(codeOperation)
+                               : operations.DonneDebitVirement(codeOperation);
     const std::optional<Operation> autreMoitie = autre > 0 ? operations.DonneOperation(autre) : std::nullopt;
     const std::optional<Operation> debit = estDebit ? choisie : autreMoitie;
     const std::optional<Operation> credit = estDebit ? autreMoitie : choisie;
@@ -734,7 +765,8 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
     TdmComptes& comptes = m_dossier.dmComptes();
     if (valeurs.libelleCompteDebit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
-    if (valeurs.libelleCompteCredit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteCredit) < 0)
+    if (valeurs.libelleCompteCredit.isEmpty() ||
+        comptes.CodeCompteParLibelle(valeurs.libelleCompteCredit) < 0)
         return refusCompte(ChampEcheance::CompteCredit, titre);
     return accepte();
 }
@@ -752,13 +784,15 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
     if (modification) {
         const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
         if (!existante)
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+            throw DbError(SQLITE_NOTFOUND,
+                          QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
         // A transfer has no split and repays no loan: what the row had of either goes.
         if (existante->codeVentilation > 0)
             m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
         if (existante->codeEmprunt > 0)
-            db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
-                       ":CodeEcheance")
+            db.prepare(
+                  "UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+                  ":CodeEcheance")
                 .bind(":CodeEmprunt", existante->codeEmprunt)
                 .bind(":CodeEcheance", v.codeEcheance)
                 .exec();
@@ -766,28 +800,33 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
 
     Statement st =
         modification
-            ? db.prepare("UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
-                         ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
-                         "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = 7, CodeCompte = :CodeCompte, "
-                         "DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, LibelleTiers = "
-                         ":LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = 0, CodeVentilation = "
-                         "0, CodeDevise = :CodeDevise, MontantDeviseEcheance = :MontantDeviseEcheance, "
-                         "CodeCompteCredit = :CodeCompteCredit, Commentaires = :Commentaires, CodeEmprunt = 0 "
-                         "WHERE CodeEcheance = :CodeEcheance")
-            : db.prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                         "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
-                         "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
-                         "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
-                         "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, :DateDerniereEcheance, "
-                         "7, :CodeCompte, :DateProchaineEcheance, :CodeTiers, :LibelleTiers, :ModePaiement, 0, 0, "
-                         ":CodeDevise, :MontantDeviseEcheance, :CodeCompteCredit, :Commentaires, 0)");
+            ? db.prepare(
+                  "UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
+                  ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
+                  "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = 7, CodeCompte = :CodeCompte, "
+                  "DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, LibelleTiers = "
+                  ":LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = 0, CodeVentilation "
+                  "= "
+                  "0, CodeDevise = :CodeDevise, MontantDeviseEcheance = :MontantDeviseEcheance, "
+                  "CodeCompteCredit = :CodeCompteCredit, Commentaires = :Commentaires, CodeEmprunt = 0 "
+                  "WHERE CodeEcheance = :CodeEcheance")
+            : db.prepare(
+                  "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                  "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
+                  "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                  "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
+                  "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
+                  ":DateDerniereEcheance, "
+                  "7, :CodeCompte, :DateProchaineEcheance, :CodeTiers, :LibelleTiers, :ModePaiement, 0, 0, "
+                  ":CodeDevise, :MontantDeviseEcheance, :CodeCompteCredit, :Commentaires, 0)");
     st.bind(":LibelleEcheance", v.libelleEcheance)
         .bind(":PeriodiciteEcheance", v.periodicite)
         .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
         .bind(":DateDerniereEcheance", v.dateDerniereEcheance)
         .bind(":CodeCompte", codeCompte)
         .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
-        .bind(":CodeTiers", v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
+        .bind(":CodeTiers",
+              v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
         .bind(":LibelleTiers", v.libelleTiers)
         .bind(":ModePaiement", v.modePaiement)
         .bind(":CodeDevise", v.codeDevise)

@@ -89,8 +89,8 @@ enum class ModeSaisieEcheance {
     Nouvelle = 0,
     Modification = 1,
     Copie = 2,
-    Planification = 3,         // from an operation (or a transfer) of the ledger
-    RemboursementEmprunt = 5,  // the repayment of a loan; scheduled operations only
+    Planification = 3,        // from an operation (or a transfer) of the ledger
+    RemboursementEmprunt = 5, // the repayment of a loan; scheduled operations only
 };
 
 // "Nouvelles opérations planifiées", "Modifier l'opération planifiée"... by mode.
@@ -164,7 +164,8 @@ struct TotauxVentilation {
     double affecte = 0.0;
     double reste = 0.0;
 };
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit, const QList<SaisieLigneVentilation>& lignes);
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
+                                           const QList<SaisieLigneVentilation>& lignes);
 
 // The data module of scheduled operations and transfers, alive while the dossier is open.
 // Every operation takes a schedule by code and does nothing (or gives the empty answer) for one
@@ -206,7 +207,8 @@ public:
 
     // The dialog's values for a schedule (modes 1 and 2): amount on the side of its type, split
     // lines with their category and sub-category labels. Nothing for an unknown schedule.
-    std::optional<ValeursOperationPlanifiee> ChargeOperationPlanifiee(int codeEcheance, ModeSaisieEcheance mode);
+    std::optional<ValeursOperationPlanifiee> ChargeOperationPlanifiee(int codeEcheance,
+                                                                      ModeSaisieEcheance mode);
     // Mode 3: the values of a booked operation (the date becoming the next date); label,
     // frequency, count and end stay empty. Nothing for an unknown operation.
     std::optional<ValeursOperationPlanifiee> PrepareOperationPlanifiee(int codeOperation);
@@ -232,7 +234,8 @@ public:
     // Mode 3 from either half of a booked transfer: the debit half gives everything but the
     // credited account. Nothing when the operation is unknown.
     std::optional<ValeursVirementPlanifie> PrepareVirementPlanifie(int codeOperation);
-    ControleEcheance ControleVirementPlanifie(ValeursVirementPlanifie& valeurs, const ConfirmationEcheance& confirme);
+    ControleEcheance ControleVirementPlanifie(ValeursVirementPlanifie& valeurs,
+                                              const ConfirmationEcheance& confirme);
     // Writes the scheduled transfer (TypeEcheance 7, no split, no loan) in one transaction and
     // gives its code. Throws DbError, nothing written, on an unknown account or frequency or a
     // schedule modified that is gone.

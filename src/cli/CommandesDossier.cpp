@@ -33,12 +33,6 @@ int CommandeNouveau(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeDemo(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "demo FICHIER");
-    return CommandeNouveau(arguments, console);
-}
-
 int CommandeInfo(const QStringList& arguments, Console& console) {
     if (arguments.size() != 1)
         return usage(console, "info FICHIER");

@@ -4,7 +4,6 @@
 
 // Commands on the dossier file itself: creation, summary, checks, backups, password.
 int CommandeNouveau(const QStringList& arguments, Console& console);
-int CommandeDemo(const QStringList& arguments, Console& console);
 int CommandeInfo(const QStringList& arguments, Console& console);
 int CommandeVerifier(const QStringList& arguments, Console& console);
 int CommandeSauvegarder(const QStringList& arguments, Console& console);

@@ -1,5 +1,6 @@
 #include "CommandesAnalyses.h"
 #include "CommandesDossier.h"
+#include "CommandesOperations.h"
 #include "CommandesPlanification.h"
 #include "Console.h"
 
@@ -19,7 +20,11 @@ struct Entree {
 const std::map<QString, Entree>& commandes() {
     static const std::map<QString, Entree> table = {
         {QStringLiteral("nouveau"), {CommandeNouveau, "nouveau FICHIER             crée un dossier"}},
-        {QStringLiteral("demo"), {CommandeDemo, "demo FICHIER                crée un dossier de démonstration"}},
+        {QStringLiteral("demo"),
+         {CommandeDemo, "demo FICHIER [--operations N] [--graine S]  crée un dossier de démonstration"}},
+        {QStringLiteral("recalculer"), {CommandeRecalculer, "recalculer FICHIER          recalcule les soldes des comptes"}},
+        {QStringLiteral("actualiser"),
+         {CommandeActualiser, "actualiser FICHIER          actualise les montants convertis et recalcule les soldes"}},
         {QStringLiteral("info"), {CommandeInfo, "info FICHIER                version, devises et nombre de lignes"}},
         {QStringLiteral("verifier"), {CommandeVerifier, "verifier FICHIER            contrôle l'intégrité"}},
         {QStringLiteral("sauvegarder"),

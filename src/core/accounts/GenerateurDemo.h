@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+class TdmDossier;
+
+// What the demonstration dossier is made of.
+struct ParametresDemo {
+    int nombreOperations = 5000; // operation rows, both halves of a transfer counted
+    quint64 graine = 1;
+};
+
+// What was written.
+struct BilanDemo {
+    int comptes = 0;
+    int tiers = 0;
+    int operations = 0;
+    int lignesVentilation = 0;
+    int virements = 0;
+    int echeances = 0;
+};
+
+// Fills an open dossier, normally new, with a realistic history ending today: five accounts in
+// euros, dollars and pounds with monthly exchange rates, a few hundred payees, the requested
+// number of operations over several years (card payments, some deferred, cheques, direct debits,
+// withdrawals, credits, transfers, split lines, cleared, current and cancelled ones, monthly
+// regular payments) and the schedules of those regular payments; then recomputes the balances.
+// The same seed, count and day give the same dossier. Written in one transaction: on DbError
+// nothing is left.
+BilanDemo GenereDossierDemo(TdmDossier& dossier, const ParametresDemo& parametres);

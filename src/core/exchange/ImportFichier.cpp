@@ -1,0 +1,626 @@
+#include "exchange/ImportFichier.h"
+
+#include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
+#include "exchange/ImportQIF.h"
+#include "lists/LibCategories.h"
+#include "lists/LibDevises.h"
+#include "lists/LibTiers.h"
+#include "store/Database.h"
+#include "store/Dossier.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+ContenuMessage Message(const QString& titre, const QString& instruction, const QString& texte) {
+    ContenuMessage message;
+    message.titre = titre;
+    message.instruction = instruction;
+    message.texte = texte;
+    return message;
+}
+
+QString TitreImport() {
+    return QStringLiteral("Importer un fichier");
+}
+
+QString TitreErreurImportation() {
+    return QStringLiteral("Erreur pendant l'importation");
+}
+
+QString MontantTexte(double montant) {
+    return QLocale(QLocale::French, QLocale::France).toString(montant, 'f', 2);
+}
+
+ContenuMessage MessageOFXIlisible(const OFXError& erreur) {
+    return Message(TitreImport(), QStringLiteral("Le fichier OFX n'a pas pu être lu"), erreur.message());
+}
+
+ContenuMessage MessageOperationSansDate(int rang, double montant, const QString& libelle) {
+    return Message(TitreErreurImportation(), QStringLiteral("Une opération du fichier n'a pas de date valide"),
+                   QStringLiteral("L'opération n°%1 du relevé (montant %2, libellé '%3') n'a pas de date "
+                                  "d'opération valide. Aucune opération n'a été importée : corrigez le fichier ou "
+                                  "demandez-en un nouvel exemplaire à votre banque.")
+                       .arg(QString::number(rang), MontantTexte(montant), libelle));
+}
+
+ContenuMessage MessageMontantInvalide(int rang, const QString& libelle) {
+    return Message(TitreErreurImportation(),
+                   QStringLiteral("Un montant contenu dans le fichier n'est pas un nombre valide"),
+                   QStringLiteral("Le montant de l'opération n°%1 du relevé (libellé '%2') n'est pas un nombre "
+                                  "valide. Aucune opération n'a été importée.")
+                       .arg(QString::number(rang), libelle));
+}
+
+ContenuMessage MessageDeviseAbsente() {
+    return Message(TitreImport(), QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
+                   QStringLiteral("Le fichier ne précise pas la devise de ses opérations. Indiquez la devise dans "
+                                  "laquelle elles sont exprimées."));
+}
+
+ContenuMessage MessageDeviseInconnue(const QString& devise) {
+    return Message(TitreImport(), QStringLiteral("Devise des opérations inconnue"),
+                   QStringLiteral("La devise '%1' des opérations à importer n'existe pas dans la liste des devises "
+                                  "du dossier. Créez-la avec son taux de change, ou choisissez la devise à utiliser "
+                                  "pour l'importation.")
+                       .arg(devise));
+}
+
+ContenuMessage MessageDeviseIncompatible(const QString& devise, const QString& compte, const QString& deviseCompte) {
+    return Message(TitreImport(), QStringLiteral("La devise des opérations diffère de celle du compte"),
+                   QStringLiteral("Les opérations à importer sont en %1 alors que le compte '%2' est tenu en %3, et "
+                                  "aucun taux de change ne permet de convertir l'une dans l'autre. Saisissez le taux "
+                                  "de change de la devise %1, ou choisissez un compte tenu en %1.")
+                       .arg(devise, compte, deviseCompte));
+}
+
+ContenuMessage MessageCompteDestination() {
+    return Message(TitreImport(), QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"),
+                   QStringLiteral("Choisissez le compte dans lequel importer les opérations bancaires contenues dans "
+                                  "ce fichier."));
+}
+
+bool TauxEnregistre(Database& db, const QString& de, const QString& vers) {
+    Statement st = db.prepare("SELECT 1 FROM Change WHERE CodeDevise1 = :De AND CodeDevise2 = :Vers LIMIT 1");
+    st.bind(":De", de).bind(":Vers", vers);
+    return st.next();
+}
+
+// True when a stored rate converts `de` into `vers`, directly or through the euro as the currency
+// module does; without one the conversion would silently take a rate of 1.
+bool ConversionConnue(Database& db, const QString& de, const QString& vers) {
+    if (de == vers)
+        return true;
+    const QString euro = TdmDossier::DonneDeviseEuro();
+    if (de != euro && vers != euro)
+        return TauxEnregistre(db, de, euro) && TauxEnregistre(db, euro, vers);
+    return TauxEnregistre(db, de, vers);
+}
+
+qint64 Centimes(double montant) {
+    return std::llround(montant * 100.0);
+}
+
+// An operation of the account that may match a row.
+struct Candidat {
+    int devise = 0; // index in the currencies of the rows
+    int sens = 0;
+    qint64 centimes = 0;
+    qint64 jour = 0; // Julian day
+    int code = 0;
+
+    auto cle() const { return std::tie(devise, sens, centimes, jour, code); }
+    bool operator<(const Candidat& autre) const { return cle() < autre.cle(); }
+};
+
+// The next candidate not yet matched at or after an index (path-halving union-find over the sorted
+// candidates), so that a run of identical amounts is not walked again for every row.
+class ProchainLibre final {
+public:
+    explicit ProchainLibre(std::size_t taille) : m_suivant(taille + 1) {
+        for (std::size_t i = 0; i <= taille; ++i)
+            m_suivant[i] = i;
+    }
+
+    std::size_t trouve(std::size_t i) {
+        while (m_suivant[i] != i) {
+            m_suivant[i] = m_suivant[m_suivant[i]];
+            i = m_suivant[i];
+        }
+        return i;
+    }
+
+    void prend(std::size_t i) { m_suivant[i] = i + 1; }
+
+private:
+    std::vector<std::size_t> m_suivant;
+};
+
+} // namespace
+
+std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin) {
+    const QString extension = QFileInfo(chemin).suffix().toLower();
+    if (extension == QLatin1String("qif"))
+        return TypeFichierImport::QIF;
+    if (extension == QLatin1String("ofx"))
+        return TypeFichierImport::OFX;
+    return std::nullopt;
+}
+
+ContenuMessage MessageFormatNonReconnu() {
+    return Message(TitreImport(), QStringLiteral("Format de fichier à importer non reconnu"),
+                   QStringLiteral("Choisissez un fichier au format QIF ou OFX. Le format QIF permet également "
+                                  "d'importer les catégories de recettes et de dépenses associées aux opérations"));
+}
+
+QString TexteNombreOperations(int nombre) {
+    if (nombre <= 0)
+        return QStringLiteral("Aucune opération");
+    if (nombre == 1)
+        return QStringLiteral("1 opération");
+    return QStringLiteral("%1 opérations").arg(nombre);
+}
+
+QString LibelleReleveOFX(const TOFXAccount& releve) {
+    if (!releve.BranchId.isEmpty() && !releve.AcctId.isEmpty())
+        return QStringLiteral("%1 - %2 - %3 (%4 opérations)")
+            .arg(releve.BankId, releve.BranchId, releve.AcctId, QString::number(releve.TransactionCount()));
+    return QStringLiteral("%1 (%2 opérations)").arg(releve.BankId, QString::number(releve.TransactionCount()));
+}
+
+QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur) {
+    QList<ReleveOFX> releves;
+    for (int i = 0; i < lecteur.AccountCount(); ++i)
+        releves.append({i, LibelleReleveOFX(*lecteur.Accounts(i))});
+    std::stable_sort(releves.begin(), releves.end(),
+                     [](const ReleveOFX& a, const ReleveOFX& b) { return a.libelle < b.libelle; });
+    return releves;
+}
+
+ResumeReleve ResumeReleveOFX(const TOFXAccount& releve) {
+    ResumeReleve resume;
+    resume.nombreOperations = releve.TransactionCount();
+    for (int i = 0; i < releve.TransactionCount(); ++i) {
+        const TOFXTransaction& t = *releve.Transactions(i);
+        resume.total += t.TrnAmt;
+        if (!t.DatePosted.isValid()) {
+            ++resume.nombreSansDate;
+        } else {
+            if (!resume.premiereDate.isValid() || t.DatePosted < resume.premiereDate)
+                resume.premiereDate = t.DatePosted;
+            if (!resume.derniereDate.isValid() || t.DatePosted > resume.derniereDate)
+                resume.derniereDate = t.DatePosted;
+        }
+        const QString devise = t.Currency.isEmpty() ? releve.CurDef : t.Currency;
+        if (!resume.devises.contains(devise))
+            resume.devises.append(devise);
+    }
+    if (resume.devises.isEmpty())
+        resume.devises.append(releve.CurDef);
+    return resume;
+}
+
+ResumeReleve ResumeLignesImport(TablesImport& tables) {
+    ResumeReleve resume;
+    Statement st = tables.db().prepare(
+        "SELECT COUNT(*), SUM(CASE WHEN Sens = 1 THEN -Montant ELSE Montant END), MIN(Date), MAX(Date), "
+        "SUM(CASE WHEN Date IS NULL THEN 1 ELSE 0 END) FROM MEMORY.Import");
+    if (st.next()) {
+        resume.nombreOperations = st.getInt(0);
+        resume.total = st.getDouble(1);
+        resume.premiereDate = st.getDateTime(2).date();
+        resume.derniereDate = st.getDateTime(3).date();
+        resume.nombreSansDate = st.getInt(4);
+    }
+    Statement devises = tables.db().prepare(
+        "SELECT CodeDevise FROM MEMORY.Import GROUP BY CodeDevise ORDER BY MIN(NumeroLigne)");
+    while (devises.next())
+        resume.devises.append(devises.getText(0));
+    return resume;
+}
+
+ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve, const QString& deviseParDefaut,
+                                 const ProgressionImport& progression) {
+    ResultatLecture resultat;
+    for (int i = 0; i < releve.TransactionCount(); ++i) {
+        const TOFXTransaction& t = *releve.Transactions(i);
+        const QString libelle = t.Name.isEmpty() ? t.Memo : t.Name;
+        if (!t.DatePosted.isValid()) {
+            resultat.message = MessageOperationSansDate(i + 1, t.TrnAmt, libelle);
+            tables.Supprime();
+            return resultat;
+        }
+        if (!std::isfinite(t.TrnAmt)) {
+            resultat.message = MessageMontantInvalide(i + 1, libelle);
+            tables.Supprime();
+            return resultat;
+        }
+    }
+
+    tables.Vide();
+    Transaction transaction(tables.db());
+    EcritureImport ecriture(tables);
+    const int total = releve.TransactionCount();
+    for (int i = 0; i < total; ++i) {
+        const TOFXTransaction& t = *releve.Transactions(i);
+        LigneImport ligne;
+        ligne.numeroLigne = i;
+        ligne.date = QDateTime(t.DatePosted, QTime(0, 0));
+        ligne.paiement = QStringLiteral("");
+        ligne.tiers = t.Memo;
+        ligne.commentaires = t.Name;
+        ligne.sens = t.TrnAmt >= 0 ? LigneImport::SensCredit : LigneImport::SensDebit;
+        ligne.montant = std::fabs(t.TrnAmt);
+        ligne.codeDevise = t.Currency.isEmpty() ? deviseParDefaut : t.Currency;
+        ligne.codeVentilation = -1;
+        ligne.nbreLignesVentilation = 0;
+        ecriture.ajoute(ligne);
+        if (progression)
+            progression(i + 1, total);
+    }
+    transaction.commit();
+    resultat.reussi = true;
+    resultat.nombreLignes = total;
+    return resultat;
+}
+
+int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours, const ProgressionImport& progression) {
+    Database& db = tables.db();
+    const qint64 tolerance = std::max(0, toleranceJours);
+    Transaction transaction(db);
+    db.prepare("UPDATE MEMORY.Import SET OperationARapprocher = 0, CodeOperation = 0, DateOperation = NULL, "
+               "PaiementOperation = NULL, TiersOperation = NULL, DebitOperation = NULL, CreditOperation = NULL, "
+               "CommentairesOperation = NULL")
+        .exec();
+    tables.VideRapprochements();
+
+    struct Ligne {
+        int numero;
+        Candidat cherche; // key of the row, its date in jour
+    };
+    std::vector<Ligne> lignes;
+    QHash<QString, int> devises;
+    qint64 premier = std::numeric_limits<qint64>::max();
+    qint64 dernier = std::numeric_limits<qint64>::min();
+    {
+        Statement st =
+            db.prepare("SELECT NumeroLigne, Date, Sens, Montant, CodeDevise FROM MEMORY.Import ORDER BY NumeroLigne");
+        while (st.next()) {
+            const QDate date = st.getDateTime(1).date();
+            if (!date.isValid())
+                continue;
+            Candidat cle;
+            const QString devise = st.getText(4);
+            auto connue = devises.constFind(devise);
+            if (connue == devises.constEnd())
+                connue = devises.insert(devise, int(devises.size()));
+            cle.devise = connue.value();
+            cle.sens = st.getInt(2);
+            cle.centimes = Centimes(st.getDouble(3));
+            cle.jour = date.toJulianDay();
+            premier = std::min(premier, cle.jour);
+            dernier = std::max(dernier, cle.jour);
+            lignes.push_back({st.getInt(0), cle});
+        }
+    }
+    if (lignes.empty() || codeCompte <= 0) {
+        transaction.commit();
+        return 0;
+    }
+
+    // One query for the whole date range; only the amounts, directions and currencies of the rows.
+    std::vector<Candidat> candidats;
+    {
+        Statement st = db.prepare(
+            "SELECT CodeOperation, DateOperation, CodeDevise, SensOperation, MontantDeviseOperation "
+            "FROM main.Operations WHERE CodeCompte = :CodeCompte "
+            "AND DateOperation >= :DateOperationMini AND DateOperation <= :DateOperationMaxi "
+            "AND CodeDevise IN (SELECT CodeDevise FROM MEMORY.Import) "
+            "AND SensOperation IN (SELECT Sens FROM MEMORY.Import) "
+            "AND CAST(ROUND(MontantDeviseOperation * 100) AS INTEGER) IN "
+            "(SELECT CAST(ROUND(Montant * 100) AS INTEGER) FROM MEMORY.Import)");
+        st.bind(":CodeCompte", codeCompte)
+            .bind(":DateOperationMini", QDate::fromJulianDay(premier - tolerance))
+            .bind(":DateOperationMaxi", QDate::fromJulianDay(dernier + tolerance));
+        while (st.next()) {
+            const auto devise = devises.constFind(st.getText(2));
+            const QDate date = st.getDate(1);
+            if (devise == devises.constEnd() || !date.isValid())
+                continue;
+            candidats.push_back({devise.value(), st.getInt(3), Centimes(st.getDouble(4)), date.toJulianDay(),
+                                 st.getInt(0)});
+        }
+    }
+    std::sort(candidats.begin(), candidats.end());
+
+    ProchainLibre libres(candidats.size());
+    Statement marque = db.prepare(
+        "UPDATE MEMORY.Import SET OperationARapprocher = 1, CodeOperation = :CodeOperation WHERE NumeroLigne = "
+        ":NumeroLigne");
+    Statement retient = db.prepare("INSERT OR IGNORE INTO MEMORY.Rapprochements (CodeOperation) VALUES (:CodeOperation)");
+    int rapprochees = 0;
+    const int total = int(lignes.size());
+    for (int n = 0; n < total; ++n) {
+        const Ligne& ligne = lignes[std::size_t(n)];
+        Candidat debut = ligne.cherche;
+        debut.jour -= tolerance;
+        debut.code = std::numeric_limits<int>::min();
+        const auto it = std::lower_bound(candidats.begin(), candidats.end(), debut);
+        const std::size_t i = libres.trouve(std::size_t(it - candidats.begin()));
+        if (i < candidats.size()) {
+            const Candidat& c = candidats[i];
+            if (c.devise == debut.devise && c.sens == debut.sens && c.centimes == debut.centimes &&
+                c.jour <= ligne.cherche.jour + tolerance) {
+                libres.prend(i);
+                marque.bind(":CodeOperation", c.code).bind(":NumeroLigne", ligne.numero).exec();
+                retient.bind(":CodeOperation", c.code).exec();
+                ++rapprochees;
+            }
+        }
+        if (progression)
+            progression(n + 1, total);
+    }
+
+    // What the grid shows of each match, copied in one statement.
+    db.prepare("UPDATE MEMORY.Import SET "
+               "DateOperation = (SELECT O.DateOperation FROM main.Operations O WHERE O.CodeOperation = "
+               "Import.CodeOperation), "
+               "PaiementOperation = (SELECT substr(O.ModePaiement, 1, 30) FROM main.Operations O WHERE "
+               "O.CodeOperation = Import.CodeOperation), "
+               "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
+               "O.CodeOperation = Import.CodeOperation), "
+               "DebitOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseOperation END FROM "
+               "main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
+               "CreditOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN NULL ELSE O.MontantDeviseOperation END "
+               "FROM main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
+               "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
+               "Import.CodeOperation) "
+               "WHERE OperationARapprocher = 1")
+        .exec();
+    transaction.commit();
+    return rapprochees;
+}
+
+// --- ImportFichier --------------------------------------------------------------------------------
+
+ImportFichier::ImportFichier(TdmDossier& dossier) : m_dossier(dossier), m_tables(dossier.db()) {}
+
+ResultatLecture ImportFichier::LitReleves(const QString& chemin, QList<ReleveOFX>* releves) {
+    ResultatLecture resultat;
+    m_ofxLu = false;
+    m_ofx.setFileName(chemin);
+    try {
+        m_ofx.Read();
+    } catch (const OFXError& erreur) {
+        resultat.message = MessageOFXIlisible(erreur);
+        return resultat;
+    }
+    m_ofxLu = true;
+    if (releves)
+        *releves = ListeRelevesOFX(m_ofx);
+    resultat.reussi = true;
+    for (int i = 0; i < m_ofx.AccountCount(); ++i)
+        resultat.nombreLignes += m_ofx.Accounts(i)->TransactionCount();
+    return resultat;
+}
+
+Verdict<ChampImport> ImportFichier::ControleParametres(const ParametresImportFichier& p) {
+    const bool ofx = p.type == TypeFichierImport::OFX;
+    if (p.chemin.isEmpty() || !QFileInfo(p.chemin).isFile())
+        return Verdict<ChampImport>::rejet(
+            ChampImport::Fichier,
+            Message(TitreImport(), QStringLiteral("Sélectionnez un nom de fichier à importer"),
+                    QStringLiteral("Sélectionnez le fichier QIF ou OFX à importer en cliquant sur le bouton "
+                                   "'Parcourir'.")));
+    if (ofx && (!m_ofxLu || !m_ofx.Accounts(p.indexReleve)))
+        return Verdict<ChampImport>::rejet(
+            ChampImport::CompteSource,
+            Message(TitreImport(),
+                    QStringLiteral("Sélectionner le compte du fichier dont il faut importer les opérations"),
+                    QStringLiteral("Un fichier OFX peut contenir les transactions de plusieurs comptes. "
+                                   "Sélectionner le compte source du fichier OFX à importer.")));
+    if (p.codeCompte <= 0 || !m_dossier.dmComptes().RechercheCompte(p.codeCompte))
+        return Verdict<ChampImport>::rejet(ChampImport::CompteDestination, MessageCompteDestination());
+    if (!ofx && (p.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(p.codeDevise)))
+        return Verdict<ChampImport>::rejet(
+            ChampImport::Devise,
+            Message(TitreImport(), QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
+                    QStringLiteral("Sélectionnez la devise à utiliser pour importer les opérations du fichier QIF.")));
+    const QChar milliers = p.separateurMilliers.isNull() ? QChar(u' ') : p.separateurMilliers;
+    if (!ofx && p.separateurDecimal == milliers)
+        return Verdict<ChampImport>::rejet(
+            ChampImport::Separateurs,
+            Message(TitreImport(), QStringLiteral("Séparateurs décimal et des milliers incohérents"),
+                    QStringLiteral("Le séparateur décimal et le séparateur des milliers doivent être différents afin "
+                                   "de permettre une lecture correcte des montants du fichier à importer.")));
+    if (!ofx && p.formatDate.trimmed().isEmpty())
+        return Verdict<ChampImport>::rejet(
+            ChampImport::FormatDate,
+            Message(TitreImport(), QStringLiteral("Le format de date saisi est invalide"),
+                    QStringLiteral("Saisissez un format de date valide correspondant aux dates utilisées dans le "
+                                   "fichier. Vous pouvez vous aider de l'aperçu du fichier à importer dans la partie "
+                                   "inférieure de l'écran.")));
+    return Verdict<ChampImport>::accord();
+}
+
+ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p, const ProgressionImport& progression) {
+    if (p.type == TypeFichierImport::OFX) {
+        const TOFXAccount* releve = m_ofxLu ? m_ofx.Accounts(p.indexReleve) : nullptr;
+        if (!releve) {
+            m_tables.Supprime();
+            ResultatLecture resultat;
+            resultat.message = ControleParametres(p).refus.value_or(ContenuMessage{});
+            return resultat;
+        }
+        return RemplitLignesOFX(m_tables, *releve, p.codeDevise, progression);
+    }
+    ParametresImportQIF qif;
+    qif.formatDate = p.formatDate;
+    qif.separateurDecimal = p.separateurDecimal;
+    qif.separateurMilliers = p.separateurMilliers;
+    qif.codeDevise = p.codeDevise;
+    qif.importerCategories = p.importerCategories;
+    qif.controleStrict = p.controleStrict;
+    qif.inverserTiersPaiement = p.inverserTiersPaiement;
+    ProgressionImportQIF suivi;
+    if (progression)
+        suivi = [&progression](qint64 position, qint64 taille) {
+            progression(taille > 0 ? int(position * 1000 / taille) : 0, 1000);
+        };
+    const ResultatImportQIF lu = LitFichierQIF(m_dossier, m_tables, p.chemin, qif, suivi);
+    ResultatLecture resultat;
+    resultat.reussi = lu.reussi;
+    resultat.message = lu.message;
+    resultat.nombreLignes = lu.nombreLignes;
+    return resultat;
+}
+
+int ImportFichier::PrepareLignes(const ParametresImportFichier& p, const ProgressionImport& progression) {
+    m_tables.ReinitialiseRapprochements();
+    if (p.mode != ModeImport::Rapprocher)
+        return 0;
+    return RapprocheLignes(m_tables, p.codeCompte, p.toleranceJours, progression);
+}
+
+ResultatImport ImportFichier::Importe(const ParametresImportFichier& p, const ProgressionImport& progression) {
+    ResultatImport resultat;
+    if (!m_tables.existent() || m_tables.NombreLignes() == 0) {
+        resultat.reussi = true;
+        return resultat;
+    }
+    const std::optional<Compte> compte = m_dossier.dmComptes().RechercheCompte(p.codeCompte);
+    if (!compte) {
+        resultat.message = MessageCompteDestination();
+        return resultat;
+    }
+    Database& db = m_dossier.db();
+    const std::vector<LigneImport> lignes = m_tables.LitLignes();
+
+    // Refusals come before anything is written.
+    QStringList devisesVerifiees;
+    for (const LigneImport& ligne : lignes) {
+        if (!ligne.operationAImporter || (ligne.operationARapprocher && ligne.codeOperation > 0))
+            continue;
+        if (!ligne.date.date().isValid()) {
+            resultat.message = MessageOperationSansDate(ligne.numeroLigne, ligne.montant, ligne.tiers);
+            return resultat;
+        }
+        if (devisesVerifiees.contains(ligne.codeDevise))
+            continue;
+        if (ligne.codeDevise.isEmpty())
+            resultat.message = MessageDeviseAbsente();
+        else if (!m_dossier.dmDevises().RechercheDevise(ligne.codeDevise))
+            resultat.message = MessageDeviseInconnue(ligne.codeDevise);
+        else if (!ConversionConnue(db, ligne.codeDevise, compte->codeDevise))
+            resultat.message = MessageDeviseIncompatible(ligne.codeDevise, compte->libelleCompte, compte->codeDevise);
+        if (!resultat.message.instruction.isEmpty())
+            return resultat;
+        devisesVerifiees.append(ligne.codeDevise);
+    }
+
+    std::map<int, std::vector<LigneImportVentilation>> ventilations;
+    for (LigneImportVentilation& ligne : m_tables.LitVentilations())
+        ventilations[ligne.codeVentilation].push_back(std::move(ligne));
+
+    Transaction transaction(db);
+    // The state of every matched operation still in the account, in one query.
+    QHash<int, std::optional<int>> etats;
+    {
+        Statement st = db.prepare(
+            "SELECT CodeOperation, EtatOperation FROM main.Operations WHERE CodeCompte = :CodeCompte AND "
+            "CodeOperation IN (SELECT CodeOperation FROM MEMORY.Import WHERE OperationAImporter = 1 AND "
+            "OperationARapprocher <> 0 AND CodeOperation > 0)");
+        st.bind(":CodeCompte", compte->codeCompte);
+        while (st.next())
+            etats.insert(st.getInt(0), st.getOptionalInt(1));
+    }
+    const qint64 tiersAvant = db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
+    const qint64 categoriesAvant = db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories"));
+
+    TdmOperations& operations = m_dossier.dmOperations();
+    TdmCategories& categories = m_dossier.dmCategories();
+    TdmTiers& tiers = m_dossier.dmTiers();
+    QHash<std::pair<QString, int>, int> cheminsConnus;
+    const bool pointee = p.mode == ModeImport::Rapprocher || p.pointer;
+    const int total = int(lignes.size());
+    for (int n = 0; n < total; ++n) {
+        const LigneImport& ligne = lignes[std::size_t(n)];
+        if (progression)
+            progression(n, total);
+        if (!ligne.operationAImporter)
+            continue;
+        if (ligne.operationARapprocher && ligne.codeOperation > 0) {
+            const auto etat = etats.constFind(ligne.codeOperation);
+            if (etat == etats.constEnd())
+                ++resultat.nombreIntrouvables;
+            else if (etat.value() == ETAT_POINTEE)
+                ++resultat.nombreDejaPointees;
+            else if (etat.value()) {
+                operations.PointeOperation(ligne.codeOperation);
+                ++resultat.nombrePointees;
+            }
+            continue;
+        }
+
+        if (!ligne.tiers.trimmed().isEmpty())
+            tiers.CodeTiersParLibelleOuCree(ligne.tiers, p.importerTiers);
+        SaisieOperation saisie;
+        saisie.mode = ModeSaisie::Nouveau;
+        saisie.codeCompte = compte->codeCompte;
+        saisie.dateOperation = ligne.date.date();
+        saisie.dateDebit = saisie.dateOperation;
+        saisie.libelleTiers = ligne.tiers;
+        saisie.modePaiement = ligne.paiement;
+        saisie.numeroCheque = QStringLiteral("");
+        saisie.codeDevise = ligne.codeDevise;
+        if (ligne.sens == LigneImport::SensDebit)
+            saisie.debit = ligne.montant;
+        else
+            saisie.credit = ligne.montant;
+        saisie.pointee = pointee;
+        saisie.commentaires = ligne.commentaires;
+        const auto lignesVentilation = ventilations.find(ligne.codeVentilation);
+        if (ligne.codeVentilation > 0 && lignesVentilation != ventilations.end()) {
+            for (const LigneImportVentilation& v : lignesVentilation->second) {
+                const int type = v.montant >= 0 ? CATEGORIE_RECETTE : CATEGORIE_DEPENSE;
+                const std::pair<QString, int> cle(v.libelleCategorie.trimmed().toUpper(), type);
+                auto code = cheminsConnus.constFind(cle);
+                if (code == cheminsConnus.constEnd())
+                    code = cheminsConnus.insert(cle, categories.CreeCategorieChemin(v.libelleCategorie, type));
+                SaisieLigneVentilation saisieLigne;
+                saisieLigne.codeCategorie = code.value();
+                if (v.montant < 0)
+                    saisieLigne.debit = std::fabs(v.montant);
+                else
+                    saisieLigne.credit = v.montant;
+                saisieLigne.libelle = v.commentaires;
+                saisie.ventilation.append(saisieLigne);
+            }
+        }
+        const Verdict<ChampOperation> verdict = operations.EnregistreOperation(saisie);
+        if (!verdict.accepte()) {
+            resultat = ResultatImport();
+            resultat.message = *verdict.refus;
+            return resultat;
+        }
+        ++resultat.nombreCreees;
+    }
+    resultat.nombreTiersCrees = int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers")) - tiersAvant);
+    resultat.nombreCategoriesCreees =
+        int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories")) - categoriesAvant);
+    transaction.commit();
+    if (progression)
+        progression(total, total);
+    resultat.reussi = true;
+    return resultat;
+}

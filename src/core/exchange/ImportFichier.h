@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/Verdict.h"
+#include "exchange/OFXMain.h"
+#include "exchange/TablesImport.h"
+
+#include <QChar>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class TdmDossier;
+
+// The engine of the wizard "Importer un fichier": a QIF or OFX statement read into the staging
+// tables, matched with the operations already booked in the target account, then written in one
+// transaction (matched operations cleared, the other ticked rows booked through the operation store).
+
+enum class TypeFichierImport { QIF, OFX };
+enum class ModeImport { Rapprocher, Creer };
+
+// Every choice of the wizard.
+struct ParametresImportFichier {
+    TypeFichierImport type = TypeFichierImport::QIF;
+    QString chemin;
+    int indexReleve = -1; // OFX: the statement, by its 0-based position in the file ("Compte source")
+    int codeCompte = -1;  // "Compte destination"
+    // QIF: the currency of every row. OFX: the currency of transactions the file gives none for.
+    QString codeDevise;
+    QChar separateurDecimal = u',';
+    QChar separateurMilliers = u'.'; // a null QChar stands for a blank
+    QString formatDate = QStringLiteral("DD/MM/YYYY");
+    bool importerTiers = false;
+    bool importerCategories = true;
+    bool controleStrict = true;
+    bool inverserTiersPaiement = false;
+    ModeImport mode = ModeImport::Rapprocher;
+    int toleranceJours = 3; // "Ecart de tolérance (+/-)", in days
+    bool pointer = false;   // create mode: "Pointer les opérations importées"
+};
+
+// The wizard's controls a refused step puts the focus on.
+enum class ChampImport { Aucun, Fichier, CompteSource, CompteDestination, Devise, Separateurs, FormatDate };
+
+// One entry of the list "Compte source", designating a statement by its position in the file.
+struct ReleveOFX {
+    int index = 0;
+    QString libelle; // "BankId - BranchId - AcctId (n opérations)" or "BankId (n opérations)"
+};
+
+// What a statement holds, as the command "lire" shows it.
+struct ResumeReleve {
+    int nombreOperations = 0;
+    double total = 0.0; // signed sum of the amounts
+    QDate premiereDate; // earliest and latest valid dates; invalid when none
+    QDate derniereDate;
+    int nombreSansDate = 0;
+    QStringList devises; // the distinct currencies, in order of appearance
+};
+
+struct ResultatLecture {
+    bool reussi = false;
+    ContenuMessage message; // the error box when !reussi
+    int nombreLignes = 0;   // Import rows written
+};
+
+struct ResultatImport {
+    bool reussi = false;
+    ContenuMessage message;     // the refusal when !reussi; nothing was written then
+    int nombrePointees = 0;     // matched operations cleared by the import
+    int nombreDejaPointees = 0; // matched operations that were already cleared
+    int nombreIntrouvables = 0; // matched operations gone from the account since the matching
+    int nombreCreees = 0;
+    int nombreTiersCrees = 0;
+    int nombreCategoriesCreees = 0;
+};
+
+// Told after each row with the rows done and the total; the window processes its events there.
+using ProgressionImport = std::function<void(int fait, int total)>;
+
+// The file kind named by the extension (.qif or .ofx, any case); nothing for any other.
+std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin);
+// The error box of a file whose extension is neither QIF nor OFX.
+ContenuMessage MessageFormatNonReconnu();
+// "Aucune opération", "1 opération" or "n opérations".
+QString TexteNombreOperations(int nombre);
+// The entry of "Compte source" for a statement.
+QString LibelleReleveOFX(const TOFXAccount& releve);
+// The statements of a file read, sorted by their entry's text.
+QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur);
+ResumeReleve ResumeReleveOFX(const TOFXAccount& releve);
+// The summary of the rows in the staging table Import.
+ResumeReleve ResumeLignesImport(TablesImport& tables);
+
+// Fills the staging tables with the transactions of one statement, refusing the whole statement
+// (tables dropped, message given) when a transaction has no valid posting date or an amount that is
+// not a finite number. A transaction without currency takes deviseParDefaut. Throws DbError.
+ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve, const QString& deviseParDefaut,
+                                 const ProgressionImport& progression = {});
+
+// Matches each Import row, in NumeroLigne order, with the first operation of the account by date
+// then code, not matched to an earlier row, dated within ±tolerance days of the row and with its
+// currency, direction and amount (to the cent); a row without date matches nothing. Reads the
+// candidate operations of the whole date range with one query, and copies what the grid shows of
+// each match into its row. Gives the number of rows matched. Throws DbError.
+int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
+                    const ProgressionImport& progression = {});
+
+// One import wizard's run on the open dossier: owns the staging tables (dropped with it) and the
+// OFX reader whose statements the wizard lists. Every method but the constructor may throw DbError.
+class ImportFichier final {
+public:
+    explicit ImportFichier(TdmDossier& dossier);
+
+    TablesImport& tables() { return m_tables; }
+    const TOFXReader& lecteurOFX() const { return m_ofx; }
+
+    // "Parcourir..." on an OFX file: reads it and lists its statements. On failure the previous
+    // statements are forgotten and the message is the reader's.
+    ResultatLecture LitReleves(const QString& chemin, QList<ReleveOFX>* releves = nullptr);
+    // The checks of step 1's "Suivant >", in the wizard's order. Reads only.
+    Verdict<ChampImport> ControleParametres(const ParametresImportFichier& parametres);
+    // Reads the rows of the file (QIF) or of the chosen statement (OFX, after LitReleves) into the
+    // staging tables, emptied first; on failure they are dropped and the message says why.
+    ResultatLecture LitLignes(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+    // Step 2's "Suivant >": every row ticked and unmatched, then in reconcile mode the matching.
+    // Gives the number of rows matched.
+    int PrepareLignes(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+    // "Terminer": in one transaction, clears the matched operations of the ticked rows and books the
+    // other ticked rows in the target account, creating payees (when asked) and categories on the
+    // way. Refused, writing nothing, for an unknown account, a row without date, or a row whose
+    // currency is unknown or cannot be converted to the account's. Any engine failure rolls the
+    // whole import back and is passed on.
+    ResultatImport Importe(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+
+private:
+    TdmDossier& m_dossier;
+    TablesImport m_tables;
+    TOFXReader m_ofx;
+    bool m_ofxLu = false;
+};

@@ -1,5 +1,6 @@
 #include "CommandesAnalyses.h"
 #include "CommandesDossier.h"
+#include "CommandesEchange.h"
 #include "CommandesOperations.h"
 #include "CommandesPlanification.h"
 #include "Console.h"
@@ -25,6 +26,11 @@ const std::map<QString, Entree>& commandes() {
         {QStringLiteral("recalculer"), {CommandeRecalculer, "recalculer FICHIER          recalcule les soldes des comptes"}},
         {QStringLiteral("actualiser"),
          {CommandeActualiser, "actualiser FICHIER          actualise les montants convertis et recalcule les soldes"}},
+        {QStringLiteral("importer"),
+         {CommandeImporter, "importer FICHIER --compte LIBELLE RELEVE  importe un relevé OFX ou QIF [options]"}},
+        {QStringLiteral("lire"), {CommandeLire, "lire RELEVE                 résume un relevé OFX ou QIF, sans dossier"}},
+        {QStringLiteral("exporter"),
+         {CommandeExporter, "exporter FICHIER --compte LIBELLE --format qif|csv SORTIE  exporte un compte [options]"}},
         {QStringLiteral("info"), {CommandeInfo, "info FICHIER                version, devises et nombre de lignes"}},
         {QStringLiteral("verifier"), {CommandeVerifier, "verifier FICHIER            contrôle l'intégrité"}},
         {QStringLiteral("sauvegarder"),

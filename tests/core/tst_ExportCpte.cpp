@@ -1,5 +1,4 @@
 #include "DossierTest.h"
-
 #include "accounts/LibComptes.h"
 #include "exchange/AncExportCpte.h"
 #include "exchange/ExportCpteCsv.h"
@@ -68,12 +67,13 @@ class TestExportCpte final : public QObject {
     int ecrit(const Ecriture& e, int codeCompte = 0) {
         const int groupe = e.lignes.isEmpty() ? 0 : ++m_groupe;
         Database& db = m_test->db();
-        db.prepare("INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, DateDebit, CodeTiers, "
-                   "LibelleTiers, ModePaiement, NumeroCheque, CodeDevise, SensOperation, MontantDeviseOperation, "
-                   "MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, "
-                   "NombreLignesVentilation, CodeVentilation) VALUES (0, :Compte, :Date, :DateDebit, -1, :Tiers, "
-                   ":Paiement, :Cheque, 'EUR', :Sens, :Montant, :Montant, :Montant, :Etat, :Commentaires, "
-                   ":Nombre, :Groupe)")
+        db.prepare(
+              "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, DateDebit, CodeTiers, "
+              "LibelleTiers, ModePaiement, NumeroCheque, CodeDevise, SensOperation, MontantDeviseOperation, "
+              "MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, "
+              "NombreLignesVentilation, CodeVentilation) VALUES (0, :Compte, :Date, :DateDebit, -1, :Tiers, "
+              ":Paiement, :Cheque, 'EUR', :Sens, :Montant, :Montant, :Montant, :Etat, :Commentaires, "
+              ":Nombre, :Groupe)")
             .bind(":Compte", codeCompte > 0 ? codeCompte : m_compte)
             .bind(":Date", e.date)
             .bind(":DateDebit", e.dateDebit)
@@ -90,9 +90,10 @@ class TestExportCpte final : public QObject {
         const int code = int(db.lastInsertId());
         int numero = 0;
         for (const Ecriture::Ligne& l : e.lignes)
-            db.prepare("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
-                       "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES "
-                       "(:Groupe, :Numero, :Categorie, :Sens, :Montant, :Montant, :Montant, :Commentaires)")
+            db.prepare(
+                  "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+                  "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES "
+                  "(:Groupe, :Numero, :Categorie, :Sens, :Montant, :Montant, :Montant, :Commentaires)")
                 .bind(":Groupe", groupe)
                 .bind(":Numero", ++numero)
                 .bind(":Categorie", l.categorie)
@@ -163,15 +164,24 @@ private Q_SLOTS:
         QTest::addColumn<double>("montant");
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("a trailing zero is dropped") << 12.50 << "," << "12,5";
-        QTest::newRow("a whole amount has no decimals") << 100.00 << "," << "100";
-        QTest::newRow("the point when chosen") << 45.90 << "." << "45.9";
-        QTest::newRow("no thousands separator") << 1234567.89 << "," << "1234567,89";
-        QTest::newRow("float noise beyond 15 digits disappears") << 0.1 + 0.2 << "," << "0,3";
-        QTest::newRow("a negative amount") << -45.9 << "," << "-45,9";
-        QTest::newRow("minus zero is written 0") << -0.0 << "," << "0";
-        QTest::newRow("a huge amount without exponent") << 1e16 << "," << "10000000000000000";
-        QTest::newRow("a tiny amount without exponent") << 0.00001 << "," << "0,00001";
+        QTest::newRow("a trailing zero is dropped") << 12.50 << ","
+                                                    << "12,5";
+        QTest::newRow("a whole amount has no decimals") << 100.00 << ","
+                                                        << "100";
+        QTest::newRow("the point when chosen") << 45.90 << "."
+                                               << "45.9";
+        QTest::newRow("no thousands separator") << 1234567.89 << ","
+                                                << "1234567,89";
+        QTest::newRow("float noise beyond 15 digits disappears") << 0.1 + 0.2 << ","
+                                                                 << "0,3";
+        QTest::newRow("a negative amount") << -45.9 << ","
+                                           << "-45,9";
+        QTest::newRow("minus zero is written 0") << -0.0 << ","
+                                                 << "0";
+        QTest::newRow("a huge amount without exponent") << 1e16 << ","
+                                                        << "10000000000000000";
+        QTest::newRow("a tiny amount without exponent") << 0.00001 << ","
+                                                        << "0,00001";
     }
 
     void amountsTakeTheShortestForm() {
@@ -200,8 +210,8 @@ private Q_SLOTS:
         QTest::newRow("an end before the start")
             << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 1, 31) << int(ChampExport::Periode)
             << "La plage de date saisie est incorrecte";
-        QTest::newRow("equal dates pass") << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 2, 1)
-                                          << int(ChampExport::Aucun) << "";
+        QTest::newRow("equal dates pass")
+            << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 2, 1) << int(ChampExport::Aucun) << "";
     }
 
     void checksRefuseInTheDialogsOrder() {
@@ -262,10 +272,10 @@ private Q_SLOTS:
     void qifWritesTheWorkedExample() {
         exempleMarket();
         ExportCpteQif qif;
-        QCOMPARE(Lignes(exporte(qif)), (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D25/12/2008"),
-                                                    QStringLiteral("T-45,9"), QStringLiteral("NCB"),
-                                                    QStringLiteral("PMarket"), QStringLiteral("MCourses de Noël"),
-                                                    QStringLiteral("^")}));
+        QCOMPARE(Lignes(exporte(qif)),
+                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D25/12/2008"),
+                              QStringLiteral("T-45,9"), QStringLiteral("NCB"), QStringLiteral("PMarket"),
+                              QStringLiteral("MCourses de Noël"), QStringLiteral("^")}));
     }
 
     void qifWritesSplitLinesUnlessTheCategoryOptionIsOff() {
@@ -275,18 +285,20 @@ private Q_SLOTS:
         Ecriture e;
         e.date = QDate(2024, 5, 3);
         e.montant = 70;
-        e.lignes = {{courses, 1, 100, QStringLiteral("Hebdomadaire\nsuite")}, {salaire, 2, 30, QStringLiteral(" ")}};
+        e.lignes = {{courses, 1, 100, QStringLiteral("Hebdomadaire\nsuite")},
+                    {salaire, 2, 30, QStringLiteral(" ")}};
         ecrit(e);
 
         ExportCpteQif avec(true);
         QCOMPARE(Lignes(exporte(avec)),
-                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"), QStringLiteral("T-70"),
-                              QStringLiteral("SAlimentation : Courses"), QStringLiteral("$-100"),
-                              QStringLiteral("EHebdomadaire suite"), QStringLiteral("SSalaire"), QStringLiteral("$30"),
-                              QStringLiteral("^")}));
+                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"),
+                              QStringLiteral("T-70"), QStringLiteral("SAlimentation : Courses"),
+                              QStringLiteral("$-100"), QStringLiteral("EHebdomadaire suite"),
+                              QStringLiteral("SSalaire"), QStringLiteral("$30"), QStringLiteral("^")}));
         ExportCpteQif sans(false);
-        QCOMPARE(Lignes(exporte(sans)), (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"),
-                                                     QStringLiteral("T-70"), QStringLiteral("^")}));
+        QCOMPARE(Lignes(exporte(sans)),
+                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"),
+                              QStringLiteral("T-70"), QStringLiteral("^")}));
     }
 
     void qifKeepsEveryValueOnItsLine() {
@@ -299,8 +311,9 @@ private Q_SLOTS:
         ecrit(e);
         ExportCpteQif qif;
         QCOMPARE(Lignes(exporte(qif)),
-                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"), QStringLiteral("T10"),
-                              QStringLiteral("PNom ^ D01/01/1999"), QStringLiteral("Mpremier"), QStringLiteral("^")}));
+                 (QStringList{QStringLiteral("!Type:Bank"), QStringLiteral("D03/05/2024"),
+                              QStringLiteral("T10"), QStringLiteral("PNom ^ D01/01/1999"),
+                              QStringLiteral("Mpremier"), QStringLiteral("^")}));
     }
 
     void anAccountWithoutOperationsGivesAnEmptyFile() {
@@ -333,7 +346,8 @@ private Q_SLOTS:
         b.sens = 2;
         b.montant = 0.1 + 0.2;
         b.tiers = QStringLiteral("Employeur");
-        b.lignes = {{prime, 2, 120.3, QStringLiteral("Prime")}, {courses, 1, 120.0, QStringLiteral("Retenue")}};
+        b.lignes = {{prime, 2, 120.3, QStringLiteral("Prime")},
+                    {courses, 1, 120.0, QStringLiteral("Retenue")}};
         Ecriture c;
         c.date = QDate(2024, 2, 29);
         c.montant = 1e6;
@@ -367,7 +381,8 @@ private Q_SLOTS:
             QCOMPARE(l.tiers, e.tiers);
             QCOMPARE(l.commentaires, e.commentaires);
             QCOMPARE(l.nbreLignesVentilation, int(e.lignes.size()));
-            const std::vector<LigneImportVentilation> ventilations = tables.LitVentilations(l.codeVentilation);
+            const std::vector<LigneImportVentilation> ventilations =
+                tables.LitVentilations(l.codeVentilation);
             QCOMPARE(int(ventilations.size()), int(e.lignes.size()));
             for (int k = 0; k < e.lignes.size(); ++k) {
                 const Ecriture::Ligne& attendue = e.lignes[k];
@@ -390,10 +405,11 @@ private Q_SLOTS:
         const QStringList lignes = Lignes(exporte(csv));
         QCOMPARE(lignes.size(), 1);
         const QStringList champs = lignes[0].split(u'|');
-        QCOMPARE(champs, (QStringList{QString::number(code), QString::number(m_compte), QStringLiteral("25/12/2008"),
-                                      QStringLiteral("0"), QStringLiteral("EUR"), QStringLiteral("1"),
-                                      QStringLiteral("45,9"), QStringLiteral("CB "), QString(), QStringLiteral("Market"),
-                                      QString(), QStringLiteral("Courses de Noël"), QString()}));
+        QCOMPARE(champs, (QStringList{QString::number(code), QString::number(m_compte),
+                                      QStringLiteral("25/12/2008"), QStringLiteral("0"),
+                                      QStringLiteral("EUR"), QStringLiteral("1"), QStringLiteral("45,9"),
+                                      QStringLiteral("CB "), QString(), QStringLiteral("Market"), QString(),
+                                      QStringLiteral("Courses de Noël"), QString()}));
     }
 
     void csvWritesStateValueDateAndCheque() {
@@ -419,11 +435,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separateur");
         QTest::addColumn<QString>("tiers");
         QTest::addColumn<QString>("champ");
-        QTest::newRow("a payee without separator is written as is") << "!!" << "Dupont ! fils" << "Dupont ! fils";
-        QTest::newRow("a payee holding a two-character separator is quoted")
-            << "!!" << "Dupont!!fils" << "\"Dupont!!fils\"";
-        QTest::newRow("double quotes are doubled inside quotes") << ";" << "Le \"Market\"" << "\"Le \"\"Market\"\"\"";
-        QTest::newRow("a line break is kept inside quotes") << "|" << "ligne\nsuite" << "\"ligne\nsuite\"";
+        QTest::newRow("a payee without separator is written as is") << "!!"
+                                                                    << "Dupont ! fils"
+                                                                    << "Dupont ! fils";
+        QTest::newRow("a payee holding a two-character separator is quoted") << "!!"
+                                                                             << "Dupont!!fils"
+                                                                             << "\"Dupont!!fils\"";
+        QTest::newRow("double quotes are doubled inside quotes") << ";"
+                                                                 << "Le \"Market\""
+                                                                 << "\"Le \"\"Market\"\"\"";
+        QTest::newRow("a line break is kept inside quotes") << "|"
+                                                            << "ligne\nsuite"
+                                                            << "\"ligne\nsuite\"";
     }
 
     void csvQuotesFieldsThatWouldBreakTheLine() {
@@ -485,7 +508,8 @@ private Q_SLOTS:
         const QByteArray dossierAvant = ContenuFichier(dossier().chemin());
         const ResultatExport refus = csv.ExporteFichier(dossier(), p, dossier().chemin());
         QVERIFY(!refus.reussi);
-        QCOMPARE(refus.message.instruction, QStringLiteral("Impossible d'écrire le fichier '%1'").arg(dossier().chemin()));
+        QCOMPARE(refus.message.instruction,
+                 QStringLiteral("Impossible d'écrire le fichier '%1'").arg(dossier().chemin()));
         QCOMPARE(ContenuFichier(dossier().chemin()), dossierAvant);
     }
 

@@ -1,6 +1,5 @@
 #include "DossierTest.h"
 #include "TestSupport.h"
-
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "exchange/ImportFichier.h"
@@ -51,9 +50,11 @@ qint64 Centimes(double montant) {
 
 QByteArray OfxDeuxReleves() {
     return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1>"
-           "<STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>30004<BRANCHID>00800<ACCTID>222<ACCTTYPE>CHECKING"
+           "<STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>30004<BRANCHID>00800<ACCTID>222<ACCTTYPE>"
+           "CHECKING"
            "</BANKACCTFROM><BANKTRANLIST>"
-           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-12,50<FITID>a1<NAME>CB MARKET<MEMO>Courses</STMTTRN>"
+           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240305<TRNAMT>-12,50<FITID>a1<NAME>CB "
+           "MARKET<MEMO>Courses</STMTTRN>"
            "</BANKTRANLIST></STMTRS></STMTTRNRS>"
            "<STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>10001<BRANCHID>00100<ACCTID>111<ACCTTYPE>SAVINGS"
            "</BANKACCTFROM><BANKTRANLIST>"
@@ -131,8 +132,10 @@ class TestImportFichier final : public QObject {
     // Every row of the tables an import may touch, as text, to prove nothing changed.
     QStringList contenu() {
         QStringList lignes;
-        for (const char* table : {"Operations", "Ventilation", "Virements", "Tiers", "Categories", "Comptes"}) {
-            Statement st = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+        for (const char* table :
+             {"Operations", "Ventilation", "Virements", "Tiers", "Categories", "Comptes"}) {
+            Statement st =
+                db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
             while (st.next()) {
                 QString ligne = QLatin1String(table);
                 for (int c = 0; c < st.columnCount(); ++c)
@@ -170,17 +173,19 @@ private Q_SLOTS:
         QTest::newRow("an operation on the earlier edge of the window matches")
             << Textes({"2024-03-07 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{0};
         QTest::newRow("one day before the window does not match")
-            << Textes({"2024-03-06 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{-1};
+            << Textes({"2024-03-06 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
+            << QList<int>{-1};
         QTest::newRow("an operation on the later edge of the window matches")
             << Textes({"2024-03-13 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{0};
         QTest::newRow("one day after the window does not match")
-            << Textes({"2024-03-14 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{-1};
+            << Textes({"2024-03-14 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
+            << QList<int>{-1};
         QTest::newRow("a tolerance of zero keeps to the same day")
             << Textes({"2024-03-09 C 10 EUR", "2024-03-10 C 10 EUR"}) << Textes({"2024-03-10 C 10 EUR"}) << 0
             << QList<int>{1};
         QTest::newRow("the earliest date in the window wins, not the nearest")
-            << Textes({"2024-03-11 D 45.90 EUR", "2024-03-08 D 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"})
-            << 3 << QList<int>{1};
+            << Textes({"2024-03-11 D 45.90 EUR", "2024-03-08 D 45.90 EUR"})
+            << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{1};
         QTest::newRow("of two identical rows only the first matches the one operation")
             << Textes({"2024-03-10 D 20 EUR"}) << Textes({"2024-03-10 D 20 EUR", "2024-03-10 D 20 EUR"}) << 3
             << QList<int>{0, -1};
@@ -189,14 +194,18 @@ private Q_SLOTS:
             << Textes({"2024-03-11 D 20 EUR", "2024-03-10 D 20 EUR"}) << 3 << QList<int>{1, 0};
         QTest::newRow("an operation taken by an earlier row leaves the next one to a later row")
             << Textes({"2024-03-01 C 5 EUR", "2024-03-02 C 5 EUR", "2024-03-03 C 5 EUR"})
-            << Textes({"2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR"})
+            << Textes(
+                   {"2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR", "2024-03-02 C 5 EUR"})
             << 1 << QList<int>{0, 1, 2, -1};
         QTest::newRow("another currency does not match")
-            << Textes({"2024-03-10 D 45.90 FRF"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{-1};
+            << Textes({"2024-03-10 D 45.90 FRF"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
+            << QList<int>{-1};
         QTest::newRow("another direction does not match")
-            << Textes({"2024-03-10 C 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{-1};
+            << Textes({"2024-03-10 C 45.90 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
+            << QList<int>{-1};
         QTest::newRow("one cent more does not match")
-            << Textes({"2024-03-10 D 45.91 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3 << QList<int>{-1};
+            << Textes({"2024-03-10 D 45.91 EUR"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
+            << QList<int>{-1};
         QTest::newRow("an operation of another account does not match")
             << Textes({"2024-03-10 D 45.90 EUR autre"}) << Textes({"2024-03-10 D 45.90 EUR"}) << 3
             << QList<int>{-1};
@@ -239,8 +248,10 @@ private Q_SLOTS:
     }
 
     void aMatchCopiesWhatTheGridShowsAndANewPassStartsAfresh() {
-        const int code = booke(LitSpec(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {}, QStringLiteral("Market"));
-        db().prepare("UPDATE Operations SET ModePaiement = 'CB', Commentaires = 'Noël' WHERE CodeOperation = :Code")
+        const int code =
+            booke(LitSpec(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {}, QStringLiteral("Market"));
+        db().prepare("UPDATE Operations SET ModePaiement = 'CB', Commentaires = 'Noël' WHERE CodeOperation = "
+                     ":Code")
             .bind(":Code", code)
             .exec();
         ImportFichier import(dossier());
@@ -274,7 +285,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("deltaEnCours");
         QTest::addColumn<double>("deltaPointe");
         QTest::addColumn<double>("deltaAVenir");
-        QTest::newRow("a current operation enters the cleared balance") << ETAT_NON_POINTEE << 0.0 << -50.0 << 0.0;
+        QTest::newRow("a current operation enters the cleared balance")
+            << ETAT_NON_POINTEE << 0.0 << -50.0 << 0.0;
         QTest::newRow("a deferred one enters the current and cleared balances")
             << ETAT_DIFFEREE << -50.0 << -50.0 << 0.0;
         QTest::newRow("a cancelled one counts again in all three balances")
@@ -315,7 +327,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("pointer");
         QTest::addColumn<int>("etat");
-        QTest::newRow("reconcile mode books unmatched rows cleared") << int(ModeImport::Rapprocher) << false << 1;
+        QTest::newRow("reconcile mode books unmatched rows cleared")
+            << int(ModeImport::Rapprocher) << false << 1;
         QTest::newRow("create mode books them current") << int(ModeImport::Creer) << false << 0;
         QTest::newRow("create mode with 'Pointer les opérations importées' books them cleared")
             << int(ModeImport::Creer) << true << 1;
@@ -326,7 +339,8 @@ private Q_SLOTS:
         QFETCH(bool, pointer);
         QFETCH(int, etat);
         ImportFichier import(dossier());
-        LigneImport l = Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 1200.55 EUR")), QStringLiteral("Employeur"));
+        LigneImport l =
+            Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 1200.55 EUR")), QStringLiteral("Employeur"));
         l.paiement = QStringLiteral("Virement");
         l.commentaires = QStringLiteral("Salaire de mars");
         import.tables().AjouteLignes({l});
@@ -373,8 +387,8 @@ private Q_SLOTS:
         const int market = tiers.CodeTiersParLibelleOuCree(QStringLiteral("Market"), true);
         ImportFichier import(dossier());
         const Spec s = LitSpec(QStringLiteral("2024-03-01 D 10 EUR"));
-        import.tables().AjouteLignes(
-            {Ligne(1, s, QStringLiteral("Nouveau tiers")), Ligne(2, s, QStringLiteral("MARKET")), Ligne(3, s)});
+        import.tables().AjouteLignes({Ligne(1, s, QStringLiteral("Nouveau tiers")),
+                                      Ligne(2, s, QStringLiteral("MARKET")), Ligne(3, s)});
         ParametresImportFichier p = parametres(ModeImport::Creer);
         p.importerTiers = importerTiers;
         import.PrepareLignes(p);
@@ -404,9 +418,14 @@ private Q_SLOTS:
         l.codeVentilation = 1;
         l.nbreLignesVentilation = 3;
         import.tables().AjouteLignes({l});
-        import.tables().AjouteVentilations({{1, 1, QStringLiteral("alimentation : Primeurs"), -30.004, QStringLiteral("Fruits")},
-                                            {1, 2, QStringLiteral("Partages:Amis"), 10.0, QStringLiteral("")},
-                                            {1, 3, QStringLiteral(" "), -0.0, QStringLiteral("")}});
+        import.tables().AjouteVentilations(
+            {{1, 1, QStringLiteral("alimentation : Primeurs"), -30.004, QStringLiteral("Fruits")},
+             {1, 2, QStringLiteral("Partages:Amis"), 10.0, QStringLiteral("")},
+             { 1,
+               3,
+               QStringLiteral(" "),
+               -0.0,
+               QStringLiteral("") }});
         import.PrepareLignes(parametres());
         const ResultatImport resultat = import.Importe(parametres());
 
@@ -420,9 +439,11 @@ private Q_SLOTS:
         QCOMPARE(categories.DonneCategorie(partages)->type, CATEGORIE_RECETTE);
         QCOMPARE(categories.DonneCategorie(amis)->type, CATEGORIE_RECETTE);
 
-        const Operation o = *operation(int(db().scalarInt(QStringLiteral("SELECT MAX(CodeOperation) FROM Operations"))));
+        const Operation o =
+            *operation(int(db().scalarInt(QStringLiteral("SELECT MAX(CodeOperation) FROM Operations"))));
         QCOMPARE(o.nombreLignesVentilation, 3);
-        const QList<LigneVentilation> lignes = dossier().dmVentilation().DonneLignesVentilation(o.codeVentilation);
+        const QList<LigneVentilation> lignes =
+            dossier().dmVentilation().DonneLignesVentilation(o.codeVentilation);
         QCOMPARE(lignes.size(), 3);
         QCOMPARE(lignes[0].numeroLigne, 1);
         QCOMPARE(lignes[0].codeCategorie, primeurs);
@@ -455,22 +476,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("devise");
         QTest::addColumn<QString>("instruction"); // empty: accepted
         QTest::addColumn<double>("montantCompte");
-        QTest::newRow("francs are converted at the stored rate") << "FRF" << "" << 15.24;
-        QTest::newRow("dollars are converted through their rate to the euro") << "USD" << "" << 96.26;
+        QTest::newRow("francs are converted at the stored rate") << "FRF"
+                                                                 << "" << 15.24;
+        QTest::newRow("dollars are converted through their rate to the euro") << "USD"
+                                                                              << "" << 96.26;
         QTest::newRow("a currency without any rate is refused")
-            << "XAU" << "La devise des opérations diffère de celle du compte" << 0.0;
+            << "XAU"
+            << "La devise des opérations diffère de celle du compte" << 0.0;
         QTest::newRow("a currency the dossier does not know is refused")
-            << "XYZ" << "Devise des opérations inconnue" << 0.0;
+            << "XYZ"
+            << "Devise des opérations inconnue" << 0.0;
         QTest::newRow("rows without currency are refused")
-            << "" << "Choisissez la devise à utiliser pour l'importation des opérations" << 0.0;
+            << ""
+            << "Choisissez la devise à utiliser pour l'importation des opérations" << 0.0;
     }
 
     void rowsInAnotherCurrencyNeedARate() {
         QFETCH(QString, devise);
         QFETCH(QString, instruction);
         QFETCH(double, montantCompte);
-        db().execute("INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "
-                     "NombreDecimales) VALUES ('XAU', 'Once d''or', 0, 'oz', 0, 2)");
+        db().execute(
+            "INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "
+            "NombreDecimales) VALUES ('XAU', 'Once d''or', 0, 'oz', 0, 2)");
         ImportFichier import(dossier());
         LigneImport l = Ligne(1, LitSpec(QStringLiteral("2025-03-01 D 100 EUR")));
         l.codeDevise = devise;
@@ -485,7 +512,8 @@ private Q_SLOTS:
             QCOMPARE(contenu(), avant);
             return;
         }
-        const Operation o = *operation(int(db().scalarInt(QStringLiteral("SELECT MAX(CodeOperation) FROM Operations"))));
+        const Operation o =
+            *operation(int(db().scalarInt(QStringLiteral("SELECT MAX(CodeOperation) FROM Operations"))));
         QCOMPARE(o.codeDevise, devise);
         QCOMPARE(o.montantDeviseOperation, 100.0);
         QCOMPARE(o.montantDeviseCompte, montantCompte);
@@ -496,16 +524,25 @@ private Q_SLOTS:
         const Spec s = LitSpec(QStringLiteral("2024-03-10 D 45.90 EUR"));
         booke(s);
         ImportFichier import(dossier());
-        LigneImport nouvelle = Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
+        LigneImport nouvelle =
+            Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
         nouvelle.codeVentilation = 1;
         nouvelle.nbreLignesVentilation = 1;
-        import.tables().AjouteLignes({nouvelle, Ligne(2, s), Ligne(3, LitSpec(QStringLiteral("2024-03-12 D 9 EUR")), QStringLiteral("PANNE"))});
-        import.tables().AjouteVentilations({{1, 1, QStringLiteral("Catégorie inédite:Détail"), 80.0, QStringLiteral("")}});
+        import.tables().AjouteLignes(
+            {nouvelle, Ligne(2, s),
+             Ligne(3, LitSpec(QStringLiteral("2024-03-12 D 9 EUR")), QStringLiteral("PANNE"))});
+        import.tables().AjouteVentilations(
+            {{ 1,
+               1,
+               QStringLiteral("Catégorie inédite:Détail"),
+               80.0,
+               QStringLiteral("") }});
         ParametresImportFichier p = parametres();
         p.importerTiers = true;
         QCOMPARE(import.PrepareLignes(p), 1);
-        db().execute("CREATE TEMP TRIGGER panne BEFORE INSERT ON main.Operations WHEN NEW.LibelleTiers = 'PANNE' "
-                     "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
+        db().execute(
+            "CREATE TEMP TRIGGER panne BEFORE INSERT ON main.Operations WHEN NEW.LibelleTiers = 'PANNE' "
+            "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
         const QStringList avant = contenu();
 
         QVERIFY_THROWS_EXCEPTION(DbError, import.Importe(p));
@@ -529,7 +566,8 @@ private Q_SLOTS:
         import.PrepareLignes(p);
         const ResultatImport resultat = import.Importe(p);
         QVERIFY(!resultat.reussi);
-        QCOMPARE(resultat.message.instruction, QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"));
+        QCOMPARE(resultat.message.instruction,
+                 QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"));
     }
 
     // --- OFX staging ------------------------------------------------------------------------------
@@ -588,7 +626,8 @@ private Q_SLOTS:
     void anUnreadableOfxFileGivesTheReadersMessage() {
         ImportFichier import(dossier());
         QList<ReleveOFX> releves;
-        const ResultatLecture lu = import.LitReleves(cheminCorpus(QStringLiteral("ofx/bad_missing_and_invalid_dtposted.ofx")), &releves);
+        const ResultatLecture lu = import.LitReleves(
+            cheminCorpus(QStringLiteral("ofx/bad_missing_and_invalid_dtposted.ofx")), &releves);
         QVERIFY(!lu.reussi);
         QVERIFY2(lu.message.texte.contains(QStringLiteral("Error code 281")), qPrintable(lu.message.texte));
         ParametresImportFichier p = parametres();
@@ -606,15 +645,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<int>("champ");
         const QString qif = cheminCorpus(QStringLiteral("qif/fr_lcl_ddmmyy.qif"));
-        QTest::newRow("no file") << "" << true << "EUR" << "." << "DD/MM/YY" << int(ChampImport::Fichier);
-        QTest::newRow("a file that does not exist")
-            << "/nulle/part.qif" << true << "EUR" << "." << "DD/MM/YY" << int(ChampImport::Fichier);
-        QTest::newRow("no target account") << qif << false << "EUR" << "." << "DD/MM/YY" << int(ChampImport::CompteDestination);
-        QTest::newRow("no currency") << qif << true << "" << "." << "DD/MM/YY" << int(ChampImport::Devise);
+        QTest::newRow("no file") << "" << true << "EUR"
+                                 << "."
+                                 << "DD/MM/YY" << int(ChampImport::Fichier);
+        QTest::newRow("a file that does not exist") << "/nulle/part.qif" << true << "EUR"
+                                                    << "."
+                                                    << "DD/MM/YY" << int(ChampImport::Fichier);
+        QTest::newRow("no target account") << qif << false << "EUR"
+                                           << "."
+                                           << "DD/MM/YY" << int(ChampImport::CompteDestination);
+        QTest::newRow("no currency") << qif << true << ""
+                                     << "."
+                                     << "DD/MM/YY" << int(ChampImport::Devise);
         QTest::newRow("the same character for decimals and thousands")
-            << qif << true << "EUR" << "," << "DD/MM/YY" << int(ChampImport::Separateurs);
-        QTest::newRow("a blank date format") << qif << true << "EUR" << "." << "  " << int(ChampImport::FormatDate);
-        QTest::newRow("everything given") << qif << true << "EUR" << "." << "DD/MM/YY" << int(ChampImport::Aucun);
+            << qif << true << "EUR"
+            << ","
+            << "DD/MM/YY" << int(ChampImport::Separateurs);
+        QTest::newRow("a blank date format") << qif << true << "EUR"
+                                             << "."
+                                             << "  " << int(ChampImport::FormatDate);
+        QTest::newRow("everything given") << qif << true << "EUR"
+                                          << "."
+                                          << "DD/MM/YY" << int(ChampImport::Aucun);
     }
 
     void stepOneChecksComeInTheWizardsOrder() {
@@ -640,24 +692,31 @@ private Q_SLOTS:
 
     void realStatementsImportToTheirTotalsAndReconcileOnASecondImport_data() {
         QTest::addColumn<QString>("fichier");
-        QTest::addColumn<int>("releve");  // OFX: position in the file
+        QTest::addColumn<int>("releve");     // OFX: position in the file
         QTest::addColumn<QString>("format"); // QIF
         QTest::addColumn<QString>("devise");
         QTest::addColumn<int>("nombre");
         QTest::addColumn<double>("total");
-        QTest::newRow("AXA statement with comma decimals") << "ofx/fr_axa_comma_decimals_blank_lines.ofx" << 0 << ""
-                                                           << "EUR" << 11 << 3270.31;
+        QTest::newRow("AXA statement with comma decimals")
+            << "ofx/fr_axa_comma_decimals_blank_lines.ofx" << 0 << ""
+            << "EUR" << 11 << 3270.31;
         QTest::newRow("the card statement of a CIC file holding two")
-            << "ofx/fr_cic_bank_plus_cc_in_one_file.ofx" << 1 << "" << "EUR" << 2 << -100.91;
+            << "ofx/fr_cic_bank_plus_cc_in_one_file.ofx" << 1 << ""
+            << "EUR" << 2 << -100.91;
         QTest::newRow("La Poste statement with several transactions per line")
-            << "ofx/fr_laposte_multiline_values_utf8.ofx" << 0 << "" << "EUR" << 16 << -5696.18;
+            << "ofx/fr_laposte_multiline_values_utf8.ofx" << 0 << ""
+            << "EUR" << 16 << -5696.18;
         QTest::newRow("the dollar statement of a Desjardins file into a dollar account")
-            << "ofx/latin1_desjardins_three_statements.ofx" << 2 << "" << "USD" << 3 << 2364.52;
-        QTest::newRow("LCL QIF statement") << "qif/fr_lcl_ddmmyy.qif" << 0 << "DD/MM/YY" << "EUR" << 34 << 1160.36;
+            << "ofx/latin1_desjardins_three_statements.ofx" << 2 << ""
+            << "USD" << 3 << 2364.52;
+        QTest::newRow("LCL QIF statement") << "qif/fr_lcl_ddmmyy.qif" << 0 << "DD/MM/YY"
+                                           << "EUR" << 34 << 1160.36;
         QTest::newRow("Money export with split lines and apostrophe years")
-            << "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif" << 0 << "DD/MM'YYYY" << "EUR" << 5 << 735.83;
+            << "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif" << 0 << "DD/MM'YYYY"
+            << "EUR" << 5 << 735.83;
         QTest::newRow("a year of a French Money 95 file with many split lines")
-            << "qif/fr_gnucash_money95_splits_thousands_accents.qif" << 0 << "MM/DD/YY" << "EUR" << 143 << 8822.40;
+            << "qif/fr_gnucash_money95_splits_thousands_accents.qif" << 0 << "MM/DD/YY"
+            << "EUR" << 143 << 8822.40;
     }
 
     void realStatementsImportToTheirTotalsAndReconcileOnASecondImport() {

@@ -95,9 +95,10 @@ QString PremiereLigneTexte(const QString& texte) {
 }
 
 ContenuMessage MessageEcritureExport(const QString& chemin) {
-    return Message(TitreExport(), QStringLiteral("Impossible d'écrire le fichier '%1'").arg(chemin),
-                   QStringLiteral("Vérifiez que le répertoire est valide, que le disque dispose de suffisamment "
-                                  "d'espace libre et qu'il n'est pas protégé en écriture."));
+    return Message(
+        TitreExport(), QStringLiteral("Impossible d'écrire le fichier '%1'").arg(chemin),
+        QStringLiteral("Vérifiez que le répertoire est valide, que le disque dispose de suffisamment "
+                       "d'espace libre et qu'il n'est pas protégé en écriture."));
 }
 
 Verdict<ChampExport> ControleExport(TdmDossier& dossier, const ParametresExport& parametres,
@@ -105,22 +106,26 @@ Verdict<ChampExport> ControleExport(TdmDossier& dossier, const ParametresExport&
     if (parametres.codeCompte <= 0 || !dossier.dmComptes().RechercheCompte(parametres.codeCompte))
         return Verdict<ChampExport>::rejet(
             ChampExport::Compte,
-            Message(TitreExport(), QStringLiteral("Sélectionner le compte dans la liste"),
-                    QStringLiteral("Choisissez le compte dont il faut exporter les opérations bancaires dans la "
-                                   "liste déroulante")));
+            Message(
+                TitreExport(), QStringLiteral("Sélectionner le compte dans la liste"),
+                QStringLiteral("Choisissez le compte dont il faut exporter les opérations bancaires dans la "
+                               "liste déroulante")));
     if (cheminFichier.trimmed().isEmpty())
         return Verdict<ChampExport>::rejet(
             ChampExport::Fichier,
-            Message(TitreExport(), QStringLiteral("Nom de fichier d'export incorrect"),
-                    QStringLiteral("Le nom du fichier d'exportation n'est pas indiqué ou est incorrect. Vérifiez "
-                                   "s'il y'a lieu l'existence du répertoire")));
+            Message(
+                TitreExport(), QStringLiteral("Nom de fichier d'export incorrect"),
+                QStringLiteral("Le nom du fichier d'exportation n'est pas indiqué ou est incorrect. Vérifiez "
+                               "s'il y'a lieu l'existence du répertoire")));
     if (parametres.du.isValid() && parametres.au.isValid() && parametres.au < parametres.du)
         return Verdict<ChampExport>::rejet(
             ChampExport::Periode,
-            Message(QStringLiteral("Choisir la période"), QStringLiteral("La plage de date saisie est incorrecte"),
-                    QStringLiteral("La date de fin de la plage de dates doit être postérieure à la date de début. "
-                                   "Entrez une date de début et une date de fin ou sélectionnez une plage de dates "
-                                   "prédéfinie dans la liste déroulante")));
+            Message(QStringLiteral("Choisir la période"),
+                    QStringLiteral("La plage de date saisie est incorrecte"),
+                    QStringLiteral(
+                        "La date de fin de la plage de dates doit être postérieure à la date de début. "
+                        "Entrez une date de début et une date de fin ou sélectionnez une plage de dates "
+                        "prédéfinie dans la liste déroulante")));
     return Verdict<ChampExport>::accord();
 }
 
@@ -153,7 +158,8 @@ bool AncExportCpte::vide() {
     return !m_erreur;
 }
 
-ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie) {
+ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExport& parametres,
+                                      QIODevice& sortie) {
     m_parametres = parametres;
     m_sortie = &sortie;
     m_tampon.clear();
@@ -164,9 +170,10 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
 
     Prepare(db, parametres);
     Statement st = db.prepare(
-        QStringLiteral("SELECT CodeOperation, CodeCompte, CodeVentilation, NombreLignesVentilation, DateDebit, "
-                       "Commentaires, LibelleTiers, NumeroCheque, ModePaiement, MontantDeviseCompte, SensOperation, "
-                       "EtatOperation, DateOperation FROM Operations WHERE CodeCompte = :CodeCompte") +
+        QStringLiteral(
+            "SELECT CodeOperation, CodeCompte, CodeVentilation, NombreLignesVentilation, DateDebit, "
+            "Commentaires, LibelleTiers, NumeroCheque, ModePaiement, MontantDeviseCompte, SensOperation, "
+            "EtatOperation, DateOperation FROM Operations WHERE CodeCompte = :CodeCompte") +
         ConditionPeriode(parametres) + QStringLiteral(" ORDER BY DateOperation, CodeOperation"));
     st.bind(":CodeCompte", parametres.codeCompte);
     if (parametres.du.isValid())

@@ -84,7 +84,8 @@ public:
     ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie);
     // The same into a file that is replaced only once it is completely written: a failure leaves an
     // existing file as it was. The open dossier's own file is refused.
-    ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres, const QString& chemin);
+    ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
+                                  const QString& chemin);
 
 protected:
     // Called once before the query with what the format needs to read in bulk. Throws DbError.
@@ -97,7 +98,9 @@ protected:
     // Queues one line (CR LF added); written to the device in large blocks.
     void EcritLigne(const QString& ligne);
     QString Date(const QDate& date) const { return FormateDateExport(date, m_parametres.formatDate); }
-    QString Montant(double montant) const { return FormateMontantExport(montant, m_parametres.separateurDecimal); }
+    QString Montant(double montant) const {
+        return FormateMontantExport(montant, m_parametres.separateurDecimal);
+    }
 
     // The period condition on Operations for the parameters (bound as :Du and :Au), and its binding.
     static QString ConditionPeriode(const ParametresExport& parametres);

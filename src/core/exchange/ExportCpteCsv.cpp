@@ -6,8 +6,9 @@ ContenuMessage MessageSeparateur() {
     ContenuMessage message;
     message.titre = QStringLiteral("Exporter les opérations bancaires");
     message.instruction = QStringLiteral("Séparateur de colonnes incorrect");
-    message.texte = QStringLiteral("Le séparateur de colonnes ne peut être ni vide, ni contenir de guillemet ou de "
-                                   "retour à la ligne. Choisissez un séparateur dans la liste déroulante.");
+    message.texte =
+        QStringLiteral("Le séparateur de colonnes ne peut être ni vide, ni contenir de guillemet ou de "
+                       "retour à la ligne. Choisissez un séparateur dans la liste déroulante.");
     return message;
 }
 

@@ -25,11 +25,12 @@ void ExportCpteQif::Prepare(Database& db, const ParametresExport& parametres) {
     if (!m_categories)
         return;
     Statement st = db.prepare(
-        QStringLiteral("SELECT V.CodeVentilation, C.LibelleCategorie, C.SousCategorie, C.LibelleCategorieParente, "
-                       "V.SensVentilation, V.MontantDeviseCompte, V.Commentaires FROM Ventilation V "
-                       "INNER JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                       "WHERE V.CodeVentilation IN (SELECT CodeVentilation FROM Operations "
-                       "WHERE CodeCompte = :CodeCompte AND CodeVentilation > 0 AND NombreLignesVentilation > 0") +
+        QStringLiteral(
+            "SELECT V.CodeVentilation, C.LibelleCategorie, C.SousCategorie, C.LibelleCategorieParente, "
+            "V.SensVentilation, V.MontantDeviseCompte, V.Commentaires FROM Ventilation V "
+            "INNER JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+            "WHERE V.CodeVentilation IN (SELECT CodeVentilation FROM Operations "
+            "WHERE CodeCompte = :CodeCompte AND CodeVentilation > 0 AND NombreLignesVentilation > 0") +
         ConditionPeriode(parametres) + QStringLiteral(") ORDER BY V.CodeVentilation, V.NumeroLigne"));
     st.bind(":CodeCompte", parametres.codeCompte);
     if (parametres.du.isValid())
@@ -40,7 +41,8 @@ void ExportCpteQif::Prepare(Database& db, const ParametresExport& parametres) {
         LigneQif ligne;
         const QString libelle = st.getText(1);
         const QString parent = st.getText(3);
-        ligne.categorie = st.getInt(2) == 1 && !parent.isEmpty() ? parent + QStringLiteral(" : ") + libelle : libelle;
+        ligne.categorie =
+            st.getInt(2) == 1 && !parent.isEmpty() ? parent + QStringLiteral(" : ") + libelle : libelle;
         const double montant = st.getDouble(5);
         ligne.montant = st.getInt(4) == 1 ? -montant : montant;
         ligne.commentaires = st.getText(6);
@@ -54,7 +56,8 @@ void ExportCpteQif::EcrireEntete() {
 
 void ExportCpteQif::EcrireOperation(const OperationExportee& o) {
     EcritLigne(QLatin1Char('D') + Date(o.dateOperation));
-    EcritLigne(QLatin1Char('T') + Montant(o.sensOperation == 1 ? -o.montantDeviseCompte : o.montantDeviseCompte));
+    EcritLigne(QLatin1Char('T') +
+               Montant(o.sensOperation == 1 ? -o.montantDeviseCompte : o.montantDeviseCompte));
     if (!Blanc(o.modePaiement))
         EcritLigne(QLatin1Char('N') + SurUneLigne(o.modePaiement.trimmed()));
     if (!Blanc(o.libelleTiers))

@@ -47,47 +47,54 @@ ContenuMessage MessageOFXIlisible(const OFXError& erreur) {
 }
 
 ContenuMessage MessageOperationSansDate(int rang, double montant, const QString& libelle) {
-    return Message(TitreErreurImportation(), QStringLiteral("Une opération du fichier n'a pas de date valide"),
-                   QStringLiteral("L'opération n°%1 du relevé (montant %2, libellé '%3') n'a pas de date "
-                                  "d'opération valide. Aucune opération n'a été importée : corrigez le fichier ou "
-                                  "demandez-en un nouvel exemplaire à votre banque.")
-                       .arg(QString::number(rang), MontantTexte(montant), libelle));
+    return Message(
+        TitreErreurImportation(), QStringLiteral("Une opération du fichier n'a pas de date valide"),
+        QStringLiteral("L'opération n°%1 du relevé (montant %2, libellé '%3') n'a pas de date "
+                       "d'opération valide. Aucune opération n'a été importée : corrigez le fichier ou "
+                       "demandez-en un nouvel exemplaire à votre banque.")
+            .arg(QString::number(rang), MontantTexte(montant), libelle));
 }
 
 ContenuMessage MessageMontantInvalide(int rang, const QString& libelle) {
-    return Message(TitreErreurImportation(),
-                   QStringLiteral("Un montant contenu dans le fichier n'est pas un nombre valide"),
-                   QStringLiteral("Le montant de l'opération n°%1 du relevé (libellé '%2') n'est pas un nombre "
-                                  "valide. Aucune opération n'a été importée.")
-                       .arg(QString::number(rang), libelle));
+    return Message(
+        TitreErreurImportation(),
+        QStringLiteral("Un montant contenu dans le fichier n'est pas un nombre valide"),
+        QStringLiteral("Le montant de l'opération n°%1 du relevé (libellé '%2') n'est pas un nombre "
+                       "valide. Aucune opération n'a été importée.")
+            .arg(QString::number(rang), libelle));
 }
 
 ContenuMessage MessageDeviseAbsente() {
-    return Message(TitreImport(), QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
-                   QStringLiteral("Le fichier ne précise pas la devise de ses opérations. Indiquez la devise dans "
-                                  "laquelle elles sont exprimées."));
+    return Message(
+        TitreImport(), QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
+        QStringLiteral("Le fichier ne précise pas la devise de ses opérations. Indiquez la devise dans "
+                       "laquelle elles sont exprimées."));
 }
 
 ContenuMessage MessageDeviseInconnue(const QString& devise) {
-    return Message(TitreImport(), QStringLiteral("Devise des opérations inconnue"),
-                   QStringLiteral("La devise '%1' des opérations à importer n'existe pas dans la liste des devises "
-                                  "du dossier. Créez-la avec son taux de change, ou choisissez la devise à utiliser "
-                                  "pour l'importation.")
-                       .arg(devise));
+    return Message(
+        TitreImport(), QStringLiteral("Devise des opérations inconnue"),
+        QStringLiteral("La devise '%1' des opérations à importer n'existe pas dans la liste des devises "
+                       "du dossier. Créez-la avec son taux de change, ou choisissez la devise à utiliser "
+                       "pour l'importation.")
+            .arg(devise));
 }
 
-ContenuMessage MessageDeviseIncompatible(const QString& devise, const QString& compte, const QString& deviseCompte) {
-    return Message(TitreImport(), QStringLiteral("La devise des opérations diffère de celle du compte"),
-                   QStringLiteral("Les opérations à importer sont en %1 alors que le compte '%2' est tenu en %3, et "
-                                  "aucun taux de change ne permet de convertir l'une dans l'autre. Saisissez le taux "
-                                  "de change de la devise %1, ou choisissez un compte tenu en %1.")
-                       .arg(devise, compte, deviseCompte));
+ContenuMessage MessageDeviseIncompatible(const QString& devise, const QString& compte,
+                                         const QString& deviseCompte) {
+    return Message(
+        TitreImport(), QStringLiteral("La devise des opérations diffère de celle du compte"),
+        QStringLiteral("Les opérations à importer sont en %1 alors que le compte '%2' est tenu en %3, et "
+                       "aucun taux de change ne permet de convertir l'une dans l'autre. Saisissez le taux "
+                       "de change de la devise %1, ou choisissez un compte tenu en %1.")
+            .arg(devise, compte, deviseCompte));
 }
 
 ContenuMessage MessageCompteDestination() {
-    return Message(TitreImport(), QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"),
-                   QStringLiteral("Choisissez le compte dans lequel importer les opérations bancaires contenues dans "
-                                  "ce fichier."));
+    return Message(
+        TitreImport(), QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"),
+        QStringLiteral("Choisissez le compte dans lequel importer les opérations bancaires contenues dans "
+                       "ce fichier."));
 }
 
 bool TauxEnregistre(Database& db, const QString& de, const QString& vers) {
@@ -158,9 +165,10 @@ std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin) 
 }
 
 ContenuMessage MessageFormatNonReconnu() {
-    return Message(TitreImport(), QStringLiteral("Format de fichier à importer non reconnu"),
-                   QStringLiteral("Choisissez un fichier au format QIF ou OFX. Le format QIF permet également "
-                                  "d'importer les catégories de recettes et de dépenses associées aux opérations"));
+    return Message(
+        TitreImport(), QStringLiteral("Format de fichier à importer non reconnu"),
+        QStringLiteral("Choisissez un fichier au format QIF ou OFX. Le format QIF permet également "
+                       "d'importer les catégories de recettes et de dépenses associées aux opérations"));
 }
 
 QString TexteNombreOperations(int nombre) {
@@ -175,7 +183,8 @@ QString LibelleReleveOFX(const TOFXAccount& releve) {
     if (!releve.BranchId.isEmpty() && !releve.AcctId.isEmpty())
         return QStringLiteral("%1 - %2 - %3 (%4 opérations)")
             .arg(releve.BankId, releve.BranchId, releve.AcctId, QString::number(releve.TransactionCount()));
-    return QStringLiteral("%1 (%2 opérations)").arg(releve.BankId, QString::number(releve.TransactionCount()));
+    return QStringLiteral("%1 (%2 opérations)")
+        .arg(releve.BankId, QString::number(releve.TransactionCount()));
 }
 
 QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur) {
@@ -229,8 +238,8 @@ ResumeReleve ResumeLignesImport(TablesImport& tables) {
     return resume;
 }
 
-ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve, const QString& deviseParDefaut,
-                                 const ProgressionImport& progression) {
+ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve,
+                                 const QString& deviseParDefaut, const ProgressionImport& progression) {
     ResultatLecture resultat;
     for (int i = 0; i < releve.TransactionCount(); ++i) {
         const TOFXTransaction& t = *releve.Transactions(i);
@@ -274,13 +283,15 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
     return resultat;
 }
 
-int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours, const ProgressionImport& progression) {
+int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
+                    const ProgressionImport& progression) {
     Database& db = tables.db();
     const qint64 tolerance = std::max(0, toleranceJours);
     Transaction transaction(db);
-    db.prepare("UPDATE MEMORY.Import SET OperationARapprocher = 0, CodeOperation = 0, DateOperation = NULL, "
-               "PaiementOperation = NULL, TiersOperation = NULL, DebitOperation = NULL, CreditOperation = NULL, "
-               "CommentairesOperation = NULL")
+    db.prepare(
+          "UPDATE MEMORY.Import SET OperationARapprocher = 0, CodeOperation = 0, DateOperation = NULL, "
+          "PaiementOperation = NULL, TiersOperation = NULL, DebitOperation = NULL, CreditOperation = NULL, "
+          "CommentairesOperation = NULL")
         .exec();
     tables.VideRapprochements();
 
@@ -293,8 +304,8 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours, co
     qint64 premier = std::numeric_limits<qint64>::max();
     qint64 dernier = std::numeric_limits<qint64>::min();
     {
-        Statement st =
-            db.prepare("SELECT NumeroLigne, Date, Sens, Montant, CodeDevise FROM MEMORY.Import ORDER BY NumeroLigne");
+        Statement st = db.prepare(
+            "SELECT NumeroLigne, Date, Sens, Montant, CodeDevise FROM MEMORY.Import ORDER BY NumeroLigne");
         while (st.next()) {
             const QDate date = st.getDateTime(1).date();
             if (!date.isValid())
@@ -337,17 +348,18 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours, co
             const QDate date = st.getDate(1);
             if (devise == devises.constEnd() || !date.isValid())
                 continue;
-            candidats.push_back({devise.value(), st.getInt(3), Centimes(st.getDouble(4)), date.toJulianDay(),
-                                 st.getInt(0)});
+            candidats.push_back(
+                {devise.value(), st.getInt(3), Centimes(st.getDouble(4)), date.toJulianDay(), st.getInt(0)});
         }
     }
     std::sort(candidats.begin(), candidats.end());
 
     ProchainLibre libres(candidats.size());
-    Statement marque = db.prepare(
-        "UPDATE MEMORY.Import SET OperationARapprocher = 1, CodeOperation = :CodeOperation WHERE NumeroLigne = "
-        ":NumeroLigne");
-    Statement retient = db.prepare("INSERT OR IGNORE INTO MEMORY.Rapprochements (CodeOperation) VALUES (:CodeOperation)");
+    Statement marque = db.prepare("UPDATE MEMORY.Import SET OperationARapprocher = 1, CodeOperation = "
+                                  ":CodeOperation WHERE NumeroLigne = "
+                                  ":NumeroLigne");
+    Statement retient =
+        db.prepare("INSERT OR IGNORE INTO MEMORY.Rapprochements (CodeOperation) VALUES (:CodeOperation)");
     int rapprochees = 0;
     const int total = int(lignes.size());
     for (int n = 0; n < total; ++n) {
@@ -372,20 +384,22 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours, co
     }
 
     // What the grid shows of each match, copied in one statement.
-    db.prepare("UPDATE MEMORY.Import SET "
-               "DateOperation = (SELECT O.DateOperation FROM main.Operations O WHERE O.CodeOperation = "
-               "Import.CodeOperation), "
-               "PaiementOperation = (SELECT substr(O.ModePaiement, 1, 30) FROM main.Operations O WHERE "
-               "O.CodeOperation = Import.CodeOperation), "
-               "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
-               "O.CodeOperation = Import.CodeOperation), "
-               "DebitOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseOperation END FROM "
-               "main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
-               "CreditOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN NULL ELSE O.MontantDeviseOperation END "
-               "FROM main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
-               "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
-               "Import.CodeOperation) "
-               "WHERE OperationARapprocher = 1")
+    db.prepare(
+          "UPDATE MEMORY.Import SET "
+          "DateOperation = (SELECT O.DateOperation FROM main.Operations O WHERE O.CodeOperation = "
+          "Import.CodeOperation), "
+          "PaiementOperation = (SELECT substr(O.ModePaiement, 1, 30) FROM main.Operations O WHERE "
+          "O.CodeOperation = Import.CodeOperation), "
+          "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
+          "O.CodeOperation = Import.CodeOperation), "
+          "DebitOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseOperation END FROM "
+          "main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
+          "CreditOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN NULL ELSE O.MontantDeviseOperation "
+          "END "
+          "FROM main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
+          "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
+          "Import.CodeOperation) "
+          "WHERE OperationARapprocher = 1")
         .exec();
     transaction.commit();
     return rapprochees;
@@ -434,26 +448,31 @@ Verdict<ChampImport> ImportFichier::ControleParametres(const ParametresImportFic
     if (!ofx && (p.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(p.codeDevise)))
         return Verdict<ChampImport>::rejet(
             ChampImport::Devise,
-            Message(TitreImport(), QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
-                    QStringLiteral("Sélectionnez la devise à utiliser pour importer les opérations du fichier QIF.")));
+            Message(TitreImport(),
+                    QStringLiteral("Choisissez la devise à utiliser pour l'importation des opérations"),
+                    QStringLiteral(
+                        "Sélectionnez la devise à utiliser pour importer les opérations du fichier QIF.")));
     const QChar milliers = p.separateurMilliers.isNull() ? QChar(u' ') : p.separateurMilliers;
     if (!ofx && p.separateurDecimal == milliers)
         return Verdict<ChampImport>::rejet(
             ChampImport::Separateurs,
             Message(TitreImport(), QStringLiteral("Séparateurs décimal et des milliers incohérents"),
-                    QStringLiteral("Le séparateur décimal et le séparateur des milliers doivent être différents afin "
-                                   "de permettre une lecture correcte des montants du fichier à importer.")));
+                    QStringLiteral(
+                        "Le séparateur décimal et le séparateur des milliers doivent être différents afin "
+                        "de permettre une lecture correcte des montants du fichier à importer.")));
     if (!ofx && p.formatDate.trimmed().isEmpty())
         return Verdict<ChampImport>::rejet(
             ChampImport::FormatDate,
             Message(TitreImport(), QStringLiteral("Le format de date saisi est invalide"),
-                    QStringLiteral("Saisissez un format de date valide correspondant aux dates utilisées dans le "
-                                   "fichier. Vous pouvez vous aider de l'aperçu du fichier à importer dans la partie "
-                                   "inférieure de l'écran.")));
+                    QStringLiteral(
+                        "Saisissez un format de date valide correspondant aux dates utilisées dans le "
+                        "fichier. Vous pouvez vous aider de l'aperçu du fichier à importer dans la partie "
+                        "inférieure de l'écran.")));
     return Verdict<ChampImport>::accord();
 }
 
-ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p, const ProgressionImport& progression) {
+ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
+                                         const ProgressionImport& progression) {
     if (p.type == TypeFichierImport::OFX) {
         const TOFXAccount* releve = m_ofxLu ? m_ofx.Accounts(p.indexReleve) : nullptr;
         if (!releve) {
@@ -492,7 +511,8 @@ int ImportFichier::PrepareLignes(const ParametresImportFichier& p, const Progres
     return RapprocheLignes(m_tables, p.codeCompte, p.toleranceJours, progression);
 }
 
-ResultatImport ImportFichier::Importe(const ParametresImportFichier& p, const ProgressionImport& progression) {
+ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
+                                      const ProgressionImport& progression) {
     ResultatImport resultat;
     if (!m_tables.existent() || m_tables.NombreLignes() == 0) {
         resultat.reussi = true;
@@ -522,7 +542,8 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p, const Pr
         else if (!m_dossier.dmDevises().RechercheDevise(ligne.codeDevise))
             resultat.message = MessageDeviseInconnue(ligne.codeDevise);
         else if (!ConversionConnue(db, ligne.codeDevise, compte->codeDevise))
-            resultat.message = MessageDeviseIncompatible(ligne.codeDevise, compte->libelleCompte, compte->codeDevise);
+            resultat.message =
+                MessageDeviseIncompatible(ligne.codeDevise, compte->libelleCompte, compte->codeDevise);
         if (!resultat.message.instruction.isEmpty())
             return resultat;
         devisesVerifiees.append(ligne.codeDevise);
@@ -596,7 +617,8 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p, const Pr
                 const std::pair<QString, int> cle(v.libelleCategorie.trimmed().toUpper(), type);
                 auto code = cheminsConnus.constFind(cle);
                 if (code == cheminsConnus.constEnd())
-                    code = cheminsConnus.insert(cle, categories.CreeCategorieChemin(v.libelleCategorie, type));
+                    code =
+                        cheminsConnus.insert(cle, categories.CreeCategorieChemin(v.libelleCategorie, type));
                 SaisieLigneVentilation saisieLigne;
                 saisieLigne.codeCategorie = code.value();
                 if (v.montant < 0)

@@ -96,8 +96,8 @@ ResumeReleve ResumeLignesImport(TablesImport& tables);
 // Fills the staging tables with the transactions of one statement, refusing the whole statement
 // (tables dropped, message given) when a transaction has no valid posting date or an amount that is
 // not a finite number. A transaction without currency takes deviseParDefaut. Throws DbError.
-ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve, const QString& deviseParDefaut,
-                                 const ProgressionImport& progression = {});
+ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve,
+                                 const QString& deviseParDefaut, const ProgressionImport& progression = {});
 
 // Matches each Import row, in NumeroLigne order, with the first operation of the account by date
 // then code, not matched to an earlier row, dated within ±tolerance days of the row and with its
@@ -123,7 +123,8 @@ public:
     Verdict<ChampImport> ControleParametres(const ParametresImportFichier& parametres);
     // Reads the rows of the file (QIF) or of the chosen statement (OFX, after LitReleves) into the
     // staging tables, emptied first; on failure they are dropped and the message says why.
-    ResultatLecture LitLignes(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+    ResultatLecture LitLignes(const ParametresImportFichier& parametres,
+                              const ProgressionImport& progression = {});
     // Step 2's "Suivant >": every row ticked and unmatched, then in reconcile mode the matching.
     // Gives the number of rows matched.
     int PrepareLignes(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
@@ -132,7 +133,8 @@ public:
     // way. Refused, writing nothing, for an unknown account, a row without date, or a row whose
     // currency is unknown or cannot be converted to the account's. Any engine failure rolls the
     // whole import back and is passed on.
-    ResultatImport Importe(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+    ResultatImport Importe(const ParametresImportFichier& parametres,
+                           const ProgressionImport& progression = {});
 
 private:
     TdmDossier& m_dossier;

@@ -1,0 +1,177 @@
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The statement commands of the command-line program as a user runs them: reading a statement
+// without a dossier, importing it into an account, exporting the account, exit status and messages.
+class TestCliEchange final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Sortie {
+        int code;
+        QString out;
+        QString err;
+    };
+
+    Sortie lance(const QStringList& arguments) {
+        QProcess p;
+        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000))
+            return {-1, {}, {}};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
+
+    static QStringList Textes(std::initializer_list<const char*> textes) {
+        QStringList liste;
+        for (const char* texte : textes)
+            liste << QString::fromUtf8(texte);
+        return liste;
+    }
+
+private Q_SLOTS:
+    void usageErrorsExitWithTwo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an import without its account") << Textes({"importer", "d.tvd", "r.ofx"});
+        QTest::newRow("an import with an unknown option")
+            << Textes({"importer", "d.tvd", "--compte", "A", "r.ofx", "--vite"});
+        QTest::newRow("an option without its value") << Textes({"importer", "d.tvd", "r.ofx", "--compte"});
+        QTest::newRow("'--pointer' while reconciling")
+            << Textes({"importer", "d.tvd", "--compte", "A", "r.ofx", "--pointer"});
+        QTest::newRow("a negative tolerance")
+            << Textes({"importer", "d.tvd", "--compte", "A", "r.ofx", "--tolerance", "-1"});
+        QTest::newRow("a tolerance in create mode")
+            << Textes({"importer", "d.tvd", "--compte", "A", "r.ofx", "--creer", "--tolerance", "2"});
+        QTest::newRow("a two-character decimal separator")
+            << Textes({"lire", "r.qif", "--separateur-decimal", ",,"});
+        QTest::newRow("a statement number of zero") << Textes({"lire", "r.ofx", "--releve", "0"});
+        QTest::newRow("reading without a file") << Textes({"lire"});
+        QTest::newRow("an export without format") << Textes({"exporter", "d.tvd", "--compte", "A", "x.qif"});
+        QTest::newRow("an unknown export format")
+            << Textes({"exporter", "d.tvd", "--compte", "A", "--format", "xls", "x.xls"});
+        QTest::newRow("a column separator for QIF") << Textes(
+            {"exporter", "d.tvd", "--compte", "A", "--format", "qif", "--separateur", ";", "x.qif"});
+        QTest::newRow("a date that is not a date") << Textes(
+            {"exporter", "d.tvd", "--compte", "A", "--format", "csv", "--du", "31/02/2024", "x.txt"});
+    }
+
+    void usageErrorsExitWithTwo() {
+        QFETCH(QStringList, arguments);
+        const Sortie s = lance(arguments);
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.err.contains(QStringLiteral("Usage : trevalis-cli ") + arguments.first()),
+                 qPrintable(s.err));
+    }
+
+    void readingSumsUpEachStatementWithoutADossier() {
+        const Sortie ofx = lance({QStringLiteral("lire"),
+                                  cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"))});
+        QCOMPARE(ofx.code, 0);
+        QVERIFY2(ofx.out.contains(QStringLiteral("Relevé 1 : 30066 - 10674 - 00010114701 (9 opérations)\n")),
+                 qPrintable(ofx.out));
+        QVERIFY(ofx.out.contains(QStringLiteral("Total : -2352,51\n")));
+        QVERIFY(ofx.out.contains(QStringLiteral("Période : du 17/05/2006 au 15/06/2006\n")));
+        QVERIFY(ofx.out.contains(QStringLiteral("Relevé 2 : 4976050012344321 (2 opérations)\n")));
+        QVERIFY(ofx.out.contains(QStringLiteral("Total : -100,91\n")));
+
+        const Sortie qif =
+            lance({QStringLiteral("lire"), cheminCorpus(QStringLiteral("qif/fr_lcl_ddmmyy.qif")),
+                   QStringLiteral("--format-date"), QStringLiteral("DD/MM/YY"),
+                   QStringLiteral("--separateur-decimal"), QStringLiteral("."),
+                   QStringLiteral("--separateur-milliers"), QStringLiteral(","), QStringLiteral("--devise"),
+                   QStringLiteral("eur")});
+        QCOMPARE(qif.code, 0);
+        QVERIFY(qif.out.contains(QStringLiteral("Devise : EUR\n")));
+        QVERIFY(qif.out.contains(QStringLiteral("Opérations : 34\n")));
+        QVERIFY(qif.out.contains(QStringLiteral("Total : 1160,36\n")));
+    }
+
+    void unreadableStatementsAreRefusedWithTheirMessage_data() {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain text named .ofx")
+            << cheminCorpus(QStringLiteral("ofx/bad_not_ofx_plain_text.ofx"))
+            << "OFXLib Error - Line #1: Error code 201";
+        QTest::newRow("a file neither QIF nor OFX")
+            << chemin(QStringLiteral("releve.csv")) << "Format de fichier à importer non reconnu";
+        QTest::newRow("a QIF date that does not fit the pattern")
+            << cheminCorpus(QStringLiteral("qif/fr_lcl_mmddyy.qif"))
+            << "Une date contenue dans le fichier n'est pas conforme au format choisi";
+    }
+
+    void unreadableStatementsAreRefusedWithTheirMessage() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, message);
+        const Sortie s = lance({QStringLiteral("lire"), fichier});
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(message), qPrintable(s.err));
+    }
+
+    void importThenReconcileThenExportReadsBack() {
+        const QString dossier = chemin(QStringLiteral("echange.tvd"));
+        QCOMPARE(lance({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
+                     .code,
+                 0);
+        const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
+        const QString compte = QStringLiteral("Livret d'épargne");
+
+        const Sortie sansReleve =
+            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic});
+        QCOMPARE(sansReleve.code, 1);
+        QVERIFY(sansReleve.err.contains(QStringLiteral("  2 : 4976050012344321 (2 opérations)")));
+
+        const Sortie inconnu =
+            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+                   QStringLiteral("Nulle part"), cic, QStringLiteral("--releve"), QStringLiteral("1")});
+        QCOMPARE(inconnu.code, 1);
+        QVERIFY(inconnu.err.contains(QStringLiteral("Le compte 'Nulle part' n'existe pas dans ce dossier.")));
+
+        const Sortie creation =
+            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic,
+                   QStringLiteral("--releve"), QStringLiteral("1"), QStringLiteral("--creer")});
+        QCOMPARE(creation.code, 0);
+        QVERIFY2(creation.out.contains(QStringLiteral("Créée : 17/05/2006 -63,00 EUR  CHEQUE 0366943\n")),
+                 qPrintable(creation.out));
+        QVERIFY(creation.out.contains(
+            QStringLiteral("0 opération(s) pointée(s), 0 déjà pointée(s), 9 créée(s)")));
+
+        const Sortie rapprochement = lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+                                            compte, cic, QStringLiteral("--releve"), QStringLiteral("1"),
+                                            QStringLiteral("--tolerance"), QStringLiteral("0")});
+        QCOMPARE(rapprochement.code, 0);
+        QVERIFY(rapprochement.out.contains(
+            QStringLiteral("9 opération(s) pointée(s), 0 déjà pointée(s), 0 créée(s)")));
+        QVERIFY(rapprochement.out.contains(QStringLiteral("Rapprochée : 15/06/2006 -343,31 EUR")));
+
+        const QString qif = chemin(QStringLiteral("livret.qif"));
+        const Sortie exportQif = lance({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"),
+                                        compte, QStringLiteral("--format"), QStringLiteral("qif"),
+                                        QStringLiteral("--au"), QStringLiteral("31/12/2006"), qif});
+        QCOMPARE(exportQif.code, 0);
+        QVERIFY(exportQif.out.contains(QStringLiteral("Export terminé : 9 opération(s) exportée(s).")));
+        const Sortie relu = lance(
+            {QStringLiteral("lire"), qif, QStringLiteral("--separateur-milliers"), QStringLiteral("espace")});
+        QCOMPARE(relu.code, 0);
+        QVERIFY2(relu.out.contains(QStringLiteral("Opérations : 9\n  Total : -2352,51\n")),
+                 qPrintable(relu.out));
+
+        const Sortie exportCsv =
+            lance({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"), compte,
+                   QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--du"),
+                   QStringLiteral("01/06/2006"), QStringLiteral("--au"), QStringLiteral("30/06/2006"),
+                   QStringLiteral("--separateur"), QStringLiteral(";"),
+                   chemin(QStringLiteral("absent/livret.txt"))});
+        QCOMPARE(exportCsv.code, 1);
+        QVERIFY(exportCsv.err.contains(QStringLiteral("Impossible d'écrire le fichier")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliEchange)
+#include "tst_CliEchange.moc"

@@ -1,5 +1,7 @@
 #include "RepondeurTest.h"
 
+#include "accounts/GenerateurDemo.h"
+#include "accounts/LibComptes.h"
 #include "app/CadrePage.h"
 #include "app/Horloge.h"
 #include "app/Main4.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -442,6 +445,41 @@ private Q_SLOTS:
         fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
         action(fenetre, "aPageLivreComptes")->trigger();
         QCOMPARE(titrePage(fenetre), QStringLiteral("Livre de comptes  "));
+        fenetre.FermeFichier(false);
+    }
+
+    void refreshingOperationsShowsItsProgressAndCancelStillRecomputesBalances() {
+        const QString chemin = nouveauDossier(QStringLiteral("Actualise.tvd"));
+        Repondeurs r;
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        ParametresDemo demo;
+        demo.nombreOperations = 2500;
+        GenereDossierDemo(fenetre.dossier(), demo);
+        TdmComptes& comptes = fenetre.dossier().dmComptes();
+        const Compte compte = comptes.ListeComptes().constFirst();
+        comptes.InitialiseSoldesCompte(compte.codeCompte, 0, 0, 0, 0);
+
+        // Cancel as soon as the progress box appears: the slice under way ends, then the balances.
+        struct Annuleur final : QObject {
+            QString texte;
+            bool eventFilter(QObject* objet, QEvent* e) override {
+                if (e->type() == QEvent::Show)
+                    if (auto* p = qobject_cast<QProgressDialog*>(objet)) {
+                        texte = p->labelText();
+                        p->cancel();
+                    }
+                return false;
+            }
+        } annuleur;
+        qApp->installEventFilter(&annuleur);
+        action(fenetre, "aFichierReparerActualiserOperations")->trigger();
+        qApp->removeEventFilter(&annuleur);
+        QCOMPARE(annuleur.texte, QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."));
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(comptes.RechercheCompte(compte.codeCompte)->nombreOperations, compte.nombreOperations);
+        QVERIFY(fenetre.findChild<QLabel*>(QStringLiteral("lPanneau1"))->text().isEmpty());
+        QVERIFY(fenetre.dossier().estOuvert());
         fenetre.FermeFichier(false);
     }
 

@@ -80,6 +80,7 @@ void TfMain4::creeInterface() {
     m_pCadre = new QStackedWidget(centre);
     m_pCadre->setObjectName(QStringLiteral("pCadre"));
     colonne->addWidget(m_pCadre, 1);
+    colonne->addStretch(); // keeps the header at the top while the page area is hidden
     setCentralWidget(centre);
     creeBarreEtat();
 

@@ -115,6 +115,8 @@ private:
     void commandeRecent(const QString& chemin);
     void commandeMotPasse();
     void commandeSauvegarder();
+    void actualiseOperations();
+    void commandeActualiserOperations();
     void commandeRecalculerSoldes();
     void commandeEntretien(bool reparation);
     void commandePreferences();

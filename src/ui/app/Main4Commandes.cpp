@@ -107,9 +107,9 @@ void TfMain4::creeCommandes() {
                               QStringLiteral("Réparer le fichier en cours"));
     a = commande("aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
                  QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"));
+    connecte(a, [this] { commandeActualiserOperations(); });
     reparer->addAction(a);
     m_actionsDossier << a;
-    m_actionsAVenir << a;
     a = commande("aFichierReparerRecalculerSoldes", QStringLiteral("Recalculer les soldes"),
                  QStringLiteral("Recalculer les soldes des comptes"));
     connecte(a, [this] { commandeRecalculerSoldes(); });

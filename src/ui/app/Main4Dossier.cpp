@@ -5,6 +5,7 @@
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
 #include "app/CadrePage.h"
 #include "app/MsgDlg.h"
 #include "app/Repondeur.h"
@@ -24,10 +25,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -111,6 +114,8 @@ void TfMain4::ActiveCommandesDossier(bool actif) {
         m->menuAction()->setVisible(actif);
     m_tbxtNavigateur->setVisible(actif);
     m_pCadre->setVisible(actif);
+    for (const char* bouton : {"bPagePrecedente", "bPageSuivante"})
+        m_pHaut->findChild<QWidget*>(QLatin1String(bouton))->setVisible(actif);
     if (!actif) {
         m_lTitre->clear();
         m_lTitre2->clear();
@@ -198,7 +203,9 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     construitMenuRecents();
     ActiveCommandesDossier(true);
     restaureBarres();
-    if (resultat.migration.recalculerSoldes) {
+    if (resultat.migration.actualiserOperations) {
+        actualiseOperations();
+    } else if (resultat.migration.recalculerSoldes) {
         annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
         m_dossier.dmComptes().CalculeSoldesComptes();
     }
@@ -416,6 +423,35 @@ void TfMain4::commandeSauvegarder() {
                       QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"), erreur);
 }
 
+// The refresh commits slice by slice: Cancel keeps what is done, and the balances are recomputed
+// from the amounts as they then are.
+void TfMain4::actualiseOperations() {
+    SablierActif sablier;
+    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const QString texte = QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
+    annonce(texte);
+    QProgressDialog progression(texte, QStringLiteral("Annuler"), 0, 0, this);
+    progression.setObjectName(QStringLiteral("pdActualisation"));
+    progression.setWindowTitle(QStringLiteral("Actualiser les opérations"));
+    progression.setWindowModality(Qt::WindowModal);
+    progression.setMinimumDuration(0);
+    progression.setAutoReset(false);
+    m_dossier.dmOperations().ActualiseOperations([&progression](int faites, int total) {
+        progression.setMaximum(total);
+        progression.setValue(faites);
+        QCoreApplication::processEvents();
+        return !progression.wasCanceled();
+    });
+    progression.close();
+    annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
+    m_dossier.dmComptes().CalculeSoldesComptes();
+}
+
+void TfMain4::commandeActualiserOperations() {
+    actualiseOperations();
+    RafraichitPages();
+}
+
 void TfMain4::commandeRecalculerSoldes() {
     SablierActif sablier;
     Finalement effaceAnnonce([this] { annonce(QString()); });
@@ -457,7 +493,11 @@ void TfMain4::commandeEntretien(bool reparation) {
 }
 
 void TfMain4::commandePreferences() {
+    const QString deviseAvant = m_dossier.DonneDeviseDossier();
     TfOptions dialogue(m_dossier, this);
-    if (dialogue.execute() == QDialog::Accepted)
-        RafraichitPages();
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    if (m_dossier.DonneDeviseDossier() != deviseAvant)
+        actualiseOperations();
+    RafraichitPages();
 }

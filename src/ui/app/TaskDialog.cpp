@@ -176,13 +176,18 @@ void TaskDialog::setDetails(const QString& details, bool deplies) {
     m_lDetails->setText(details);
     m_bDetails->setVisible(!details.isEmpty());
     m_lDetails->setVisible(!details.isEmpty() && deplies);
-    m_bDetails->setText(deplies ? QStringLiteral("Réduire") : QStringLiteral("Détails"));
+    montreBascule(deplies);
 }
 
 void TaskDialog::basculeDetails() {
     const bool deplies = !m_lDetails->isVisibleTo(this);
     m_lDetails->setVisible(deplies);
+    montreBascule(deplies);
+}
+
+void TaskDialog::montreBascule(bool deplies) {
     m_bDetails->setText(deplies ? QStringLiteral("Réduire") : QStringLiteral("Détails"));
+    m_bDetails->setIcon(style()->standardIcon(deplies ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
 }
 
 void TaskDialog::setBoutons(QDialogButtonBox::StandardButtons boutons, QDialogButtonBox::StandardButton parDefaut) {

@@ -59,6 +59,7 @@ public:
 
 private:
     void basculeDetails();
+    void montreBascule(bool deplies);
     void boutonClique(QAbstractButton* bouton);
 
     IconeTache m_icone = IconeTache::Aucune;

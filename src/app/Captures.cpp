@@ -1,0 +1,254 @@
+// Renders the main window and every dialog to PNG files, with no person at the keyboard: each
+// dialog the program opens is handed to the responder, photographed, then answered.
+// Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+#include "accounts/GenerateurDemo.h"
+#include "app/Aide.h"
+#include "app/Application.h"
+#include "app/Horloge.h"
+#include "app/Main4.h"
+#include "app/Repondeur.h"
+#include "app/SplashScreen.h"
+#include "app/TaskDialog.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+#include "store/Registr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+// A file name of plain letters: accents dropped, every other run of signs made one dash.
+QString nomFichier(const QString& texte) {
+    QString nom;
+    for (const QChar c : texte.normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            nom += c;
+        else if (!c.isMark() && !nom.endsWith(QLatin1Char('-')))
+            nom += QLatin1Char('-');
+    while (nom.endsWith(QLatin1Char('-')))
+        nom.chop(1);
+    return nom;
+}
+
+class Photographe final {
+public:
+    explicit Photographe(const QString& dossier) : m_sortie(dossier) {}
+
+    // What the next dialogs are answered with; by default they are photographed and cancelled.
+    std::function<int(QDialog&)> surDialogue;
+    std::function<QString(const DemandeFichier&)> surFichier;
+
+    void photographie(QWidget& w, const QString& nom) {
+        if (!w.isVisible()) {
+            w.show();
+            w.adjustSize();
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QString fichier = m_sortie.filePath(
+            QStringLiteral("%1-%2.png").arg(++m_numero, 2, 10, QLatin1Char('0')).arg(nomFichier(nom)));
+        if (!w.grab().save(fichier))
+            QTextStream(stderr) << "Impossible d'écrire " << fichier << "\n";
+        else
+            m_fichiers << fichier;
+    }
+
+    int repond(QDialog& d) {
+        if (surDialogue)
+            return surDialogue(d);
+        return photographieEtAnnule(d, nomDialogue(d));
+    }
+
+    int photographieEtAnnule(QDialog& d, const QString& nom) {
+        photographie(d, nom);
+        d.hide();
+        if (auto* t = qobject_cast<TaskDialog*>(&d)) {
+            for (auto b : {QDialogButtonBox::Cancel, QDialogButtonBox::No, QDialogButtonBox::Ok})
+                if (t->boutons().testFlag(b)) {
+                    t->repond(b);
+                    return t->result();
+                }
+        }
+        return QDialog::Rejected;
+    }
+
+    static QString nomDialogue(const QDialog& d) {
+        return nomFichier(d.windowTitle().isEmpty() ? d.objectName() : d.windowTitle());
+    }
+
+    const QStringList& fichiers() const { return m_fichiers; }
+
+private:
+    QDir m_sortie;
+    int m_numero = 0;
+    QStringList m_fichiers;
+};
+
+// Photographs the progress boxes as they appear (they are not modal loops of their own).
+class GuetteurProgression final : public QObject {
+public:
+    explicit GuetteurProgression(Photographe& p) : m_p(p) {}
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (evenement->type() == QEvent::Show)
+            if (auto* progression = qobject_cast<QProgressDialog*>(objet))
+                m_p.photographie(*progression, progression->windowTitle());
+        return false;
+    }
+
+private:
+    Photographe& m_p;
+};
+
+void declenche(TfMain4& f, const char* action) {
+    if (QAction* a = f.findChild<QAction*>(QLatin1String(action)))
+        a->trigger();
+    QApplication::processEvents();
+}
+
+void photographieMenus(Photographe& p, TfMain4& f) {
+    for (const char* nom : {"tbxsFichier", "tbxmruMain", "tbxsReparer", "tbxsExporter", "tbxsPage", "tbxsOutils",
+                            "tbxsResultats", "tbxsAide"}) {
+        QMenu* menu = f.findChild<QMenu*>(QLatin1String(nom));
+        if (!menu || !menu->menuAction()->isVisible() || menu->actions().isEmpty())
+            continue;
+        menu->popup(f.mapToGlobal(QPoint(40, 40)));
+        p.photographie(*menu, QStringLiteral("menu-") + (menu == f.findChild<QMenu*>(QStringLiteral("tbxsAide"))
+                                                               ? QStringLiteral("Aide")
+                                                               : menu->title()));
+        menu->hide();
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QTemporaryDir travail;
+    // The program's settings go to a scratch folder: the user's own are never touched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, travail.filePath(QStringLiteral("reglages")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, travail.filePath(QStringLiteral("reglages")));
+    InitialiseApplication(application);
+
+    const QString sortie = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("captures");
+    QDir().mkpath(sortie);
+    for (const QString& ancien : QDir(sortie).entryList({QStringLiteral("*.png")}))
+        QFile::remove(QDir(sortie).filePath(ancien));
+    Photographe p(sortie);
+    Repondeur::Garde garde([&p](QDialog& d) { return p.repond(d); },
+                           [&p](const DemandeFichier& demande) { return p.surFichier ? p.surFichier(demande) : QString(); });
+
+    TfSplashScreen splash;
+    p.photographie(splash, QStringLiteral("demarrage"));
+    splash.close();
+
+    HorlogeFixe horloge(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    EcritRegistreBooleen(QString(), QStringLiteral("Maximized"), false);
+    EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), travail.path());
+    TfMain4 fenetre(&horloge);
+    fenetre.setGeometry(40, 40, 1200, 800);
+
+    // Start-up on a missing file: the error box, then the open dialog (cancelled).
+    fenetre.FixeDemarrage({travail.filePath(QStringLiteral("Introuvable.tvd"))}, nullptr, 0);
+    fenetre.show();
+    QApplication::processEvents();
+    p.photographie(fenetre, QStringLiteral("fenetre-sans-dossier"));
+    photographieMenus(p, fenetre);
+
+    // A new dossier: the save dialog answered, both questions photographed and declined.
+    const QString demo = travail.filePath(QStringLiteral("Demo.tvd"));
+    p.surFichier = [&](const DemandeFichier&) { return demo; };
+    declenche(fenetre, "aFichierNouveau");
+    p.surFichier = nullptr;
+    ParametresDemo parametres;
+    parametres.nombreOperations = 3000;
+    GenereDossierDemo(fenetre.dossier(), parametres);
+    fenetre.RafraichitPages();
+
+    const char* pages[] = {"aPageTableauBord", "aPageGestionnaireComptes", "aPageLivreComptes", "aPageEcheancier",
+                           "aPageBudgets", "aPageEmprunts", "aPageTaches"};
+    for (const char* page : pages) {
+        declenche(fenetre, page);
+        p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
+    }
+    declenche(fenetre, "aPageTableauBord");
+    photographieMenus(p, fenetre);
+
+    // Dialogs of the dossier.
+    declenche(fenetre, "aFichierMotPasse");
+    p.surDialogue = [&](QDialog& d) {
+        if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcOptions")))
+            for (int i = 0; i < onglets->count(); ++i) {
+                onglets->setCurrentIndex(i);
+                p.photographie(d, QStringLiteral("Preferences-") + onglets->tabText(i).replace(QLatin1Char(' '), QLatin1Char('-')));
+            }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    declenche(fenetre, "aOutilsPreferences");
+    p.surDialogue = nullptr;
+    declenche(fenetre, "aFichierSauvegarder");
+    fenetre.dossier().dmParametres().preferences.sauvegardeRappel = false;
+    declenche(fenetre, "aFichierSauvegarder");
+    fenetre.dossier().dmParametres().preferences.sauvegardeRappel = true;
+    declenche(fenetre, "aAideAProposDe");
+
+    // The backup reminder, without then with a previous backup.
+    horloge.fixe(horloge.maintenant().addDays(45));
+    fenetre.RappelSauvegarde();
+    fenetre.dossier().MarqueSauvegarde(horloge.maintenant().addDays(-40));
+    fenetre.RappelSauvegarde();
+
+    // The refresh of converted amounts with its progress box.
+    GuetteurProgression guetteur(p);
+    application.installEventFilter(&guetteur);
+    declenche(fenetre, "aFichierReparerActualiserOperations");
+    application.removeEventFilter(&guetteur);
+
+    // The general error box of a database failure.
+    fenetre.dossier().db().execute("ALTER TABLE Comptes RENAME TO ComptesCaches");
+    declenche(fenetre, "aFichierReparerRecalculerSoldes");
+    fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
+
+    // A protected dossier: the password dialog, a wrong password and its warning, then cancel.
+    fenetre.dossier().FixeMotPasse(QStringLiteral("Secret"));
+    fenetre.FermeFichier(false);
+    p.surDialogue = [&](QDialog& d) {
+        if (d.objectName() != QLatin1String("fMotPasse"))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        d.findChild<QLineEdit*>(QStringLiteral("eMotPasse"))->setText(QStringLiteral("faux"));
+        p.photographie(d, QStringLiteral("Mot-de-passe"));
+        p.surDialogue = nullptr;
+        d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    fenetre.OuvreFichier(demo);
+    p.surDialogue = nullptr;
+
+    // Help: contents, index and a topic.
+    AfficheAideSommaire();
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-sommaire"));
+    AfficheAideIndex();
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-index"));
+    AfficheAidePage(QStringLiteral("Preferences"));
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-preferences"));
+    TfAide::instance()->close();
+
+    fenetre.close();
+    QTextStream(stdout) << p.fichiers().size() << " captures dans " << QDir(sortie).absolutePath() << "\n";
+    return p.fichiers().isEmpty() ? 1 : 0;
+}

@@ -332,24 +332,25 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
     // One query for the whole date range; only the amounts, directions and currencies of the rows.
     std::vector<Candidat> candidats;
     {
-        Statement st = db.prepare(
-            "SELECT CodeOperation, DateOperation, CodeDevise, SensOperation, MontantDeviseOperation "
-            "FROM main.Operations WHERE CodeCompte = :CodeCompte "
-            "AND DateOperation >= :DateOperationMini AND DateOperation <= :DateOperationMaxi "
-            "AND CodeDevise IN (SELECT CodeDevise FROM MEMORY.Import) "
-            "AND SensOperation IN (SELECT Sens FROM MEMORY.Import) "
-            "AND CAST(ROUND(MontantDeviseOperation * 100) AS INTEGER) IN "
-            "(SELECT CAST(ROUND(Montant * 100) AS INTEGER) FROM MEMORY.Import)");
+        Statement st =
+            db.prepare("SELECT CodeOperation, CAST(julianday(DateOperation) + 0.5 AS INTEGER), CodeDevise, "
+                       "SensOperation, "
+                       "MontantDeviseOperation "
+                       "FROM main.Operations WHERE CodeCompte = :CodeCompte "
+                       "AND DateOperation >= :DateOperationMini AND DateOperation <= :DateOperationMaxi "
+                       "AND CodeDevise IN (SELECT CodeDevise FROM MEMORY.Import) "
+                       "AND SensOperation IN (SELECT Sens FROM MEMORY.Import) "
+                       "AND CAST(ROUND(MontantDeviseOperation * 100) AS INTEGER) IN "
+                       "(SELECT CAST(ROUND(Montant * 100) AS INTEGER) FROM MEMORY.Import)");
         st.bind(":CodeCompte", codeCompte)
             .bind(":DateOperationMini", QDate::fromJulianDay(premier - tolerance))
             .bind(":DateOperationMaxi", QDate::fromJulianDay(dernier + tolerance));
         while (st.next()) {
             const auto devise = devises.constFind(st.getText(2));
-            const QDate date = st.getDate(1);
-            if (devise == devises.constEnd() || !date.isValid())
+            if (devise == devises.constEnd() || st.isNull(1))
                 continue;
             candidats.push_back(
-                {devise.value(), st.getInt(3), Centimes(st.getDouble(4)), date.toJulianDay(), st.getInt(0)});
+                {devise.value(), st.getInt(3), Centimes(st.getDouble(4)), st.getInt64(1), st.getInt(0)});
         }
     }
     std::sort(candidats.begin(), candidats.end());

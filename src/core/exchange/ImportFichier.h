@@ -103,7 +103,8 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
 // then code, not matched to an earlier row, dated within ±tolerance days of the row and with its
 // currency, direction and amount (to the cent); a row without date matches nothing. Reads the
 // candidate operations of the whole date range with one query, and copies what the grid shows of
-// each match into its row. Gives the number of rows matched. Throws DbError.
+// each match into its row; MEMORY.Rapprochements then holds the operations matched. Gives the
+// number of rows matched. Throws DbError.
 int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
                     const ProgressionImport& progression = {});
 

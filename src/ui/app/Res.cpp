@@ -23,6 +23,10 @@ QColor couleurImage(int index) {
         return QColor(0xB3, 0x00, 0x00);
     case ImageRes::Taches:
         return QColor(0x80, 0x00, 0x80);
+    case ImageRes::Recette:
+        return QColor(0x2E, 0x8B, 0x2E);
+    case ImageRes::Depense:
+        return QColor(0xC0, 0x30, 0x30);
     default:
         return QColor(0x40, 0x60, 0x80);
     }
@@ -64,6 +68,15 @@ void dessineMotif(QPainter& p, int index) {
         break;
     case ImageRes::Taches: // tick
         p.drawPolyline(QPolygonF({QPointF(9, 17), QPointF(14, 22), QPointF(24, 10)}));
+        break;
+    case ImageRes::Recette: // plus
+        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 8), QPointF(16, 24));
+        p.drawLine(QPointF(8, 16), QPointF(24, 16));
+        break;
+    case ImageRes::Depense: // minus
+        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 16), QPointF(24, 16));
         break;
     case ImageRes::PagePrecedente:
         p.drawPolyline(QPolygonF({QPointF(19, 8), QPointF(11, 16), QPointF(19, 24)}));

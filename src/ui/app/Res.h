@@ -8,7 +8,7 @@
 QIcon IconePetite(int index);
 QIcon IconeGrande(int index);
 
-// Indexes used by the main window.
+// Indexes used by the main window and the lists.
 namespace ImageRes {
 inline constexpr int Comptes = 1;
 inline constexpr int LivreComptes = 2;
@@ -17,6 +17,8 @@ inline constexpr int Emprunts = 4;
 inline constexpr int Taches = 5;
 inline constexpr int Budgets = 7;
 inline constexpr int TableauBord = 19;
+inline constexpr int Recette = 20; // income category
+inline constexpr int Depense = 21; // expense category
 inline constexpr int PagePrecedente = 29;
 inline constexpr int PageSuivante = 30;
 } // namespace ImageRes

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lists/ListeSaisie.h"
+
+class QLineEdit;
+class QListView;
+class TModeleLibelles;
+class TdmPaiements;
+
+// "Modes de paiement": the payment methods in alphabetical order and the label of the one shown.
+// Output: the code of the payment method shown when "Fermer" was pressed or last saved (−1 for
+// an empty list).
+class TfListePaiements final : public TfListeSaisie {
+    Q_OBJECT
+public:
+    explicit TfListePaiements(TdmPaiements& paiements, QWidget* parent = nullptr);
+
+    int CodeSortie() const { return m_sortie; }
+
+private:
+    void remplitListe() override;
+    void chargeLigne(const QVariant& cle) override;
+    ContenuMessage questionEnregistrement(bool nouvelle) const override;
+    QVariant enregistre() override;
+    bool supprimeLigne(const QVariant& cle) override;
+    void reprendSaisie() override;
+    void ligneCreee() override;
+    void ligneEnregistree(const QVariant& cle) override;
+    void fixeSorties() override;
+
+    TdmPaiements& m_paiements;
+    TModeleLibelles* m_modele;
+    QListView* m_liste;
+    QLineEdit* m_eLibelle;
+    int m_sortie = -1;
+};

@@ -1,0 +1,251 @@
+#include "lists/ListeSaisie.h"
+
+#include "app/Aide.h"
+#include "app/MsgDlg.h"
+#include "lists/ModelesListes.h"
+#include "store/Database.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// Runs one user action; a database failure is shown and ends it.
+template <typename Action> bool protege(Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (const DbError& e) {
+        AfficheErreurBase(e);
+        return false;
+    }
+}
+
+} // namespace
+
+class TfListeSaisie::Chargement final {
+public:
+    explicit Chargement(TfListeSaisie& f) : m_f(f) { ++m_f.m_chargement; }
+    ~Chargement() { --m_f.m_chargement; }
+    Chargement(const Chargement&) = delete;
+    Chargement& operator=(const Chargement&) = delete;
+
+private:
+    TfListeSaisie& m_f;
+};
+
+TfListeSaisie::TfListeSaisie(const QString& pageAide, QWidget* parent) : TfAncModale(parent), m_pageAide(pageAide) {}
+
+QWidget* TfListeSaisie::creeBoutons(const QString& ajouter, const QString& supprimer) {
+    auto* rangee = new QWidget(this);
+    auto* ligne = new QHBoxLayout(rangee);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    const auto bouton = [rangee, ligne](const QString& texte, const char* nom) {
+        auto* b = new QPushButton(texte, rangee);
+        b->setObjectName(QLatin1String(nom));
+        ligne->addWidget(b);
+        return b;
+    };
+    m_bAjouter = bouton(ajouter, "bAjouter");
+    m_bSupprimer = bouton(supprimer, "bSupprimer");
+    ligne->addStretch(1);
+    m_bOK = bouton(QStringLiteral("OK"), "bOK");
+    m_bAnnuler = bouton(QStringLiteral("Annuler"), "bAnnuler");
+    m_bFermer = bouton(QStringLiteral("Fermer"), "bFermer");
+    m_bAide = bouton(QStringLiteral("Aide"), "bAide");
+    // Enter in a field saves the row being edited, and does nothing otherwise.
+    m_bOK->setDefault(true);
+    m_bOK->setEnabled(false);
+    m_bAnnuler->setEnabled(false);
+
+    connect(m_bAjouter, &QPushButton::clicked, this, [this] { protege([this] { ajoute(); }); });
+    connect(m_bSupprimer, &QPushButton::clicked, this, [this] { protege([this] { supprime(); }); });
+    connect(m_bOK, &QPushButton::clicked, this, [this] {
+        if (m_etat != EtatLigne::Consultation)
+            valideSaisie();
+    });
+    connect(m_bAnnuler, &QPushButton::clicked, this, [this] { protege([this] { annuleSaisie(); }); });
+    connect(m_bFermer, &QPushButton::clicked, this, [this] { protege([this] { ferme(); }); });
+    connect(m_bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(m_pageAide); });
+    return rangee;
+}
+
+void TfListeSaisie::installeListe(QAbstractItemView* vue, bool verifieAuFocus) {
+    m_vue = vue;
+    vue->setSelectionMode(QAbstractItemView::SingleSelection);
+    vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(vue->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) { protege([this, index] { ligneChoisie(index); }); });
+    if (verifieAuFocus)
+        vue->installEventFilter(this);
+}
+
+bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
+    if (objet == m_vue && event->type() == QEvent::FocusIn && m_etat != EtatLigne::Consultation && !m_refusRecent) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
+        // Coming back from a message box or another window is not the user entering the list.
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && !VerifieSaisie()) {
+            // The click that gave the list its focus must not move the row either.
+            m_refusRecent = true;
+            QTimer::singleShot(0, this, [this] { m_refusRecent = false; });
+        }
+    }
+    return TfAncModale::eventFilter(objet, event);
+}
+
+bool TfListeSaisie::VerifieSaisie() {
+    if (m_etat == EtatLigne::Consultation)
+        return true;
+    const ContenuMessage question = questionEnregistrement(m_etat == EtatLigne::Creation);
+    switch (QuestionOuiNonAnnuler(question.titre, question.instruction, question.texte)) {
+    case QDialogButtonBox::Yes:
+        return valideSaisie();
+    case QDialogButtonBox::No:
+        return protege([this] { annuleSaisie(); });
+    default:
+        reprendSaisie();
+        return false;
+    }
+}
+
+void TfListeSaisie::done(int resultat) {
+    if (VerifieSaisie())
+        TfAncModale::done(resultat);
+}
+
+void TfListeSaisie::fixeEtat(EtatLigne etat) {
+    m_etat = etat;
+    const bool saisie = etat != EtatLigne::Consultation;
+    m_bOK->setEnabled(saisie);
+    m_bAnnuler->setEnabled(saisie);
+}
+
+void TfListeSaisie::commenceModification() {
+    if (chargement() || m_etat != EtatLigne::Consultation || !m_cle.isValid())
+        return;
+    fixeEtat(EtatLigne::Modification);
+}
+
+QModelIndex TfListeSaisie::indexCle(const QVariant& cle) const {
+    const QAbstractItemModel* modele = m_vue->model();
+    if (!cle.isValid() || modele->rowCount() == 0)
+        return {};
+    const QModelIndexList trouves =
+        modele->match(modele->index(0, 0), RoleCle, cle, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return trouves.isEmpty() ? QModelIndex() : trouves.constFirst();
+}
+
+void TfListeSaisie::selectionne(const QVariant& cle) {
+    ++m_silence;
+    const QModelIndex index = indexCle(cle);
+    if (index.isValid()) {
+        m_vue->setCurrentIndex(index);
+        m_vue->scrollTo(index);
+    } else {
+        m_vue->selectionModel()->clear();
+    }
+    --m_silence;
+}
+
+void TfListeSaisie::afficheLigne(const QVariant& cle) {
+    QModelIndex index = indexCle(cle);
+    if (!index.isValid() && m_vue->model()->rowCount() > 0)
+        index = m_vue->model()->index(0, 0);
+    m_cle = index.isValid() ? index.data(RoleCle) : QVariant();
+    selectionne(m_cle);
+    Chargement chargement(*this);
+    chargeLigne(m_cle);
+}
+
+void TfListeSaisie::rechargeListe(const QVariant& cle) {
+    ++m_silence;
+    remplitListe();
+    --m_silence;
+    afficheLigne(cle);
+}
+
+void TfListeSaisie::ligneChoisie(const QModelIndex& index) {
+    if (m_silence > 0 || !index.isValid())
+        return;
+    const QVariant cible = index.data(RoleCle);
+    if (cible == m_cle && m_etat != EtatLigne::Creation)
+        return;
+    const bool quitte = m_etat == EtatLigne::Consultation || (!m_refusRecent && VerifieSaisie());
+    if (!quitte) {
+        selectionne(m_etat == EtatLigne::Creation ? QVariant() : m_cle);
+        return;
+    }
+    afficheLigne(cible);
+}
+
+bool TfListeSaisie::valideSaisie() {
+    bool enregistree = false;
+    protege([this, &enregistree] {
+        const QVariant cle = enregistre();
+        if (!cle.isValid())
+            return;
+        enregistree = true;
+        fixeEtat(EtatLigne::Consultation);
+        rechargeListe(cle);
+        ligneEnregistree(cle);
+    });
+    return enregistree;
+}
+
+void TfListeSaisie::annuleSaisie() {
+    fixeEtat(EtatLigne::Consultation);
+    afficheLigne(m_cle);
+}
+
+void TfListeSaisie::ajoute() {
+    if (!VerifieSaisie())
+        return;
+    fixeEtat(EtatLigne::Creation);
+    selectionne(QVariant());
+    {
+        Chargement chargement(*this);
+        chargeLigne(QVariant());
+    }
+    ligneCreee();
+}
+
+QVariant TfListeSaisie::cleVoisine() const {
+    const QModelIndex index = indexCle(m_cle);
+    if (!index.isValid())
+        return {};
+    QModelIndex voisin;
+    if (const auto* arbre = qobject_cast<const QTreeView*>(m_vue)) {
+        voisin = arbre->indexBelow(index);
+        if (!voisin.isValid())
+            voisin = arbre->indexAbove(index);
+    } else {
+        voisin = index.siblingAtRow(index.row() + 1);
+        if (!voisin.isValid())
+            voisin = index.siblingAtRow(index.row() - 1);
+    }
+    return voisin.isValid() ? voisin.data(RoleCle) : QVariant();
+}
+
+void TfListeSaisie::supprime() {
+    if (m_etat == EtatLigne::Creation) {
+        annuleSaisie();
+        return;
+    }
+    if (!VerifieSaisie() || !m_cle.isValid())
+        return;
+    const QVariant voisine = cleVoisine();
+    if (supprimeLigne(m_cle))
+        rechargeListe(voisine);
+}
+
+void TfListeSaisie::ferme() {
+    if (!VerifieSaisie())
+        return;
+    fixeSorties();
+    accept();
+}

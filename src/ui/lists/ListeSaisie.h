@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/AncModale.h"
+
+#include <QVariant>
+
+class QAbstractItemView;
+class QModelIndex;
+class QPushButton;
+struct ContenuMessage;
+
+// How the row shown by a list dialog stands.
+enum class EtatLigne { Consultation, Modification, Creation };
+
+// The base of the reference-list dialogs: a list of rows beside fields that edit the row shown.
+// Typing in a field starts a modification and "Ajouter" a creation; "OK" saves and "Annuler"
+// drops the changes, both enabled only meanwhile. Before the row is left (another row chosen,
+// "Ajouter", "Supprimer", the dialog closed) the pending-changes question is asked: Yes saves
+// (a refused save refuses the action too), No drops the changes, Cancel goes back to the
+// fields and refuses the action. Rows are known by their key (the list models' RoleCle).
+// Database failures are shown by the general error box and leave the row in edition.
+class TfListeSaisie : public TfAncModale {
+    Q_OBJECT
+public:
+    EtatLigne etat() const { return m_etat; }
+    // The key of the row shown; invalid when the list is empty. During a creation it is still
+    // the row shown before, to which "Annuler" goes back.
+    QVariant cleCourante() const { return m_cle; }
+    // The pending-changes check; true when the action that asked may go on.
+    bool VerifieSaisie();
+
+protected:
+    TfListeSaisie(const QString& pageAide, QWidget* parent);
+
+    // The row of buttons: `ajouter`, `supprimer`, "OK", "Annuler", "Fermer", "Aide" (object
+    // names bAjouter, bSupprimer, bOK, bAnnuler, bFermer, bAide).
+    QWidget* creeBoutons(const QString& ajouter, const QString& supprimer);
+    // The list whose current row is the row shown; call once its model is set. With
+    // `verifieAuFocus` the pending-changes check also runs when the list gets the focus.
+    void installeListe(QAbstractItemView* vue, bool verifieAuFocus);
+    // Refills the list and shows the row of that key (the first row when it is not there).
+    void rechargeListe(const QVariant& cle);
+    // Selects the row of that key (the first row when it is not there) and shows it.
+    void afficheLigne(const QVariant& cle);
+    // What a change typed by the user calls: starts the modification of the row shown.
+    void commenceModification();
+    // True while the dialog itself fills the fields.
+    bool chargement() const { return m_chargement > 0; }
+
+    // Fills the list's model from the data module.
+    virtual void remplitListe() = 0;
+    // Fills the fields with the row of that key; an invalid key is a new row while creating,
+    // and no row at all otherwise.
+    virtual void chargeLigne(const QVariant& cle) = 0;
+    virtual ContenuMessage questionEnregistrement(bool nouvelle) const = 0;
+    // Checks and saves the fields (a new row while creating): the key saved, or an invalid key
+    // when refused, the refusal shown and the faulty field focused.
+    virtual QVariant enregistre() = 0;
+    // Confirms and deletes that row; true when it was deleted.
+    virtual bool supprimeLigne(const QVariant& cle) = 0;
+    // The answer Cancel to the pending-changes question: back to the fields.
+    virtual void reprendSaisie() = 0;
+    // A creation has started: the empty fields are shown.
+    virtual void ligneCreee() {}
+    // A row was saved.
+    virtual void ligneEnregistree(const QVariant& /*cle*/) {}
+    // "Fermer" sets the outputs.
+    virtual void fixeSorties() {}
+
+    void done(int resultat) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+    QPushButton* m_bAjouter = nullptr;
+    QPushButton* m_bSupprimer = nullptr;
+    QPushButton* m_bOK = nullptr;
+    QPushButton* m_bAnnuler = nullptr;
+    QPushButton* m_bFermer = nullptr;
+    QPushButton* m_bAide = nullptr;
+
+private:
+    class Chargement;
+
+    void ajoute();
+    void supprime();
+    void ferme();
+    void ligneChoisie(const QModelIndex& index);
+    bool valideSaisie();
+    void annuleSaisie();
+    void fixeEtat(EtatLigne etat);
+    void selectionne(const QVariant& cle);
+    QModelIndex indexCle(const QVariant& cle) const;
+    QVariant cleVoisine() const;
+
+    QString m_pageAide;
+    QAbstractItemView* m_vue = nullptr;
+    EtatLigne m_etat = EtatLigne::Consultation;
+    QVariant m_cle;
+    int m_chargement = 0;
+    int m_silence = 0;          // the dialog itself moves the list's current row
+    bool m_refusRecent = false; // the check run at the list's focus was just refused
+};

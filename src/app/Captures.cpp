@@ -9,6 +9,14 @@
 #include "app/Repondeur.h"
 #include "app/SplashScreen.h"
 #include "app/TaskDialog.h"
+#include "lists/ChangeDevise.h"
+#include "lists/LibCategories.h"
+#include "lists/LibDevises.h"
+#include "lists/LibPaiements.h"
+#include "lists/ListeCategories.h"
+#include "lists/ListeDevises.h"
+#include "lists/ListePaiements.h"
+#include "lists/ListeTiers.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
@@ -23,7 +31,9 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -133,6 +143,79 @@ void photographieMenus(Photographe& p, TfMain4& f) {
     }
 }
 
+// The reference lists of the demo dossier, each with a row being edited and the question or
+// refusal that follows; then the same lists emptied, in a scratch dossier.
+void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, const Horloge& horloge) {
+    p.surDialogue = [&p](QDialog& d) {
+        const QString nom = Photographe::nomDialogue(d);
+        if (qobject_cast<TaskDialog*>(&d) || d.objectName() == QLatin1String("fChangeDevise"))
+            return p.photographieEtAnnule(d, nom);
+        if (auto* arbre = d.findChild<QTreeWidget*>(QStringLiteral("tvCategories")))
+            if (arbre->topLevelItemCount() > 0 && arbre->topLevelItem(0)->childCount() > 0)
+                arbre->setCurrentItem(arbre->topLevelItem(0)->child(0));
+        if (auto* grille = d.findChild<QTableView*>(QStringLiteral("cxgDevises")))
+            for (int i = 0; i < grille->model()->rowCount(); ++i)
+                if (grille->model()->index(i, 0).data().toString() == QLatin1String("USD"))
+                    grille->setCurrentIndex(grille->model()->index(i, 0));
+        p.photographie(d, nom);
+        if (auto* bModifierTaux = d.findChild<QPushButton*>(QStringLiteral("bModifierTaux")))
+            bModifierTaux->click();
+        // A label emptied and saved: the refusal; then "Ajouter": the pending-changes question.
+        for (auto* libelle : d.findChildren<QLineEdit*>())
+            if (libelle->objectName().startsWith(QLatin1String("eLibelle"))) {
+                libelle->setText(QString());
+                Q_EMIT libelle->textEdited(QString());
+                p.photographie(d, nom + QStringLiteral("-modification"));
+                d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+                d.findChild<QPushButton*>(QStringLiteral("bAjouter"))->click();
+                break;
+            }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    for (const char* action : {"aOutilsCategories", "aOutilsTiers", "aOutilsModesPaiements", "aOutilsDevises"})
+        declenche(f, action);
+    p.surDialogue = nullptr;
+
+    TdmDossier vide(horloge);
+    if (!TdmDossier::CreeFichier(cheminVide, horloge) || vide.OuvreFichier(cheminVide).etat != EtatOuverture::Ouvert)
+        return;
+    TdmCategories& categories = vide.dmCategories();
+    for (const NoeudCategorie& n : categories.ArbreCategories()) {
+        for (const Categorie& sous : n.sousCategories)
+            categories.SupprimeCategorie(sous.code);
+        categories.SupprimeCategorie(n.categorie.code);
+    }
+    for (const LibelleCode& l : vide.dmPaiements().ListePaiements())
+        vide.dmPaiements().SupprimePaiement(l.code);
+    vide.dmDevises().SupprimeTousTauxDevise(QStringLiteral("USD"));
+    {
+        TfListeCategories dialogue(vide.dmCategories());
+        p.photographie(dialogue, QStringLiteral("Liste-des-categories-vide"));
+    }
+    {
+        TfListeTiers dialogue(vide.dmTiers());
+        p.photographie(dialogue, QStringLiteral("Liste-des-tiers-vide"));
+    }
+    {
+        TfListePaiements dialogue(vide.dmPaiements());
+        p.photographie(dialogue, QStringLiteral("Modes-de-paiement-vide"));
+    }
+    {
+        TfListeDevises dialogue(vide);
+        auto* grille = dialogue.findChild<QTableView*>(QStringLiteral("cxgDevises"));
+        for (int i = 0; i < grille->model()->rowCount(); ++i)
+            if (grille->model()->index(i, 0).data().toString() == TdmDossier::DonneDeviseEuro())
+                grille->setCurrentIndex(grille->model()->index(i, 0));
+        p.photographie(dialogue, QStringLiteral("Liste-des-devises-euro"));
+    }
+    {
+        TfChangeDevise dialogue(vide, QStringLiteral("USD"), horloge.aujourdhui());
+        p.photographie(dialogue, QStringLiteral("Taux-de-change-de-la-devise-vide"));
+    }
+    vide.FermeFichier();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -186,6 +269,8 @@ int main(int argc, char* argv[]) {
     }
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+
+    photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
 
     // Dialogs of the dossier.
     declenche(fenetre, "aFichierMotPasse");

@@ -7,6 +7,7 @@
 #include "app/CadrePage.h"
 #include "app/MsgDlg.h"
 #include "app/Res.h"
+#include "lists/OutilsListes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -207,20 +208,26 @@ void TfMain4::creeCommandes() {
         const char* libelle;
         const char* conseil;
         QKeyCombination raccourci;
+        void (*ouvre)(TdmDossier&, QWidget*);
     } listes[] = {
         {"aOutilsCategories", "Liste des catégories...",
-         "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C},
-        {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers", Qt::ALT | Qt::Key_T},
+         "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C, OuvreListeCategories},
+        {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers", Qt::ALT | Qt::Key_T,
+         OuvreListeTiers},
         {"aOutilsModesPaiements", "Liste des modes de paiement...",
-         "Ajouter, modifier ou supprimer des modes de paiement", Qt::ALT | Qt::Key_M},
+         "Ajouter, modifier ou supprimer des modes de paiement", Qt::ALT | Qt::Key_M, OuvreListePaiements},
         {"aOutilsDevises", "Devises et taux de change...", "Gérer les devises et leur taux de change",
-         Qt::ALT | Qt::Key_D},
+         Qt::ALT | Qt::Key_D, OuvreListeDevises},
     };
     for (const auto& l : listes) {
         a = commande(l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil), QKeySequence(l.raccourci));
+        // The lists feed every page: all of them reload once the dialog is closed.
+        connecte(a, [this, ouvre = l.ouvre] {
+            ouvre(m_dossier, this);
+            RafraichitPages();
+        });
         m_menuOutils->addAction(a);
         m_actionsDossier << a;
-        m_actionsAVenir << a;
     }
     m_menuOutils->addSeparator();
     a = commande("aOutilsCalculatrice", QStringLiteral("Calculatrice"), QStringLiteral("Afficher la calculatrice"),

@@ -45,8 +45,8 @@ TfChangeDevise::TfChangeDevise(TdmDossier& dossier, const QString& codeDevise, c
     m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grille->verticalHeader()->hide();
-    m_grille->horizontalHeader()->setStretchLastSection(true);
+    CompacteGrille(m_grille);
+    m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(380, 200);
     connect(m_grille->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfChangeDevise::ligneChoisie);
 

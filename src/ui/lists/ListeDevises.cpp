@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Decimals a currency can show.
@@ -43,10 +45,9 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_grille->setObjectName(QStringLiteral("cxgDevises"));
     m_grille->setModel(m_modele);
     m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grille->verticalHeader()->hide();
-    m_grille->horizontalHeader()->setStretchLastSection(true);
-    m_grille->setColumnWidth(0, 50);
-    m_grille->setColumnWidth(1, 150);
+    CompacteGrille(m_grille);
+    m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grille->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grille->setMinimumSize(300, 340);
 
     m_champs = new QWidget(this);
@@ -76,6 +77,7 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_eNombreDecimales = new QSpinBox(gbAffichage);
     m_eNombreDecimales->setObjectName(QStringLiteral("eNombreDecimales"));
     m_eNombreDecimales->setRange(0, kDecimalesMax);
+    m_eNombreDecimales->setMaximumWidth(60);
     auto* formAffichage = new QFormLayout(gbAffichage);
     formAffichage->addRow(etiquette(QStringLiteral("Symbole pour affichage:"), m_eSymbole, gbAffichage), m_eSymbole);
     formAffichage->addRow(etiquette(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, gbAffichage),
@@ -152,7 +154,12 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_grille->setFocus();
 }
 
-void TfListeDevises::remplitListe() { m_modele->remplit(m_dossier.dmDevises().ListeDevises()); }
+void TfListeDevises::remplitListe() {
+    QList<Devise> devises = m_dossier.dmDevises().ListeDevises();
+    std::sort(devises.begin(), devises.end(),
+              [](const Devise& a, const Devise& b) { return LibelleAvant(a.libelleDevise, b.libelleDevise); });
+    m_modele->remplit(std::move(devises));
+}
 
 void TfListeDevises::codeModifiable(bool modifiable) {
     m_eCode->setReadOnly(!modifiable);

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
     : TfListeSaisie(QStringLiteral("TiersListe"), parent), m_tiers(tiers) {
     setObjectName(QStringLiteral("fListeTiers"));
@@ -75,6 +77,13 @@ TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
     formAdresse->addRow(libelle(QStringLiteral("Portable:"), m_ePortable), m_ePortable);
     formAdresse->addRow(libelle(QStringLiteral("Adresse Mail:"), m_eMail), m_eMail);
     formAdresse->addRow(libelle(QStringLiteral("Site internet:"), m_eURL), m_eURL);
+
+    // The labels of both groups share one width, so their fields line up.
+    int largeur = 0;
+    for (const QLabel* l : description->findChildren<QLabel*>())
+        largeur = std::max(largeur, l->sizeHint().width());
+    for (QLabel* l : description->findChildren<QLabel*>())
+        l->setMinimumWidth(largeur);
 
     auto* colonne = new QVBoxLayout(description);
     colonne->addWidget(gbDescription);

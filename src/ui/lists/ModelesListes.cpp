@@ -2,7 +2,17 @@
 
 #include "lists/ChampsSaisie.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <utility>
+
+void CompacteGrille(QTableView* grille) {
+    grille->verticalHeader()->hide();
+    grille->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
+    grille->setWordWrap(false);
+}
 
 void TModeleLibelles::remplit(QList<LibelleCode> lignes) {
     beginResetModel();

@@ -7,12 +7,17 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+class QTableView;
+
 // The role under which the list models give the key of a row (its code).
 inline constexpr int RoleCle = Qt::UserRole + 1;
 
 // Decimals shown for one unit of a currency in euros and for one euro in the currency.
 inline constexpr int DECIMALES_DEVISE_EN_PIVOT = 8;
 inline constexpr int DECIMALES_PIVOT_EN_DEVISE = 7;
+
+// Gives a grid the look of the program's grids: no row header, rows as high as one line of text.
+void CompacteGrille(QTableView* grille);
 
 // Labels with their codes, in the order given: the payee and payment-method lists.
 class TModeleLibelles final : public QAbstractListModel {

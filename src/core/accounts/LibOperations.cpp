@@ -538,8 +538,10 @@ std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const Q
 }
 
 bool TdmOperations::NumeroChequeUtilise(int codeCompte, const QString& numeroCheque, int codeOperation) {
+    // An empty number is never a duplicate; saying so lets the engine use the index of cheques.
     Statement st = m_dossier.db().prepare("SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte AND NumeroCheque "
-                                          "= :NumeroCheque AND CodeOperation <> :CodeOperation LIMIT 1");
+                                          "= :NumeroCheque AND NumeroCheque <> '' AND CodeOperation <> :CodeOperation "
+                                          "LIMIT 1");
     st.bind(":CodeCompte", codeCompte).bind(":NumeroCheque", numeroCheque).bind(":CodeOperation", codeOperation);
     return st.next();
 }
@@ -648,13 +650,16 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
 // --- Deferred operations come due ---
 
 QList<OperationDifferee> TdmOperations::OperationsDiffereesAEcheance() {
+    // Sorted here: an ORDER BY would lead the engine away from the small index of deferred rows.
     Statement st = m_dossier.db().prepare(
-        "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = 7 AND DateDebit <= :Aujourdhui "
-        "ORDER BY CodeCompte, CodeOperation");
+        "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = 7 AND DateDebit <= :Aujourdhui");
     st.bind(":Aujourdhui", m_dossier.horloge().aujourdhui());
     QList<OperationDifferee> liste;
     while (st.next())
         liste.append({st.getInt(0), st.getInt(1)});
+    std::sort(liste.begin(), liste.end(), [](const OperationDifferee& a, const OperationDifferee& b) {
+        return std::pair(a.codeCompte, a.codeOperation) < std::pair(b.codeCompte, b.codeOperation);
+    });
     return liste;
 }
 
@@ -730,16 +735,26 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)
             .exec();
+        // Rows whose amounts would not change are not rewritten: on a second run, or in a dossier
+        // with one currency, the refresh then writes almost nothing.
         db.prepare("UPDATE Ventilation SET MontantDeviseCompte = MontantDeviseOperation * (SELECT T.TauxCompte FROM "
                    "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation), "
                    "MontantDeviseDossier = MontantDeviseOperation * (SELECT T.TauxDossier FROM "
                    "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) "
-                   "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation)")
+                   "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation) AND "
+                   "(MontantDeviseCompte IS NOT MontantDeviseOperation * (SELECT T.TauxCompte FROM "
+                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) OR "
+                   "MontantDeviseDossier IS NOT MontantDeviseOperation * (SELECT T.TauxDossier FROM "
+                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation))")
             .exec();
         db.prepare("UPDATE Operations SET MontantDeviseCompte = MontantDeviseOperation * TauxOperation(CodeDevise, "
                    "(SELECT C.CodeDevise FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation), "
                    "MontantDeviseDossier = MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
-                   "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin")
+                   "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin AND ("
+                   "MontantDeviseCompte IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, (SELECT C.CodeDevise "
+                   "FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation) OR "
+                   "MontantDeviseDossier IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
+                   "DateOperation))")
             .bind(":DeviseDossier", deviseDossier)
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)

@@ -122,6 +122,10 @@ const char* const kEtape500[] = {
     "CREATE INDEX IF NOT EXISTS \"Operations.I_CompteDateSoldes\" ON Operations (CodeCompte, DateOperation, "
     "EtatOperation, SensOperation, MontantDeviseCompte)",
     "CREATE INDEX IF NOT EXISTS \"Operations.I_Differees\" ON Operations (DateDebit) WHERE EtatOperation = 7",
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_ChequesCompte\" ON Operations (CodeCompte, NumeroCheque) WHERE "
+    "NumeroCheque <> ''",
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_VirementsTiers\" ON Operations (LibelleTiers, DateOperation) WHERE "
+    "TypeOperation = 7",
     "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationDebit\" ON Virements (CodeOperationDebit)",
     "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationCredit\" ON Virements (CodeOperationCredit)",
 };

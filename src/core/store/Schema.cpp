@@ -242,6 +242,9 @@ const Index kIndex[] = {
      "CodeCompte, DateOperation, EtatOperation, SensOperation, MontantDeviseCompte", false},
     // The few deferred operations, found at each opening without reading the table.
     {"Operations", "I_Differees", "DateDebit", false, "EtatOperation = 7"},
+    // The cheque numbers and the transfer halves, looked up by the entry dialogs.
+    {"Operations", "I_ChequesCompte", "CodeCompte, NumeroCheque", false, "NumeroCheque <> ''"},
+    {"Operations", "I_VirementsTiers", "LibelleTiers, DateOperation", false, "TypeOperation = 7"},
     {"Virements", "I_CodeOperationDebit", "CodeOperationDebit", false},
     {"Virements", "I_CodeOperationCredit", "CodeOperationCredit", false},
     {"Tiers", "I_Libelle", "LibelleTiers", false},

@@ -392,6 +392,21 @@ private Q_SLOTS:
         fenetre.FermeFichier(false);
     }
 
+    void aFailedBackupCopyIsReportedAndLeavesNoStamp() {
+        const QString chemin = nouveauDossier(QStringLiteral("CopieRatee.tvd"));
+        Repondeurs r;
+        r.surFichier = [&](const DemandeFichier&) { return m_dir.filePath(QStringLiteral("absent/sous/Copie.tvd")); };
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        action(fenetre, "aFichierSauvegarder")->trigger();
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(r.boites.at(1).instruction, QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"));
+        const EtatSauvegarde etat = fenetre.dossier().DonneEtatSauvegarde();
+        QCOMPARE(etat.nombreSauvegardes, 0);
+        QVERIFY(!etat.dateDerniereSauvegarde.isValid());
+        fenetre.FermeFichier(false);
+    }
+
     void aBackupCannotReplaceTheOpenDossier() {
         const QString chemin = nouveauDossier(QStringLiteral("Ecrase.tvd"));
         Repondeurs r;

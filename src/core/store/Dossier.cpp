@@ -404,6 +404,14 @@ void TdmDossier::MarqueSauvegarde(const QDateTime& instant) {
         .exec();
 }
 
+void TdmDossier::RetablitEtatSauvegarde(const EtatSauvegarde& etat) {
+    m_db.prepare("UPDATE Dossier SET DateDerniereSauvegarde = :Instant, NombreSauvegardes = :Nombre "
+                 "WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+        .bind(":Instant", etat.dateDerniereSauvegarde)
+        .bind(":Nombre", etat.nombreSauvegardes)
+        .exec();
+}
+
 bool TdmDossier::CopieVers(const QString& cible, QString* erreur) {
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     QFile source(m_chemin);

@@ -106,6 +106,8 @@ public:
     EtatSauvegarde DonneEtatSauvegarde();
     // Stamps the Dossier row with a backup made at `instant` (count + 1) before the copy is made.
     void MarqueSauvegarde(const QDateTime& instant);
+    // Puts back the stamps read before MarqueSauvegarde when the copy it announced failed.
+    void RetablitEtatSauvegarde(const EtatSauvegarde& etat);
     // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically).
     bool CopieVers(const QString& cible, QString* erreur = nullptr);
     // Rewrites the file compacted, in place; the dossier stays open.

@@ -121,6 +121,7 @@ private:
     void commandeEntretien(bool reparation);
     void commandePreferences();
     void afficheFichierIntrouvable(const QString& chemin);
+    bool copieDossier(const QString& chemin, QString* erreur);
     void enregistreBarres();
     void restaureBarres();
     void memoriseDossierParDefaut(const QString& chemin);
@@ -129,6 +130,7 @@ private:
     const Horloge& m_horloge;
     TdmDossier m_dossier;
     TListeFichiersRecents m_recents;
+    EtatSauvegarde m_etatAvantCopie; // the stamps before the backup under way
 
     QStringList m_arguments;
     QPointer<QSplashScreen> m_splash;

@@ -229,16 +229,24 @@ void TfMain4::FermeFichier(bool avecRappel) {
         ActiveCommandesDossier(false);
     });
     QString erreurCopie;
-    if (!copie.isEmpty()) {
-        SablierActif sablier;
-        m_dossier.dmParametres().EnregistreParametres();
-        if (!m_dossier.CopieVers(copie, &erreurCopie) && erreurCopie.isEmpty())
-            erreurCopie = QStringLiteral("La copie vers '%1' a échoué.").arg(copie);
-    }
+    const bool copiee = copie.isEmpty() || copieDossier(copie, &erreurCopie);
     m_dossier.FermeFichier();
-    if (!erreurCopie.isEmpty())
+    if (!copiee)
         MessageErreur(QStringLiteral("Effectuer une copie de sauvegarde"),
                       QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"), erreurCopie);
+}
+
+// The copy carries the preferences and the new backup stamp; when it fails the stamp is taken
+// back, so the reminder still knows no backup was made.
+bool TfMain4::copieDossier(const QString& chemin, QString* erreur) {
+    SablierActif sablier;
+    m_dossier.dmParametres().EnregistreParametres();
+    if (m_dossier.CopieVers(chemin, erreur))
+        return true;
+    if (erreur->isEmpty())
+        *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(chemin);
+    m_dossier.RetablitEtatSauvegarde(m_etatAvantCopie);
+    return false;
 }
 
 void TfMain4::enregistreBarres() {
@@ -377,6 +385,7 @@ QString TfMain4::CopieSauvegarde() {
                                      "préférence sur un autre disque ou sur une clé USB."));
         return QString();
     }
+    m_etatAvantCopie = m_dossier.DonneEtatSauvegarde();
     m_dossier.MarqueSauvegarde(maintenant);
     return chemin;
 }
@@ -412,13 +421,7 @@ void TfMain4::commandeSauvegarder() {
     if (chemin.isEmpty())
         return;
     QString erreur;
-    bool copiee = false;
-    {
-        SablierActif sablier;
-        m_dossier.dmParametres().EnregistreParametres();
-        copiee = m_dossier.CopieVers(chemin, &erreur);
-    }
-    if (!copiee)
+    if (!copieDossier(chemin, &erreur))
         MessageErreur(QStringLiteral("Effectuer une copie de sauvegarde"),
                       QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"), erreur);
 }

@@ -9,8 +9,8 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -81,18 +81,34 @@ void TfListeSaisie::installeListe(QAbstractItemView* vue, bool verifieAuFocus) {
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(vue->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { protege([this, index] { ligneChoisie(index); }); });
+    vue->viewport()->installEventFilter(this);
     if (verifieAuFocus)
         vue->installEventFilter(this);
 }
 
 bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
-    if (objet == m_vue && event->type() == QEvent::FocusIn && m_etat != EtatLigne::Consultation && !m_refusRecent) {
-        const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
-        // Coming back from a message box or another window is not the user entering the list.
-        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && !VerifieSaisie()) {
-            // The click that gave the list its focus must not move the row either.
-            m_refusRecent = true;
-            QTimer::singleShot(0, this, [this] { m_refusRecent = false; });
+    if (m_vue && m_etat != EtatLigne::Consultation) {
+        const QEvent::Type type = event->type();
+        if (objet == m_vue->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+            // The row clicked is read before the question: saving refills the list, and the
+            // press must not land on whatever row then lies under the pointer.
+            const QModelIndex index = m_vue->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const QVariant cible = index.isValid() ? index.data(RoleCle) : QVariant();
+            if (cible.isValid() && cible == m_cle && m_etat == EtatLigne::Modification)
+                return TfAncModale::eventFilter(objet, event);
+            protege([this, &cible] {
+                if (VerifieSaisie() && cible.isValid())
+                    afficheLigne(cible);
+            });
+            return true;
+        }
+        if (objet == m_vue && type == QEvent::FocusIn) {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
+            // A click is answered above; coming back from a box or another window is not the
+            // user entering the list.
+            if (raison != Qt::MouseFocusReason && raison != Qt::ActiveWindowFocusReason &&
+                raison != Qt::PopupFocusReason)
+                VerifieSaisie();
         }
     }
     return TfAncModale::eventFilter(objet, event);
@@ -175,8 +191,7 @@ void TfListeSaisie::ligneChoisie(const QModelIndex& index) {
     const QVariant cible = index.data(RoleCle);
     if (cible == m_cle && m_etat != EtatLigne::Creation)
         return;
-    const bool quitte = m_etat == EtatLigne::Consultation || (!m_refusRecent && VerifieSaisie());
-    if (!quitte) {
+    if (m_etat != EtatLigne::Consultation && !VerifieSaisie()) {
         selectionne(m_etat == EtatLigne::Creation ? QVariant() : m_cle);
         return;
     }

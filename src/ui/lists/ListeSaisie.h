@@ -35,8 +35,9 @@ protected:
     // The row of buttons: `ajouter`, `supprimer`, "OK", "Annuler", "Fermer", "Aide" (object
     // names bAjouter, bSupprimer, bOK, bAnnuler, bFermer, bAide).
     QWidget* creeBoutons(const QString& ajouter, const QString& supprimer);
-    // The list whose current row is the row shown; call once its model is set. With
-    // `verifieAuFocus` the pending-changes check also runs when the list gets the focus.
+    // The list whose current row is the row shown; call once its model is set. A click on
+    // the list runs the pending-changes check first; with `verifieAuFocus` entering the list
+    // from the keyboard does too.
     void installeListe(QAbstractItemView* vue, bool verifieAuFocus);
     // Refills the list and shows the row of that key (the first row when it is not there).
     void rechargeListe(const QVariant& cle);
@@ -96,6 +97,5 @@ private:
     EtatLigne m_etat = EtatLigne::Consultation;
     QVariant m_cle;
     int m_chargement = 0;
-    int m_silence = 0;          // the dialog itself moves the list's current row
-    bool m_refusRecent = false; // the check run at the list's focus was just refused
+    int m_silence = 0; // the dialog itself moves the list's current row
 };

@@ -186,6 +186,25 @@ private Q_SLOTS:
         }
     }
 
+    void theToolbarLayoutSurvivesTheNextOpening() {
+        Repondeurs r;
+        const QString chemin = nouveauDossier(QStringLiteral("Barres.tvd"));
+        {
+            TfMain4 fenetre(&m_horloge);
+            QVERIFY(fenetre.OuvreFichier(chemin));
+            auto* navigateur = fenetre.findChild<QToolBar*>(QStringLiteral("tbxtNavigateur"));
+            fenetre.addToolBar(Qt::LeftToolBarArea, navigateur);
+            fenetre.FermeFichier(false);
+            QVERIFY(!navigateur->isVisibleTo(&fenetre));
+        }
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        auto* navigateur = fenetre.findChild<QToolBar*>(QStringLiteral("tbxtNavigateur"));
+        QCOMPARE(fenetre.toolBarArea(navigateur), Qt::LeftToolBarArea);
+        QVERIFY(navigateur->isVisibleTo(&fenetre));
+        fenetre.FermeFichier(false);
+    }
+
     void aTenthDossierDropsTheOldestRecentFile() {
         Repondeurs r;
         QStringList chemins;

@@ -1,7 +1,5 @@
-#include "RepondeurTest.h"
-
 #include "DossierOperations.h"
-
+#include "RepondeurTest.h"
 #include "app/Main4.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
@@ -36,7 +34,9 @@ template <typename T> T* enfant(QWidget& parent, const char* nom) {
     return w;
 }
 
-void clique(QWidget& dialogue, const char* bouton) { enfant<QPushButton>(dialogue, bouton)->click(); }
+void clique(QWidget& dialogue, const char* bouton) {
+    enfant<QPushButton>(dialogue, bouton)->click();
+}
 
 // Types the text key by key; accented letters arrive as the keyboard sends them, as text.
 void tape(QWidget* champ, const QString& texte) {
@@ -57,8 +57,9 @@ void saisit(QLineEdit* champ, const QString& texte) {
 // The row of the list (or node of the tree) showing that label; invalid when none does.
 QModelIndex ligne(QAbstractItemView* vue, const QString& libelle, int colonne = 0) {
     const QAbstractItemModel* m = vue->model();
-    const QModelIndexList trouves = m->match(m->index(0, colonne), Qt::DisplayRole, libelle, 1,
-                                             Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
+    const QModelIndexList trouves =
+        m->match(m->index(0, colonne), Qt::DisplayRole, libelle, 1,
+                 Qt::MatchFixedString | Qt::MatchCaseSensitive | Qt::MatchRecursive);
     return trouves.isEmpty() ? QModelIndex() : trouves.constFirst();
 }
 
@@ -79,7 +80,9 @@ QStringList noms(std::initializer_list<const char*> textes) {
     return liste;
 }
 
-QString libelleCourant(QAbstractItemView* vue) { return vue->currentIndex().data().toString(); }
+QString libelleCourant(QAbstractItemView* vue) {
+    return vue->currentIndex().data().toString();
+}
 
 QDialogButtonBox::StandardButton bouton(const QString& nom) {
     return nom == QLatin1String("Oui")   ? QDialogButtonBox::Yes
@@ -146,14 +149,17 @@ private Q_SLOTS:
             const int code = categories.CodeSousCategorieParLibelle(alimentation, sous);
             QCOMPARE(categories.DonneCategorie(code)->libelleParente, QStringLiteral("Nourriture"));
         }
-        QVERIFY(enfant<QComboBox>(dialogue, "cbCategorieParente")->findText(QStringLiteral("Nourriture")) >= 0);
+        QVERIFY(enfant<QComboBox>(dialogue, "cbCategorieParente")->findText(QStringLiteral("Nourriture")) >=
+                0);
 
         choisit(arbre, QStringLiteral("Restaurant"));
         QVERIFY(enfant<QCheckBox>(dialogue, "cbSousCategorie")->isEnabled());
-        QCOMPARE(enfant<QComboBox>(dialogue, "cbCategorieParente")->currentText(), QStringLiteral("Nourriture"));
+        QCOMPARE(enfant<QComboBox>(dialogue, "cbCategorieParente")->currentText(),
+                 QStringLiteral("Nourriture"));
         clique(dialogue, "bFermer");
         QCOMPARE(dialogue.result(), int(QDialog::Accepted));
-        QCOMPARE(dialogue.CodeSortie(), categories.CodeSousCategorieParLibelle(alimentation, QStringLiteral("Restaurant")));
+        QCOMPARE(dialogue.CodeSortie(),
+                 categories.CodeSousCategorieParLibelle(alimentation, QStringLiteral("Restaurant")));
         QCOMPARE(dialogue.CodeParenteSortie(), alimentation);
     }
 
@@ -161,26 +167,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("modifiee"); // the category changed; empty: a new one
         QTest::addColumn<QString>("parente");  // the parent chosen; empty: top level
         QTest::addColumn<QString>("libelle");
-        QTest::addColumn<QString>("refus");    // the instruction of the refusal; empty: saved
-        QTest::addColumn<QString>("champ");    // the field then focused
+        QTest::addColumn<QString>("refus"); // the instruction of the refusal; empty: saved
+        QTest::addColumn<QString>("champ"); // the field then focused
 
-        QTest::newRow("a label used under another parent is accepted")
-            << "" << "Logement" << "Restaurant" << "" << "";
+        QTest::newRow("a label used under another parent is accepted") << ""
+                                                                       << "Logement"
+                                                                       << "Restaurant"
+                                                                       << ""
+                                                                       << "";
         QTest::newRow("a label used by a sibling is refused whatever its case")
-            << "" << "Alimentation" << "BOULANGERIE" << "Le libellé de cette catégorie a déjà été utilisé"
+            << ""
+            << "Alimentation"
+            << "BOULANGERIE"
+            << "Le libellé de cette catégorie a déjà été utilisé"
             << "eLibelleCategorie";
         QTest::newRow("a top-level label differing only by case is refused")
-            << "" << "" << "alimentation" << "Le libellé de cette catégorie a déjà été utilisé"
+            << ""
+            << ""
+            << "alimentation"
+            << "Le libellé de cette catégorie a déjà été utilisé"
             << "eLibelleCategorie";
         QTest::newRow("moving a sub-category beside one of the same label is refused")
-            << "Restaurant" << "Loisirs" << "Sorties" << "Le libellé de cette catégorie a déjà été utilisé"
+            << "Restaurant"
+            << "Loisirs"
+            << "Sorties"
+            << "Le libellé de cette catégorie a déjà été utilisé"
             << "eLibelleCategorie";
-        QTest::newRow("changing only the case of a label is accepted")
-            << "Boulangerie" << "Alimentation" << "boulangerie" << "" << "";
-        QTest::newRow("a blank label is refused")
-            << "" << "" << "   " << "Saisissez un libellé pour cette catégorie" << "eLibelleCategorie";
+        QTest::newRow("changing only the case of a label is accepted") << "Boulangerie"
+                                                                       << "Alimentation"
+                                                                       << "boulangerie"
+                                                                       << ""
+                                                                       << "";
+        QTest::newRow("a blank label is refused") << ""
+                                                  << ""
+                                                  << "   "
+                                                  << "Saisissez un libellé pour cette catégorie"
+                                                  << "eLibelleCategorie";
         QTest::newRow("a sub-category without a parent is refused on the parent list")
-            << "" << "-" << "Divers" << "Indiquer la catégorie dans laquelle affecter cette sous catégorie"
+            << ""
+            << "-"
+            << "Divers"
+            << "Indiquer la catégorie dans laquelle affecter cette sous catégorie"
             << "cbCategorieParente";
     }
 
@@ -244,14 +271,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ligneFinale");
         QTest::addColumn<QString>("libelleAffiche");
 
-        const QString modifications = QStringLiteral("Voulez-vous enregistrer les modifications apportées à ce tiers ?");
+        const QString modifications =
+            QStringLiteral("Voulez-vous enregistrer les modifications apportées à ce tiers ?");
         const QString nouveau = QStringLiteral("Voulez-vous enregistrer ce nouveau tiers ?");
         for (const bool clavier : {false, true}) {
             const char* par = clavier ? ", by keyboard" : ", by mouse";
             QTest::addRow("Yes saves the changes and moves on%s", par)
-                << clavier << false << "Oui" << modifications << noms({"Alpha modifié", "Beta"}) << "Beta" << "Beta";
+                << clavier << false << "Oui" << modifications << noms({"Alpha modifié", "Beta"}) << "Beta"
+                << "Beta";
             QTest::addRow("No drops the changes and moves on%s", par)
-                << clavier << false << "Non" << modifications << noms({"Alpha", "Beta"}) << "Beta" << "Beta";
+                << clavier << false << "Non" << modifications << noms({"Alpha", "Beta"}) << "Beta"
+                << "Beta";
             QTest::addRow("Cancel keeps the row in edition%s", par)
                 << clavier << false << "Annuler" << modifications << noms({"Alpha", "Beta"}) << "Alpha"
                 << "Alpha modifié";
@@ -259,9 +289,11 @@ private Q_SLOTS:
                 << clavier << true << "Oui" << nouveau << noms({"Alpha", "Alpha modifié", "Beta"}) << "Beta"
                 << "Beta";
             QTest::addRow("No drops a new payee and moves on%s", par)
-                << clavier << true << "Non" << nouveau << noms({"Alpha", "Beta"}) << "Beta" << "Beta";
+                << clavier << true << "Non" << nouveau << noms({"Alpha", "Beta"}) << "Beta"
+                << "Beta";
             QTest::addRow("Cancel keeps the new payee in edition%s", par)
-                << clavier << true << "Annuler" << nouveau << noms({"Alpha", "Beta"}) << "" << "Alpha modifié";
+                << clavier << true << "Annuler" << nouveau << noms({"Alpha", "Beta"}) << ""
+                << "Alpha modifié";
         }
     }
 
@@ -299,8 +331,9 @@ private Q_SLOTS:
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites.at(0).titre, QStringLiteral("Saisie d'un tiers"));
         QCOMPARE(r.boites.at(0).instruction, instruction);
-        QCOMPARE(r.boites.at(0).texte, QStringLiteral("Appuyez sur le bouton 'Annuler' pour annuler votre dernière "
-                                                      "action et poursuivre la saisie de ce tiers."));
+        QCOMPARE(r.boites.at(0).texte,
+                 QStringLiteral("Appuyez sur le bouton 'Annuler' pour annuler votre dernière "
+                                "action et poursuivre la saisie de ce tiers."));
         QStringList stockes;
         for (const LibelleCode& t : d.dossier().dmTiers().ListeTiers())
             stockes << t.libelle;
@@ -309,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(liste->selectionModel()->selectedIndexes().size(), ligneFinale.isEmpty() ? 0 : 1);
         QCOMPARE(libelle->text(), libelleAffiche);
         const bool annule = reponse == QLatin1String("Annuler");
-        QCOMPARE(dialogue.etat(), !annule ? EtatLigne::Consultation
+        QCOMPARE(dialogue.etat(), !annule   ? EtatLigne::Consultation
                                   : nouveau ? EtatLigne::Creation
                                             : EtatLigne::Modification);
         QCOMPARE(enfant<QPushButton>(dialogue, "bOK")->isEnabled(), annule);
@@ -341,8 +374,9 @@ private Q_SLOTS:
         saisit(enfant<QLineEdit>(dialogue, "eLibellePaiement"), QStringLiteral("Chèque emploi"));
         clique(dialogue, "bFermer");
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites.at(0).instruction,
-                 QStringLiteral("Voulez-vous enregistrer les modifications apportées à ce mode de paiement ?"));
+        QCOMPARE(
+            r.boites.at(0).instruction,
+            QStringLiteral("Voulez-vous enregistrer les modifications apportées à ce mode de paiement ?"));
         QCOMPARE(dialogue.isVisible(), !ferme);
         QCOMPARE(paiements.CodePaiementParLibelle(libelleFinal), cheque);
         if (ferme)
@@ -376,23 +410,30 @@ private Q_SLOTS:
 
         const QString confirmeCategorie = QStringLiteral("Supprimer une catégorie");
         QTest::newRow("a category used by a split line is kept")
-            << "categories" << "Boulangerie" << QStringList{confirmeCategorie, confirmeCategorie}
+            << "categories"
+            << "Boulangerie" << QStringList{confirmeCategorie, confirmeCategorie}
             << "Vous ne pouvez pas supprimer cette catégorie";
         QTest::newRow("a category holding sub-categories is kept")
-            << "categories" << "Santé" << QStringList{confirmeCategorie, confirmeCategorie}
+            << "categories"
+            << "Santé" << QStringList{confirmeCategorie, confirmeCategorie}
             << "Vous ne pouvez pas supprimer cette catégorie";
-        QTest::newRow("an unused category is deleted")
-            << "categories" << "Gaz" << QStringList{confirmeCategorie} << "";
+        QTest::newRow("an unused category is deleted") << "categories"
+                                                       << "Gaz" << QStringList{confirmeCategorie} << "";
         QTest::newRow("a payee used by an operation is kept")
-            << "tiers" << "Boulangerie Martin" << noms({"Supprimer un tiers", "Supprimer un tiers"})
+            << "tiers"
+            << "Boulangerie Martin" << noms({"Supprimer un tiers", "Supprimer un tiers"})
             << "Vous ne pouvez pas supprimer ce tiers";
-        QTest::newRow("an unused payee is deleted") << "tiers" << "Garage Dupont" << noms({"Supprimer un tiers"}) << "";
+        QTest::newRow("an unused payee is deleted") << "tiers"
+                                                    << "Garage Dupont" << noms({"Supprimer un tiers"}) << "";
         QTest::newRow("a currency used by an account is kept without asking")
-            << "devises" << "USD" << noms({"Supprimer une devise"}) << "Vous ne pouvez pas supprimer cette devise";
-        QTest::newRow("the euro is kept") << "devises" << "EUR" << noms({"Supprimer une devise"})
-                                          << "Vous ne pouvez pas supprimer cette devise";
+            << "devises"
+            << "USD" << noms({"Supprimer une devise"}) << "Vous ne pouvez pas supprimer cette devise";
+        QTest::newRow("the euro is kept")
+            << "devises"
+            << "EUR" << noms({"Supprimer une devise"}) << "Vous ne pouvez pas supprimer cette devise";
         QTest::newRow("an unused currency is deleted with its rates")
-            << "devises" << "CHF" << noms({"Supprimer une devise"}) << "";
+            << "devises"
+            << "CHF" << noms({"Supprimer une devise"}) << "";
     }
 
     void deletion() {
@@ -407,7 +448,8 @@ private Q_SLOTS:
         creeTiers(d.dossier(), QStringLiteral("Garage Dupont"));
         SaisieOperation achat = DossierOperations::saisie(compte, 4.5);
         achat.libelleTiers = QStringLiteral("Boulangerie Martin");
-        achat.ventilation.append({QStringLiteral("Alimentation"), QStringLiteral("Boulangerie"), 4.5, {}, {}, {}});
+        achat.ventilation.append(
+            {QStringLiteral("Alimentation"), QStringLiteral("Boulangerie"), 4.5, {}, {}, {}});
         d.reserve(achat);
 
         Repondeurs r;
@@ -490,15 +532,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<double>("deviseEnPivot"); // stored; 0: refused
         QTest::addColumn<double>("pivotEnDevise");
-        QTest::addColumn<QString>("affiche");      // what the other field shows afterwards
+        QTest::addColumn<QString>("affiche"); // what the other field shows afterwards
 
         QTest::newRow("0,5 alone in one unit in euros stores 0.5 and 2")
-            << "cxceDeviseEnPivot" << "0,5" << 0.5 << 2.0 << "2,0000000";
-        QTest::newRow("a point is read as the decimal comma") << "cxceDeviseEnPivot" << "0.5" << 0.5 << 2.0
-                                                              << "2,0000000";
+            << "cxceDeviseEnPivot"
+            << "0,5" << 0.5 << 2.0 << "2,0000000";
+        QTest::newRow("a point is read as the decimal comma") << "cxceDeviseEnPivot"
+                                                              << "0.5" << 0.5 << 2.0 << "2,0000000";
         QTest::newRow("4 alone in one euro in the currency stores 0.25 and 4")
-            << "cxcePivotEnDevise" << "4" << 0.25 << 4.0 << "0,25000000";
-        QTest::newRow("a zero rate is refused") << "cxceDeviseEnPivot" << "0" << 0.0 << 0.0 << "";
+            << "cxcePivotEnDevise"
+            << "4" << 0.25 << 4.0 << "0,25000000";
+        QTest::newRow("a zero rate is refused") << "cxceDeviseEnPivot"
+                                                << "0" << 0.0 << 0.0 << "";
     }
 
     void rateEntry() {
@@ -518,8 +563,9 @@ private Q_SLOTS:
         QCOMPARE(enfant<QLineEdit>(dialogue, "eDate")->text(), QStringLiteral("02/01/2025"));
         saisit(enfant<QLineEdit>(dialogue, "eDate"), QStringLiteral("10/03/2024"));
         auto* tape = enfant<QLineEdit>(dialogue, qPrintable(champ));
-        auto* autre = enfant<QLineEdit>(dialogue, champ == QLatin1String("cxceDeviseEnPivot") ? "cxcePivotEnDevise"
-                                                                                              : "cxceDeviseEnPivot");
+        auto* autre =
+            enfant<QLineEdit>(dialogue, champ == QLatin1String("cxceDeviseEnPivot") ? "cxcePivotEnDevise"
+                                                                                    : "cxceDeviseEnPivot");
         QVERIFY(!autre->text().isEmpty());
         saisit(tape, saisie);
         QVERIFY(autre->text().isEmpty());
@@ -528,7 +574,8 @@ private Q_SLOTS:
         if (deviseEnPivot == 0.0) {
             QCOMPARE(r.boites.size(), 1);
             QCOMPARE(r.boites.at(0).titre, QStringLiteral("Saisie du taux de change"));
-            QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le taux de change de la devise doit être renseigné"));
+            QCOMPARE(r.boites.at(0).instruction,
+                     QStringLiteral("Le taux de change de la devise doit être renseigné"));
             QCOMPARE(dialogue.focusWidget(), tape);
             QCOMPARE(grille->model()->rowCount(), 1);
             return;
@@ -544,7 +591,8 @@ private Q_SLOTS:
     void theLastRateOfACurrencyCannotBeDeleted() {
         DossierTest d;
         TdmDevises& devises = d.dossier().dmDevises();
-        devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.1, 1.0 / 1.1, QDate(2024, 1, 1));
+        devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.1, 1.0 / 1.1,
+                               QDate(2024, 1, 1));
         Repondeurs r;
         accepteTout(r);
         TfChangeDevise dialogue(d.dossier(), QStringLiteral("USD"), QDate(2024, 2, 1));
@@ -573,10 +621,14 @@ private Q_SLOTS:
     void toolsMenuOpensEachList_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("dialogue");
-        QTest::newRow("categories") << "aOutilsCategories" << "fListeCategories";
-        QTest::newRow("payees") << "aOutilsTiers" << "fListeTiers";
-        QTest::newRow("payment methods") << "aOutilsModesPaiements" << "fListePaiements";
-        QTest::newRow("currencies") << "aOutilsDevises" << "fListeDevises";
+        QTest::newRow("categories") << "aOutilsCategories"
+                                    << "fListeCategories";
+        QTest::newRow("payees") << "aOutilsTiers"
+                                << "fListeTiers";
+        QTest::newRow("payment methods") << "aOutilsModesPaiements"
+                                         << "fListePaiements";
+        QTest::newRow("currencies") << "aOutilsDevises"
+                                    << "fListeDevises";
     }
 
     void toolsMenuOpensEachList() {

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-
 #include <cmath>
 
 TChampDate::TChampDate(QWidget* parent) : QLineEdit(parent) {
@@ -28,7 +27,9 @@ QDate TChampDate::LitDate(const QString& texte) {
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-QDate TChampDate::date() const { return LitDate(text()); }
+QDate TChampDate::date() const {
+    return LitDate(text());
+}
 
 void TChampDate::setDate(const QDate& date) {
     m_derniere = date;
@@ -68,7 +69,8 @@ void TChampDate::ouvreCalendrier() {
 
 TChampNombre::TChampNombre(int decimales, QWidget* parent) : QLineEdit(parent), m_decimales(decimales) {
     setAlignment(Qt::AlignRight);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,12}([.,][0-9]*)?")), this));
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,12}([.,][0-9]*)?")), this));
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_saisi = true;
         Q_EMIT saisi();

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 TfChangeDevise::TfChangeDevise(TdmDossier& dossier, const QString& codeDevise, const QDate& reference,
@@ -29,7 +28,8 @@ TfChangeDevise::TfChangeDevise(TdmDossier& dossier, const QString& codeDevise, c
     const Devise devise = devises.RechercheDevise(m_code).value_or(Devise{m_code, m_code});
     const auto [titreDeviseEnPivot, titrePivotEnDevise] = devises.LibellesTaux(m_code);
 
-    auto* lDevise = new QLabel(QStringLiteral("%1 (%2)").arg(devise.libelleDevise, devise.symboleDevise), this);
+    auto* lDevise =
+        new QLabel(QStringLiteral("%1 (%2)").arg(devise.libelleDevise, devise.symboleDevise), this);
     lDevise->setObjectName(QStringLiteral("lDevise"));
     QFont gras = lDevise->font();
     gras.setBold(true);
@@ -48,7 +48,8 @@ TfChangeDevise::TfChangeDevise(TdmDossier& dossier, const QString& codeDevise, c
     CompacteGrille(m_grille);
     m_grille->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grille->setMinimumSize(380, 200);
-    connect(m_grille->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfChangeDevise::ligneChoisie);
+    connect(m_grille->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfChangeDevise::ligneChoisie);
 
     auto* gbActualiser = new QGroupBox(QStringLiteral("Actualiser"), this);
     gbActualiser->setObjectName(QStringLiteral("gbActualiser"));

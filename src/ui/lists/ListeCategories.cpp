@@ -179,12 +179,14 @@ void TfListeCategories::activeSousCategorie(bool actif) {
 }
 
 void TfListeCategories::chargeLigne(const QVariant& cle) {
-    const Categorie c = cle.isValid() ? m_categories.DonneCategorie(cle.toInt()).value_or(Categorie{}) : Categorie{};
+    const Categorie c =
+        cle.isValid() ? m_categories.DonneCategorie(cle.toInt()).value_or(Categorie{}) : Categorie{};
     m_eLibelle->setText(c.libelle);
     m_eNature->setText(c.natureParDefaut);
     m_eCommentaire->setPlainText(c.commentaire);
     m_cbSousCategorie->setChecked(c.sousCategorie);
-    m_cbCategorieParente->setCurrentIndex(c.codeParente > 0 ? m_cbCategorieParente->findData(c.codeParente) : -1);
+    m_cbCategorieParente->setCurrentIndex(c.codeParente > 0 ? m_cbCategorieParente->findData(c.codeParente)
+                                                            : -1);
     (c.type == CATEGORIE_RECETTE ? m_rbRecette : m_rbDepense)->setChecked(true);
     // The node shown is the tree's current one; a new category has none yet.
     const QTreeWidgetItem* item = etat() == EtatLigne::Creation ? nullptr : m_arbre->currentItem();
@@ -203,7 +205,8 @@ QVariant TfListeCategories::enregistre() {
     c.natureParDefaut = m_eNature->text();
     c.commentaire = m_eCommentaire->toPlainText();
     c.sousCategorie = m_cbSousCategorie->isChecked();
-    c.codeParente = m_cbCategorieParente->currentIndex() >= 0 ? m_cbCategorieParente->currentData().toInt() : 0;
+    c.codeParente =
+        m_cbCategorieParente->currentIndex() >= 0 ? m_cbCategorieParente->currentData().toInt() : 0;
     c.type = m_rbRecette->isChecked() ? CATEGORIE_RECETTE : CATEGORIE_DEPENSE;
     const ResultatSaisie resultat = m_categories.EnregistreCategorie(c);
     if (!resultat) {
@@ -232,7 +235,9 @@ void TfListeCategories::reprendSaisie() {
     m_eLibelle->setFocus();
 }
 
-void TfListeCategories::ligneCreee() { reprendSaisie(); }
+void TfListeCategories::ligneCreee() {
+    reprendSaisie();
+}
 
 void TfListeCategories::sortiesDe(int code) {
     const std::optional<Categorie> c = code > 0 ? m_categories.DonneCategorie(code) : std::nullopt;
@@ -240,6 +245,10 @@ void TfListeCategories::sortiesDe(int code) {
     m_sortieParente = c ? c->codeParente : -1;
 }
 
-void TfListeCategories::ligneEnregistree(const QVariant& cle) { sortiesDe(cle.toInt()); }
+void TfListeCategories::ligneEnregistree(const QVariant& cle) {
+    sortiesDe(cle.toInt());
+}
 
-void TfListeCategories::fixeSorties() { sortiesDe(cleCourante().isValid() ? cleCourante().toInt() : -1); }
+void TfListeCategories::fixeSorties() {
+    sortiesDe(cleCourante().isValid() ? cleCourante().toInt() : -1);
+}

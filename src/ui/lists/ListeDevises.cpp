@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -79,7 +78,8 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_eNombreDecimales->setRange(0, kDecimalesMax);
     m_eNombreDecimales->setMaximumWidth(60);
     auto* formAffichage = new QFormLayout(gbAffichage);
-    formAffichage->addRow(etiquette(QStringLiteral("Symbole pour affichage:"), m_eSymbole, gbAffichage), m_eSymbole);
+    formAffichage->addRow(etiquette(QStringLiteral("Symbole pour affichage:"), m_eSymbole, gbAffichage),
+                          m_eSymbole);
     formAffichage->addRow(etiquette(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, gbAffichage),
                           m_eNombreDecimales);
 
@@ -105,7 +105,8 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     bModifierTaux->setObjectName(QStringLiteral("bModifierTaux"));
     bModifierTaux->setAutoDefault(false);
     auto* formTaux = new QFormLayout(m_gbTaux);
-    formTaux->addRow(etiquette(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, m_gbTaux), m_eDateTaux);
+    formTaux->addRow(etiquette(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, m_gbTaux),
+                     m_eDateTaux);
     formTaux->addRow(m_lTauxDeviseEnPivot, m_eTauxDeviseEnPivot);
     formTaux->addRow(m_lTauxPivotEnDevise, m_eTauxPivotEnDevise);
     formTaux->addRow(bModifierTaux);
@@ -156,8 +157,9 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
 
 void TfListeDevises::remplitListe() {
     QList<Devise> devises = m_dossier.dmDevises().ListeDevises();
-    std::sort(devises.begin(), devises.end(),
-              [](const Devise& a, const Devise& b) { return LibelleAvant(a.libelleDevise, b.libelleDevise); });
+    std::sort(devises.begin(), devises.end(), [](const Devise& a, const Devise& b) {
+        return LibelleAvant(a.libelleDevise, b.libelleDevise);
+    });
     m_modele->remplit(std::move(devises));
 }
 
@@ -173,8 +175,9 @@ void TfListeDevises::codeModifiable(bool modifiable) {
 
 void TfListeDevises::chargeLigne(const QVariant& cle) {
     const bool creation = etat() == EtatLigne::Creation;
-    const Devise d =
-        cle.isValid() && !creation ? m_dossier.dmDevises().RechercheDevise(cle.toString()).value_or(Devise{}) : Devise{};
+    const Devise d = cle.isValid() && !creation
+                         ? m_dossier.dmDevises().RechercheDevise(cle.toString()).value_or(Devise{})
+                         : Devise{};
     m_libelleInitial = d.libelleDevise;
     m_eCode->setText(d.codeDevise);
     m_eLibelle->setText(d.libelleDevise);
@@ -197,7 +200,8 @@ void TfListeDevises::afficheTaux() {
     const QString symbole = m_eSymbole->text();
     m_lTauxDeviseEnPivot->setText(QStringLiteral("1 %1 en %2").arg(symbole, symboleEuro));
     m_lTauxPivotEnDevise->setText(QStringLiteral("1 %1 en %2").arg(symboleEuro, symbole));
-    const TauxDevise taux = code.isEmpty() ? TauxDevise{} : devises.TauxApplicable(code, m_dossier.horloge().aujourdhui());
+    const TauxDevise taux =
+        code.isEmpty() ? TauxDevise{} : devises.TauxApplicable(code, m_dossier.horloge().aujourdhui());
     m_eDateTaux->setText(taux.date.isValid() ? taux.date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     m_eTauxDeviseEnPivot->setValeur(taux.deviseEnPivot);
     m_eTauxPivotEnDevise->setValeur(taux.pivotEnDevise);
@@ -215,7 +219,8 @@ QVariant TfListeDevises::enregistre() {
     d.zoneEuro = m_cbZoneEuro->isChecked();
     d.symboleDevise = m_eSymbole->text();
     d.nombreDecimales = m_eNombreDecimales->value();
-    const Verdict<ChampDevise> verdict = m_dossier.dmDevises().EnregistreDevise(d, m_libelleInitial, nouvelle);
+    const Verdict<ChampDevise> verdict =
+        m_dossier.dmDevises().EnregistreDevise(d, m_libelleInitial, nouvelle);
     if (!verdict.accepte()) {
         MessageErreur(*verdict.refus);
         (verdict.champ == ChampDevise::CodeDevise ? m_eCode : m_eLibelle)->setFocus();
@@ -236,9 +241,13 @@ bool TfListeDevises::supprimeLigne(const QVariant& cle) {
     return devises.SupprimeDevise(cle.toString());
 }
 
-void TfListeDevises::reprendSaisie() { (etat() == EtatLigne::Creation ? m_eCode : m_eLibelle)->setFocus(); }
+void TfListeDevises::reprendSaisie() {
+    (etat() == EtatLigne::Creation ? m_eCode : m_eLibelle)->setFocus();
+}
 
-void TfListeDevises::ligneCreee() { m_eCode->setFocus(); }
+void TfListeDevises::ligneCreee() {
+    m_eCode->setFocus();
+}
 
 void TfListeDevises::modifieTaux() {
     if (!VerifieSaisie() || !cleCourante().isValid())

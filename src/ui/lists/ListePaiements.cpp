@@ -48,7 +48,9 @@ TfListePaiements::TfListePaiements(TdmPaiements& paiements, QWidget* parent)
     m_liste->setFocus();
 }
 
-void TfListePaiements::remplitListe() { m_modele->remplit(m_paiements.ListePaiements()); }
+void TfListePaiements::remplitListe() {
+    m_modele->remplit(m_paiements.ListePaiements());
+}
 
 void TfListePaiements::chargeLigne(const QVariant& cle) {
     m_eLibelle->setText(cle.isValid() ? m_modele->libelle(cle.toInt()) : QString());
@@ -79,10 +81,18 @@ bool TfListePaiements::supprimeLigne(const QVariant& cle) {
     return resultat.accepte;
 }
 
-void TfListePaiements::reprendSaisie() { m_eLibelle->setFocus(); }
+void TfListePaiements::reprendSaisie() {
+    m_eLibelle->setFocus();
+}
 
-void TfListePaiements::ligneCreee() { m_eLibelle->setFocus(); }
+void TfListePaiements::ligneCreee() {
+    m_eLibelle->setFocus();
+}
 
-void TfListePaiements::ligneEnregistree(const QVariant& cle) { m_sortie = cle.toInt(); }
+void TfListePaiements::ligneEnregistree(const QVariant& cle) {
+    m_sortie = cle.toInt();
+}
 
-void TfListePaiements::fixeSorties() { m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1; }
+void TfListePaiements::fixeSorties() {
+    m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1;
+}

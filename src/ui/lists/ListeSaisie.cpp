@@ -39,7 +39,8 @@ private:
     TfListeSaisie& m_f;
 };
 
-TfListeSaisie::TfListeSaisie(const QString& pageAide, QWidget* parent) : TfAncModale(parent), m_pageAide(pageAide) {}
+TfListeSaisie::TfListeSaisie(const QString& pageAide, QWidget* parent)
+    : TfAncModale(parent), m_pageAide(pageAide) {}
 
 QWidget* TfListeSaisie::creeBoutons(const QString& ajouter, const QString& supprimer) {
     auto* rangee = new QWidget(this);
@@ -89,7 +90,8 @@ void TfListeSaisie::installeListe(QAbstractItemView* vue, bool verifieAuFocus) {
 bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
     if (m_vue && m_etat != EtatLigne::Consultation) {
         const QEvent::Type type = event->type();
-        if (objet == m_vue->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        if (objet == m_vue->viewport() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
             // The row clicked is read before the question: saving refills the list, and the
             // press must not land on whatever row then lies under the pointer.
             const QModelIndex index = m_vue->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());

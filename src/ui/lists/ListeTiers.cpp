@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
@@ -118,7 +117,9 @@ QLineEdit* TfListeTiers::champ(const char* nom, int longueur) {
     return e;
 }
 
-void TfListeTiers::remplitListe() { m_modele->remplit(m_tiers.ListeTiers()); }
+void TfListeTiers::remplitListe() {
+    m_modele->remplit(m_tiers.ListeTiers());
+}
 
 void TfListeTiers::chargeLigne(const QVariant& cle) {
     const Tiers t = cle.isValid() ? m_tiers.DonneTiers(cle.toInt()).value_or(Tiers{}) : Tiers{};
@@ -177,8 +178,14 @@ void TfListeTiers::reprendSaisie() {
     m_eLibelle->setFocus();
 }
 
-void TfListeTiers::ligneCreee() { reprendSaisie(); }
+void TfListeTiers::ligneCreee() {
+    reprendSaisie();
+}
 
-void TfListeTiers::ligneEnregistree(const QVariant& cle) { m_sortie = cle.toInt(); }
+void TfListeTiers::ligneEnregistree(const QVariant& cle) {
+    m_sortie = cle.toInt();
+}
 
-void TfListeTiers::fixeSorties() { m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1; }
+void TfListeTiers::fixeSorties() {
+    m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1;
+}

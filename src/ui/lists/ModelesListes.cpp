@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QTableView>
-
 #include <utility>
 
 void CompacteGrille(QTableView* grille) {
@@ -27,7 +26,9 @@ QString TModeleLibelles::libelle(int code) const {
     return {};
 }
 
-int TModeleLibelles::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lignes.size()); }
+int TModeleLibelles::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_lignes.size());
+}
 
 QVariant TModeleLibelles::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_lignes.size())
@@ -46,9 +47,13 @@ void TModeleDevises::remplit(QList<Devise> devises) {
     endResetModel();
 }
 
-int TModeleDevises::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_devises.size()); }
+int TModeleDevises::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_devises.size());
+}
 
-int TModeleDevises::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int TModeleDevises::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant TModeleDevises::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_devises.size())
@@ -90,9 +95,13 @@ void TModeleTaux::remplit(QList<TauxDevise> historique, const QString& titreDevi
     endResetModel();
 }
 
-int TModeleTaux::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_historique.size()); }
+int TModeleTaux::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_historique.size());
+}
 
-int TModeleTaux::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int TModeleTaux::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant TModeleTaux::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_historique.size())

@@ -58,7 +58,8 @@ class TModeleTaux final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void remplit(QList<TauxDevise> historique, const QString& titreDeviseEnPivot, const QString& titrePivotEnDevise);
+    void remplit(QList<TauxDevise> historique, const QString& titreDeviseEnPivot,
+                 const QString& titrePivotEnDevise);
     const QList<TauxDevise>& historique() const { return m_historique; }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

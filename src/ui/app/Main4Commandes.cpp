@@ -211,7 +211,8 @@ void TfMain4::creeCommandes() {
         void (*ouvre)(TdmDossier&, QWidget*);
     } listes[] = {
         {"aOutilsCategories", "Liste des catégories...",
-         "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C, OuvreListeCategories},
+         "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C,
+         OuvreListeCategories},
         {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers", Qt::ALT | Qt::Key_T,
          OuvreListeTiers},
         {"aOutilsModesPaiements", "Liste des modes de paiement...",

@@ -4,12 +4,10 @@
 #include "lists/LibPaiements.h"
 #include "lists/ModelesListes.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfListePaiements::TfListePaiements(TdmPaiements& paiements, QWidget* parent)

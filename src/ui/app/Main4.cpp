@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -175,9 +177,14 @@ void TfMain4::restaurePlace() {
     const QRect actuelle = geometry();
     const int largeur = LitRegistreEntier(kRacine, QStringLiteral("Width"), actuelle.width());
     const int hauteur = LitRegistreEntier(kRacine, QStringLiteral("Height"), actuelle.height());
-    setGeometry(LitRegistreEntier(kRacine, QStringLiteral("Left"), actuelle.x()),
+    QRect place(LitRegistreEntier(kRacine, QStringLiteral("Left"), actuelle.x()),
                 LitRegistreEntier(kRacine, QStringLiteral("Top"), actuelle.y()), std::max(largeur, 320),
                 std::max(hauteur, 240));
+    // A place saved on a screen that is no longer there would leave the window out of reach.
+    if (!QGuiApplication::screenAt(place.center()))
+        if (const QScreen* ecran = QGuiApplication::primaryScreen())
+            place.moveTopLeft(ecran->availableGeometry().topLeft());
+    setGeometry(place);
     if (LitRegistreBooleen(kRacine, QStringLiteral("Maximized"), true))
         setWindowState(windowState() | Qt::WindowMaximized);
 }

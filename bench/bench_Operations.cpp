@@ -109,6 +109,17 @@ void BM_RapportReservationInsertionNue(benchmark::State& state) {
     state.counters["rapport"] = double(complete) / double(nue);
 }
 
+// The booking's own work without its synchronous commit: all of them in one transaction, rolled
+// back at the end.
+void BM_EnregistreOperationSansValidation(benchmark::State& state) {
+    TdmDossier& dossier = dossierDemo();
+    const QString compte = dossier.dmComptes().DonneLibelleCompte(compteCourant(dossier));
+    Transaction transaction(dossier.db());
+    for (auto _ : state)
+        if (!reservation(dossier, compte))
+            state.SkipWithError("réservation refusée");
+}
+
 // The grouped aggregate alone, as the engine runs it: the floor of the full recomputation.
 void BM_AgregatNu(benchmark::State& state) {
     Database& db = dossierDemo().db();
@@ -185,6 +196,7 @@ void BM_RechercheDernierVirementParTiers(benchmark::State& state) {
 
 BENCHMARK(BM_InsertionNue)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_EnregistreOperation)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_EnregistreOperationSansValidation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapportReservationInsertionNue)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 BENCHMARK(BM_AgregatNu)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_CalculeSoldesComptes)->Unit(benchmark::kMillisecond)->MinTime(5.0);

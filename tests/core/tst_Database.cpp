@@ -87,6 +87,24 @@ private Q_SLOTS:
         QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM T")), 1);
         QVERIFY(!db.inTransaction());
     }
+
+    // The look-ups by label compare Upper() of both sides: its quick path for ASCII and French
+    // letters must give exactly what Qt gives, for every character of Latin-1 and beyond.
+    void upperAgreesWithQtOnEveryLatin1Character() {
+        Database db(m_dir.filePath(QStringLiteral("upper.db")), Database::Mode::ReadWriteCreate);
+        Statement st = db.prepare("SELECT Upper(:Texte)");
+        QStringList textes;
+        for (char32_t c = 1; c < 0x250; ++c)
+            textes << QString::fromUcs4(&c, 1) + QStringLiteral("a");
+        textes << QStringLiteral("électricité") << QStringLiteral("Œuvre ŒUVRE œuvre") << QStringLiteral("straße")
+               << QStringLiteral("crème brûlée à l'ŷle") << QString(300, u'é') << QStringLiteral("日本");
+        for (const QString& texte : textes) {
+            st.bind(":Texte", texte);
+            QVERIFY(st.next());
+            QCOMPARE(st.getText(0), texte.toUpper());
+            st.reset();
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

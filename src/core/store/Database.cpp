@@ -22,18 +22,30 @@ void majuscules(sqlite3_context* contexte, int, sqlite3_value** arguments) {
     }
     const char* texte = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
     const int taille = sqlite3_value_bytes(arguments[0]);
-    QByteArray resultat(texte, taille);
-    bool ascii = true;
-    for (char& c : resultat) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+    // Called once per row scanned by a look-up by label: a short text of ASCII and of the Latin-1
+    // letters of French (à..þ become À..Þ, two bytes each way) is converted on the stack, with no
+    // allocation but the engine's own copy; anything else (ß, ÿ, µ, other scripts) goes to Qt.
+    char pile[256];
+    if (taille <= int(sizeof pile)) {
+        int i = 0;
+        while (i < taille) {
+            const auto c = static_cast<unsigned char>(texte[i]);
+            if (c < 0x80) {
+                pile[i++] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+                continue;
+            }
+            const auto suite = i + 1 < taille ? static_cast<unsigned char>(texte[i + 1]) : 0;
+            if (c != 0xC3 || suite < 0x80 || suite > 0xBE || suite == 0x9F)
+                break;
+            pile[i++] = char(c);
+            pile[i++] = char(suite >= 0xA0 && suite != 0xB7 ? suite - 0x20 : suite);
         }
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (i == taille) {
+            sqlite3_result_text(contexte, pile, taille, SQLITE_TRANSIENT);
+            return;
+        }
     }
-    if (!ascii)
-        resultat = QString::fromUtf8(texte, taille).toUpper().toUtf8();
+    const QByteArray resultat = QString::fromUtf8(texte, taille).toUpper().toUtf8();
     sqlite3_result_text(contexte, resultat.constData(), int(resultat.size()), SQLITE_TRANSIENT);
 }
 

@@ -30,18 +30,25 @@ const Sujet kSommaire[] = {
     {"Copies de sauvegarde", "Sauvegarde"},
     {"Réparer le fichier", "Reparation"},
     {"Préférences", "Preferences"},
+    {"Catégories", "CategoriesListe"},
+    {"Tiers", "TiersListe"},
+    {"Modes de paiement", "PaiementsListe"},
+    {"Devises et taux de change", "DevisesListe"},
 };
 
 const Sujet kIndex[] = {
     {"Barre d'état", "FenetrePrincipale"},
     {"Barres d'outils", "FenetrePrincipale"},
     {"Calculatrice", "FenetrePrincipale"},
+    {"Catégories", "CategoriesListe"},
     {"Compacter le fichier", "Reparation"},
     {"Copie de sauvegarde", "Sauvegarde"},
     {"Devise de contrevaleur", "Preferences"},
+    {"Devises", "DevisesListe"},
     {"Devise par défaut", "Preferences"},
     {"Fichiers récents", "Fichiers"},
     {"Fermer un fichier", "Fichiers"},
+    {"Modes de paiement", "PaiementsListe"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
     {"Nouveau fichier", "Fichiers"},
@@ -53,6 +60,8 @@ const Sujet kIndex[] = {
     {"Réparer le fichier", "Reparation"},
     {"Saisie assistée", "Preferences"},
     {"Tableau de bord", "Preferences"},
+    {"Taux de change", "DevisesListe"},
+    {"Tiers", "TiersListe"},
 };
 
 QString urlPage(const QString& nom) { return QStringLiteral("qrc:/aide/Html/%1.html").arg(nom); }

@@ -193,7 +193,7 @@ public:
     bool NumeroChequeUtilise(int codeCompte, const QString& numeroCheque, int codeOperation);
 
     // Recomputes the account- and dossier-currency amounts of every operation and of its split
-    // lines from the operation-currency amount at the operation date and today's rates
+    // lines from the operation-currency amount, at the rates now stored for the operation date
     // (unrounded), in slices of tailleTranche operations, each committed on its own: what is
     // done stays done when the progression stops it (false) or the engine fails. Changes no
     // balance (run CalculeSoldesComptes after it). True when every operation was refreshed.

@@ -409,6 +409,24 @@ private Q_SLOTS:
         QCOMPARE(st.getInt(1), -1);
     }
 
+    // The bank's text is not a comment template, and a label two payees share books the oldest.
+    void statementTextIsKeptAsReadAndSharedPayeeLabelsGiveTheOldest() {
+        db().execute("INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon'); INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon')");
+        const int ancien = int(db().scalarInt(QStringLiteral("SELECT MIN(CodeTiers) FROM Tiers WHERE LibelleTiers = 'Doublon'")));
+        ImportFichier import(dossier());
+        LigneImport ligne = Ligne(1, LitSpec(QStringLiteral("2024-03-01 D 10 EUR")), QStringLiteral("doublon"));
+        ligne.commentaires = QStringLiteral("Réf <do> <TIE>");
+        import.tables().AjouteLignes({ligne});
+        ParametresImportFichier p = parametres(ModeImport::Creer);
+        p.importerTiers = true;
+        import.PrepareLignes(p);
+        QVERIFY(import.Importe(p).reussi);
+        Statement st = db().prepare("SELECT CodeTiers, Commentaires FROM Operations");
+        QVERIFY(st.next());
+        QCOMPARE(st.getInt(0), ancien);
+        QCOMPARE(st.getText(1), QStringLiteral("Réf <do> <TIE>"));
+    }
+
     void splitLinesCreateTheirCategoriesOnTheWay() {
         TdmCategories& categories = dossier().dmCategories();
         const int alimentation = categories.CodeCategorieParLibelle(QStringLiteral("Alimentation"));

@@ -181,6 +181,8 @@ struct ValeursCommunes {
     QString numeroCheque;
     QString devise;
     QString commentaires;
+    bool remplacerBalises = true;
+    std::optional<int> codeTiers;
 };
 
 // A row as booking derives it: amounts converted at the operation date and rounded to 2
@@ -193,7 +195,7 @@ Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int typ
     o.typeOperation = type;
     o.codeCompte = compte.code;
     o.dateOperation = v.dateOperation.isValid() ? v.dateOperation : aujourdhui;
-    o.codeTiers = dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers);
+    o.codeTiers = v.codeTiers ? *v.codeTiers : dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers);
     o.libelleTiers = v.libelleTiers;
     o.modePaiement = v.modePaiement;
     o.numeroCheque = v.numeroCheque;
@@ -206,7 +208,8 @@ Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int typ
         2, devises.ConvertitMontant(v.devise, dossier.DonneDeviseDossier(), o.dateOperation, montant));
     o.dateDebit = dateDebit.isValid() ? dateDebit : o.dateOperation;
     o.etatOperation = EtatOperationSaisie(o.dateOperation, o.dateDebit, aujourdhui, pointee);
-    o.commentaires = RemplaceBalises(v.commentaires, o.libelleTiers, o.dateOperation, aujourdhui);
+    o.commentaires = v.remplacerBalises ? RemplaceBalises(v.commentaires, o.libelleTiers, o.dateOperation, aujourdhui)
+                                        : v.commentaires;
     return o;
 }
 
@@ -412,7 +415,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     const bool debit = saisie.debit != 0.0;
     Operation o = deriveOperation(m_dossier,
                                   {saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque,
-                                   devise, saisie.commentaires},
+                                   devise, saisie.commentaires, saisie.remplacerBalises, saisie.codeTiers},
                                   TYPE_ORDINAIRE, *compte, debit ? SENS_DEBIT : SENS_CREDIT,
                                   debit ? saisie.debit : saisie.credit, saisie.dateDebit, saisie.pointee);
     const int lignes = ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise,

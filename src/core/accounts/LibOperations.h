@@ -88,6 +88,10 @@ struct SaisieOperation {
     QString commentaires; // may hold automatic-label tags
     int carnetCheque = 0; // 1 to 3: the cheque book whose button proposed the number
     QList<SaisieLigneVentilation> ventilation;
+    // A bank statement's text is kept as read: its "<...>" are not tags.
+    bool remplacerBalises = true;
+    // The payee when the caller already resolved it; else looked up from libelleTiers.
+    std::optional<int> codeTiers;
 };
 
 // What the transfer entry dialog (and the schedule) hands to EnregistreVirement.

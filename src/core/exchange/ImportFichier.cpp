@@ -594,9 +594,9 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
             continue;
         }
 
-        if (!ligne.tiers.trimmed().isEmpty())
-            tiers.CodeTiersParLibelleOuCree(ligne.tiers, p.importerTiers);
         SaisieOperation saisie;
+        if (!ligne.tiers.trimmed().isEmpty())
+            saisie.codeTiers = tiers.CodeTiersParLibelleOuCree(ligne.tiers, p.importerTiers);
         saisie.mode = ModeSaisie::Nouveau;
         saisie.codeCompte = compte->codeCompte;
         saisie.dateOperation = ligne.date.date();
@@ -611,6 +611,7 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
             saisie.credit = ligne.montant;
         saisie.pointee = pointee;
         saisie.commentaires = ligne.commentaires;
+        saisie.remplacerBalises = false;
         const auto lignesVentilation = ventilations.find(ligne.codeVentilation);
         if (ligne.codeVentilation > 0 && lignesVentilation != ventilations.end()) {
             for (const LigneImportVentilation& v : lignesVentilation->second) {

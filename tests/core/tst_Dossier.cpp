@@ -75,6 +75,14 @@ private Q_SLOTS:
         QVERIFY(!dossier.next());
     }
 
+    void openingRestoresAnIndexAnEarlierVersionDidNotHave() {
+        DossierTest t;
+        t.db().execute("DROP INDEX \"Operations.I_CompteDate\"");
+        t.dossier().FermeFichier();
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Operations.I_CompteDate'")), 1);
+    }
+
     void newDossierHoldsTheReferenceRows() {
         DossierTest t;
         Database& db = t.db();

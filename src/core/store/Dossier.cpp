@@ -203,6 +203,11 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
         }
         if (DonneVersion() < VersionSchema)
             resultat.migration = MigreDossier(m_db, annonce ? annonce : [](const QString&) {});
+        {
+            Transaction tx(m_db);
+            CompleteIndex(m_db);
+            tx.commit();
+        }
         if (annonce)
             annonce(QStringLiteral("Ouverture du fichier en cours. Veuillez patienter..."));
         m_chemin = chemin;

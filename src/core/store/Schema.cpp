@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace {
 
@@ -315,6 +316,13 @@ const char* const kPaiements[] = {"Carte bancaire", "Chèque", "Espèces", "Pré
 
 QString texte(const char* utf8) { return QString::fromUtf8(utf8); }
 
+void creeIndex(Database& db, const Index& index) {
+    db.execute(QStringLiteral("CREATE %1INDEX \"%2.%3\" ON %2 (%4)%5")
+                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), texte(index.table), texte(index.nom),
+                        texte(index.colonnes),
+                        index.condition ? QStringLiteral(" WHERE ") + texte(index.condition) : QString()));
+}
+
 void creeTables(Database& db) {
     for (const Table& table : kTables) {
         QStringList definitions;
@@ -325,10 +333,7 @@ void creeTables(Database& db) {
         db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(texte(table.nom), definitions.join(QStringLiteral(", "))));
     }
     for (const Index& index : kIndex)
-        db.execute(QStringLiteral("CREATE %1INDEX \"%2.%3\" ON %2 (%4)%5")
-                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), texte(index.table),
-                            texte(index.nom), texte(index.colonnes),
-                            index.condition ? QStringLiteral(" WHERE ") + texte(index.condition) : QString()));
+        creeIndex(db, index);
 }
 
 void remplitDevises(Database& db) {
@@ -384,6 +389,17 @@ void CreeSchema(Database& db) {
     remplitDevises(db);
     remplitCategories(db);
     remplitPaiements(db);
+}
+
+void CompleteIndex(Database& db) {
+    QSet<QString> existants;
+    Statement st = db.prepare("SELECT name FROM sqlite_master WHERE type = 'index'");
+    while (st.next())
+        existants.insert(st.getText(0));
+    st.reset();
+    for (const Index& index : kIndex)
+        if (!existants.contains(texte(index.table) + QLatin1Char('.') + texte(index.nom)))
+            creeIndex(db, index);
 }
 
 QStringList TablesDossier() {

@@ -21,6 +21,10 @@ struct DefinitionIndex {
 // Throws DbError; the caller runs it inside a transaction.
 void CreeSchema(Database& db);
 
+// Creates the named indexes a dossier lacks (added by a later version of the program); the
+// caller runs it inside a transaction. A dossier that has them all is not written.
+void CompleteIndex(Database& db);
+
 // Tables of a dossier, in creation order, with their columns in order.
 QStringList TablesDossier();
 QStringList ColonnesTable(const QString& table);

@@ -620,13 +620,6 @@ private Q_SLOTS:
 
         const Issue issue = importe(p);
 
-        // The QIF reader still takes the lines of the sections after the bank records as records.
-        for (const char* multiSections :
-             {"a full export gives the records of its first bank account only",
-              "a bank header directly followed by an account block, then the records",
-              "an export of three accounts gives the records of the first one only",
-              "class and category lists before the bank records, investments after them"})
-            QEXPECT_FAIL(multiSections, "QIF sections other than bank records are read as records", Abort);
         QCOMPARE(issue.instruction, refus);
         QVERIFY2(issue.texte.contains(detail), qPrintable(issue.texte));
         QVERIFY(!db().inTransaction());

@@ -174,8 +174,17 @@ private Q_SLOTS:
                 {1994, 6, 3}, true, false);
         fichier("cash section read without strict control", "qif/mg_cash_splits_blank_lines_crlf.qif",
                 "MM/DD/YYYY", 2, -981.05, {2008, 8, 28}, {2008, 8, 28}, false);
-        fichier("without strict control an account block is a record dated today",
-                "qif/mg_bad_missing_fields.qif", "MM/DD/YY", 8, 500.00, kAujourdhui, {2007, 1, 1}, false);
+        fichier("a full export gives the records of its first bank account, before the next account",
+                "qif/gnucash_canada_cats_accounts_autoswitch_yr2000_crlf.qif", "MM/DD/YY", 2, -1000.00,
+                {2000, 8, 31}, {2000, 8, 31});
+        fichier("an export of three accounts gives the records of the first one",
+                "qif/mg_transfer_splits_cr.qif", "MM/DD/YY", 1, -10.00, {2009, 8, 17}, {2009, 8, 17});
+        fichier("an account block right after the bank header is passed over",
+                "qif/mg_class_cat_sections_blank_cleared.qif", "MM/DD/YYYY", 3, -723.31, {2007, 3, 6},
+                {2007, 3, 5});
+        fichier("the investment and security sections after the bank records are not read",
+                "qif/quiffen_classes_cats_splits_apostrophe_year.qif", "MM/DD/YYYY", 6, -35.50, {2020, 2, 10},
+                {2020, 1, 10});
     }
 
     void fichiersDuCorpus() {
@@ -241,14 +250,6 @@ private Q_SLOTS:
                 "qif/mg_cash_splits_blank_lines_crlf.qif", "MM/DD/YYYY", entete, 0);
         fichier("a file without header under strict control", "qif/fr_bnp_no_type_header_crlf.qif",
                 "MM/DD/YY", entete, 0);
-        fichier("an account list after the bank section stops the read at its type line",
-                "qif/gnucash_canada_cats_accounts_autoswitch_yr2000_crlf.qif", "MM/DD/YY", montant, 633);
-        fichier("an account block with an empty date line after the bank section",
-                "qif/mg_transfer_splits_cr.qif", "MM/DD/YY", date, 43);
-        fichier("an account block with an empty date line right after the bank header",
-                "qif/mg_class_cat_sections_blank_cleared.qif", "MM/DD/YYYY", date, 17);
-        fichier("a security list after the bank section stops the read at its type line",
-                "qif/quiffen_classes_cats_splits_apostrophe_year.qif", "MM/DD/YYYY", montant, 105);
     }
 
     void fichiersDuCorpusRefuses() {
@@ -523,6 +524,59 @@ private Q_SLOTS:
         QVERIFY(lu.resultat.reussi);
         QCOMPARE(lu.resultat.nombreLignes, 1);
         QCOMPARE(lu.lignes.size(), std::size_t(1));
+        QVERIFY(lu.ventilations.empty());
+    }
+
+    void sectionsSansReleveNeSontPasLues_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<QList<double>>("montants"); // of the rows read, in order
+
+        QTest::newRow("an investment section after the bank records ends the statement")
+            << Qif({"!Type:Bank", "D02/01/2024", "T-1", "^", "!Type:Invst", "D03/01/2024", "NBuy", "YAAPL",
+                    "T100", "^"})
+            << true << QList<double>{-1};
+        QTest::newRow("the records of a second account are not taken")
+            << Qif({"!Type:Bank", "D02/01/2024", "T-1", "^", "!Account", "NSavings", "TBank", "^",
+                    "!Type:Bank", "D03/01/2024", "T2", "^"})
+            << true << QList<double>{-1};
+        QTest::newRow("a record left open by the next section is dropped with its split lines")
+            << Qif({"!Type:Bank", "D02/01/2024", "T-1", "^", "D03/01/2024", "T-2", "SFood", "$-1", "SDrinks",
+                    "$-1", "!Type:Cat", "NFood", "E", "^"})
+            << true << QList<double>{-1};
+        QTest::newRow("an empty bank section and an account block before the records are passed over")
+            << Qif({"!Type:Bank", "!Account", "NChecking", "D", "TBank", "^", "!Type:Bank", "D02/01/2024",
+                    "T-1", "^"})
+            << true << QList<double>{-1};
+        QTest::newRow("without strict control, category and account lists before the records")
+            << Qif({"!Type:Cat", "NFood", "DFood expenses", "E", "^", "!Option:AutoSwitch", "!Account",
+                    "NChecking", "TBank", "^", "NCard", "TCCard", "^", "!Clear:AutoSwitch", "!Type:CCard",
+                    "D02/01/2024", "T-1", "^"})
+            << false << QList<double>{-1};
+        QTest::newRow("cash, card and other asset and liability sections go on with the records")
+            << Qif({"!Type:Bank",   "D02/01/2024", "T-1", "^", "!Type:Cash",  "D03/01/2024", "T-2", "^",
+                    "!type:ccard",  "D04/01/2024", "T-3", "^", "!Type:Oth A", "D05/01/2024", "T-4", "^",
+                    "!Type:Oth L ", "D06/01/2024", "T-5", "^"})
+            << true << QList<double>{-1, -2, -3, -4, -5};
+        QTest::newRow("without strict control, records before any section are read up to the first one")
+            << Qif({"D02/01/2024", "T-1", "^", "!Type:Memorized", "D03/01/2024", "T-2", "^"}) << false
+            << QList<double>{-1};
+        QTest::newRow("without strict control, an account block before headerless records hides them")
+            << Qif({"!Account", "NChecking", "^", "D02/01/2024", "T-1", "^"}) << false << QList<double>{};
+    }
+
+    void sectionsSansReleveNeSontPasLues() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, strict);
+        QFETCH(QList<double>, montants);
+        ParametresImportQIF p = Parametres();
+        p.controleStrict = strict;
+        const Lu lu = lit(contenu, p);
+        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QList<double> lus;
+        for (const LigneImport& ligne : lu.lignes)
+            lus << MontantSigne(ligne);
+        QCOMPARE(lus, montants);
         QVERIFY(lu.ventilations.empty());
     }
 

@@ -433,6 +433,25 @@ bool EstEnteteBanque(const QString& ligne) {
     return majuscules == QLatin1String("!TYPE:BANK") || majuscules == QLatin1String("!TYPE:CCARD");
 }
 
+// What a trimmed line starting with '!' opens: records of a bank-like account (Bank, Cash, CCard,
+// Oth A, Oth L), another section (any other type, an account list), or nothing (an option line).
+enum class Section { Aucune, Releve, Autre };
+
+Section SectionOuverte(const QString& ligne) {
+    if (!ligne.startsWith(u'!'))
+        return Section::Aucune;
+    const QString majuscules = ligne.toUpper();
+    if (majuscules == QLatin1String("!ACCOUNT"))
+        return Section::Autre;
+    if (!majuscules.startsWith(QLatin1String("!TYPE:")))
+        return Section::Aucune;
+    const QString type = Rogne(QStringView(majuscules).sliced(6));
+    for (const char* releve : {"BANK", "CASH", "CCARD", "OTH A", "OTH L"})
+        if (type == QLatin1String(releve))
+            return Section::Releve;
+    return Section::Autre;
+}
+
 QString NomSource(const QIODevice& source) {
     const auto* fichier = qobject_cast<const QFileDevice*>(&source);
     return fichier ? fichier->fileName() : QString();
@@ -456,12 +475,30 @@ ResultatImportQIF LitSource(TablesImport& tables, QIODevice& source, const Param
     Transaction transaction(tables.db());
     LectureQIF lecture(tables, parametres);
     bool corps = false;
+    // Inside a section that holds no bank records, waiting for one that does.
+    bool horsReleve = false;
     try {
         while (lecteur.suivante(ligne)) {
             const QString rognee = Rogne(ligne);
             if (rognee.isEmpty())
                 continue;
             corps = true;
+            const Section section = SectionOuverte(rognee);
+            if (section == Section::Releve) {
+                horsReleve = false;
+                continue;
+            }
+            if (section == Section::Autre) {
+                // Another account or a list ends the statement; before any record it is skipped, so
+                // that an empty bank section or an account block does not hide the records after it.
+                if (lecture.nombre() > 0)
+                    break;
+                lecture.abandonneEnregistrement();
+                horsReleve = true;
+                continue;
+            }
+            if (horsReleve)
+                continue;
             if (const std::optional<Echec> echec = lecture.traite(rognee, lecteur.numero()))
                 return Resultat(*echec);
             if (lecture.vientDePoster() && progression)

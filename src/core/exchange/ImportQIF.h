@@ -17,6 +17,10 @@ class TdmDossier;
 // Each line is decoded as UTF-8 when its bytes are valid UTF-8, else as windows-1252 (the code page
 // these files are usually written in); a UTF-8 byte-order mark is skipped. CR, LF and CR LF all end
 // a line, and line numbers count every line of the file from 1, blank ones included.
+// Records are taken from the sections of a bank-like account (!Type:Bank, Cash, CCard, Oth A, Oth L)
+// and, without strict control, from the lines before any section. Another section (!Account, any
+// other !Type:) ends the statement once a record has been taken, keeping the records before it;
+// before the first record it is passed over up to the next bank-like section.
 
 struct ParametresImportQIF {
     QString formatDate = QStringLiteral("DD/MM/YYYY"); // a proposed pattern or one typed by the user

@@ -117,6 +117,16 @@ ControleEcheance refusDevise(const QString& titre) {
                  QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
 }
 
+// The first checks of both dialogs: a label, then a known frequency.
+std::optional<ControleEcheance> controleLibellePeriodicite(const ValeursPlanification& valeurs,
+                                                           const QString& titre) {
+    if (valeurs.libelleEcheance.isEmpty())
+        return refusLibelle(titre);
+    if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
+        return refusPeriodicite(titre);
+    return std::nullopt;
+}
+
 std::optional<ControleEcheance> demandeDatePassee(const ConfirmationEcheance& confirme,
                                                   const QString& titre) {
     return demande(confirme, ChampEcheance::DateProchaineEcheance, titre,
@@ -132,6 +142,21 @@ std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& co
         QStringLiteral("Le montant de l'opération bancaire est nul ou non saisi. A moins d'effectuer des "
                        "transferts de fonds entre catégories, saisir des opérations à montant nul ne se "
                        "justifie pas."));
+}
+
+// The fields both dialogs take from a stored schedule (modes 1 and 2).
+void chargeValeurs(const Echeance& e, ModeSaisieEcheance mode, ValeursPlanification& v) {
+    v.mode = mode;
+    v.codeEcheance = mode == ModeSaisieEcheance::Modification ? e.codeEcheance : 0;
+    v.libelleEcheance = e.libelleEcheance;
+    v.periodicite = e.periodicite;
+    v.echeancesRestantes = e.echeancesRestantes;
+    v.dateDerniereEcheance = e.dateDerniereEcheance;
+    v.dateProchaineEcheance = e.dateProchaineEcheance;
+    v.modePaiement = e.modePaiement;
+    v.libelleTiers = e.libelleTiers;
+    v.codeDevise = e.codeDevise;
+    v.commentaires = e.commentaires;
 }
 
 bool ligneVide(const SaisieLigneVentilation& ligne) {
@@ -302,6 +327,85 @@ void TdmEcheances::supprimeLigne(int codeEcheance, int codeVentilation) {
         .exec();
 }
 
+void TdmEcheances::detacheEmprunt(int codeEmprunt, int codeEcheance) {
+    m_dossier.db()
+        .prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+                 ":CodeEcheance")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .bind(":CodeEcheance", codeEcheance)
+        .exec();
+}
+
+Echeance TdmEcheances::echeanceAModifier(int codeEcheance) {
+    std::optional<Echeance> existante = RechercheEcheance(codeEcheance);
+    if (!existante)
+        throw DbError(SQLITE_NOTFOUND,
+                      QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+    return *std::move(existante);
+}
+
+Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
+    Echeance ligne;
+    ligne.codeEcheance = v.codeEcheance;
+    ligne.libelleEcheance = v.libelleEcheance;
+    ligne.periodicite = v.periodicite;
+    ligne.echeancesRestantes = v.echeancesRestantes;
+    ligne.dateDerniereEcheance = v.dateDerniereEcheance;
+    ligne.dateProchaineEcheance = v.dateProchaineEcheance;
+    ligne.codeTiers = v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers);
+    ligne.libelleTiers = v.libelleTiers;
+    ligne.modePaiement = v.modePaiement;
+    ligne.codeDevise = v.codeDevise;
+    ligne.commentaires = v.commentaires;
+    return ligne;
+}
+
+int TdmEcheances::ecritLigne(const Echeance& ligne, bool modification) {
+    Database& db = m_dossier.db();
+    Statement st =
+        modification
+            ? db.prepare(
+                  "UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
+                  ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
+                  "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = :TypeEcheance, CodeCompte = "
+                  ":CodeCompte, DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, "
+                  "LibelleTiers = :LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = "
+                  ":NombreLignesVentilation, CodeVentilation = :CodeVentilation, CodeDevise = :CodeDevise, "
+                  "MontantDeviseEcheance = :MontantDeviseEcheance, CodeCompteCredit = :CodeCompteCredit, "
+                  "Commentaires = :Commentaires, CodeEmprunt = :CodeEmprunt WHERE CodeEcheance = "
+                  ":CodeEcheance")
+            : db.prepare(
+                  "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                  "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
+                  "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                  "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
+                  "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
+                  ":DateDerniereEcheance, :TypeEcheance, :CodeCompte, :DateProchaineEcheance, :CodeTiers, "
+                  ":LibelleTiers, :ModePaiement, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
+                  ":MontantDeviseEcheance, :CodeCompteCredit, :Commentaires, :CodeEmprunt)");
+    st.bind(":LibelleEcheance", ligne.libelleEcheance)
+        .bind(":PeriodiciteEcheance", ligne.periodicite)
+        .bind(":NombreEcheancesRestantes", ligne.echeancesRestantes)
+        .bind(":DateDerniereEcheance", ligne.dateDerniereEcheance)
+        .bind(":TypeEcheance", ligne.typeEcheance)
+        .bind(":CodeCompte", ligne.codeCompte)
+        .bind(":DateProchaineEcheance", ligne.dateProchaineEcheance)
+        .bind(":CodeTiers", ligne.codeTiers)
+        .bind(":LibelleTiers", ligne.libelleTiers)
+        .bind(":ModePaiement", ligne.modePaiement)
+        .bind(":NombreLignesVentilation", ligne.nombreLignesVentilation)
+        .bind(":CodeVentilation", ligne.codeVentilation)
+        .bind(":CodeDevise", ligne.codeDevise)
+        .bind(":MontantDeviseEcheance", ligne.montantDeviseEcheance)
+        .bind(":CodeCompteCredit", ligne.codeCompteCredit)
+        .bind(":Commentaires", ligne.commentaires)
+        .bind(":CodeEmprunt", ligne.codeEmprunt);
+    if (modification)
+        st.bind(":CodeEcheance", ligne.codeEcheance);
+    st.exec();
+    return modification ? ligne.codeEcheance : int(db.lastInsertId());
+}
+
 void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
     if (!echeance)
@@ -333,11 +437,7 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
         m_dossier.dmEmprunts().DonneProchaineEcheanceEmprunt(echeance->codeEmprunt, reference);
     if (!suivante.existe()) {
         supprimeLigne(codeEcheance, echeance->codeVentilation);
-        db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
-                   ":CodeEcheance")
-            .bind(":CodeEmprunt", echeance->codeEmprunt)
-            .bind(":CodeEcheance", codeEcheance)
-            .exec();
+        detacheEmprunt(echeance->codeEmprunt, codeEcheance);
         return;
     }
     QString motif;
@@ -380,11 +480,7 @@ void TdmEcheances::SupprimeEcheance(int codeEcheance) {
     st.reset();
     // Only a loan that points at this schedule loses its link; another schedule of it stays linked.
     if (codeEmprunt > 0)
-        db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
-                   ":CodeEcheance")
-            .bind(":CodeEmprunt", codeEmprunt)
-            .bind(":CodeEcheance", codeEcheance)
-            .exec();
+        detacheEmprunt(codeEmprunt, codeEcheance);
     supprimeLigne(codeEcheance, codeVentilation);
     transaction.commit();
 }
@@ -418,18 +514,8 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(
     if (!e)
         return std::nullopt;
     ValeursOperationPlanifiee v;
-    v.mode = mode;
-    v.codeEcheance = mode == ModeSaisieEcheance::Modification ? codeEcheance : 0;
+    chargeValeurs(*e, mode, v);
     v.codeEmprunt = mode == ModeSaisieEcheance::Modification ? e->codeEmprunt : 0;
-    v.libelleEcheance = e->libelleEcheance;
-    v.periodicite = e->periodicite;
-    v.echeancesRestantes = e->echeancesRestantes;
-    v.dateDerniereEcheance = e->dateDerniereEcheance;
-    v.dateProchaineEcheance = e->dateProchaineEcheance;
-    v.modePaiement = e->modePaiement;
-    v.libelleTiers = e->libelleTiers;
-    v.codeDevise = e->codeDevise;
-    v.commentaires = e->commentaires;
     v.libelleCompte = e->libelleCompte;
     if (e->typeEcheance == ECHEANCE_DEBIT)
         v.debit = e->montantDeviseEcheance;
@@ -488,6 +574,23 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmpru
     return v;
 }
 
+std::optional<ControleEcheance> TdmEcheances::controleDateMontantDevise(const ValeursPlanification& valeurs,
+                                                                        bool montantNul,
+                                                                        const ConfirmationEcheance& confirme,
+                                                                        const QString& titre) {
+    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
+        if (auto arret = demandeDatePassee(confirme, titre))
+            return arret;
+    }
+    if (montantNul) {
+        if (auto arret = demandeMontantNul(confirme, titre))
+            return arret;
+    }
+    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
+        return refusDevise(titre);
+    return std::nullopt;
+}
+
 void TdmEcheances::normalise(ValeursPlanification& valeurs) {
     valeurs.libelleEcheance = valeurs.libelleEcheance.trimmed().left(LONGUEUR_LIBELLE_ECHEANCE);
     valeurs.libelleTiers = valeurs.libelleTiers.trimmed();
@@ -504,23 +607,14 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
     normalise(valeurs);
     valeurs.libelleCompte = valeurs.libelleCompte.trimmed();
 
-    if (valeurs.libelleEcheance.isEmpty())
-        return refusLibelle(titre);
-    if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
-        return refusPeriodicite(titre);
+    if (auto refuse = controleLibellePeriodicite(valeurs, titre))
+        return *refuse;
     if (valeurs.libelleCompte.isEmpty() ||
         m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
-    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
-        if (auto arret = demandeDatePassee(confirme, titre))
-            return *arret;
-    }
-    if (valeurs.debit == 0.0 && valeurs.credit == 0.0) {
-        if (auto arret = demandeMontantNul(confirme, titre))
-            return *arret;
-    }
-    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
-        return refusDevise(titre);
+    if (auto arret = controleDateMontantDevise(valeurs, valeurs.debit == 0.0 && valeurs.credit == 0.0,
+                                               confirme, titre))
+        return *arret;
 
     TdmCategories& categories = m_dossier.dmCategories();
     for (int i = 0; i < valeurs.ventilation.size(); ++i) {
@@ -602,24 +696,21 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     int typeEcheance = v.debit != 0.0 ? ECHEANCE_DEBIT : ECHEANCE_CREDIT;
     double montant = v.debit != 0.0 ? v.debit : v.credit;
     if (modification) {
-        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
-        if (!existante)
-            throw DbError(SQLITE_NOTFOUND,
-                          QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
-        codeEmprunt = existante->codeEmprunt;
-        if (existante->codeVentilation >= 1) {
-            codeVentilation = existante->codeVentilation;
+        const Echeance existante = echeanceAModifier(v.codeEcheance);
+        codeEmprunt = existante.codeEmprunt;
+        if (existante.codeVentilation >= 1) {
+            codeVentilation = existante.codeVentilation;
             ventilation.SupprimeVentilation(codeVentilation);
         }
         // A loan schedule follows its amortisation table: only its description may change here.
         if (codeEmprunt != 0) {
-            v.periodicite = existante->periodicite;
-            v.echeancesRestantes = existante->echeancesRestantes;
-            v.dateDerniereEcheance = existante->dateDerniereEcheance;
-            v.dateProchaineEcheance = existante->dateProchaineEcheance;
-            v.codeDevise = existante->codeDevise;
-            typeEcheance = existante->typeEcheance;
-            montant = existante->montantDeviseEcheance;
+            v.periodicite = existante.periodicite;
+            v.echeancesRestantes = existante.echeancesRestantes;
+            v.dateDerniereEcheance = existante.dateDerniereEcheance;
+            v.dateProchaineEcheance = existante.dateProchaineEcheance;
+            v.codeDevise = existante.codeDevise;
+            typeEcheance = existante.typeEcheance;
+            montant = existante.montantDeviseEcheance;
         }
     }
     periodiciteObligatoire(v.periodicite);
@@ -631,50 +722,14 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
         codeVentilation, v.ventilation, v.codeDevise, m_dossier.dmComptes().DonneDeviseCompte(codeCompte),
         m_dossier.DonneDeviseDossier(), v.dateProchaineEcheance);
 
-    const QString colonnes = QStringLiteral(
-        "LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = :PeriodiciteEcheance, "
-        "NombreEcheancesRestantes = "
-        ":NombreEcheancesRestantes, DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = "
-        ":TypeEcheance, "
-        "CodeCompte = :CodeCompte, DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, "
-        "LibelleTiers = :LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = "
-        ":NombreLignesVentilation, CodeVentilation = :CodeVentilation, CodeDevise = :CodeDevise, "
-        "MontantDeviseEcheance = :MontantDeviseEcheance, CodeCompteCredit = 0, Commentaires = :Commentaires, "
-        "CodeEmprunt = :CodeEmprunt");
-    Statement st =
-        modification
-            ? db.prepare(
-                  QStringLiteral("UPDATE Echeances SET %1 WHERE CodeEcheance = :CodeEcheance").arg(colonnes))
-            : db.prepare(
-                  "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                  "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
-                  "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
-                  "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
-                  "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
-                  ":DateDerniereEcheance, :TypeEcheance, :CodeCompte, :DateProchaineEcheance, :CodeTiers, "
-                  ":LibelleTiers, :ModePaiement, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
-                  ":MontantDeviseEcheance, 0, :Commentaires, :CodeEmprunt)");
-    st.bind(":LibelleEcheance", v.libelleEcheance)
-        .bind(":PeriodiciteEcheance", v.periodicite)
-        .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
-        .bind(":DateDerniereEcheance", v.dateDerniereEcheance)
-        .bind(":TypeEcheance", typeEcheance)
-        .bind(":CodeCompte", codeCompte)
-        .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
-        .bind(":CodeTiers",
-              v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
-        .bind(":LibelleTiers", v.libelleTiers)
-        .bind(":ModePaiement", v.modePaiement)
-        .bind(":NombreLignesVentilation", lignesEcrites)
-        .bind(":CodeVentilation", lignesEcrites > 0 ? codeVentilation : 0)
-        .bind(":CodeDevise", v.codeDevise)
-        .bind(":MontantDeviseEcheance", montant)
-        .bind(":Commentaires", v.commentaires)
-        .bind(":CodeEmprunt", codeEmprunt);
-    if (modification)
-        st.bind(":CodeEcheance", v.codeEcheance);
-    st.exec();
-    const int code = modification ? v.codeEcheance : int(db.lastInsertId());
+    Echeance ligne = ligneSaisie(v);
+    ligne.typeEcheance = typeEcheance;
+    ligne.codeCompte = codeCompte;
+    ligne.nombreLignesVentilation = lignesEcrites;
+    ligne.codeVentilation = lignesEcrites > 0 ? codeVentilation : 0;
+    ligne.montantDeviseEcheance = montant;
+    ligne.codeEmprunt = codeEmprunt;
+    const int code = ecritLigne(ligne, modification);
     // The loan learns its schedule in the same transaction, so neither can be left without the other.
     if (v.mode == ModeSaisieEcheance::RemboursementEmprunt && codeEmprunt > 0)
         db.prepare("UPDATE Emprunts SET CodeEcheance = :CodeEcheance WHERE CodeEmprunt = :CodeEmprunt")
@@ -693,17 +748,7 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int 
     if (!e)
         return std::nullopt;
     ValeursVirementPlanifie v;
-    v.mode = mode;
-    v.codeEcheance = mode == ModeSaisieEcheance::Modification ? codeEcheance : 0;
-    v.libelleEcheance = e->libelleEcheance;
-    v.periodicite = e->periodicite;
-    v.echeancesRestantes = e->echeancesRestantes;
-    v.dateDerniereEcheance = e->dateDerniereEcheance;
-    v.dateProchaineEcheance = e->dateProchaineEcheance;
-    v.modePaiement = e->modePaiement;
-    v.libelleTiers = e->libelleTiers;
-    v.codeDevise = e->codeDevise;
-    v.commentaires = e->commentaires;
+    chargeValeurs(*e, mode, v);
     v.montant = e->montantDeviseEcheance;
     v.libelleCompteDebit = e->libelleCompte;
     if (e->typeEcheance == ECHEANCE_VIREMENT)
@@ -748,20 +793,10 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
     valeurs.libelleCompteDebit = valeurs.libelleCompteDebit.trimmed();
     valeurs.libelleCompteCredit = valeurs.libelleCompteCredit.trimmed();
 
-    if (valeurs.libelleEcheance.isEmpty())
-        return refusLibelle(titre);
-    if (valeurs.periodicite < 0 || valeurs.periodicite >= NOMBRE_PERIODICITES)
-        return refusPeriodicite(titre);
-    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
-        if (auto arret = demandeDatePassee(confirme, titre))
-            return *arret;
-    }
-    if (valeurs.montant == 0.0) {
-        if (auto arret = demandeMontantNul(confirme, titre))
-            return *arret;
-    }
-    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
-        return refusDevise(titre);
+    if (auto refuse = controleLibellePeriodicite(valeurs, titre))
+        return *refuse;
+    if (auto arret = controleDateMontantDevise(valeurs, valeurs.montant == 0.0, confirme, titre))
+        return *arret;
     TdmComptes& comptes = m_dossier.dmComptes();
     if (valeurs.libelleCompteDebit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
@@ -782,61 +817,20 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
     periodiciteObligatoire(v.periodicite);
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
     if (modification) {
-        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
-        if (!existante)
-            throw DbError(SQLITE_NOTFOUND,
-                          QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
+        const Echeance existante = echeanceAModifier(v.codeEcheance);
         // A transfer has no split and repays no loan: what the row had of either goes.
-        if (existante->codeVentilation > 0)
-            m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
-        if (existante->codeEmprunt > 0)
-            db.prepare(
-                  "UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
-                  ":CodeEcheance")
-                .bind(":CodeEmprunt", existante->codeEmprunt)
-                .bind(":CodeEcheance", v.codeEcheance)
-                .exec();
+        if (existante.codeVentilation > 0)
+            m_dossier.dmVentilation().SupprimeVentilation(existante.codeVentilation);
+        if (existante.codeEmprunt > 0)
+            detacheEmprunt(existante.codeEmprunt, v.codeEcheance);
     }
 
-    Statement st =
-        modification
-            ? db.prepare(
-                  "UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
-                  ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
-                  "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = 7, CodeCompte = :CodeCompte, "
-                  "DateProchaineEcheance = :DateProchaineEcheance, CodeTiers = :CodeTiers, LibelleTiers = "
-                  ":LibelleTiers, ModePaiement = :ModePaiement, NombreLignesVentilation = 0, CodeVentilation "
-                  "= "
-                  "0, CodeDevise = :CodeDevise, MontantDeviseEcheance = :MontantDeviseEcheance, "
-                  "CodeCompteCredit = :CodeCompteCredit, Commentaires = :Commentaires, CodeEmprunt = 0 "
-                  "WHERE CodeEcheance = :CodeEcheance")
-            : db.prepare(
-                  "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                  "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
-                  "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
-                  "MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) VALUES "
-                  "(:LibelleEcheance, :PeriodiciteEcheance, :NombreEcheancesRestantes, "
-                  ":DateDerniereEcheance, "
-                  "7, :CodeCompte, :DateProchaineEcheance, :CodeTiers, :LibelleTiers, :ModePaiement, 0, 0, "
-                  ":CodeDevise, :MontantDeviseEcheance, :CodeCompteCredit, :Commentaires, 0)");
-    st.bind(":LibelleEcheance", v.libelleEcheance)
-        .bind(":PeriodiciteEcheance", v.periodicite)
-        .bind(":NombreEcheancesRestantes", v.echeancesRestantes)
-        .bind(":DateDerniereEcheance", v.dateDerniereEcheance)
-        .bind(":CodeCompte", codeCompte)
-        .bind(":DateProchaineEcheance", v.dateProchaineEcheance)
-        .bind(":CodeTiers",
-              v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers))
-        .bind(":LibelleTiers", v.libelleTiers)
-        .bind(":ModePaiement", v.modePaiement)
-        .bind(":CodeDevise", v.codeDevise)
-        .bind(":MontantDeviseEcheance", v.montant)
-        .bind(":CodeCompteCredit", codeCompteCredit)
-        .bind(":Commentaires", v.commentaires);
-    if (modification)
-        st.bind(":CodeEcheance", v.codeEcheance);
-    st.exec();
-    const int code = modification ? v.codeEcheance : int(db.lastInsertId());
+    Echeance ligne = ligneSaisie(v);
+    ligne.typeEcheance = ECHEANCE_VIREMENT;
+    ligne.codeCompte = codeCompte;
+    ligne.montantDeviseEcheance = v.montant;
+    ligne.codeCompteCredit = codeCompteCredit;
+    const int code = ecritLigne(ligne, modification);
     transaction.commit();
     return code;
 }

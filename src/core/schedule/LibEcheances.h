@@ -243,7 +243,22 @@ public:
 
 private:
     void supprimeLigne(int codeEcheance, int codeVentilation);
+    // Unhooks the loan from this schedule, when it still points at it.
+    void detacheEmprunt(int codeEmprunt, int codeEcheance);
+    // The schedule being modified; throws DbError when it is gone.
+    Echeance echeanceAModifier(int codeEcheance);
+    // The columns both dialogs fill alike (the payee's code looked up by its label); the
+    // account, type, amount, split and loan are the caller's.
+    Echeance ligneSaisie(const ValeursPlanification& valeurs);
+    // Inserts the row, or with `modification` rewrites the row of its code, and gives its code.
+    int ecritLigne(const Echeance& ligne, bool modification);
     void normalise(ValeursPlanification& valeurs);
+    // The questions on a next date in the past and on a zero amount, then the currency check, as
+    // both dialogs make them; nothing when all pass.
+    std::optional<ControleEcheance> controleDateMontantDevise(const ValeursPlanification& valeurs,
+                                                              bool montantNul,
+                                                              const ConfirmationEcheance& confirme,
+                                                              const QString& titre);
 
     TdmDossier& m_dossier;
 };

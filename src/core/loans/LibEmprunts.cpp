@@ -61,6 +61,21 @@ CalculEmprunt refusCalcul(ChampEmprunt champ, const QString& titre, const QStrin
     return {avertissement(champ, titre, instruction, texte), ChampEmprunt::Aucun};
 }
 
+// The sums of the table's lines, in line order. Sums of cents drift in binary: each is brought
+// back to the cent.
+void totalise(TableauAmortissement& tableau) {
+    for (const Amortissement& ligne : tableau.lignes) {
+        tableau.totalAmortissement += ligne.montantAmortissement;
+        tableau.totalInterets += ligne.montantInterets;
+        tableau.totalAssurance += ligne.montantAssurance;
+        tableau.totalEcheances += ligne.montantEcheance;
+    }
+    tableau.totalAmortissement = r2(tableau.totalAmortissement);
+    tableau.totalInterets = r2(tableau.totalInterets);
+    tableau.totalAssurance = r2(tableau.totalAssurance);
+    tableau.totalEcheances = r2(tableau.totalEcheances);
+}
+
 bool egaux8(Reel a, Reel b) {
     // Both scaled to 1e-8 and rounded, halves to even (the default rounding mode).
     return std::nearbyint(a * 100000000.0L) == std::nearbyint(b * 100000000.0L);
@@ -269,16 +284,8 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
 
         date = DecaleDate(1, DECALAGE_MOIS, date);
         capital = r2(capital - ligne.montantAmortissement);
-        tableau.totalAmortissement += ligne.montantAmortissement;
-        tableau.totalInterets += ligne.montantInterets;
-        tableau.totalAssurance += ligne.montantAssurance;
-        tableau.totalEcheances += ligne.montantEcheance;
     }
-    // Sums of cents drift in binary: bring them back to the cent.
-    tableau.totalAmortissement = r2(tableau.totalAmortissement);
-    tableau.totalInterets = r2(tableau.totalInterets);
-    tableau.totalAssurance = r2(tableau.totalAssurance);
-    tableau.totalEcheances = r2(tableau.totalEcheances);
+    totalise(tableau);
     return tableau;
 }
 
@@ -341,19 +348,10 @@ TableauAmortissement TdmEmprunts::DonneAmortissements(int codeEmprunt) {
         "MontantAssurance, MontantEcheance FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt "
         "ORDER BY NumeroEcheance");
     st.bind(":CodeEmprunt", codeEmprunt);
-    while (st.next()) {
-        const Amortissement ligne{st.getInt(0),    st.getDate(1),   st.getDouble(2), st.getDouble(3),
-                                  st.getDouble(4), st.getDouble(5), st.getDouble(6)};
-        tableau.lignes.append(ligne);
-        tableau.totalAmortissement += ligne.montantAmortissement;
-        tableau.totalInterets += ligne.montantInterets;
-        tableau.totalAssurance += ligne.montantAssurance;
-        tableau.totalEcheances += ligne.montantEcheance;
-    }
-    tableau.totalAmortissement = r2(tableau.totalAmortissement);
-    tableau.totalInterets = r2(tableau.totalInterets);
-    tableau.totalAssurance = r2(tableau.totalAssurance);
-    tableau.totalEcheances = r2(tableau.totalEcheances);
+    while (st.next())
+        tableau.lignes.append({st.getInt(0), st.getDate(1), st.getDouble(2), st.getDouble(3), st.getDouble(4),
+                               st.getDouble(5), st.getDouble(6)});
+    totalise(tableau);
     return tableau;
 }
 

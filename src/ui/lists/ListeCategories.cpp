@@ -31,7 +31,8 @@ QTreeWidgetItem* noeud(const Categorie& c) {
 } // namespace
 
 TfListeCategories::TfListeCategories(TdmCategories& categories, int codeInitial, QWidget* parent)
-    : TfListeSaisie(QStringLiteral("CategoriesListe"), parent), m_categories(categories) {
+    : TfListeSaisie(QStringLiteral("CategoriesListe"), &TdmCategories::QuestionEnregistrement, parent),
+      m_categories(categories) {
     setObjectName(QStringLiteral("fListeCategories"));
     setWindowTitle(QStringLiteral("Liste des catégories"));
 
@@ -190,16 +191,12 @@ void TfListeCategories::chargeLigne(const QVariant& cle) {
     // The node shown is the tree's current one; a new category has none yet.
     const QTreeWidgetItem* item = etat() == EtatLigne::Creation ? nullptr : m_arbre->currentItem();
     activeSousCategorie(!item || item->childCount() == 0);
-    m_onglets->setEnabled(cle.isValid() || etat() == EtatLigne::Creation);
-}
-
-ContenuMessage TfListeCategories::questionEnregistrement(bool nouvelle) const {
-    return TdmCategories::QuestionEnregistrement(nouvelle);
+    m_onglets->setEnabled(champsActifs(cle));
 }
 
 QVariant TfListeCategories::enregistre() {
     Categorie c;
-    c.code = etat() == EtatLigne::Creation ? -1 : cleCourante().toInt();
+    c.code = codeEnSaisie();
     c.libelle = m_eLibelle->text();
     c.natureParDefaut = m_eNature->text();
     c.commentaire = m_eCommentaire->toPlainText();
@@ -221,12 +218,8 @@ QVariant TfListeCategories::enregistre() {
 }
 
 bool TfListeCategories::supprimeLigne(const QVariant& cle) {
-    if (QuestionOuiNon(TdmCategories::QuestionSuppression()) != QDialogButtonBox::Yes)
-        return false;
-    const ResultatSaisie resultat = m_categories.SupprimeCategorie(cle.toInt());
-    if (!resultat)
-        MessageErreur(resultat.message);
-    return resultat.accepte;
+    return supprimeSiConfirme(TdmCategories::QuestionSuppression(),
+                              [&] { return m_categories.SupprimeCategorie(cle.toInt()); });
 }
 
 void TfListeCategories::reprendSaisie() {
@@ -234,20 +227,10 @@ void TfListeCategories::reprendSaisie() {
     m_eLibelle->setFocus();
 }
 
-void TfListeCategories::ligneCreee() {
-    reprendSaisie();
-}
-
-void TfListeCategories::sortiesDe(int code) {
+void TfListeCategories::fixeSortie(const QVariant& cle) {
+    TfListeSaisie::fixeSortie(cle);
+    const int code = cle.isValid() ? cle.toInt() : -1;
     const std::optional<Categorie> c = code > 0 ? m_categories.DonneCategorie(code) : std::nullopt;
     m_sortieCode = c ? c->code : -1;
     m_sortieParente = c ? c->codeParente : -1;
-}
-
-void TfListeCategories::ligneEnregistree(const QVariant& cle) {
-    sortiesDe(cle.toInt());
-}
-
-void TfListeCategories::fixeSorties() {
-    sortiesDe(cleCourante().isValid() ? cleCourante().toInt() : -1);
 }

@@ -34,16 +34,12 @@ protected:
 private:
     void remplitListe() override;
     void chargeLigne(const QVariant& cle) override;
-    ContenuMessage questionEnregistrement(bool nouvelle) const override;
     QVariant enregistre() override;
     bool supprimeLigne(const QVariant& cle) override;
     void reprendSaisie() override;
-    void ligneCreee() override;
-    void ligneEnregistree(const QVariant& cle) override;
-    void fixeSorties() override;
+    void fixeSortie(const QVariant& cle) override;
     void remplitParentes();
     void activeSousCategorie(bool actif);
-    void sortiesDe(int code);
 
     TdmCategories& m_categories;
     QTreeWidget* m_arbre;

@@ -35,7 +35,8 @@ QLabel* etiquette(const QString& texte, QWidget* buddy, QWidget* parent) {
 } // namespace
 
 TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
-    : TfListeSaisie(QStringLiteral("DevisesListe"), parent), m_dossier(dossier) {
+    : TfListeSaisie(QStringLiteral("DevisesListe"), &TdmDevises::QuestionEnregistrementDevise, parent),
+      m_dossier(dossier) {
     setObjectName(QStringLiteral("fListeDevises"));
     setWindowTitle(QStringLiteral("Liste des devises"));
 
@@ -185,7 +186,7 @@ void TfListeDevises::chargeLigne(const QVariant& cle) {
     m_eSymbole->setText(d.symboleDevise);
     m_eNombreDecimales->setValue(d.nombreDecimales);
     codeModifiable(creation);
-    m_champs->setEnabled(cle.isValid() || creation);
+    m_champs->setEnabled(champsActifs(cle));
     afficheTaux();
 }
 
@@ -205,10 +206,6 @@ void TfListeDevises::afficheTaux() {
     m_eDateTaux->setText(taux.date.isValid() ? taux.date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     m_eTauxDeviseEnPivot->setValeur(taux.deviseEnPivot);
     m_eTauxPivotEnDevise->setValeur(taux.pivotEnDevise);
-}
-
-ContenuMessage TfListeDevises::questionEnregistrement(bool nouvelle) const {
-    return TdmDevises::QuestionEnregistrementDevise(nouvelle);
 }
 
 QVariant TfListeDevises::enregistre() {
@@ -243,10 +240,6 @@ bool TfListeDevises::supprimeLigne(const QVariant& cle) {
 
 void TfListeDevises::reprendSaisie() {
     (etat() == EtatLigne::Creation ? m_eCode : m_eLibelle)->setFocus();
-}
-
-void TfListeDevises::ligneCreee() {
-    m_eCode->setFocus();
 }
 
 void TfListeDevises::modifieTaux() {

@@ -23,11 +23,9 @@ public:
 private:
     void remplitListe() override;
     void chargeLigne(const QVariant& cle) override;
-    ContenuMessage questionEnregistrement(bool nouvelle) const override;
     QVariant enregistre() override;
     bool supprimeLigne(const QVariant& cle) override;
     void reprendSaisie() override;
-    void ligneCreee() override;
     void afficheTaux();
     void modifieTaux();
     void codeModifiable(bool modifiable);

@@ -1,6 +1,5 @@
 #include "lists/ListePaiements.h"
 
-#include "app/MsgDlg.h"
 #include "lists/LibPaiements.h"
 #include "lists/ModelesListes.h"
 
@@ -11,7 +10,8 @@
 #include <QVBoxLayout>
 
 TfListePaiements::TfListePaiements(TdmPaiements& paiements, QWidget* parent)
-    : TfListeSaisie(QStringLiteral("PaiementsListe"), parent), m_paiements(paiements) {
+    : TfListeSaisie(QStringLiteral("PaiementsListe"), &TdmPaiements::QuestionEnregistrement, parent),
+      m_paiements(paiements) {
     setObjectName(QStringLiteral("fListePaiements"));
     setWindowTitle(QStringLiteral("Modes de paiement"));
 
@@ -52,45 +52,18 @@ void TfListePaiements::remplitListe() {
 
 void TfListePaiements::chargeLigne(const QVariant& cle) {
     m_eLibelle->setText(cle.isValid() ? m_modele->libelle(cle.toInt()) : QString());
-    m_eLibelle->setEnabled(cle.isValid() || etat() == EtatLigne::Creation);
-}
-
-ContenuMessage TfListePaiements::questionEnregistrement(bool nouvelle) const {
-    return TdmPaiements::QuestionEnregistrement(nouvelle);
+    m_eLibelle->setEnabled(champsActifs(cle));
 }
 
 QVariant TfListePaiements::enregistre() {
-    const int code = etat() == EtatLigne::Creation ? -1 : cleCourante().toInt();
-    const ResultatSaisie resultat = m_paiements.EnregistrePaiement(code, m_eLibelle->text());
-    if (!resultat) {
-        MessageErreur(resultat.message);
-        m_eLibelle->setFocus();
-        return {};
-    }
-    return resultat.code;
+    return cleEnregistree(m_paiements.EnregistrePaiement(codeEnSaisie(), m_eLibelle->text()));
 }
 
 bool TfListePaiements::supprimeLigne(const QVariant& cle) {
-    if (QuestionOuiNon(TdmPaiements::QuestionSuppression()) != QDialogButtonBox::Yes)
-        return false;
-    const ResultatSaisie resultat = m_paiements.SupprimePaiement(cle.toInt());
-    if (!resultat)
-        MessageErreur(resultat.message);
-    return resultat.accepte;
+    return supprimeSiConfirme(TdmPaiements::QuestionSuppression(),
+                              [&] { return m_paiements.SupprimePaiement(cle.toInt()); });
 }
 
 void TfListePaiements::reprendSaisie() {
     m_eLibelle->setFocus();
-}
-
-void TfListePaiements::ligneCreee() {
-    m_eLibelle->setFocus();
-}
-
-void TfListePaiements::ligneEnregistree(const QVariant& cle) {
-    m_sortie = cle.toInt();
-}
-
-void TfListePaiements::fixeSorties() {
-    m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1;
 }

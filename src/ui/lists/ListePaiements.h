@@ -15,22 +15,17 @@ class TfListePaiements final : public TfListeSaisie {
 public:
     explicit TfListePaiements(TdmPaiements& paiements, QWidget* parent = nullptr);
 
-    int CodeSortie() const { return m_sortie; }
+    int CodeSortie() const { return cleSortie().isValid() ? cleSortie().toInt() : -1; }
 
 private:
     void remplitListe() override;
     void chargeLigne(const QVariant& cle) override;
-    ContenuMessage questionEnregistrement(bool nouvelle) const override;
     QVariant enregistre() override;
     bool supprimeLigne(const QVariant& cle) override;
     void reprendSaisie() override;
-    void ligneCreee() override;
-    void ligneEnregistree(const QVariant& cle) override;
-    void fixeSorties() override;
 
     TdmPaiements& m_paiements;
     TModeleLibelles* m_modele;
     QListView* m_liste;
     QLineEdit* m_eLibelle;
-    int m_sortie = -1;
 };

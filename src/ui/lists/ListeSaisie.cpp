@@ -3,6 +3,7 @@
 #include "app/Aide.h"
 #include "app/MsgDlg.h"
 #include "lists/ModelesListes.h"
+#include "lists/SaisieListe.h"
 #include "store/Database.h"
 
 #include <QAbstractItemView>
@@ -39,8 +40,8 @@ private:
     TfListeSaisie& m_f;
 };
 
-TfListeSaisie::TfListeSaisie(const QString& pageAide, QWidget* parent)
-    : TfAncModale(parent), m_pageAide(pageAide) {}
+TfListeSaisie::TfListeSaisie(const QString& pageAide, QuestionEnregistrement question, QWidget* parent)
+    : TfAncModale(parent), m_pageAide(pageAide), m_question(question) {}
 
 QWidget* TfListeSaisie::creeBoutons(const QString& ajouter, const QString& supprimer) {
     auto* rangee = new QWidget(this);
@@ -119,7 +120,7 @@ bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
 bool TfListeSaisie::VerifieSaisie() {
     if (m_etat == EtatLigne::Consultation)
         return true;
-    const ContenuMessage question = questionEnregistrement(m_etat == EtatLigne::Creation);
+    const ContenuMessage question = m_question(m_etat == EtatLigne::Creation);
     switch (QuestionOuiNonAnnuler(question.titre, question.instruction, question.texte)) {
     case QDialogButtonBox::Yes:
         return valideSaisie();
@@ -209,7 +210,7 @@ bool TfListeSaisie::valideSaisie() {
         enregistree = true;
         fixeEtat(EtatLigne::Consultation);
         rechargeListe(cle);
-        ligneEnregistree(cle);
+        fixeSortie(cle);
     });
     return enregistree;
 }
@@ -228,7 +229,7 @@ void TfListeSaisie::ajoute() {
         Chargement chargement(*this);
         chargeLigne(QVariant());
     }
-    ligneCreee();
+    reprendSaisie();
 }
 
 QVariant TfListeSaisie::cleVoisine() const {
@@ -263,6 +264,24 @@ void TfListeSaisie::supprime() {
 void TfListeSaisie::ferme() {
     if (!VerifieSaisie())
         return;
-    fixeSorties();
+    fixeSortie(m_cle);
     accept();
+}
+
+QVariant TfListeSaisie::cleEnregistree(const ResultatSaisie& resultat) {
+    if (resultat)
+        return resultat.code;
+    MessageErreur(resultat.message);
+    reprendSaisie();
+    return {};
+}
+
+bool TfListeSaisie::supprimeSiConfirme(const ContenuMessage& question,
+                                       const std::function<ResultatSaisie()>& suppression) {
+    if (QuestionOuiNon(question) != QDialogButtonBox::Yes)
+        return false;
+    const ResultatSaisie resultat = suppression();
+    if (!resultat)
+        MessageErreur(resultat.message);
+    return resultat.accepte;
 }

@@ -3,11 +3,13 @@
 #include "app/AncModale.h"
 
 #include <QVariant>
+#include <functional>
 
 class QAbstractItemView;
 class QModelIndex;
 class QPushButton;
 struct ContenuMessage;
+struct ResultatSaisie;
 
 // How the row shown by a list dialog stands.
 enum class EtatLigne { Consultation, Modification, Creation };
@@ -28,9 +30,14 @@ public:
     QVariant cleCourante() const { return m_cle; }
     // The pending-changes check; true when the action that asked may go on.
     bool VerifieSaisie();
+    // The key of the row shown when "Fermer" was pressed or last saved; invalid when none.
+    QVariant cleSortie() const { return m_cleSortie; }
 
 protected:
-    TfListeSaisie(const QString& pageAide, QWidget* parent);
+    // The pending-changes question of the list's data module, for a new row or a modified one.
+    using QuestionEnregistrement = ContenuMessage (*)(bool nouvelle);
+
+    TfListeSaisie(const QString& pageAide, QuestionEnregistrement question, QWidget* parent);
 
     // The row of buttons: `ajouter`, `supprimer`, "OK", "Annuler", "Fermer", "Aide" (object
     // names bAjouter, bSupprimer, bOK, bAnnuler, bFermer, bAide).
@@ -47,26 +54,32 @@ protected:
     void commenceModification();
     // True while the dialog itself fills the fields.
     bool chargement() const { return m_chargement > 0; }
+    // Whether the fields take input for the row of that key: one is shown, or one is created.
+    bool champsActifs(const QVariant& cle) const { return cle.isValid() || m_etat == EtatLigne::Creation; }
+    // The code of the row being saved, for the lists keyed by code: −1 for a new row.
+    int codeEnSaisie() const { return m_etat == EtatLigne::Creation ? -1 : m_cle.toInt(); }
+    // The key `resultat` saved; refused, an invalid key once its message is shown and the
+    // fields taken back (reprendSaisie).
+    QVariant cleEnregistree(const ResultatSaisie& resultat);
+    // Asks `question`; on Yes runs `suppression` and shows its refusal. True when the row went.
+    bool supprimeSiConfirme(const ContenuMessage& question,
+                            const std::function<ResultatSaisie()>& suppression);
 
     // Fills the list's model from the data module.
     virtual void remplitListe() = 0;
     // Fills the fields with the row of that key; an invalid key is a new row while creating,
     // and no row at all otherwise.
     virtual void chargeLigne(const QVariant& cle) = 0;
-    virtual ContenuMessage questionEnregistrement(bool nouvelle) const = 0;
     // Checks and saves the fields (a new row while creating): the key saved, or an invalid key
     // when refused, the refusal shown and the faulty field focused.
     virtual QVariant enregistre() = 0;
     // Confirms and deletes that row; true when it was deleted.
     virtual bool supprimeLigne(const QVariant& cle) = 0;
-    // The answer Cancel to the pending-changes question: back to the fields.
+    // Back to the fields: the answer Cancel to the pending-changes question, and the start of a
+    // creation (the empty fields then shown).
     virtual void reprendSaisie() = 0;
-    // A creation has started: the empty fields are shown.
-    virtual void ligneCreee() {}
-    // A row was saved.
-    virtual void ligneEnregistree(const QVariant& /*cle*/) {}
-    // "Fermer" sets the outputs.
-    virtual void fixeSorties() {}
+    // Makes that row (invalid: none) the output: the row saved, or the one shown at "Fermer".
+    virtual void fixeSortie(const QVariant& cle) { m_cleSortie = cle; }
 
     void done(int resultat) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -93,9 +106,11 @@ private:
     QVariant cleVoisine() const;
 
     QString m_pageAide;
+    QuestionEnregistrement m_question;
     QAbstractItemView* m_vue = nullptr;
     EtatLigne m_etat = EtatLigne::Consultation;
     QVariant m_cle;
+    QVariant m_cleSortie;
     int m_chargement = 0;
     int m_silence = 0; // the dialog itself moves the list's current row
 };

@@ -1,6 +1,5 @@
 #include "lists/ListeTiers.h"
 
-#include "app/MsgDlg.h"
 #include "lists/LibTiers.h"
 #include "lists/ModelesListes.h"
 
@@ -16,7 +15,7 @@
 #include <algorithm>
 
 TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
-    : TfListeSaisie(QStringLiteral("TiersListe"), parent), m_tiers(tiers) {
+    : TfListeSaisie(QStringLiteral("TiersListe"), &TdmTiers::QuestionEnregistrement, parent), m_tiers(tiers) {
     setObjectName(QStringLiteral("fListeTiers"));
     setWindowTitle(QStringLiteral("Liste des tiers"));
 
@@ -134,16 +133,12 @@ void TfListeTiers::chargeLigne(const QVariant& cle) {
     m_eMail->setText(t.mail);
     m_eURL->setText(t.url);
     m_eCommentaire->setPlainText(t.commentaire);
-    m_onglets->setEnabled(cle.isValid() || etat() == EtatLigne::Creation);
-}
-
-ContenuMessage TfListeTiers::questionEnregistrement(bool nouvelle) const {
-    return TdmTiers::QuestionEnregistrement(nouvelle);
+    m_onglets->setEnabled(champsActifs(cle));
 }
 
 QVariant TfListeTiers::enregistre() {
     Tiers t;
-    t.code = etat() == EtatLigne::Creation ? -1 : cleCourante().toInt();
+    t.code = codeEnSaisie();
     t.libelle = m_eLibelle->text();
     t.adresse1 = m_eAdresse1->text();
     t.adresse2 = m_eAdresse2->text();
@@ -155,37 +150,15 @@ QVariant TfListeTiers::enregistre() {
     t.mail = m_eMail->text();
     t.url = m_eURL->text();
     t.commentaire = m_eCommentaire->toPlainText();
-    const ResultatSaisie resultat = m_tiers.EnregistreTiers(t);
-    if (!resultat) {
-        MessageErreur(resultat.message);
-        reprendSaisie();
-        return {};
-    }
-    return resultat.code;
+    return cleEnregistree(m_tiers.EnregistreTiers(t));
 }
 
 bool TfListeTiers::supprimeLigne(const QVariant& cle) {
-    if (QuestionOuiNon(TdmTiers::QuestionSuppression()) != QDialogButtonBox::Yes)
-        return false;
-    const ResultatSaisie resultat = m_tiers.SupprimeTiers(cle.toInt());
-    if (!resultat)
-        MessageErreur(resultat.message);
-    return resultat.accepte;
+    return supprimeSiConfirme(TdmTiers::QuestionSuppression(),
+                              [&] { return m_tiers.SupprimeTiers(cle.toInt()); });
 }
 
 void TfListeTiers::reprendSaisie() {
     m_onglets->setCurrentIndex(0);
     m_eLibelle->setFocus();
-}
-
-void TfListeTiers::ligneCreee() {
-    reprendSaisie();
-}
-
-void TfListeTiers::ligneEnregistree(const QVariant& cle) {
-    m_sortie = cle.toInt();
-}
-
-void TfListeTiers::fixeSorties() {
-    m_sortie = cleCourante().isValid() ? cleCourante().toInt() : -1;
 }

@@ -17,19 +17,15 @@ class TfListeTiers final : public TfListeSaisie {
 public:
     explicit TfListeTiers(TdmTiers& tiers, QWidget* parent = nullptr);
 
-    int CodeSortie() const { return m_sortie; }
+    int CodeSortie() const { return cleSortie().isValid() ? cleSortie().toInt() : -1; }
 
 private:
     QLineEdit* champ(const char* nom, int longueur);
     void remplitListe() override;
     void chargeLigne(const QVariant& cle) override;
-    ContenuMessage questionEnregistrement(bool nouvelle) const override;
     QVariant enregistre() override;
     bool supprimeLigne(const QVariant& cle) override;
     void reprendSaisie() override;
-    void ligneCreee() override;
-    void ligneEnregistree(const QVariant& cle) override;
-    void fixeSorties() override;
 
     TdmTiers& m_tiers;
     TModeleLibelles* m_modele;
@@ -46,5 +42,4 @@ private:
     QLineEdit* m_eMail;
     QLineEdit* m_eURL;
     QPlainTextEdit* m_eCommentaire;
-    int m_sortie = -1;
 };

@@ -3,6 +3,7 @@
 #include "app/Aide.h"
 #include "app/Repondeur.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPushButton>
@@ -25,6 +26,18 @@ void TfAncModale::aide() {
         bAide->click();
     else
         AfficheAideSommaire();
+}
+
+QDialogButtonBox* TfAncModale::creeBoutonsOKAnnuler(const std::function<void()>& valide) {
+    auto* boutons = new QDialogButtonBox(this);
+    QPushButton* ok = boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("bOK"));
+    ok->setDefault(true);
+    QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    annuler->setObjectName(QStringLiteral("bAnnuler"));
+    connect(ok, &QPushButton::clicked, this, valide);
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    return boutons;
 }
 
 void TfAncModale::showEvent(QShowEvent* event) {

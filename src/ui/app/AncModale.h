@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+
+class QDialogButtonBox;
 
 // The base of the program's dialogs: fixed border, centred on the screen, and F1 opens help:
 // it presses the dialog's button named bAide when there is one, else opens the help contents.
@@ -15,5 +18,9 @@ public:
     void aide();
 
 protected:
+    // A button box owned by the dialog with "OK" (bOK, the default button, calling `valide`) and
+    // "Annuler" (bAnnuler, rejecting the dialog).
+    QDialogButtonBox* creeBoutonsOKAnnuler(const std::function<void()>& valide);
+
     void showEvent(QShowEvent* event) override;
 };

@@ -5,11 +5,9 @@
 #include "store/Dossier.h"
 #include "store/MotPasse.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,15 +56,7 @@ TfChgPasse::TfChgPasse(TdmDossier& dossier, QWidget* parent) : TfAncModale(paren
     m_lAncien->setEnabled(protege);
     m_eAncien->setEnabled(protege);
 
-    auto* boutons = new QDialogButtonBox(this);
-    QPushButton* ok = boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bOK"));
-    ok->setDefault(true);
-    QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    annuler->setObjectName(QStringLiteral("bAnnuler"));
-    connect(ok, &QPushButton::clicked, this, &TfChgPasse::valide);
-    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(boutons);
+    layout->addWidget(creeBoutonsOKAnnuler([this] { valide(); }));
     (protege ? m_eAncien : m_eNouveau)->setFocus();
 }
 

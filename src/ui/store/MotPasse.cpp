@@ -4,11 +4,9 @@
 #include "store/Chiffrement.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QLineEdit* CreeChampMotPasse(QWidget* parent, const char* nom) {
@@ -50,15 +48,7 @@ TfMotPasse::TfMotPasse(Verification verification, QWidget* parent)
     formulaire->addRow(libelle, m_eMotPasse);
     layout->addLayout(formulaire);
 
-    auto* boutons = new QDialogButtonBox(this);
-    QPushButton* ok = boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bOK"));
-    ok->setDefault(true);
-    QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    annuler->setObjectName(QStringLiteral("bAnnuler"));
-    connect(ok, &QPushButton::clicked, this, &TfMotPasse::valide);
-    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(boutons);
+    layout->addWidget(creeBoutonsOKAnnuler([this] { valide(); }));
     m_eMotPasse->setFocus();
 }
 

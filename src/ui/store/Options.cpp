@@ -170,16 +170,9 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
     l->addStretch(1);
     connect(m_cbSauvegardeRappel, &QCheckBox::clicked, this, &TfOptions::activeDelaiSauvegarde);
 
-    auto* boutons = new QDialogButtonBox(this);
-    QPushButton* ok = boutons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bOK"));
-    ok->setDefault(true);
-    QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    annuler->setObjectName(QStringLiteral("bAnnuler"));
+    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
     QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
     aide->setObjectName(QStringLiteral("bAide"));
-    connect(ok, &QPushButton::clicked, this, &TfOptions::valide);
-    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(aide, &QPushButton::clicked, this, [] { AfficheAidePage(QStringLiteral("Preferences")); });
     layout->addWidget(boutons);
 

@@ -52,8 +52,6 @@ public:
     bool OuvreFichier(const QString& chemin, bool sansMotPasse = false);
     // Closes the open dossier, after the backup reminder when `avecRappel`.
     void FermeFichier(bool avecRappel);
-    // The default folder for dossiers, created when missing.
-    QString DossierParDefaut();
 
     void RafraichitPages();
     void RafraichitLivreComptes();
@@ -124,7 +122,6 @@ private:
     bool copieDossier(const QString& chemin, QString* erreur);
     void enregistreBarres();
     void restaureBarres();
-    void memoriseDossierParDefaut(const QString& chemin);
 
     HorlogeSysteme m_horlogeSysteme;
     const Horloge& m_horloge;

@@ -26,13 +26,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QToolBar>
 
 namespace {
@@ -134,25 +132,6 @@ void TfMain4::synchroniseEtat() {
     annonce(QString());
     actualiseTitre();
     ActiveCommandesDossier(false);
-}
-
-QString TfMain4::DossierParDefaut() {
-    QString dossier = LitRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QString()).trimmed();
-    if (dossier.isEmpty() || !QDir().mkpath(dossier)) {
-        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (documents.isEmpty())
-            documents = QDir::homePath();
-        while (documents.size() > 1 && documents.endsWith(QLatin1Char('/')))
-            documents.chop(1);
-        dossier = documents + QStringLiteral("/Trevalis");
-        QDir().mkpath(dossier);
-    }
-    EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), dossier);
-    return dossier;
-}
-
-void TfMain4::memoriseDossierParDefaut(const QString& chemin) {
-    EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QFileInfo(chemin).absolutePath());
 }
 
 bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
@@ -286,7 +265,7 @@ void TfMain4::commandeNouveau() {
     }
     if (!OuvreFichier(chemin))
         return;
-    memoriseDossierParDefaut(chemin);
+    RetientDossierParDefaut(chemin);
     if (QuestionOuiNon(QStringLiteral("Ajouter un mot de passe"),
                        QStringLiteral("Voulez-vous protéger l'accès à ce fichier par un mot de passe ?"),
                        QStringLiteral("Pour des raisons de confidentialité, il vous est recommandé de protéger l'accès "
@@ -319,7 +298,7 @@ void TfMain4::commandeOuvrir() {
         return;
     FermeFichier(true);
     if (OuvreFichier(chemin))
-        memoriseDossierParDefaut(chemin);
+        RetientDossierParDefaut(chemin);
 }
 
 void TfMain4::commandeRecent(const QString& chemin) {

@@ -90,30 +90,24 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
                      QStringLiteral("Une autre tâche porte déjà ce libellé. Choisissez un autre libellé pour "
                                     "cette tâche."));
     const int etat = tache.etatTache == TACHE_TERMINEE ? TACHE_TERMINEE : TACHE_A_FAIRE;
-    if (tache.codeTache <= 0) {
-        db.prepare("INSERT INTO Taches (LibelleTache, Commentaires, EtatTache, DateEcheance) VALUES "
-                   "(:LibelleTache, "
-                   ":Commentaires, :EtatTache, :DateEcheance)")
-            .bind(":LibelleTache", libelle)
-            .bind(":Commentaires", tache.commentaires)
-            .bind(":EtatTache", etat)
-            .bind(":DateEcheance", tache.dateEcheance)
-            .exec();
+    const bool nouvelle = tache.codeTache <= 0;
+    Statement st =
+        nouvelle ? db.prepare("INSERT INTO Taches (LibelleTache, Commentaires, EtatTache, DateEcheance) "
+                              "VALUES (:LibelleTache, :Commentaires, :EtatTache, :DateEcheance)")
+                 : db.prepare("UPDATE Taches SET LibelleTache = :LibelleTache, Commentaires = "
+                              ":Commentaires, EtatTache = :EtatTache, DateEcheance = :DateEcheance "
+                              "WHERE CodeTache = :CodeTache");
+    st.bind(":LibelleTache", libelle)
+        .bind(":Commentaires", tache.commentaires)
+        .bind(":EtatTache", etat)
+        .bind(":DateEcheance", tache.dateEcheance);
+    if (!nouvelle)
+        st.bind(":CodeTache", tache.codeTache);
+    const int modifiees = st.exec();
+    if (nouvelle)
         tache.codeTache = int(db.lastInsertId());
-    } else {
-        const int modifiees =
-            db.prepare("UPDATE Taches SET LibelleTache = :LibelleTache, Commentaires = "
-                       ":Commentaires, EtatTache = :EtatTache, DateEcheance = :DateEcheance "
-                       "WHERE CodeTache = :CodeTache")
-                .bind(":LibelleTache", libelle)
-                .bind(":Commentaires", tache.commentaires)
-                .bind(":EtatTache", etat)
-                .bind(":DateEcheance", tache.dateEcheance)
-                .bind(":CodeTache", tache.codeTache)
-                .exec();
-        if (modifiees == 0)
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("La tâche %1 n'existe plus.").arg(tache.codeTache));
-    }
+    else if (modifiees == 0)
+        throw DbError(SQLITE_NOTFOUND, QStringLiteral("La tâche %1 n'existe plus.").arg(tache.codeTache));
     tache.libelleTache = libelle;
     tache.etatTache = etat;
     return verdict;

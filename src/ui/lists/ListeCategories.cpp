@@ -42,14 +42,9 @@ TfListeCategories::TfListeCategories(TdmCategories& categories, int codeInitial,
     m_arbre->setColumnCount(1);
     m_arbre->setMinimumSize(240, 330);
 
-    m_onglets = new QTabWidget(this);
-    m_onglets->setObjectName(QStringLiteral("pcCategorie"));
-    auto* description = new QWidget;
-    description->setObjectName(QStringLiteral("tsDescription"));
-    m_onglets->addTab(description, QStringLiteral("Description"));
-    auto* notes = new QWidget;
-    notes->setObjectName(QStringLiteral("tsNotes"));
-    m_onglets->addTab(notes, QStringLiteral("Notes"));
+    const OngletsFiche onglets = creeOnglets("pcCategorie");
+    m_onglets = onglets.onglets;
+    QWidget* description = onglets.description;
 
     m_eLibelle = new QLineEdit(description);
     m_eLibelle->setObjectName(QStringLiteral("eLibelleCategorie"));
@@ -98,13 +93,7 @@ TfListeCategories::TfListeCategories(TdmCategories& categories, int codeInitial,
     colonne->addWidget(rgType);
     colonne->addStretch(1);
 
-    m_eCommentaire = new QPlainTextEdit(notes);
-    m_eCommentaire->setObjectName(QStringLiteral("eCommentaire"));
-    auto* lNotes = new QLabel(QStringLiteral("Notes:"), notes);
-    lNotes->setBuddy(m_eCommentaire);
-    auto* colonneNotes = new QVBoxLayout(notes);
-    colonneNotes->addWidget(lNotes);
-    colonneNotes->addWidget(m_eCommentaire, 1);
+    m_eCommentaire = creeNotes(onglets.notes);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(m_arbre);
@@ -115,7 +104,6 @@ TfListeCategories::TfListeCategories(TdmCategories& categories, int codeInitial,
 
     for (QLineEdit* e : {m_eLibelle, m_eNature})
         connect(e, &QLineEdit::textEdited, this, &TfListeCategories::commenceModification);
-    connect(m_eCommentaire, &QPlainTextEdit::textChanged, this, &TfListeCategories::commenceModification);
     for (QRadioButton* rb : {m_rbRecette, m_rbDepense})
         connect(rb, &QRadioButton::clicked, this, &TfListeCategories::commenceModification);
     // A category that is no longer a sub-category has no parent, and choosing a parent (or

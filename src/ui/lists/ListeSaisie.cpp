@@ -10,9 +10,13 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,6 +79,30 @@ QWidget* TfListeSaisie::creeBoutons(const QString& ajouter, const QString& suppr
     connect(m_bFermer, &QPushButton::clicked, this, [this] { protege([this] { ferme(); }); });
     connect(m_bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(m_pageAide); });
     return rangee;
+}
+
+TfListeSaisie::OngletsFiche TfListeSaisie::creeOnglets(const char* nom) {
+    auto* onglets = new QTabWidget(this);
+    onglets->setObjectName(QLatin1String(nom));
+    auto* description = new QWidget;
+    description->setObjectName(QStringLiteral("tsDescription"));
+    onglets->addTab(description, QStringLiteral("Description"));
+    auto* notes = new QWidget;
+    notes->setObjectName(QStringLiteral("tsNotes"));
+    onglets->addTab(notes, QStringLiteral("Notes"));
+    return {onglets, description, notes};
+}
+
+QPlainTextEdit* TfListeSaisie::creeNotes(QWidget* notes) {
+    auto* commentaire = new QPlainTextEdit(notes);
+    commentaire->setObjectName(QStringLiteral("eCommentaire"));
+    connect(commentaire, &QPlainTextEdit::textChanged, this, &TfListeSaisie::commenceModification);
+    auto* lNotes = new QLabel(QStringLiteral("Notes:"), notes);
+    lNotes->setBuddy(commentaire);
+    auto* colonne = new QVBoxLayout(notes);
+    colonne->addWidget(lNotes);
+    colonne->addWidget(commentaire, 1);
+    return commentaire;
 }
 
 void TfListeSaisie::installeListe(QAbstractItemView* vue, bool verifieAuFocus) {

@@ -7,7 +7,9 @@
 
 class QAbstractItemView;
 class QModelIndex;
+class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 struct ContenuMessage;
 struct ResultatSaisie;
 
@@ -42,6 +44,17 @@ protected:
     // The row of buttons: `ajouter`, `supprimer`, "OK", "Annuler", "Fermer", "Aide" (object
     // names bAjouter, bSupprimer, bOK, bAnnuler, bFermer, bAide).
     QWidget* creeBoutons(const QString& ajouter, const QString& supprimer);
+    // The tabs of a row with notes: "Description" and "Notes" (object names tsDescription and
+    // tsNotes), both pages empty.
+    struct OngletsFiche {
+        QTabWidget* onglets;
+        QWidget* description;
+        QWidget* notes;
+    };
+    OngletsFiche creeOnglets(const char* nom);
+    // Fills the "Notes" page: the label "Notes:" over the text field it gives (eCommentaire),
+    // whose changes start a modification.
+    QPlainTextEdit* creeNotes(QWidget* notes);
     // The list whose current row is the row shown; call once its model is set. A click on
     // the list runs the pending-changes check first; with `verifieAuFocus` entering the list
     // from the keyboard does too.

@@ -25,14 +25,9 @@ TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
     m_liste->setModel(m_modele);
     m_liste->setMinimumWidth(200);
 
-    m_onglets = new QTabWidget(this);
-    m_onglets->setObjectName(QStringLiteral("pcTiers"));
-    auto* description = new QWidget;
-    description->setObjectName(QStringLiteral("tsDescription"));
-    m_onglets->addTab(description, QStringLiteral("Description"));
-    auto* notes = new QWidget;
-    notes->setObjectName(QStringLiteral("tsNotes"));
-    m_onglets->addTab(notes, QStringLiteral("Notes"));
+    const OngletsFiche onglets = creeOnglets("pcTiers");
+    m_onglets = onglets.onglets;
+    QWidget* description = onglets.description;
 
     // Lengths of the Tiers columns.
     m_eLibelle = champ("eLibelleTiers", 30);
@@ -88,12 +83,7 @@ TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
     colonne->addWidget(gbAdresse);
     colonne->addStretch(1);
 
-    m_eCommentaire = new QPlainTextEdit(notes);
-    m_eCommentaire->setObjectName(QStringLiteral("eCommentaire"));
-    connect(m_eCommentaire, &QPlainTextEdit::textChanged, this, &TfListeTiers::commenceModification);
-    auto* colonneNotes = new QVBoxLayout(notes);
-    colonneNotes->addWidget(libelle(QStringLiteral("Notes:"), m_eCommentaire));
-    colonneNotes->addWidget(m_eCommentaire, 1);
+    m_eCommentaire = creeNotes(onglets.notes);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(m_liste);

@@ -1,38 +1,86 @@
-// Reading QIF statements into the staging tables: time per statement size, with split lines.
+// Reading QIF statements: one pass over the bytes as the floor, the reader alone (records kept in
+// memory, or only summed as the command "lire" does), and the reading into the staging tables.
 #include "exchange/ImportQIF.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// About 67 bytes a record: 100,000 records make 6.7 MB. A quarter of the records have two split
+// lines; the others a category. Latin-1 accents, comma decimals.
 QByteArray releveGenere(int operations) {
-    QByteArray octets("!Type:Bank\r\n");
+    QByteArray octets("!Type:Bank\n");
     for (int i = 0; i < operations; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        octets += "D05/01/2024\r\nT-1.2" + n + ",37\r\nN" + n + "\r\nPPRELEVEMENT EDF " + n +
-                  "\r\nMR\xe9"
-                  "f. contrat " +
-                  n + "\r\n";
+        const QByteArray montant = QByteArray::number(i % 9973);
+        octets += "D05/01/2024\nT-" + QByteArray::number(i % 9973 + 10) + ",37\nPPRLV EDF " +
+                  QByteArray::number(i) + "\n";
         if (i % 4 == 0)
-            octets += "SEnergie:Electricit\xe9\r\nEAbonnement\r\n$-10,00\r\nSEnergie:Taxes\r\n$-1.2" + n +
-                      "27,37\r\n";
+            octets += "SEnergie:Electricit\xe9\n$-10,00\nSTaxes\n$-" + montant + ",37\n";
         else
-            octets += "LEnergie:Electricit\xe9\r\n";
-        octets += "^\r\n";
+            octets += "LEnergie:Electricit\xe9\n";
+        octets += "^\n";
     }
     return octets;
 }
 
-void BM_QIFRead(benchmark::State& etat) {
-    QByteArray octets = releveGenere(static_cast<int>(etat.range(0)));
-    Database db(QStringLiteral(":memory:"), Database::Mode::ReadWriteCreate);
-    TablesImport tables(db);
+ParametresImportQIF parametres() {
     ParametresImportQIF p;
     p.codeDevise = QStringLiteral("EUR");
     p.aujourdhui = QDate(2024, 3, 15);
+    return p;
+}
+
+void termine(benchmark::State& etat, const QByteArray& octets) {
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+    etat.SetItemsProcessed(etat.iterations() * etat.range(0));
+}
+
+// The floor: every byte looked at once, counting the lines.
+void BM_QIFPassOverBytes(benchmark::State& etat) {
+    const QByteArray octets = releveGenere(static_cast<int>(etat.range(0)));
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(std::count(octets.cbegin(), octets.cend(), '\n'));
+    termine(etat, octets);
+}
+
+void BM_QIFRead(benchmark::State& etat) {
+    QByteArray octets = releveGenere(static_cast<int>(etat.range(0)));
+    const ParametresImportQIF p = parametres();
+    std::vector<EnregistrementQIF> enregistrements;
+    for (auto _ : etat) {
+        QBuffer source(&octets);
+        const ResultatImportQIF resultat = LitEnregistrementsQIF(source, p, enregistrements);
+        if (!resultat.reussi)
+            etat.SkipWithError(qPrintable(resultat.message.texte));
+        benchmark::DoNotOptimize(enregistrements.data());
+    }
+    termine(etat, octets);
+}
+
+void BM_QIFReadSummed(benchmark::State& etat) {
+    QByteArray octets = releveGenere(static_cast<int>(etat.range(0)));
+    const ParametresImportQIF p = parametres();
+    for (auto _ : etat) {
+        QBuffer source(&octets);
+        double total = 0.0;
+        const ResultatImportQIF resultat =
+            ParcourtFichierQIF(source, p, [&total](EnregistrementQIF& e) { total += e.montant; });
+        if (!resultat.reussi)
+            etat.SkipWithError(qPrintable(resultat.message.texte));
+        benchmark::DoNotOptimize(total);
+    }
+    termine(etat, octets);
+}
+
+void BM_QIFReadIntoStagingTables(benchmark::State& etat) {
+    QByteArray octets = releveGenere(static_cast<int>(etat.range(0)));
+    Database db(QStringLiteral(":memory:"), Database::Mode::ReadWriteCreate);
+    TablesImport tables(db);
+    const ParametresImportQIF p = parametres();
     for (auto _ : etat) {
         QBuffer source(&octets);
         const ResultatImportQIF resultat = LitFichierQIF(tables, source, p);
@@ -40,10 +88,12 @@ void BM_QIFRead(benchmark::State& etat) {
             etat.SkipWithError(qPrintable(resultat.message.texte));
         benchmark::DoNotOptimize(resultat.nombreLignes);
     }
-    etat.SetBytesProcessed(etat.iterations() * octets.size());
-    etat.SetItemsProcessed(etat.iterations() * etat.range(0));
+    termine(etat, octets);
 }
 
 } // namespace
 
-BENCHMARK(BM_QIFRead)->Arg(40)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFPassOverBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFRead)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFReadSummed)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFReadIntoStagingTables)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // libFuzzer entry for the QIF statement reader: any bytes, under any options, must be read without a
-// crash or a hang, and leave either the rows it counted or no staging tables at all.
+// crash or a hang, by the reader alone as into the staging tables, and leave either the rows it
+// counted or no staging tables at all.
 #include "exchange/ImportQIF.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -37,8 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray octets(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QBuffer source(&octets);
 
+    // The reader alone must agree with the reading into the staging tables.
+    std::vector<EnregistrementQIF> enregistrements;
+    const ResultatImportQIF seul = LitEnregistrementsQIF(source, p, enregistrements);
+    if (static_cast<int>(enregistrements.size()) != (seul.reussi ? seul.nombreLignes : 0))
+        __builtin_trap();
+
     static TablesImport tables(Connexion());
     const ResultatImportQIF resultat = LitFichierQIF(tables, source, p);
+    if (resultat.reussi != seul.reussi || resultat.nombreLignes != seul.nombreLignes ||
+        resultat.message.texte != seul.message.texte)
+        __builtin_trap();
     if (resultat.reussi) {
         const std::vector<LigneImport> lignes = tables.LitLignes();
         if (static_cast<int>(lignes.size()) != resultat.nombreLignes)

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -301,7 +302,14 @@ int CommandeLire(const QStringList& arguments, Console& console) {
         return refus(console, MessageFormatNonReconnu());
 
     if (*type == TypeFichierImport::OFX) {
+        // The transactions are summed up as they are read, never kept.
         TOFXReader lecteur;
+        std::vector<CumulReleve> cumuls;
+        lecteur.setOnTransaction([&cumuls](int releve, const TOFXTransaction& t) {
+            if (std::size_t(releve) >= cumuls.size())
+                cumuls.resize(std::size_t(releve) + 1);
+            cumuls[std::size_t(releve)].ajoute(t.TrnAmt, t.DatePosted, t.Currency);
+        });
         lecteur.setFileName(p.chemin);
         try {
             lecteur.Read();
@@ -330,7 +338,9 @@ int CommandeLire(const QStringList& arguments, Console& console) {
                     identifiants << QLatin1String(libelle) + QLatin1Char(' ') + valeur;
             }
             console.out << "  Identifiants : " << identifiants.join(QStringLiteral(", ")) << "\n";
-            ResumeReleve resume = ResumeReleveOFX(compte);
+            ResumeReleve resume = std::size_t(i) < cumuls.size()
+                                      ? cumuls[std::size_t(i)].resume(compte.CurDef)
+                                      : CumulReleve().resume(compte.CurDef);
             for (QString& devise : resume.devises) {
                 if (devise.isEmpty())
                     devise = p.codeDevise;
@@ -347,15 +357,15 @@ int CommandeLire(const QStringList& arguments, Console& console) {
         console.err << "Un fichier QIF ne contient qu'un relevé.\n";
         return Refuse;
     }
-    Database memoire(QStringLiteral(":memory:"), Database::Mode::ReadWriteCreate);
-    TablesImport tables(memoire);
     ParametresImportQIF q = LectureQIF(p);
     q.aujourdhui = HorlogeSysteme().aujourdhui();
-    const ResultatImportQIF lu = LitFichierQIF(tables, p.chemin, q);
+    CumulReleve cumul;
+    const ResultatImportQIF lu = ParcourtFichierQIF(
+        p.chemin, q, [&cumul, &q](EnregistrementQIF& e) { cumul.ajoute(e.montant, e.date, q.codeDevise); });
     if (!lu.reussi)
         return refus(console, lu.message);
     console.out << "Relevé 1 : fichier QIF\n";
-    AfficheResume(console, ResumeLignesImport(tables));
+    AfficheResume(console, cumul.resume(q.codeDevise));
     return Fait;
 }
 

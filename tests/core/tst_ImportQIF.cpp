@@ -216,6 +216,54 @@ private Q_SLOTS:
         QCOMPARE(lu.lignes.back().date.date(), derniere);
     }
 
+    void lecteurSeulDonneLesLignesEcrites_data() {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("a French Money 95 file with many split lines")
+            << "qif/fr_gnucash_money95_splits_thousands_accents.qif"
+            << "MM/DD/YY";
+        QTest::newRow("a file with split lines, a transfer and apostrophe years")
+            << "qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif"
+            << "DD/MM'YYYY";
+        QTest::newRow("a bad split amount") << "qif/bank_splits_equals_amount_address_lines.qif"
+                                            << "MM/DD/YY";
+    }
+
+    // The reader alone, without database, gives what the staging tables receive.
+    void lecteurSeulDonneLesLignesEcrites() {
+        QFETCH(QString, fichier);
+        QFETCH(QString, format);
+        const ParametresImportQIF p = Parametres(format, u'.', u',');
+        QFile source(cheminCorpus(fichier));
+        std::vector<EnregistrementQIF> enregistrements(1);
+        const ResultatImportQIF seul = LitEnregistrementsQIF(source, p, enregistrements);
+        const Lu lu = litFichier(cheminCorpus(fichier), p);
+        QCOMPARE(seul.reussi, lu.resultat.reussi);
+        QCOMPARE(seul.message.texte, lu.resultat.message.texte);
+        QCOMPARE(seul.nombreLignes, lu.resultat.nombreLignes);
+        QCOMPARE(enregistrements.size(), lu.lignes.size());
+        std::size_t v = 0;
+        for (std::size_t i = 0; i < enregistrements.size(); ++i) {
+            const EnregistrementQIF& e = enregistrements[i];
+            const LigneImport& l = lu.lignes[i];
+            QCOMPARE(QDateTime(e.date, QTime(0, 0)), l.date);
+            QCOMPARE(e.montant, MontantSigne(l));
+            QCOMPARE(e.tiers.left(LigneImport::LongueurTiers), l.tiers); // the table keeps 30 characters
+            QCOMPARE(e.paiement.left(LigneImport::LongueurPaiement), l.paiement);
+            QCOMPARE(e.commentaires, l.commentaires);
+            QCOMPARE(int(e.ventilations.size()), l.nbreLignesVentilation);
+            for (const VentilationQIF& ventilation : e.ventilations) {
+                const LigneImportVentilation& ecrite = lu.ventilations.at(v++);
+                QCOMPARE(ecrite.codeVentilation, l.codeVentilation);
+                QCOMPARE(ventilation.libelleCategorie.left(LigneImportVentilation::LongueurLibelleCategorie),
+                         ecrite.libelleCategorie);
+                QCOMPARE(ventilation.montant, ecrite.montant);
+                QCOMPARE(ventilation.commentaires, ecrite.commentaires);
+            }
+        }
+        QCOMPARE(v, lu.ventilations.size());
+    }
+
     void fichiersDuCorpusRefuses_data() {
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("format");

@@ -715,6 +715,37 @@ private Q_SLOTS:
         QCOMPARE(lecteur.Accounts(0)->Transactions(n - 1)->Name, QStringLiteral("Opération %1").arg(n - 1));
     }
 
+    void transactionsGivenAsTheyAreReadAreTheOnesKeptOtherwise() {
+        const auto texte = [](int releve, const TOFXTransaction& t) {
+            return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                .arg(releve)
+                .arg(t.FitId, t.DatePosted.toString(Qt::ISODate), QString::number(t.TrnAmt, 'f', 2), t.Name,
+                     t.Memo, t.Currency);
+        };
+        const QString chemin = cheminCorpus(u"ofx/latin1_desjardins_three_statements.ofx"_s);
+        TOFXReader gardees;
+        gardees.setFileName(chemin);
+        gardees.Read();
+        QStringList attendues;
+        for (int r = 0; r < gardees.AccountCount(); ++r)
+            for (int i = 0; const TOFXTransaction* t = gardees.Accounts(r)->Transactions(i); ++i)
+                attendues << texte(r, *t);
+
+        TOFXReader donnees;
+        QStringList recues;
+        donnees.setOnTransaction([&](int releve, const TOFXTransaction& t) { recues << texte(releve, t); });
+        donnees.setFileName(chemin);
+        donnees.Read();
+        QCOMPARE(recues, attendues);
+        QCOMPARE(attendues.size(), 20);
+        QCOMPARE(donnees.AccountCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(donnees.Accounts(r)->TransactionCount(), gardees.Accounts(r)->TransactionCount());
+            QCOMPARE(donnees.Accounts(r)->Transactions(0), nullptr);
+            QCOMPARE(donnees.Accounts(r)->CurDef, gardees.Accounts(r)->CurDef);
+        }
+    }
+
     void aFileWrittenToDiskReadsLikeItsBytes() {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("relevé.ofx"));

@@ -196,27 +196,39 @@ QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur) {
     return releves;
 }
 
-ResumeReleve ResumeReleveOFX(const TOFXAccount& releve) {
-    ResumeReleve resume;
-    resume.nombreOperations = releve.TransactionCount();
-    for (int i = 0; i < releve.TransactionCount(); ++i) {
-        const TOFXTransaction& t = *releve.Transactions(i);
-        resume.total += t.TrnAmt;
-        if (!t.DatePosted.isValid()) {
-            ++resume.nombreSansDate;
-        } else {
-            if (!resume.premiereDate.isValid() || t.DatePosted < resume.premiereDate)
-                resume.premiereDate = t.DatePosted;
-            if (!resume.derniereDate.isValid() || t.DatePosted > resume.derniereDate)
-                resume.derniereDate = t.DatePosted;
-        }
-        const QString devise = t.Currency.isEmpty() ? releve.CurDef : t.Currency;
-        if (!resume.devises.contains(devise))
-            resume.devises.append(devise);
+void CumulReleve::ajoute(double montant, const QDate& date, const QString& devise) {
+    ++m_resume.nombreOperations;
+    m_resume.total += montant;
+    if (!date.isValid()) {
+        ++m_resume.nombreSansDate;
+    } else {
+        if (!m_resume.premiereDate.isValid() || date < m_resume.premiereDate)
+            m_resume.premiereDate = date;
+        if (!m_resume.derniereDate.isValid() || date > m_resume.derniereDate)
+            m_resume.derniereDate = date;
+    }
+    if (!m_resume.devises.contains(devise))
+        m_resume.devises.append(devise);
+}
+
+ResumeReleve CumulReleve::resume(const QString& deviseParDefaut) const {
+    ResumeReleve resume = m_resume;
+    resume.devises.clear();
+    for (const QString& devise : m_resume.devises) {
+        const QString retenue = devise.isEmpty() ? deviseParDefaut : devise;
+        if (!resume.devises.contains(retenue))
+            resume.devises.append(retenue);
     }
     if (resume.devises.isEmpty())
-        resume.devises.append(releve.CurDef);
+        resume.devises.append(deviseParDefaut);
     return resume;
+}
+
+ResumeReleve ResumeReleveOFX(const TOFXAccount& releve) {
+    CumulReleve cumul;
+    for (int i = 0; const TOFXTransaction* t = releve.Transactions(i); ++i)
+        cumul.ajoute(t->TrnAmt, t->DatePosted, t->Currency);
+    return cumul.resume(releve.CurDef);
 }
 
 ResumeReleve ResumeLignesImport(TablesImport& tables) {

@@ -59,6 +59,18 @@ struct ResumeReleve {
     QStringList devises; // the distinct currencies, in order of appearance
 };
 
+// Sums up the rows of a statement one at a time, as they are read, without keeping them.
+class CumulReleve final {
+public:
+    void ajoute(double montant, const QDate& date, const QString& devise);
+    // The summary; rows without currency count in deviseParDefaut, which is also the statement's
+    // only currency when it has no row.
+    ResumeReleve resume(const QString& deviseParDefaut = {}) const;
+
+private:
+    ResumeReleve m_resume;
+};
+
 struct ResultatLecture {
     bool reussi = false;
     ContenuMessage message; // the error box when !reussi
@@ -89,6 +101,7 @@ QString TexteNombreOperations(int nombre);
 QString LibelleReleveOFX(const TOFXAccount& releve);
 // The statements of a file read, sorted by their entry's text.
 QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur);
+// The summary of the transactions a statement kept.
 ResumeReleve ResumeReleveOFX(const TOFXAccount& releve);
 // The summary of the rows in the staging table Import.
 ResumeReleve ResumeLignesImport(TablesImport& tables);

@@ -6,13 +6,16 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QTime>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -118,7 +121,26 @@ ResultatImportQIF Resultat(const Echec& echec) {
     return resultat;
 }
 
-// --- Text -------------------------------------------------------------------------------------
+// --- Bytes and text ---------------------------------------------------------------------------
+
+bool EstBlanc(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+bool EstChiffre(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The bytes without blanks and control characters at either end.
+QByteArrayView Rogne(QByteArrayView octets) {
+    qsizetype debut = 0;
+    qsizetype fin = octets.size();
+    while (debut < fin && EstBlanc(octets[debut]))
+        ++debut;
+    while (fin > debut && EstBlanc(octets[fin - 1]))
+        --fin;
+    return octets.sliced(debut, fin - debut);
+}
 
 // The text without blanks and control characters at either end.
 QString Rogne(QStringView texte) {
@@ -129,6 +151,28 @@ QString Rogne(QStringView texte) {
     while (fin > debut && texte[fin - 1].unicode() <= 0x20)
         --fin;
     return texte.sliced(debut, fin - debut).toString();
+}
+
+bool Ascii(QByteArrayView octets) {
+    unsigned char ou = 0;
+    for (const char c : octets)
+        ou |= static_cast<unsigned char>(c);
+    return ou < 0x80;
+}
+
+// Letters compared without regard to ASCII case.
+bool EgalSansCasse(QByteArrayView octets, const char* majuscules) {
+    const qsizetype n = qsizetype(std::strlen(majuscules));
+    if (octets.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = octets[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != majuscules[i])
+            return false;
+    }
+    return true;
 }
 
 QString NonNul(const QString& texte) {
@@ -176,10 +220,21 @@ constexpr std::array<char16_t, 32> kWindows1252 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString Decode(const char* donnees, qsizetype n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(donnees);
-    if (Utf8Valide(p, n))
-        return QString::fromUtf8(donnees, n);
+constexpr QByteArrayView kMarqueOrdre("\xEF\xBB\xBF");
+
+// The text of the bytes: UTF-8 when they are valid UTF-8, else windows-1252. Since a field's letter
+// is ASCII, a field decodes as the whole line it stands on would.
+QString Decode(QByteArrayView octets) {
+    if (Ascii(octets))
+        return QString::fromLatin1(octets);
+    const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
+    const qsizetype n = octets.size();
+    if (Utf8Valide(p, n)) {
+        // A byte-order mark inside a line is a character of its text (fromUtf8 would drop it).
+        if (octets.startsWith(kMarqueOrdre))
+            return QChar(0xFEFF) + QString::fromUtf8(octets.sliced(3));
+        return QString::fromUtf8(octets);
+    }
     QString texte(n, Qt::Uninitialized);
     QChar* sortie = texte.data();
     for (qsizetype i = 0; i < n; ++i)
@@ -187,39 +242,41 @@ QString Decode(const char* donnees, qsizetype n) {
     return texte;
 }
 
-// Lines of a device, ended by CR, LF or CR LF, read block by block so memory follows the longest line.
+// Lines of a device, ended by CR, LF or CR LF, read block by block into one buffer, so that memory
+// follows the longest line and no line is copied.
 class LecteurLignes final {
 public:
     explicit LecteurLignes(QIODevice& source) : m_source(source) {}
 
-    // The next line without its end; false at the end of the source.
-    bool suivante(QString& ligne) {
-        if (m_sauteLF) {
-            m_sauteLF = false;
-            if ((m_debut < m_tampon.size() || remplit()) && m_tampon.at(m_debut) == '\n') {
-                ++m_debut;
-                ++m_position;
-            }
-            m_scan = std::max(m_scan, m_debut);
-        }
+    // The next line without its end, valid until the next call; false at the end of the source.
+    bool suivante(QByteArrayView& ligne) {
         for (;;) {
             const char* d = m_tampon.constData();
-            for (qsizetype i = m_scan; i < m_tampon.size(); ++i) {
-                if (d[i] == '\r' || d[i] == '\n') {
-                    ligne = extrait(i);
-                    m_sauteLF = d[i] == '\r';
+            const qsizetype taille = m_tampon.size();
+            if (m_sauteLF && m_debut < taille) {
+                m_sauteLF = false;
+                if (d[m_debut] == '\n') {
                     ++m_debut;
                     ++m_position;
-                    m_scan = m_debut;
+                }
+                m_scan = std::max(m_scan, m_debut);
+            }
+            if (!m_sauteLF) {
+                qsizetype i = m_scan;
+                while (i < taille && d[i] != '\n' && d[i] != '\r')
+                    ++i;
+                if (i < taille) {
+                    m_sauteLF = d[i] == '\r';
+                    ligne = extrait(i, i + 1);
                     return true;
                 }
+                m_scan = taille;
             }
-            m_scan = m_tampon.size();
             if (!remplit()) {
+                m_sauteLF = false;
                 if (m_debut == m_tampon.size())
                     return false;
-                ligne = extrait(m_tampon.size());
-                m_scan = m_debut;
+                ligne = extrait(m_tampon.size(), m_tampon.size());
                 return true;
             }
         }
@@ -229,14 +286,17 @@ public:
     qint64 position() const { return m_position; }
 
 private:
-    // Decodes [m_debut, fin) as the next line and moves past it.
-    QString extrait(qsizetype fin) {
-        qsizetype debut = m_debut;
-        if (m_numero == 0 && fin - debut >= 3 && m_tampon.sliced(debut, 3) == "\xEF\xBB\xBF")
-            debut += 3;
-        const QString ligne = Decode(m_tampon.constData() + debut, fin - debut);
-        m_position += fin - m_debut;
-        m_debut = fin;
+    // The line [m_debut, fin), whose end runs to suite.
+    QByteArrayView extrait(qsizetype fin, qsizetype suite) {
+        QByteArrayView ligne = QByteArrayView(m_tampon).sliced(m_debut, fin - m_debut);
+        // The mark at the start of the data; at the start of a later line, decoding drops it too
+        // when the line is UTF-8.
+        if (ligne.startsWith(kMarqueOrdre) &&
+            (m_numero == 0 || Utf8Valide(reinterpret_cast<const unsigned char*>(ligne.data()), ligne.size())))
+            ligne = ligne.sliced(3);
+        m_position += suite - m_debut;
+        m_debut = suite;
+        m_scan = suite;
         ++m_numero;
         return ligne;
     }
@@ -244,17 +304,19 @@ private:
     bool remplit() {
         if (m_fin)
             return false;
+        const qsizetype reste = m_tampon.size() - m_debut;
         if (m_debut > 0) {
-            m_tampon.remove(0, m_debut);
+            std::memmove(m_tampon.data(), m_tampon.constData() + m_debut, std::size_t(reste));
             m_scan -= m_debut;
             m_debut = 0;
         }
-        const QByteArray bloc = m_source.read(kTailleBloc);
-        if (bloc.isEmpty()) {
+        m_tampon.resize(reste + kTailleBloc);
+        const qint64 lus = m_source.read(m_tampon.data() + reste, kTailleBloc);
+        m_tampon.resize(reste + std::max<qint64>(lus, 0));
+        if (lus <= 0) {
             m_fin = true;
             return false;
         }
-        m_tampon.append(bloc);
         return true;
     }
 
@@ -268,69 +330,278 @@ private:
     qint64 m_position = 0;
 };
 
+// --- Dates and amounts --------------------------------------------------------------------------
+
+// The order of day, month and year in a date pattern, and their widths for digits written alone.
+struct MotifDate {
+    struct Partie {
+        char lettre;
+        qsizetype position;
+        qsizetype largeur;
+    };
+    std::array<Partie, 3> parties{};
+    bool valide = false;
+
+    explicit MotifDate(const QString& format) {
+        const QString motif = format.toUpper();
+        parties = {{{'D', motif.indexOf(u'D'), motif.count(u'D')},
+                    {'M', motif.indexOf(u'M'), motif.count(u'M')},
+                    {'Y', motif.indexOf(u'Y'), motif.count(u'Y')}}};
+        valide = std::all_of(parties.begin(), parties.end(), [](const Partie& p) { return p.position >= 0; });
+        std::sort(parties.begin(), parties.end(),
+                  [](const Partie& a, const Partie& b) { return a.position < b.position; });
+    }
+};
+
+int Nombre(QByteArrayView chiffres) {
+    int n = 0;
+    for (const char c : chiffres)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+// The trimmed date bytes read with the pattern, as LitDateQIF describes; apostrophes are slashes.
+QDate LitDate(QByteArrayView date, const MotifDate& motif, const QDate& aujourdhui) {
+    if (!motif.valide)
+        return {};
+    // Digit groups, separated by blanks around at most one of / ' - .
+    std::array<QByteArrayView, 3> groupes;
+    std::size_t nombreGroupes = 0;
+    qsizetype i = 0;
+    const qsizetype n = date.size();
+    while (i < n) {
+        const qsizetype debut = i;
+        while (i < n && EstChiffre(date[i]))
+            ++i;
+        if (i == debut || nombreGroupes == 3)
+            return {};
+        groupes[nombreGroupes++] = date.sliced(debut, i - debut);
+        if (i == n)
+            break;
+        int separateurs = 0;
+        for (; i < n && !EstChiffre(date[i]); ++i) {
+            const char c = date[i];
+            if (c == '/' || c == '\'' || c == '-' || c == '.')
+                ++separateurs;
+            else if (!EstBlanc(c))
+                return {};
+        }
+        if (separateurs > 1 || i == n)
+            return {};
+    }
+
+    std::array<qsizetype, 3> largeurs = {motif.parties[0].largeur, motif.parties[1].largeur,
+                                         motif.parties[2].largeur};
+    if (nombreGroupes == 1) {
+        const QByteArrayView chiffres = groupes[0];
+        const qsizetype total = largeurs[0] + largeurs[1] + largeurs[2];
+        if (chiffres.size() != total) {
+            const auto annee =
+                std::size_t(std::find_if(motif.parties.begin(), motif.parties.end(),
+                                         [](const MotifDate::Partie& p) { return p.lettre == 'Y'; }) -
+                            motif.parties.begin());
+            if (largeurs[annee] == 4 && chiffres.size() == total - 2)
+                largeurs[annee] = 2;
+            else if (largeurs[annee] == 2 && chiffres.size() == total + 2)
+                largeurs[annee] = 4;
+            else
+                return {};
+        }
+        qsizetype debut = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            groupes[k] = chiffres.sliced(debut, largeurs[k]);
+            debut += largeurs[k];
+        }
+        nombreGroupes = 3;
+    }
+    if (nombreGroupes != 3)
+        return {};
+
+    int jour = 0;
+    int mois = 0;
+    int annee = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const QByteArrayView groupe = groupes[k];
+        const char lettre = motif.parties[k].lettre;
+        const bool anneeOk = groupe.size() <= 2 || groupe.size() == 4;
+        if (groupe.isEmpty() || (lettre == 'Y' ? !anneeOk : groupe.size() > 2))
+            return {};
+        const int valeur = Nombre(groupe);
+        if (lettre == 'D') {
+            jour = valeur;
+        } else if (lettre == 'M') {
+            mois = valeur;
+        } else if (groupe.size() <= 2) {
+            if (!aujourdhui.isValid())
+                return {};
+            const int base = aujourdhui.year() - 80;
+            annee = base + ((valeur - base) % 100 + 100) % 100;
+        } else {
+            if (valeur < 1900)
+                return {};
+            annee = valeur;
+        }
+    }
+    const QDate resultat(annee, mois, jour);
+    return resultat.isValid() ? resultat : QDate();
+}
+
+// The separators of the amounts; bytes when both are ASCII and neither a digit nor a sign, so that
+// ASCII amounts are read without building strings.
+struct Separateurs {
+    QChar decimal;
+    QChar milliers; // a blank for none
+    char decimalOctet = 0;
+    char milliersOctet = 0;
+
+    Separateurs(QChar d, QChar m) : decimal(d), milliers(m.isNull() ? QChar(u' ') : m) {
+        const auto simple = [](QChar c) {
+            return c.unicode() < 0x80 && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-';
+        };
+        if (simple(decimal) && simple(milliers)) {
+            decimalOctet = char(decimal.unicode());
+            milliersOctet = char(milliers.unicode());
+        }
+    }
+};
+
+// The amount bytes read as LitMontantQIF reads their text.
+std::optional<double> LitMontant(QByteArrayView texte, const Separateurs& s) {
+    // Long texts and other characters take the road of the text, whose limits they may reach.
+    constexpr qsizetype kLongueurMax = 40;
+    if (s.decimalOctet == 0 || texte.size() > kLongueurMax || !Ascii(texte))
+        return LitMontantQIF(Decode(texte), s.decimal, s.milliers);
+
+    // The digits as NormaliseNombre keeps them: thousands separators dropped, sign first, the decimal
+    // separator as a point, nothing after the digits.
+    std::array<char, kLongueurMax + 1> nombre{};
+    std::size_t longueur = 0;
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    const auto suivant = [&]() {
+        while (i < n && texte[i] == s.milliersOctet)
+            ++i;
+        return i < n ? texte[i] : '\0';
+    };
+    const auto copieChiffres = [&]() {
+        std::size_t copies = 0;
+        for (char c = suivant(); EstChiffre(c); c = suivant(), ++copies) {
+            nombre[longueur++] = c;
+            ++i;
+        }
+        return copies;
+    };
+    char c = suivant();
+    if (c == '-') {
+        nombre[longueur++] = c;
+        ++i;
+    } else if (c == '+') {
+        ++i;
+    }
+    if (suivant() == s.decimalOctet) {
+        nombre[longueur++] = '.';
+        ++i;
+        if (copieChiffres() == 0)
+            return std::nullopt;
+    } else {
+        if (copieChiffres() == 0)
+            return std::nullopt;
+        if (suivant() == s.decimalOctet) {
+            nombre[longueur++] = '.';
+            ++i;
+            copieChiffres();
+        }
+    }
+    if (suivant() != '\0' || i < n)
+        return std::nullopt;
+    double valeur = 0.0;
+    const char* fin = nombre.data() + longueur;
+    const auto [arret, erreur] = std::from_chars(nombre.data(), fin, valeur);
+    if (erreur != std::errc() || arret != fin || !std::isfinite(valeur))
+        return std::nullopt;
+    return valeur;
+}
+
 // --- Records ----------------------------------------------------------------------------------
 
-// The record being read, and the writing of the records and their split lines.
-class LectureQIF final {
+// What a trimmed line starting with '!' opens: records of a bank-like account (Bank, Cash, CCard,
+// Oth A, Oth L), another section (any other type, an account list), or nothing (an option line).
+enum class Section { Aucune, Releve, Autre };
+
+Section SectionOuverte(QByteArrayView ligne) {
+    if (EgalSansCasse(ligne, "!ACCOUNT"))
+        return Section::Autre;
+    if (ligne.size() < 6 || !EgalSansCasse(ligne.first(6), "!TYPE:"))
+        return Section::Aucune;
+    const QByteArrayView type = Rogne(ligne.sliced(6));
+    for (const char* releve : {"BANK", "CASH", "CCARD", "OTH A", "OTH L"})
+        if (EgalSansCasse(type, releve))
+            return Section::Releve;
+    return Section::Autre;
+}
+
+bool EstEnteteBanque(QByteArrayView ligne) {
+    return EgalSansCasse(ligne, "!TYPE:BANK") || EgalSansCasse(ligne, "!TYPE:CCARD");
+}
+
+// The record being read, given to the receiver at its ^.
+class AnalyseQIF final {
 public:
-    LectureQIF(TablesImport& tables, const ParametresImportQIF& parametres)
-        : m_tables(tables), m_p(parametres), m_import(tables), m_ventilations(tables) {
+    AnalyseQIF(const ParametresImportQIF& parametres, const RecoitEnregistrementQIF& recoit)
+        : m_p(parametres), m_recoit(recoit), m_motif(parametres.formatDate),
+          m_separateurs(parametres.separateurDecimal, parametres.separateurMilliers) {
         reinitialise();
     }
 
-    // Handles one non-empty trimmed line; the failure that stops the read, if any. Throws DbError.
-    std::optional<Echec> traite(const QString& ligne, qint64 numero) {
-        const QString texte = Rogne(QStringView(ligne).sliced(1));
-        switch (ligne.at(0).unicode()) {
-        case u'D': {
-            const QString dateLue = QString(texte).replace(u'\'', u'/');
-            const QDate date = LitDateQIF(dateLue, m_p.formatDate, m_p.aujourdhui);
+    // Handles one non-empty trimmed line; the failure that stops the read, if any.
+    std::optional<Echec> traite(QByteArrayView ligne, qint64 numero, qint64 position) {
+        const QByteArrayView texte = Rogne(ligne.sliced(1));
+        switch (ligne[0]) {
+        case 'D': {
+            const QDate date = LitDate(texte, m_motif, m_p.aujourdhui);
             if (!date.isValid())
-                return Echec{MessageDate(numero, dateLue), numero};
-            m_date = date;
+                return Echec{MessageDate(numero, Decode(texte).replace(u'\'', u'/')), numero};
+            m_courant.date = date;
             break;
         }
-        case u'T': {
-            const std::optional<double> montant =
-                LitMontantQIF(texte, m_p.separateurDecimal, m_p.separateurMilliers);
+        case 'T': {
+            const std::optional<double> montant = LitMontant(texte, m_separateurs);
             if (!montant)
                 return Echec{MessageMontant(numero, false), numero};
-            m_montant = *montant;
+            m_courant.montant = *montant;
             break;
         }
-        case u'P':
-            (m_p.inverserTiersPaiement ? m_paiement : m_tiers) = texte;
+        case 'P':
+            (m_p.inverserTiersPaiement ? m_courant.paiement : m_courant.tiers) = Decode(texte);
             break;
-        case u'N':
-            (m_p.inverserTiersPaiement ? m_tiers : m_paiement) = texte;
+        case 'N':
+            (m_p.inverserTiersPaiement ? m_courant.tiers : m_courant.paiement) = Decode(texte);
             break;
-        case u'M':
-            m_commentaires = texte;
+        case 'M':
+            m_courant.commentaires = Decode(texte);
             break;
-        case u'L':
+        case 'L':
             if (m_p.importerCategories)
-                m_categorie = texte;
+                m_categorie = Decode(texte);
             break;
-        case u'S':
+        case 'S':
             if (m_p.importerCategories)
-                ouvreVentilation(texte);
+                m_courant.ventilations.push_back({Decode(texte), 0.0, QStringLiteral("")});
             break;
-        case u'E':
-            if (m_p.importerCategories && m_ventilationOuverte)
-                m_ventilationOuverte->commentaires = texte;
+        case 'E':
+            if (m_p.importerCategories && !m_courant.ventilations.empty())
+                m_courant.ventilations.back().commentaires = Decode(texte);
             break;
-        case u'$':
-            if (m_p.importerCategories && m_ventilationOuverte) {
-                const std::optional<double> montant =
-                    LitMontantQIF(texte, m_p.separateurDecimal, m_p.separateurMilliers);
+        case '$':
+            if (m_p.importerCategories && !m_courant.ventilations.empty()) {
+                const std::optional<double> montant = LitMontant(texte, m_separateurs);
                 if (!montant)
                     return Echec{MessageMontant(numero, true), numero};
-                m_ventilationOuverte->montant = *montant;
+                m_courant.ventilations.back().montant = *montant;
             }
             break;
-        case u'^':
-            poste();
-            m_poste = true;
+        case '^':
+            poste(numero, position);
             break;
         default:
             break;
@@ -338,151 +609,81 @@ public:
         return std::nullopt;
     }
 
-    // True once after each record written.
-    bool vientDePoster() { return std::exchange(m_poste, false); }
     int nombre() const { return m_nombre; }
 
-    // A record not closed by ^ is not kept: its split lines already written go too.
-    void abandonneEnregistrement() {
-        if (m_codeVentilation != 0)
-            m_tables.db()
-                .prepare("DELETE FROM MEMORY.ImportVentilation WHERE CodeVentilation = :CodeVentilation")
-                .bind(":CodeVentilation", m_codeVentilation)
-                .exec();
-        reinitialise();
-    }
+    // A record not closed by ^ is not kept.
+    void abandonneEnregistrement() { reinitialise(); }
 
 private:
-    void ouvreVentilation(const QString& libelle) {
-        posteVentilationOuverte();
-        if (m_nombreVentilations == 0)
-            m_codeVentilation = ++m_dernierCode;
-        LigneImportVentilation ligne;
-        ligne.codeVentilation = m_codeVentilation;
-        ligne.numeroLigne = ++m_nombreVentilations;
-        ligne.libelleCategorie = libelle;
-        ligne.commentaires = QStringLiteral("");
-        m_ventilationOuverte = std::move(ligne);
-    }
-
-    void posteVentilationOuverte() {
-        if (!m_ventilationOuverte)
-            return;
-        m_ventilations.ajoute(*m_ventilationOuverte);
-        m_ventilationOuverte.reset();
-    }
-
-    void poste() {
-        posteVentilationOuverte();
-        const int numero = m_nombre + 1;
-        if (m_nombreVentilations == 0 && !m_categorie.isEmpty()) {
-            m_codeVentilation = ++m_dernierCode;
-            m_nombreVentilations = 1;
-            m_ventilations.ajoute({m_codeVentilation, 1, m_categorie, m_montant, QStringLiteral("")});
-        }
-        LigneImport ligne;
-        ligne.numeroLigne = numero;
-        ligne.date = QDateTime(m_date, QTime(0, 0));
-        ligne.paiement = NonNul(m_paiement);
-        ligne.tiers = NonNul(m_tiers);
-        ligne.commentaires = NonNul(m_commentaires);
-        ligne.sens = m_montant >= 0 ? LigneImport::SensCredit : LigneImport::SensDebit;
-        ligne.montant = std::fabs(m_montant);
-        ligne.codeDevise = NonNul(m_p.codeDevise);
-        ligne.codeVentilation = m_nombreVentilations > 0 ? m_codeVentilation : 0;
-        ligne.nbreLignesVentilation = m_nombreVentilations;
-        m_import.ajoute(ligne);
-        m_nombre = numero;
+    void poste(qint64 numero, qint64 position) {
+        if (m_courant.ventilations.empty() && !m_categorie.isEmpty())
+            m_courant.ventilations.push_back({m_categorie, m_courant.montant, QStringLiteral("")});
+        m_courant.ligne = numero;
+        m_courant.position = position;
+        ++m_nombre;
+        m_recoit(m_courant);
         reinitialise();
     }
 
     void reinitialise() {
-        m_date = m_p.aujourdhui;
-        m_montant = 0.0;
-        m_paiement.clear();
-        m_tiers.clear();
-        m_commentaires.clear();
+        m_courant.date = m_p.aujourdhui;
+        m_courant.montant = 0.0;
+        m_courant.paiement.clear();
+        m_courant.tiers.clear();
+        m_courant.commentaires.clear();
+        m_courant.ventilations.clear();
         m_categorie.clear();
-        m_codeVentilation = 0;
-        m_nombreVentilations = 0;
-        m_ventilationOuverte.reset();
     }
 
-    TablesImport& m_tables;
     const ParametresImportQIF& m_p;
-    EcritureImport m_import;
-    EcritureImportVentilation m_ventilations;
-
-    QDate m_date;
-    double m_montant = 0.0;
-    QString m_paiement;
-    QString m_tiers;
-    QString m_commentaires;
+    const RecoitEnregistrementQIF& m_recoit;
+    const MotifDate m_motif;
+    const Separateurs m_separateurs;
+    EnregistrementQIF m_courant;
     QString m_categorie;
-    int m_codeVentilation = 0;
-    int m_nombreVentilations = 0;
-    std::optional<LigneImportVentilation> m_ventilationOuverte;
-
     int m_nombre = 0;
-    int m_dernierCode = 0;
-    bool m_poste = false;
 };
-
-bool EstEnteteBanque(const QString& ligne) {
-    const QString majuscules = Rogne(ligne).toUpper();
-    return majuscules == QLatin1String("!TYPE:BANK") || majuscules == QLatin1String("!TYPE:CCARD");
-}
-
-// What a trimmed line starting with '!' opens: records of a bank-like account (Bank, Cash, CCard,
-// Oth A, Oth L), another section (any other type, an account list), or nothing (an option line).
-enum class Section { Aucune, Releve, Autre };
-
-Section SectionOuverte(const QString& ligne) {
-    if (!ligne.startsWith(u'!'))
-        return Section::Aucune;
-    const QString majuscules = ligne.toUpper();
-    if (majuscules == QLatin1String("!ACCOUNT"))
-        return Section::Autre;
-    if (!majuscules.startsWith(QLatin1String("!TYPE:")))
-        return Section::Aucune;
-    const QString type = Rogne(QStringView(majuscules).sliced(6));
-    for (const char* releve : {"BANK", "CASH", "CCARD", "OTH A", "OTH L"})
-        if (type == QLatin1String(releve))
-            return Section::Releve;
-    return Section::Autre;
-}
 
 QString NomSource(const QIODevice& source) {
     const auto* fichier = qobject_cast<const QFileDevice*>(&source);
     return fichier ? fichier->fileName() : QString();
 }
 
-// Reads the open source inside one transaction, rolled back on failure.
-ResultatImportQIF LitSource(TablesImport& tables, QIODevice& source, const ParametresImportQIF& parametres,
-                            const ProgressionImportQIF& progression) {
+// The checks of the options that come before the file is opened.
+std::optional<Echec> ControleParametres(const ParametresImportQIF& parametres) {
+    const QChar milliers =
+        parametres.separateurMilliers.isNull() ? QChar(u' ') : parametres.separateurMilliers;
+    if (parametres.separateurDecimal == milliers)
+        return Echec{MessageSeparateurs(), 0};
+    if (Rogne(QStringView(parametres.formatDate)).isEmpty())
+        return Echec{MessageFormatDate(), 0};
+    return std::nullopt;
+}
+
+// Reads the open source, giving each record to recoit; *fin gets the bytes read.
+ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parametres,
+                            const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr) {
     LecteurLignes lecteur(source);
-    const qint64 taille = source.isSequential() ? 0 : source.size();
-    QString ligne;
+    QByteArrayView ligne;
 
     if (parametres.controleStrict) {
         bool entete = false;
         while (!entete && lecteur.suivante(ligne))
-            entete = EstEnteteBanque(ligne);
+            entete = EstEnteteBanque(Rogne(ligne));
         if (!entete)
             return Resultat({MessageEntete(), 0});
     }
 
-    Transaction transaction(tables.db());
-    LectureQIF lecture(tables, parametres);
+    AnalyseQIF analyse(parametres, recoit);
     bool corps = false;
     // Inside a section that holds no bank records, waiting for one that does.
     bool horsReleve = false;
-    try {
-        while (lecteur.suivante(ligne)) {
-            const QString rognee = Rogne(ligne);
-            if (rognee.isEmpty())
-                continue;
-            corps = true;
+    while (lecteur.suivante(ligne)) {
+        const QByteArrayView rognee = Rogne(ligne);
+        if (rognee.isEmpty())
+            continue;
+        corps = true;
+        if (rognee[0] == '!') {
             const Section section = SectionOuverte(rognee);
             if (section == Section::Releve) {
                 horsReleve = false;
@@ -491,33 +692,89 @@ ResultatImportQIF LitSource(TablesImport& tables, QIODevice& source, const Param
             if (section == Section::Autre) {
                 // Another account or a list ends the statement; before any record it is skipped, so
                 // that an empty bank section or an account block does not hide the records after it.
-                if (lecture.nombre() > 0)
+                if (analyse.nombre() > 0)
                     break;
-                lecture.abandonneEnregistrement();
+                analyse.abandonneEnregistrement();
                 horsReleve = true;
                 continue;
             }
-            if (horsReleve)
-                continue;
-            if (const std::optional<Echec> echec = lecture.traite(rognee, lecteur.numero()))
-                return Resultat(*echec);
-            if (lecture.vientDePoster() && progression)
-                progression(lecteur.position(), taille);
         }
-        if (parametres.controleStrict && !corps)
-            return Resultat({MessageEntete(), 0});
-        lecture.abandonneEnregistrement();
-        transaction.commit();
-    } catch (const DbError& erreur) {
-        const qint64 numero = lecteur.numero();
-        return Resultat({MessageEnregistrement(lecture.nombre() + 1, numero, erreur.message()), numero});
+        if (horsReleve)
+            continue;
+        if (const std::optional<Echec> echec = analyse.traite(rognee, lecteur.numero(), lecteur.position()))
+            return Resultat(*echec);
     }
-    if (progression)
-        progression(lecteur.position(), taille);
+    if (parametres.controleStrict && !corps)
+        return Resultat({MessageEntete(), 0});
+    if (fin)
+        *fin = lecteur.position();
 
     ResultatImportQIF resultat;
     resultat.reussi = true;
-    resultat.nombreLignes = lecture.nombre();
+    resultat.nombreLignes = analyse.nombre();
+    return resultat;
+}
+
+// Opens the source when it is not open yet, reads it and closes it again if it opened it.
+ResultatImportQIF LitOuvre(QIODevice& source, const ParametresImportQIF& parametres,
+                           const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr) {
+    if (const std::optional<Echec> echec = ControleParametres(parametres))
+        return Resultat(*echec);
+    const bool ouvertIci = !source.isOpen();
+    if ((ouvertIci && !source.open(QIODevice::ReadOnly)) || !source.isReadable())
+        return Resultat({MessageOuverture(NomSource(source)), 0});
+    const ResultatImportQIF resultat = LitSource(source, parametres, recoit, fin);
+    if (ouvertIci)
+        source.close();
+    return resultat;
+}
+
+// Writes the records into the emptied staging tables, in one transaction; the failure of a write
+// names the record and its line.
+ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQIF>& enregistrements,
+                        const QString& codeDevise, const ProgressionImportQIF& progression, qint64 taille) {
+    Transaction transaction(tables.db());
+    EcritureImport import(tables);
+    EcritureImportVentilation ventilations(tables);
+    std::size_t n = 0;
+    try {
+        int dernierCode = 0;
+        LigneImport ligne;
+        ligne.codeDevise = NonNul(codeDevise);
+        LigneImportVentilation ventilation;
+        for (; n < enregistrements.size(); ++n) {
+            const EnregistrementQIF& e = enregistrements[n];
+            const int code = e.ventilations.empty() ? 0 : ++dernierCode;
+            int numero = 0;
+            for (const VentilationQIF& v : e.ventilations) {
+                ventilation.codeVentilation = code;
+                ventilation.numeroLigne = ++numero;
+                ventilation.libelleCategorie = v.libelleCategorie;
+                ventilation.montant = v.montant;
+                ventilation.commentaires = v.commentaires;
+                ventilations.ajoute(ventilation);
+            }
+            ligne.numeroLigne = int(n) + 1;
+            ligne.date = QDateTime(e.date, QTime(0, 0));
+            ligne.paiement = NonNul(e.paiement);
+            ligne.tiers = NonNul(e.tiers);
+            ligne.commentaires = NonNul(e.commentaires);
+            ligne.sens = e.montant >= 0 ? LigneImport::SensCredit : LigneImport::SensDebit;
+            ligne.montant = std::fabs(e.montant);
+            ligne.codeVentilation = code;
+            ligne.nbreLignesVentilation = int(e.ventilations.size());
+            import.ajoute(ligne);
+            if (progression)
+                progression(e.position, taille);
+        }
+        transaction.commit();
+    } catch (const DbError& erreur) {
+        const qint64 numero = n < enregistrements.size() ? enregistrements[n].ligne : 0;
+        return Resultat({MessageEnregistrement(int(n) + 1, numero, erreur.message()), numero});
+    }
+    ResultatImportQIF resultat;
+    resultat.reussi = true;
+    resultat.nombreLignes = int(enregistrements.size());
     return resultat;
 }
 
@@ -531,103 +788,12 @@ QStringList FormatsDateQIF() {
 }
 
 QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujourdhui) {
-    const QString motif = format.toUpper();
-    // The three parts in the pattern's order, with their widths for a date written without separators.
-    struct Partie {
-        QChar lettre;
-        qsizetype position;
-        qsizetype largeur;
-        int valeur = 0;
-        qsizetype chiffres = 0;
-    };
-    std::array<Partie, 3> parties = {{{u'D', motif.indexOf(u'D'), motif.count(u'D')},
-                                      {u'M', motif.indexOf(u'M'), motif.count(u'M')},
-                                      {u'Y', motif.indexOf(u'Y'), motif.count(u'Y')}}};
-    for (const Partie& partie : parties) {
-        if (partie.position < 0)
+    // Any other character than ASCII ones stops a date, digits and separators being ASCII.
+    const QString date = Rogne(QStringView(texte));
+    for (const QChar c : date)
+        if (c.unicode() >= 0x80)
             return {};
-    }
-    std::sort(parties.begin(), parties.end(),
-              [](const Partie& a, const Partie& b) { return a.position < b.position; });
-
-    // Digit groups, separated by blanks around at most one of / - . (apostrophes count as slashes).
-    const QString date = Rogne(texte);
-    std::vector<QStringView> groupes;
-    qsizetype i = 0;
-    const qsizetype n = date.size();
-    while (i < n) {
-        const qsizetype debut = i;
-        while (i < n && date[i] >= u'0' && date[i] <= u'9')
-            ++i;
-        if (i == debut || groupes.size() == 3)
-            return {};
-        groupes.push_back(QStringView(date).sliced(debut, i - debut));
-        if (i == n)
-            break;
-        int separateurs = 0;
-        for (; i < n && !(date[i] >= u'0' && date[i] <= u'9'); ++i) {
-            const QChar c = date[i];
-            if (c == u'/' || c == u'\'' || c == u'-' || c == u'.')
-                ++separateurs;
-            else if (c.unicode() > 0x20)
-                return {};
-        }
-        if (separateurs > 1 || i == n)
-            return {};
-    }
-
-    if (groupes.size() == 1) {
-        const QStringView chiffres = groupes.front();
-        qsizetype largeurs = 0;
-        for (const Partie& partie : parties)
-            largeurs += partie.largeur;
-        Partie& annee =
-            *std::find_if(parties.begin(), parties.end(), [](const Partie& p) { return p.lettre == u'Y'; });
-        if (chiffres.size() != largeurs) {
-            if (annee.largeur == 4 && chiffres.size() == largeurs - 2)
-                annee.largeur = 2;
-            else if (annee.largeur == 2 && chiffres.size() == largeurs + 2)
-                annee.largeur = 4;
-            else
-                return {};
-        }
-        groupes.clear();
-        qsizetype debut = 0;
-        for (const Partie& partie : parties) {
-            groupes.push_back(chiffres.sliced(debut, partie.largeur));
-            debut += partie.largeur;
-        }
-    }
-    if (groupes.size() != 3)
-        return {};
-
-    int jour = 0;
-    int mois = 0;
-    int annee = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const QStringView groupe = groupes[k];
-        const QChar lettre = parties[k].lettre;
-        const bool anneeOk = groupe.size() <= 2 || groupe.size() == 4;
-        if (groupe.isEmpty() || (lettre == u'Y' ? !anneeOk : groupe.size() > 2))
-            return {};
-        const int valeur = groupe.toInt();
-        if (lettre == u'D')
-            jour = valeur;
-        else if (lettre == u'M')
-            mois = valeur;
-        else if (groupe.size() <= 2) {
-            if (!aujourdhui.isValid())
-                return {};
-            const int base = aujourdhui.year() - 80;
-            annee = base + ((valeur - base) % 100 + 100) % 100;
-        } else {
-            if (valeur < 1900)
-                return {};
-            annee = valeur;
-        }
-    }
-    const QDate resultat(annee, mois, jour);
-    return resultat.isValid() ? resultat : QDate();
+    return LitDate(date.toLatin1(), MotifDate(format), aujourdhui);
 }
 
 std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers) {
@@ -645,25 +811,44 @@ std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar m
     return valeur;
 }
 
+ResultatImportQIF ParcourtFichierQIF(QIODevice& source, const ParametresImportQIF& parametres,
+                                     const RecoitEnregistrementQIF& recoit) {
+    return LitOuvre(source, parametres, recoit);
+}
+
+ResultatImportQIF ParcourtFichierQIF(const QString& chemin, const ParametresImportQIF& parametres,
+                                     const RecoitEnregistrementQIF& recoit) {
+    QFile fichier(chemin);
+    return LitOuvre(fichier, parametres, recoit);
+}
+
+ResultatImportQIF LitEnregistrementsQIF(QIODevice& source, const ParametresImportQIF& parametres,
+                                        std::vector<EnregistrementQIF>& enregistrements) {
+    enregistrements.clear();
+    const ResultatImportQIF resultat =
+        LitOuvre(source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); });
+    if (!resultat.reussi)
+        enregistrements.clear();
+    return resultat;
+}
+
 ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
                                 const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression) {
-    const QChar milliers =
-        parametres.separateurMilliers.isNull() ? QChar(u' ') : parametres.separateurMilliers;
     ResultatImportQIF resultat;
-    if (parametres.separateurDecimal == milliers) {
-        resultat = Resultat({MessageSeparateurs(), 0});
-    } else if (Rogne(parametres.formatDate).isEmpty()) {
-        resultat = Resultat({MessageFormatDate(), 0});
+    if (const std::optional<Echec> echec = ControleParametres(parametres)) {
+        resultat = Resultat(*echec);
     } else {
         tables.Vide();
-        const bool ouvertIci = !source.isOpen();
-        if ((ouvertIci && !source.open(QIODevice::ReadOnly)) || !source.isReadable()) {
-            resultat = Resultat({MessageOuverture(NomSource(source)), 0});
-        } else {
-            resultat = LitSource(tables, source, parametres, progression);
-            if (ouvertIci)
-                source.close();
+        std::vector<EnregistrementQIF> enregistrements;
+        qint64 fin = 0;
+        resultat = LitOuvre(
+            source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin);
+        if (resultat.reussi) {
+            const qint64 taille = source.isSequential() ? 0 : source.size();
+            resultat = Ecrit(tables, enregistrements, parametres.codeDevise, progression, taille);
+            if (resultat.reussi && progression)
+                progression(fin, taille);
         }
     }
     if (!resultat.reussi)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class TablesImport;
@@ -37,10 +38,33 @@ struct ParametresImportQIF {
 
 struct ResultatImportQIF {
     bool reussi = false;
-    int nombreLignes = 0;   // Import rows written, when reussi
+    int nombreLignes = 0;   // records read, or Import rows written, when reussi
     ContenuMessage message; // the error box to show when !reussi
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
 };
+
+// One split line of a record, as read.
+struct VentilationQIF {
+    QString libelleCategorie; // the S text, or the L path of a record without S lines
+    double montant = 0.0;     // signed as in the file
+    QString commentaires;
+};
+
+// One record of a QIF file, as read: what becomes one Import row and its split lines. Texts not
+// given by the file are empty.
+struct EnregistrementQIF {
+    QDate date;           // aujourdhui when the record has no date line
+    double montant = 0.0; // signed as in the file
+    QString paiement;
+    QString tiers;
+    QString commentaires;
+    std::vector<VentilationQIF> ventilations;
+    qint64 ligne = 0;    // the file line of its ^
+    qint64 position = 0; // bytes of the source up to the end of that line
+};
+
+// Given each record as soon as it is read, in file order; it may take the record's content.
+using RecoitEnregistrementQIF = std::function<void(EnregistrementQIF& enregistrement)>;
 
 // Called after each record written and at the end: bytes read so far against the size of the source
 // (0 when unknown). The caller may process pending window events there.
@@ -61,8 +85,21 @@ QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujou
 // the digits. nullopt when the text is not such a number or is out of range.
 std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers);
 
+// The reader alone, without any database: reads the source (opened read-only when it is not open yet)
+// and gives each record to recoit, holding no more than the longest line and one record. On failure
+// the result carries the message, and the records already given belong to a file that is refused.
+ResultatImportQIF ParcourtFichierQIF(QIODevice& source, const ParametresImportQIF& parametres,
+                                     const RecoitEnregistrementQIF& recoit);
+ResultatImportQIF ParcourtFichierQIF(const QString& chemin, const ParametresImportQIF& parametres,
+                                     const RecoitEnregistrementQIF& recoit);
+// The same, keeping the records; they are left empty on failure.
+ResultatImportQIF LitEnregistrementsQIF(QIODevice& source, const ParametresImportQIF& parametres,
+                                        std::vector<EnregistrementQIF>& enregistrements);
+
 // Empties the staging tables, reads the source (opened read-only when it is not open yet) into
-// Import and ImportVentilation in one transaction, and answers the number of Import rows. On any
+// Import and ImportVentilation in one transaction with one prepared statement per table, and answers
+// the number of Import rows (each record's rank from 1, split keys 1, 2, 3... over the records that
+// have split lines). On any
 // failure nothing of the file stays: the tables are dropped and the result carries the message.
 // Throws DbError only when the engine cannot create the staging tables or begin writing them.
 ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,

@@ -310,8 +310,11 @@ private:
     }
 
     void readTransaction(TOFXAccount& compte) {
-        compte.m_transactions.emplace_back();
-        TOFXTransaction& operation = compte.m_transactions.back();
+        const bool donnee = bool(m_reader.m_onTransaction);
+        if (donnee)
+            m_courante = TOFXTransaction{};
+        TOFXTransaction& operation = donnee ? m_courante : compte.m_transactions.emplace_back();
+        ++compte.m_count;
         OFXToken jeton;
         while (nextInside(3, OFXTag::StmtTrn, ofxEofInStmtTrn, jeton)) {
             if (jeton.kind != OFXToken::Kind::Tag || jeton.closing)
@@ -374,6 +377,8 @@ private:
         }
         if (operation.Currency.isEmpty())
             operation.Currency = compte.CurDef;
+        if (donnee)
+            m_reader.m_onTransaction(m_reader.AccountCount() - 1, operation);
     }
 
     // <PAYEE> holds the name itself, or is the aggregate whose own <NAME> then sets it.
@@ -418,6 +423,7 @@ private:
     OFXTokenizer m_jetons;
     std::optional<OFXToken> m_enAttente;
     bool m_arrete = false;
+    TOFXTransaction m_courante; // the transaction being read, when they are given and not kept
 };
 
 OFXError::OFXError(int code, int line)
@@ -428,7 +434,7 @@ QString OFXError::message() const {
 }
 
 const TOFXTransaction* TOFXAccount::Transactions(int index) const {
-    if (index < 0 || index >= TransactionCount())
+    if (index < 0 || index >= static_cast<int>(m_transactions.size()))
         return nullptr;
     return &m_transactions[static_cast<std::size_t>(index)];
 }

@@ -77,17 +77,22 @@ public:
     double AvailBalance = 0.0;
     QDate AvailBalanceDate;
 
-    int TransactionCount() const { return static_cast<int>(m_transactions.size()); }
-    // The transaction at a 0-based index, in file order; nullptr when the index is out of range.
+    int TransactionCount() const { return m_count; }
+    // The transaction at a 0-based index, in file order; nullptr when the index is out of range or
+    // the transactions were given to the reader's OnTransaction instead of being kept.
     const TOFXTransaction* Transactions(int index) const;
 
 private:
     friend class OFXStructureReader;
     std::vector<TOFXTransaction> m_transactions;
+    int m_count = 0;
 };
 
 // Called for every error instead of throwing; reading then goes on as far as the error allows.
 using TOFXRaiseErrorEvent = std::function<void(TOFXReader& sender, int errCode, int line)>;
+// Called with each transaction once read (its Currency already completed) and the 0-based index of
+// its statement.
+using TOFXTransactionEvent = std::function<void(int account, const TOFXTransaction& transaction)>;
 
 // Reads the bank and card statements of an OFX file: SGML 1.x (leaf elements left open, or closed)
 // and XML 2.x. Text values are decoded from UTF-8 or windows-1252, whichever their bytes are; the
@@ -105,6 +110,10 @@ public:
     void setFileName(const QString& path) { m_fileName = path; }
     const TOFXRaiseErrorEvent& OnRaiseError() const { return m_onRaiseError; }
     void setOnRaiseError(TOFXRaiseErrorEvent handler) { m_onRaiseError = std::move(handler); }
+    // While set, transactions are given to it as they are read instead of being kept, so that a file
+    // can be summed up in the memory of its bytes alone; TransactionCount() still counts them.
+    const TOFXTransactionEvent& OnTransaction() const { return m_onTransaction; }
+    void setOnTransaction(TOFXTransactionEvent handler) { m_onTransaction = std::move(handler); }
 
     // Replaces Accounts with the statements of the file FileName, which is closed again in every case.
     // Without OnRaiseError the first error throws OFXError and the statements read so far stay.
@@ -128,6 +137,7 @@ private:
 
     QString m_fileName;
     TOFXRaiseErrorEvent m_onRaiseError;
+    TOFXTransactionEvent m_onTransaction;
     std::vector<TOFXAccount> m_accounts;
     bool m_reading = false;
 };

@@ -1,6 +1,9 @@
-// Reading OFX statements: time per statement size, for SGML (leaf elements left open) and XML.
+// Reading OFX statements: one pass over the bytes as the floor, the reader keeping the transactions,
+// for SGML (leaf elements left open) and XML, and the reader giving them away as the command "lire"
+// has it.
 #include "exchange/OFXMain.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,6 +37,19 @@ QByteArray releveGenere(int operations, bool xml) {
     return octets;
 }
 
+void termine(benchmark::State& etat, const QByteArray& octets) {
+    etat.SetBytesProcessed(etat.iterations() * octets.size());
+    etat.SetItemsProcessed(etat.iterations() * etat.range(0));
+}
+
+// The floor: every byte looked at once, counting the tags. 100,000 transactions make 16 MB.
+void BM_OFXPassOverBytes(benchmark::State& etat) {
+    const QByteArray octets = releveGenere(static_cast<int>(etat.range(0)), false);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(std::count(octets.cbegin(), octets.cend(), '<'));
+    termine(etat, octets);
+}
+
 void litReleve(benchmark::State& etat, bool xml) {
     const QByteArray octets = releveGenere(static_cast<int>(etat.range(0)), xml);
     for (auto _ : etat) {
@@ -41,8 +57,19 @@ void litReleve(benchmark::State& etat, bool xml) {
         lecteur.Read(octets);
         benchmark::DoNotOptimize(lecteur.Accounts(0)->TransactionCount());
     }
-    etat.SetBytesProcessed(etat.iterations() * octets.size());
-    etat.SetItemsProcessed(etat.iterations() * etat.range(0));
+    termine(etat, octets);
+}
+
+void BM_OFXReadSgmlSummed(benchmark::State& etat) {
+    const QByteArray octets = releveGenere(static_cast<int>(etat.range(0)), false);
+    for (auto _ : etat) {
+        TOFXReader lecteur;
+        double total = 0.0;
+        lecteur.setOnTransaction([&total](int, const TOFXTransaction& t) { total += t.TrnAmt; });
+        lecteur.Read(octets);
+        benchmark::DoNotOptimize(total);
+    }
+    termine(etat, octets);
 }
 
 void BM_OFXReadSgml(benchmark::State& etat) {
@@ -54,5 +81,7 @@ void BM_OFXReadXml(benchmark::State& etat) {
 
 } // namespace
 
-BENCHMARK(BM_OFXReadSgml)->Arg(40)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OFXReadXml)->Arg(40)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXPassOverBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadSgml)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadXml)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadSgmlSummed)->Arg(100000)->Unit(benchmark::kMillisecond);

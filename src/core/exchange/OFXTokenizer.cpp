@@ -1,6 +1,7 @@
 #include "exchange/OFXTokenizer.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -54,18 +55,39 @@ constexpr std::array<NomBalise, 34> kBalises{{
     {"DTASOF", OFXTag::DtAsOf},
 }};
 
+// A name of at most 16 characters as two words, so that names compare without a call.
+struct CleNom {
+    std::uint64_t mots[2] = {0, 0};
+
+    constexpr CleNom() = default;
+    constexpr explicit CleNom(std::string_view nom) {
+        for (std::size_t i = 0; i < nom.size(); ++i) {
+            char c = nom[i];
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            mots[i / 8] |= std::uint64_t(static_cast<unsigned char>(c)) << (8 * (i % 8));
+        }
+    }
+    constexpr bool operator==(const CleNom&) const = default;
+};
+
+constexpr std::array<CleNom, kBalises.size()> kClesBalises = [] {
+    std::array<CleNom, kBalises.size()> cles{};
+    for (std::size_t i = 0; i < kBalises.size(); ++i)
+        cles[i] = CleNom(kBalises[i].nom);
+    return cles;
+}();
+
 OFXTag baliseNommee(QByteArrayView nom) {
     if (nom.isEmpty() || static_cast<std::size_t>(nom.size()) > kLongueurNomMax)
         return OFXTag::Unknown;
-    char majuscules[kLongueurNomMax];
-    for (qsizetype i = 0; i < nom.size(); ++i) {
-        const char c = nom[i];
-        majuscules[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::string_view cle(majuscules, static_cast<std::size_t>(nom.size()));
-    for (const NomBalise& b : kBalises)
-        if (b.nom == cle)
-            return b.balise;
+    for (const char c : nom)
+        if (c == '\0') // would read as the padding of a shorter name
+            return OFXTag::Unknown;
+    const CleNom cle(std::string_view(nom.data(), static_cast<std::size_t>(nom.size())));
+    for (std::size_t i = 0; i < kClesBalises.size(); ++i)
+        if (kClesBalises[i] == cle)
+            return kBalises[i].balise;
     return OFXTag::Unknown;
 }
 
@@ -281,14 +303,15 @@ bool OFXTokenizer::markup(OFXToken& token) {
         return true;
     };
 
-    if (reste.startsWith("<!--")) {
+    const char second = reste.size() > 1 ? reste[1] : '\0';
+    if (second == '!' && reste.startsWith("<!--")) {
         const qsizetype fin = findAcross("-->", debut + 4, m_noCommentEnd);
         if (fin < 0)
             return nonTermine();
         moveTo(fin + 3);
         return false;
     }
-    if (reste.startsWith("<![CDATA[")) {
+    if (second == '!' && reste.startsWith("<![CDATA[")) {
         const qsizetype fin = findAcross("]]>", debut + 9, m_noCdataEnd);
         if (fin < 0)
             return nonTermine();
@@ -305,7 +328,7 @@ bool OFXTokenizer::markup(OFXToken& token) {
         moveTo(fin + 3);
         return true;
     }
-    if (reste.startsWith("<?")) {
+    if (second == '?') {
         const qsizetype fin = findAcross("?>", debut + 2, m_noPiEnd);
         if (fin < 0)
             return nonTermine();
@@ -317,7 +340,7 @@ bool OFXTokenizer::markup(OFXToken& token) {
     if (chevron < 0)
         return nonTermine();
     m_pos = debut + chevron + 1;
-    if (reste.startsWith("<!")) // document type and other declarations
+    if (second == '!') // document type and other declarations
         return false;
 
     QByteArrayView interieur = reste.sliced(1, chevron - 1).trimmed();

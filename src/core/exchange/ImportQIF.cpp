@@ -755,7 +755,8 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
                 ventilations.ajoute(ventilation);
             }
             ligne.numeroLigne = int(n) + 1;
-            ligne.date = QDateTime(e.date, QTime(0, 0));
+            // UTC spares a time-zone look-up per row; only the text of the date and time is written.
+            ligne.date = QDateTime(e.date, QTime(0, 0), Qt::UTC);
             ligne.paiement = NonNul(e.paiement);
             ligne.tiers = NonNul(e.tiers);
             ligne.commentaires = NonNul(e.commentaires);

@@ -14,7 +14,8 @@ class QIODevice;
 class TablesImport;
 class TdmDossier;
 
-// Reading of QIF statement files (bank and card accounts) into the staging tables of the import.
+// Reading of QIF statement files (bank and card accounts): by the reader alone into plain records,
+// which is linear in the size of the file, and from there into the staging tables of the import.
 // Each line is decoded as UTF-8 when its bytes are valid UTF-8, else as windows-1252 (the code page
 // these files are usually written in); a UTF-8 byte-order mark is skipped. CR, LF and CR LF all end
 // a line, and line numbers count every line of the file from 1, blank ones included.
@@ -96,12 +97,12 @@ ResultatImportQIF ParcourtFichierQIF(const QString& chemin, const ParametresImpo
 ResultatImportQIF LitEnregistrementsQIF(QIODevice& source, const ParametresImportQIF& parametres,
                                         std::vector<EnregistrementQIF>& enregistrements);
 
-// Empties the staging tables, reads the source (opened read-only when it is not open yet) into
-// Import and ImportVentilation in one transaction with one prepared statement per table, and answers
-// the number of Import rows (each record's rank from 1, split keys 1, 2, 3... over the records that
-// have split lines). On any
-// failure nothing of the file stays: the tables are dropped and the result carries the message.
-// Throws DbError only when the engine cannot create the staging tables or begin writing them.
+// Empties the staging tables, reads the source (opened read-only when it is not open yet) into records,
+// then writes them into Import and ImportVentilation in one transaction with one prepared statement
+// per table (NumeroLigne each record's rank from 1, split keys 1, 2, 3... over the records that have
+// split lines), telling progression after each record written; answers the number of Import rows.
+// On any failure nothing of the file stays: the tables are dropped and the result carries the
+// message. Throws DbError only when the engine cannot create the staging tables or begin writing them.
 ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
                                 const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression = {});

@@ -18,7 +18,7 @@ const QDate kAujourdhui(2024, 3, 15);
 
 // "2024-03-10 D 45.90 EUR [autre]": date, debit or credit, amount, currency, and for an operation
 // whether it lies in another account.
-struct Spec {
+struct Mouvement {
     QDate date;
     int sens = SENS_DEBIT;
     double montant = 0.0;
@@ -26,9 +26,9 @@ struct Spec {
     bool autreCompte = false;
 };
 
-Spec LitSpec(const QString& texte) {
+Mouvement LitMouvement(const QString& texte) {
     const QStringList p = texte.split(u' ');
-    Spec s;
+    Mouvement s;
     s.date = QDate::fromString(p.value(0), Qt::ISODate);
     s.sens = p.value(1) == QLatin1String("D") ? SENS_DEBIT : SENS_CREDIT;
     s.montant = p.value(2).toDouble();
@@ -87,7 +87,7 @@ class TestImportFichier final : public QObject {
         return c.codeCompte;
     }
 
-    int booke(const Spec& s, bool pointee = false, const QDate& valeur = {}, const QString& tiers = {},
+    int booke(const Mouvement& s, bool pointee = false, const QDate& valeur = {}, const QString& tiers = {},
               int codeCompte = 0) {
         SaisieOperation saisie;
         saisie.codeCompte = codeCompte > 0 ? codeCompte : m_compte;
@@ -102,7 +102,7 @@ class TestImportFichier final : public QObject {
         return saisie.codeOperation;
     }
 
-    static LigneImport Ligne(int numero, const Spec& s, const QString& tiers = {}) {
+    static LigneImport Ligne(int numero, const Mouvement& s, const QString& tiers = {}) {
         LigneImport l;
         l.numeroLigne = numero;
         l.date = QDateTime(s.date, QTime(0, 0));
@@ -222,13 +222,13 @@ private Q_SLOTS:
         const int autre = compte(QStringLiteral("Livret"));
         QList<int> codes;
         for (const QString& texte : operations) {
-            const Spec s = LitSpec(texte);
+            const Mouvement s = LitMouvement(texte);
             codes << booke(s, false, {}, {}, s.autreCompte ? autre : m_compte);
         }
         ImportFichier import(dossier());
         std::vector<LigneImport> staging;
         for (int i = 0; i < lignes.size(); ++i)
-            staging.push_back(Ligne(i + 1, LitSpec(lignes[i])));
+            staging.push_back(Ligne(i + 1, LitMouvement(lignes[i])));
         import.tables().AjouteLignes(staging);
         ParametresImportFichier p = parametres();
         p.toleranceJours = tolerance;
@@ -249,13 +249,13 @@ private Q_SLOTS:
 
     void aMatchCopiesWhatTheGridShowsAndANewPassStartsAfresh() {
         const int code =
-            booke(LitSpec(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {}, QStringLiteral("Market"));
+            booke(LitMouvement(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {}, QStringLiteral("Market"));
         db().prepare("UPDATE Operations SET ModePaiement = 'CB', Commentaires = 'Noël' WHERE CodeOperation = "
                      ":Code")
             .bind(":Code", code)
             .exec();
         ImportFichier import(dossier());
-        import.tables().AjouteLignes({Ligne(1, LitSpec(QStringLiteral("2024-03-10 D 45.90 EUR")))});
+        import.tables().AjouteLignes({Ligne(1, LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR")))});
         QCOMPARE(import.PrepareLignes(parametres()), 1);
         LigneImport l = import.tables().LitLignes().front();
         QCOMPARE(l.dateOperation, QDate(2024, 3, 9));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QFETCH(double, deltaEnCours);
         QFETCH(double, deltaPointe);
         QFETCH(double, deltaAVenir);
-        const Spec s = LitSpec(QStringLiteral("2024-03-14 D 50 EUR"));
+        const Mouvement s = LitMouvement(QStringLiteral("2024-03-14 D 50 EUR"));
         const int code = booke(s, etat == ETAT_POINTEE, etat == ETAT_DIFFEREE ? QDate(2024, 3, 25) : QDate());
         if (etat == ETAT_ANNULEE)
             dossier().dmOperations().AnnuleOperation(code);
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QFETCH(int, etat);
         ImportFichier import(dossier());
         LigneImport l =
-            Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 1200.55 EUR")), QStringLiteral("Employeur"));
+            Ligne(1, LitMouvement(QStringLiteral("2024-03-01 C 1200.55 EUR")), QStringLiteral("Employeur"));
         l.paiement = QStringLiteral("Virement");
         l.commentaires = QStringLiteral("Salaire de mars");
         import.tables().AjouteLignes({l});
@@ -386,7 +386,7 @@ private Q_SLOTS:
         TdmTiers& tiers = dossier().dmTiers();
         const int market = tiers.CodeTiersParLibelleOuCree(QStringLiteral("Market"), true);
         ImportFichier import(dossier());
-        const Spec s = LitSpec(QStringLiteral("2024-03-01 D 10 EUR"));
+        const Mouvement s = LitMouvement(QStringLiteral("2024-03-01 D 10 EUR"));
         import.tables().AjouteLignes({Ligne(1, s, QStringLiteral("Nouveau tiers")),
                                       Ligne(2, s, QStringLiteral("MARKET")), Ligne(3, s)});
         ParametresImportFichier p = parametres(ModeImport::Creer);
@@ -414,7 +414,7 @@ private Q_SLOTS:
         db().execute("INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon'); INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon')");
         const int ancien = int(db().scalarInt(QStringLiteral("SELECT MIN(CodeTiers) FROM Tiers WHERE LibelleTiers = 'Doublon'")));
         ImportFichier import(dossier());
-        LigneImport ligne = Ligne(1, LitSpec(QStringLiteral("2024-03-01 D 10 EUR")), QStringLiteral("doublon"));
+        LigneImport ligne = Ligne(1, LitMouvement(QStringLiteral("2024-03-01 D 10 EUR")), QStringLiteral("doublon"));
         ligne.commentaires = QStringLiteral("Réf <do> <TIE>");
         import.tables().AjouteLignes({ligne});
         ParametresImportFichier p = parametres(ModeImport::Creer);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         const int alimentation = categories.CodeCategorieParLibelle(QStringLiteral("Alimentation"));
         QVERIFY(alimentation > 0);
         ImportFichier import(dossier());
-        LigneImport l = Ligne(1, LitSpec(QStringLiteral("2024-03-01 D 20 EUR")));
+        LigneImport l = Ligne(1, LitMouvement(QStringLiteral("2024-03-01 D 20 EUR")));
         l.codeVentilation = 1;
         l.nbreLignesVentilation = 3;
         import.tables().AjouteLignes({l});
@@ -477,10 +477,10 @@ private Q_SLOTS:
     }
 
     void untickedRowsWriteNothing() {
-        const Spec s = LitSpec(QStringLiteral("2024-03-10 D 45.90 EUR"));
+        const Mouvement s = LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"));
         booke(s);
         ImportFichier import(dossier());
-        import.tables().AjouteLignes({Ligne(1, s), Ligne(2, LitSpec(QStringLiteral("2024-03-10 C 3 EUR")))});
+        import.tables().AjouteLignes({Ligne(1, s), Ligne(2, LitMouvement(QStringLiteral("2024-03-10 C 3 EUR")))});
         import.PrepareLignes(parametres());
         import.tables().SelectionneTout(TablesImport::Selection::Rien);
         const QStringList avant = contenu();
@@ -517,7 +517,7 @@ private Q_SLOTS:
             "INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "
             "NombreDecimales) VALUES ('XAU', 'Once d''or', 0, 'oz', 0, 2)");
         ImportFichier import(dossier());
-        LigneImport l = Ligne(1, LitSpec(QStringLiteral("2025-03-01 D 100 EUR")));
+        LigneImport l = Ligne(1, LitMouvement(QStringLiteral("2025-03-01 D 100 EUR")));
         l.codeDevise = devise;
         import.tables().AjouteLignes({l});
         import.PrepareLignes(parametres());
@@ -539,16 +539,16 @@ private Q_SLOTS:
     }
 
     void aFailureOnTheLastRowLeavesTheDossierAsBefore() {
-        const Spec s = LitSpec(QStringLiteral("2024-03-10 D 45.90 EUR"));
+        const Mouvement s = LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"));
         booke(s);
         ImportFichier import(dossier());
         LigneImport nouvelle =
-            Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
+            Ligne(1, LitMouvement(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
         nouvelle.codeVentilation = 1;
         nouvelle.nbreLignesVentilation = 1;
         import.tables().AjouteLignes(
             {nouvelle, Ligne(2, s),
-             Ligne(3, LitSpec(QStringLiteral("2024-03-12 D 9 EUR")), QStringLiteral("PANNE"))});
+             Ligne(3, LitMouvement(QStringLiteral("2024-03-12 D 9 EUR")), QStringLiteral("PANNE"))});
         import.tables().AjouteVentilations(
             {{ 1,
                1,
@@ -578,7 +578,7 @@ private Q_SLOTS:
 
     void anUnknownAccountIsRefused() {
         ImportFichier import(dossier());
-        import.tables().AjouteLignes({Ligne(1, LitSpec(QStringLiteral("2024-03-01 C 1 EUR")))});
+        import.tables().AjouteLignes({Ligne(1, LitMouvement(QStringLiteral("2024-03-01 C 1 EUR")))});
         ParametresImportFichier p = parametres(ModeImport::Creer);
         p.codeCompte = 999;
         import.PrepareLignes(p);

@@ -212,6 +212,37 @@ private Q_SLOTS:
         QCOMPARE(AssuranceEcheance(type, montant, 20000.0, capitalDu), attendu);
     }
 
+    // The instalment becomes the amount of every repayment entered: it must be the cent itself,
+    // not a binary neighbour of it (QCOMPARE on doubles would hide the difference).
+    void instalmentWithInsuranceIsAWholeNumberOfCents_data() {
+        QTest::addColumn<double>("montantEmprunte");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("montantAssurance");
+        QTest::addColumn<double>("attendu");
+        QTest::newRow("1 234,57 plus a fixed 9,87 is exactly 1 244,44")
+            << 30000.0 << ASSURANCE_MONTANT_FIXE << 9.87 << 1244.44;
+        QTest::newRow("1 234,57 plus 0,36 % a year of 32 900 borrowed is exactly 1 244,44")
+            << 32900.0 << ASSURANCE_POURCENTAGE_EMPRUNTE << 0.36 << 1244.44;
+    }
+    void instalmentWithInsuranceIsAWholeNumberOfCents() {
+        QFETCH(double, montantEmprunte);
+        QFETCH(int, type);
+        QFETCH(double, montantAssurance);
+        QFETCH(double, attendu);
+        Emprunt e = empruntType();
+        e.montantEmprunte = montantEmprunte;
+        e.tauxNominalAnnuel = 3.0;
+        e.nombreEcheances = 24;
+        e.montantEcheance = 1234.57;
+        e.typeAssurance = type;
+        e.montantAssurance = montantAssurance;
+        const TableauAmortissement t = CalculeTableauAmortissement(e);
+        QVERIFY2(t.lignes[0].montantEcheance == attendu,
+                 qPrintable(QString::number(t.lignes[0].montantEcheance, 'g', 17)));
+        for (const Amortissement& l : t.lignes)
+            QVERIFY(l.montantEcheance == ArrondiDecimales(2, l.montantEcheance));
+    }
+
     void insuranceOnTheCapitalOwedFollowsTheTable() {
         Emprunt e = empruntType();
         e.montantEmprunte = 10000.0;

@@ -279,7 +279,9 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
             ligne.montantAmortissement = r2(capital);
             ligne.montantInterets = r2(a - ligne.montantAmortissement);
         }
-        ligne.montantEcheance = a + ligne.montantAssurance;
+        // Brought back to the cent: the binary sum of two cent amounts may miss it, and this
+        // figure becomes the amount of each repayment entered.
+        ligne.montantEcheance = r2(a + ligne.montantAssurance);
         tableau.lignes.append(ligne);
 
         date = DecaleDate(1, DECALAGE_MOIS, date);

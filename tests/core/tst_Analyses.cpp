@@ -1,3 +1,4 @@
+#include "LanceCli.h"
 #include "DossierTest.h"
 #include "OperationsTest.h"
 #include "TestSupport.h"
@@ -9,7 +10,6 @@
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
 
-#include <QProcess>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -43,21 +43,6 @@ class TestAnalyses final : public QObject {
             if (l.codeCategorie == code && l.codePeriode == codePeriode)
                 return l.cumulDeviseDossier;
         return std::nullopt;
-    }
-
-    struct Sortie {
-        int code;
-        QString out;
-        QString err;
-    };
-    Sortie lance(const QStringList& arguments) {
-        QProcess p;
-        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
     }
 
 private Q_SLOTS:
@@ -371,7 +356,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         m_d->dossier().FermeFichier();
         arguments.replace(1, m_d->chemin());
-        const Sortie s = lance(arguments);
+        const SortieCli s = LanceCli(arguments);
         QCOMPARE(s.code, code);
         QVERIFY2(s.err.contains(message), qPrintable(s.err));
     }
@@ -389,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(m_d->dossier().dmBudgets().CreeBudget(saisie).accepte());
         m_d->dossier().FermeFichier();
 
-        const Sortie analyse = lance({QStringLiteral("analyse"), m_d->chemin(), QStringLiteral("--par"),
+        const SortieCli analyse = LanceCli({QStringLiteral("analyse"), m_d->chemin(), QStringLiteral("--par"),
                                       QStringLiteral("mois"), QStringLiteral("--tsv")});
         QCOMPARE(analyse.code, 0);
         const QStringList lignes = analyse.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -399,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(lignes.contains(QStringLiteral("Salaires\t1234.50\t0.00\t1234.50")));
         QVERIFY(lignes.contains(QStringLiteral("Solde cumulé\t1234.50\t1184.50\t")));
 
-        const Sortie budget = lance({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("maison 2009"),
+        const SortieCli budget = LanceCli({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("maison 2009"),
                                      QStringLiteral("--tsv")});
         QCOMPARE(budget.code, 0);
         const QStringList rangees = budget.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -408,7 +393,7 @@ private Q_SLOTS:
         QVERIFY2(salairesLigne.startsWith(QStringLiteral("Salaires\t20\t")), qPrintable(salairesLigne));
         QVERIFY2(salairesLigne.endsWith(QStringLiteral("\t1234.50")), qPrintable(salairesLigne));
 
-        const Sortie texte = lance({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("Maison 2009")});
+        const SortieCli texte = LanceCli({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("Maison 2009")});
         QCOMPARE(texte.code, 0);
         QVERIFY(texte.out.contains(QStringLiteral("TOTAL DEPENSES")));
     }

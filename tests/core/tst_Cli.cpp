@@ -1,8 +1,8 @@
+#include "LanceCli.h"
 #include "TestSupport.h"
 
 #include "store/Schema.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,22 +11,6 @@ class TestCli final : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    struct Sortie {
-        int code;
-        QString out;
-        QString err;
-    };
-
-    Sortie lance(const QStringList& arguments, const QByteArray& entree = {}) {
-        QProcess p;
-        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
-        p.write(entree);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
 
     QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
 
@@ -42,45 +26,45 @@ private Q_SLOTS:
 
     void usageErrorsExitWithTwo() {
         QFETCH(QStringList, arguments);
-        const Sortie s = lance(arguments);
+        const SortieCli s = LanceCli(arguments);
         QCOMPARE(s.code, 2);
         QVERIFY(s.err.contains(QStringLiteral("Usage : trevalis-cli")));
     }
 
     void newDossierThenInfoListsEveryTable() {
         const QString fichier = chemin(QStringLiteral("info.tvd"));
-        QCOMPARE(lance({QStringLiteral("nouveau"), fichier}).code, 0);
-        const Sortie s = lance({QStringLiteral("info"), fichier});
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+        const SortieCli s = LanceCli({QStringLiteral("info"), fichier});
         QCOMPARE(s.code, 0);
         QVERIFY(s.out.contains(QStringLiteral("Version du schéma : 550")));
         QVERIFY(s.out.contains(QStringLiteral("Devise du dossier : EUR")));
         for (const QString& table : TablesDossier())
             QVERIFY2(s.out.contains(QLatin1Char('\n') + table + QStringLiteral(" : ")), qPrintable(table));
-        QCOMPARE(lance({QStringLiteral("nouveau"), fichier}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 1);
     }
 
     void passwordIsReadFromStandardInput() {
         const QString fichier = chemin(QStringLiteral("mdp.tvd"));
-        QCOMPARE(lance({QStringLiteral("nouveau"), fichier}).code, 0);
-        QCOMPARE(lance({QStringLiteral("motdepasse"), fichier}, "Secret\n").code, 0);
-        const Sortie faux = lance({QStringLiteral("info"), fichier}, "secret\n");
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("motdepasse"), fichier}, "Secret\n").code, 0);
+        const SortieCli faux = LanceCli({QStringLiteral("info"), fichier}, "secret\n");
         QCOMPARE(faux.code, 1);
         QVERIFY(faux.err.contains(QStringLiteral("Mot de passe incorrect pour ce fichier")));
-        QCOMPARE(lance({QStringLiteral("verifier"), fichier}, "Secret\n").code, 0);
-        QCOMPARE(lance({QStringLiteral("motdepasse"), fichier}, "Secret\n\n").code, 0);
-        QCOMPARE(lance({QStringLiteral("info"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("verifier"), fichier}, "Secret\n").code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("motdepasse"), fichier}, "Secret\n\n").code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("info"), fichier}).code, 0);
     }
 
     void backupCompactAndRepairKeepTheDossierReadable() {
         const QString fichier = chemin(QStringLiteral("maint.tvd"));
         const QString copie = chemin(QStringLiteral("maint-copie.tvd"));
-        QCOMPARE(lance({QStringLiteral("nouveau"), fichier}).code, 0);
-        QCOMPARE(lance({QStringLiteral("sauvegarder"), fichier, copie}).code, 0);
-        QCOMPARE(lance({QStringLiteral("sauvegarder"), fichier, fichier}).code, 1);
-        QCOMPARE(lance({QStringLiteral("compacter"), fichier}).code, 0);
-        QCOMPARE(lance({QStringLiteral("reparer"), fichier}).code, 0);
-        QCOMPARE(lance({QStringLiteral("verifier"), copie}).code, 0);
-        const Sortie info = lance({QStringLiteral("info"), copie});
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("sauvegarder"), fichier, copie}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("sauvegarder"), fichier, fichier}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("compacter"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("reparer"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("verifier"), copie}).code, 0);
+        const SortieCli info = LanceCli({QStringLiteral("info"), copie});
         QVERIFY(info.out.contains(QStringLiteral("Categories : ")));
     }
 
@@ -90,10 +74,10 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("pas un dossier");
         f.close();
-        const Sortie s = lance({QStringLiteral("info"), fichier});
+        const SortieCli s = LanceCli({QStringLiteral("info"), fichier});
         QCOMPARE(s.code, 1);
         QVERIFY(s.err.contains(QStringLiteral("n'est pas un fichier Trevalis valide")));
-        QCOMPARE(lance({QStringLiteral("info"), chemin(QStringLiteral("absent.tvd"))}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("info"), chemin(QStringLiteral("absent.tvd"))}).code, 1);
     }
 };
 

@@ -1,6 +1,6 @@
+#include "LanceCli.h"
 #include "TestSupport.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,22 +10,6 @@ class TestCliEchange final : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    struct Sortie {
-        int code;
-        QString out;
-        QString err;
-    };
-
-    Sortie lance(const QStringList& arguments) {
-        QProcess p;
-        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
 
     QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
 
@@ -64,14 +48,14 @@ private Q_SLOTS:
 
     void usageErrorsExitWithTwo() {
         QFETCH(QStringList, arguments);
-        const Sortie s = lance(arguments);
+        const SortieCli s = LanceCli(arguments);
         QCOMPARE(s.code, 2);
         QVERIFY2(s.err.contains(QStringLiteral("Usage : trevalis-cli ") + arguments.first()),
                  qPrintable(s.err));
     }
 
     void readingSumsUpEachStatementWithoutADossier() {
-        const Sortie ofx = lance({QStringLiteral("lire"),
+        const SortieCli ofx = LanceCli({QStringLiteral("lire"),
                                   cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"))});
         QCOMPARE(ofx.code, 0);
         QVERIFY2(ofx.out.contains(QStringLiteral("Relevé 1 : 30066 - 10674 - 00010114701 (9 opérations)\n")),
@@ -81,8 +65,8 @@ private Q_SLOTS:
         QVERIFY(ofx.out.contains(QStringLiteral("Relevé 2 : 4976050012344321 (2 opérations)\n")));
         QVERIFY(ofx.out.contains(QStringLiteral("Total : -100,91\n")));
 
-        const Sortie qif =
-            lance({QStringLiteral("lire"), cheminCorpus(QStringLiteral("qif/fr_lcl_ddmmyy.qif")),
+        const SortieCli qif =
+            LanceCli({QStringLiteral("lire"), cheminCorpus(QStringLiteral("qif/fr_lcl_ddmmyy.qif")),
                    QStringLiteral("--format-date"), QStringLiteral("DD/MM/YY"),
                    QStringLiteral("--separateur-decimal"), QStringLiteral("."),
                    QStringLiteral("--separateur-milliers"), QStringLiteral(","), QStringLiteral("--devise"),
@@ -109,32 +93,32 @@ private Q_SLOTS:
     void unreadableStatementsAreRefusedWithTheirMessage() {
         QFETCH(QString, fichier);
         QFETCH(QString, message);
-        const Sortie s = lance({QStringLiteral("lire"), fichier});
+        const SortieCli s = LanceCli({QStringLiteral("lire"), fichier});
         QCOMPARE(s.code, 1);
         QVERIFY2(s.err.contains(message), qPrintable(s.err));
     }
 
     void importThenReconcileThenExportReadsBack() {
         const QString dossier = chemin(QStringLiteral("echange.tvd"));
-        QCOMPARE(lance({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
+        QCOMPARE(LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
                      .code,
                  0);
         const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
         const QString compte = QStringLiteral("Livret d'épargne");
 
-        const Sortie sansReleve =
-            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic});
+        const SortieCli sansReleve =
+            LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic});
         QCOMPARE(sansReleve.code, 1);
         QVERIFY(sansReleve.err.contains(QStringLiteral("  2 : 4976050012344321 (2 opérations)")));
 
-        const Sortie inconnu =
-            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+        const SortieCli inconnu =
+            LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
                    QStringLiteral("Nulle part"), cic, QStringLiteral("--releve"), QStringLiteral("1")});
         QCOMPARE(inconnu.code, 1);
         QVERIFY(inconnu.err.contains(QStringLiteral("Le compte 'Nulle part' n'existe pas dans ce dossier.")));
 
-        const Sortie creation =
-            lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic,
+        const SortieCli creation =
+            LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic,
                    QStringLiteral("--releve"), QStringLiteral("1"), QStringLiteral("--creer")});
         QCOMPARE(creation.code, 0);
         QVERIFY2(creation.out.contains(QStringLiteral("Créée : 17/05/2006 -63,00 EUR  CHEQUE 0366943\n")),
@@ -142,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(creation.out.contains(
             QStringLiteral("0 opération(s) pointée(s), 0 déjà pointée(s), 9 créée(s)")));
 
-        const Sortie rapprochement = lance({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+        const SortieCli rapprochement = LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
                                             compte, cic, QStringLiteral("--releve"), QStringLiteral("1"),
                                             QStringLiteral("--tolerance"), QStringLiteral("0")});
         QCOMPARE(rapprochement.code, 0);
@@ -151,19 +135,19 @@ private Q_SLOTS:
         QVERIFY(rapprochement.out.contains(QStringLiteral("Rapprochée : 15/06/2006 -343,31 EUR")));
 
         const QString qif = chemin(QStringLiteral("livret.qif"));
-        const Sortie exportQif = lance({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"),
+        const SortieCli exportQif = LanceCli({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"),
                                         compte, QStringLiteral("--format"), QStringLiteral("qif"),
                                         QStringLiteral("--au"), QStringLiteral("31/12/2006"), qif});
         QCOMPARE(exportQif.code, 0);
         QVERIFY(exportQif.out.contains(QStringLiteral("Export terminé : 9 opération(s) exportée(s).")));
-        const Sortie relu = lance(
+        const SortieCli relu = LanceCli(
             {QStringLiteral("lire"), qif, QStringLiteral("--separateur-milliers"), QStringLiteral("espace")});
         QCOMPARE(relu.code, 0);
         QVERIFY2(relu.out.contains(QStringLiteral("Opérations : 9\n  Total : -2352,51\n")),
                  qPrintable(relu.out));
 
-        const Sortie exportCsv =
-            lance({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"), compte,
+        const SortieCli exportCsv =
+            LanceCli({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"), compte,
                    QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--du"),
                    QStringLiteral("01/06/2006"), QStringLiteral("--au"), QStringLiteral("30/06/2006"),
                    QStringLiteral("--separateur"), QStringLiteral(";"),

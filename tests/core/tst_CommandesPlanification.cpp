@@ -1,3 +1,4 @@
+#include "LanceCli.h"
 #include "TestSupport.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
@@ -5,7 +6,6 @@
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,22 +16,6 @@ class TestCommandesPlanification final : public QObject {
 
     QTemporaryDir m_dir;
     QString m_dossier;
-
-    struct Sortie {
-        int code;
-        QString out;
-        QString err;
-    };
-
-    Sortie lance(const QStringList& arguments) {
-        QProcess p;
-        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
 
     static QStringList simule(const QStringList& options) {
         return QStringList{QStringLiteral("simuler-emprunt")} + options;
@@ -75,7 +59,7 @@ private Q_SLOTS:
     }
 
     void theScheduleMarksWhatIsDue() {
-        const Sortie s = lance({QStringLiteral("echeances"), m_dossier});
+        const SortieCli s = LanceCli({QStringLiteral("echeances"), m_dossier});
         QCOMPARE(s.code, 0);
         const QStringList lignes = s.out.split(QLatin1Char('\n'));
         const auto ligne = [&](const QString& libelle) {
@@ -89,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(!ligne(QStringLiteral("Assurance")).startsWith(QLatin1Char('*')));
         QVERIFY(s.out.contains(QStringLiteral("2 opération(s) planifiée(s), dont 1 à saisir")));
 
-        const Sortie tsv = lance({QStringLiteral("echeances"), m_dossier, QStringLiteral("--tsv")});
+        const SortieCli tsv = LanceCli({QStringLiteral("echeances"), m_dossier, QStringLiteral("--tsv")});
         QCOMPARE(tsv.code, 0);
         const QStringList rangs = tsv.out.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(rangs.size(), 3);
@@ -101,8 +85,8 @@ private Q_SLOTS:
     }
 
     void aStoredLoanShowsItsTable() {
-        const Sortie s =
-            lance({QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
+        const SortieCli s =
+            LanceCli({QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.out,
                  QStringLiteral(
@@ -111,7 +95,7 @@ private Q_SLOTS:
                      "1\t2024-01-31\t1000.00\t497.51\t10.00\t0.00\t507.51\n"
                      "2\t2024-02-29\t502.49\t502.49\t5.02\t0.00\t507.51\n"
                      "Total\t\t\t1000.00\t15.02\t0.00\t1015.02\n"));
-        const Sortie inconnu = lance({QStringLiteral("emprunt"), m_dossier, QStringLiteral("Maison")});
+        const SortieCli inconnu = LanceCli({QStringLiteral("emprunt"), m_dossier, QStringLiteral("Maison")});
         QCOMPARE(inconnu.code, 1);
         QVERIFY(inconnu.err.contains(QStringLiteral("Aucun emprunt ne porte le libellé 'Maison'")));
     }
@@ -133,15 +117,15 @@ private Q_SLOTS:
     void simulationComputesTheMissingFigure() {
         QFETCH(QStringList, options);
         QFETCH(QString, attendu);
-        const Sortie s = lance(simule(options));
+        const SortieCli s = LanceCli(simule(options));
         QCOMPARE(s.code, 0);
         QVERIFY2(s.out.contains(attendu), qPrintable(s.out));
         QVERIFY(s.out.contains(QStringLiteral("Total")));
     }
 
     void simulationTableForAScript() {
-        const Sortie s =
-            lance(simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
+        const SortieCli s =
+            LanceCli(simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
                           QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
                           QStringLiteral("--assurance-type"), QStringLiteral("3"),
                           QStringLiteral("--assurance"), QStringLiteral("0,36"), QStringLiteral("--premiere"),
@@ -191,16 +175,16 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const Sortie s = lance(simule(options));
+        const SortieCli s = LanceCli(simule(options));
         QCOMPARE(s.code, code);
         QVERIFY2(s.err.contains(message), qPrintable(s.err));
         QVERIFY(s.out.isEmpty());
     }
 
     void commandsNeedTheirArguments() {
-        QCOMPARE(lance({QStringLiteral("echeances")}).code, 2);
-        QCOMPARE(lance({QStringLiteral("emprunt"), m_dossier}).code, 2);
-        QCOMPARE(lance({QStringLiteral("echeances"), m_dir.filePath(QStringLiteral("absent.tvd"))}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("echeances")}).code, 2);
+        QCOMPARE(LanceCli({QStringLiteral("emprunt"), m_dossier}).code, 2);
+        QCOMPARE(LanceCli({QStringLiteral("echeances"), m_dir.filePath(QStringLiteral("absent.tvd"))}).code, 1);
     }
 };
 

@@ -1,10 +1,10 @@
+#include "LanceCli.h"
 #include "DossierOperations.h"
 #include "TestSupport.h"
 
 #include "accounts/GenerateurDemo.h"
 #include "app/Global.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
@@ -16,21 +16,6 @@ class TestGenerateurDemo final : public QObject {
 
 private:
     static QDateTime maintenant() { return QDateTime(QDate(2024, 3, 15), QTime(9, 30)); }
-
-    struct Sortie {
-        int code;
-        QString out;
-        QString err;
-    };
-    static Sortie lance(const QStringList& arguments) {
-        QProcess p;
-        p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            return {-1, {}, {}};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
 
     // The dossier without its Dossier row, whose identifier is drawn at random.
     static QStringList contenuSansEnTete(DossierOperations& d) {
@@ -167,16 +152,16 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString fichier = dir.filePath(QStringLiteral("demo.tvd"));
-        const Sortie s = lance(QStringList{QStringLiteral("demo"), fichier} + options);
+        const SortieCli s = LanceCli(QStringList{QStringLiteral("demo"), fichier} + options);
         QCOMPARE(s.code, code);
         QVERIFY2((code == 0 ? s.out : s.err).contains(message), qPrintable(s.out + s.err));
         QCOMPARE(QFile::exists(fichier), code == 0);
         if (code != 0)
             return;
-        const Sortie encore = lance({QStringLiteral("demo"), fichier});
+        const SortieCli encore = LanceCli({QStringLiteral("demo"), fichier});
         QCOMPARE(encore.code, 1);
         QVERIFY(encore.err.contains(QStringLiteral("existe déjà")));
-        QCOMPARE(lance({QStringLiteral("verifier"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("verifier"), fichier}).code, 0);
     }
 
     void recalculerRepairsDriftedBalances() {
@@ -185,13 +170,13 @@ private Q_SLOTS:
         const QStringList attendu = lignesComptes(d);
         d.db().execute("UPDATE Comptes SET SoldeEnCours = 0, SoldePointe = NULL, NombreOperations = 12345");
         d.dossier().FermeFichier();
-        const Sortie s = lance({QStringLiteral("recalculer"), d.chemin()});
+        const SortieCli s = LanceCli({QStringLiteral("recalculer"), d.chemin()});
         QCOMPARE(s.code, 0);
         QVERIFY2(s.out.contains(QStringLiteral("Soldes recalculés pour 5 compte(s).")), qPrintable(s.out));
         QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);
         QCOMPARE(lignesComptes(d), attendu);
-        QCOMPARE(lance({QStringLiteral("recalculer")}).code, 2);
-        QCOMPARE(lance({QStringLiteral("recalculer"), d.chemin(QStringLiteral("absent.tvd"))}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("recalculer")}).code, 2);
+        QCOMPARE(LanceCli({QStringLiteral("recalculer"), d.chemin(QStringLiteral("absent.tvd"))}).code, 1);
     }
 
     void actualiserConvertsAgainAndRecomputes() {
@@ -201,7 +186,7 @@ private Q_SLOTS:
         d.dossier().dmDevises().SupprimeTousTauxDevise(QStringLiteral("USD"));
         d.fixeTaux(QStringLiteral("USD"), 2.0, QDate(1990, 1, 1));
         d.dossier().FermeFichier();
-        const Sortie s = lance({QStringLiteral("actualiser"), d.chemin()});
+        const SortieCli s = LanceCli({QStringLiteral("actualiser"), d.chemin()});
         QCOMPARE(s.code, 0);
         QVERIFY2(s.out.contains(QStringLiteral("800 opération(s) actualisée(s)")), qPrintable(s.out));
         QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);

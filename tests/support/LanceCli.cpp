@@ -1,0 +1,14 @@
+#include "LanceCli.h"
+
+#include <QProcess>
+
+SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree) {
+    QProcess p;
+    p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
+    p.write(entree);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {-1, {}, {}};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}

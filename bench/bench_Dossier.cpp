@@ -2,9 +2,8 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -17,11 +16,13 @@ QString dossierDeTaille(QTemporaryDir& dir, int operations, bool protege) {
     TdmDossier::CreeFichier(chemin, horloge);
     TdmDossier dossier(horloge);
     dossier.OuvreFichier(chemin);
-    dossier.db().prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
-                         "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, LibelleTiers, CodeDevise, "
-                         "SensOperation, MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, "
-                         "EtatOperation) SELECT 0, 1, date('2000-01-01', '+' || (i % 9000) || ' days'), "
-                         "'Tiers ' || (i % 500), 'EUR', 1 + i % 2, i % 1000, i % 1000, i % 1000, i % 2 FROM n")
+    dossier.db()
+        .prepare(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :N) "
+            "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, LibelleTiers, CodeDevise, "
+            "SensOperation, MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, "
+            "EtatOperation) SELECT 0, 1, date('2000-01-01', '+' || (i % 9000) || ' days'), "
+            "'Tiers ' || (i % 500), 'EUR', 1 + i % 2, i % 1000, i % 1000, i % 1000, i % 2 FROM n")
         .bind(":N", operations)
         .exec();
     if (protege)
@@ -42,7 +43,8 @@ void BM_OuvreFermeDossier(benchmark::State& state) {
     const QString chemin = dossierDeTaille(dossierTemporaire(), operations, protege);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    const std::optional<QString> motPasse = protege ? std::optional<QString>(QStringLiteral("bench")) : std::nullopt;
+    const std::optional<QString> motPasse =
+        protege ? std::optional<QString>(QStringLiteral("bench")) : std::nullopt;
     for (auto _ : state) {
         if (dossier.OuvreFichier(chemin, motPasse).etat != EtatOuverture::Ouvert)
             state.SkipWithError("ouverture refusée");

@@ -5,11 +5,9 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
@@ -46,11 +44,12 @@ int compteCourant(TdmDossier& dossier) {
 void insertionNue(TdmDossier& dossier, int compte) {
     Database& db = dossier.db();
     Transaction transaction(db);
-    db.prepare("INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, "
-               "ModePaiement, NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, SensOperation, "
-               "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, "
-               "DateDebit) VALUES (0, :Compte, :Date, 12, 'Boulangerie Martin', 'Carte bancaire', '', 0, 0, "
-               "'EUR', 1, 12.5, 12.5, 12.5, 0, '', :Date)")
+    db.prepare(
+          "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, "
+          "ModePaiement, NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, SensOperation, "
+          "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, "
+          "DateDebit) VALUES (0, :Compte, :Date, 12, 'Boulangerie Martin', 'Carte bancaire', '', 0, 0, "
+          "'EUR', 1, 12.5, 12.5, 12.5, 0, '', :Date)")
         .bind(":Compte", compte)
         .bind(":Date", QDate::currentDate())
         .exec();
@@ -125,9 +124,12 @@ void BM_AgregatNu(benchmark::State& state) {
     Database& db = dossierDemo().db();
     for (auto _ : state) {
         Statement st = db.prepare(
-            "SELECT C.CodeCompte, SUM(CASE WHEN O.EtatOperation IN (0, 1) THEN CASE WHEN O.SensOperation = 1 THEN "
-            "-O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), SUM(CASE WHEN O.EtatOperation = 1 "
-            "THEN CASE WHEN O.SensOperation = 1 THEN -O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 "
+            "SELECT C.CodeCompte, SUM(CASE WHEN O.EtatOperation IN (0, 1) THEN CASE WHEN O.SensOperation = 1 "
+            "THEN "
+            "-O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), SUM(CASE WHEN "
+            "O.EtatOperation = 1 "
+            "THEN CASE WHEN O.SensOperation = 1 THEN -O.MontantDeviseCompte ELSE O.MontantDeviseCompte END "
+            "ELSE 0 "
             "END), SUM(CASE WHEN O.EtatOperation IN (0, 1, 7) THEN CASE WHEN O.SensOperation = 1 THEN "
             "-O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), COUNT(O.CodeOperation) FROM "
             "Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = O.CodeCompte) GROUP BY C.CodeCompte");
@@ -175,15 +177,16 @@ void BM_NumeroChequeUtilise(benchmark::State& state) {
     TdmDossier& dossier = dossierDemo();
     const int compte = compteCourant(dossier);
     for (auto _ : state)
-        benchmark::DoNotOptimize(dossier.dmOperations().NumeroChequeUtilise(compte, QStringLiteral("9999999"), -1));
+        benchmark::DoNotOptimize(
+            dossier.dmOperations().NumeroChequeUtilise(compte, QStringLiteral("9999999"), -1));
 }
 
 void BM_RechercheDerniereOperationParTiers(benchmark::State& state) {
     TdmDossier& dossier = dossierDemo();
     const int compte = compteCourant(dossier);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            dossier.dmOperations().RechercheDerniereOperationParTiers(compte, QStringLiteral("Garage Petit")));
+        benchmark::DoNotOptimize(dossier.dmOperations().RechercheDerniereOperationParTiers(
+            compte, QStringLiteral("Garage Petit")));
 }
 
 void BM_RechercheDernierVirementParTiers(benchmark::State& state) {

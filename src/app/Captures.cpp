@@ -30,11 +30,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
-
 #include <functional>
 
 namespace {
@@ -130,15 +129,16 @@ void declenche(TfMain4& f, const char* action) {
 }
 
 void photographieMenus(Photographe& p, TfMain4& f) {
-    for (const char* nom : {"tbxsFichier", "tbxmruMain", "tbxsReparer", "tbxsExporter", "tbxsPage", "tbxsOutils",
-                            "tbxsResultats", "tbxsAide"}) {
+    for (const char* nom : {"tbxsFichier", "tbxmruMain", "tbxsReparer", "tbxsExporter", "tbxsPage",
+                            "tbxsOutils", "tbxsResultats", "tbxsAide"}) {
         QMenu* menu = f.findChild<QMenu*>(QLatin1String(nom));
         if (!menu || !menu->menuAction()->isVisible() || menu->actions().isEmpty())
             continue;
         menu->popup(f.mapToGlobal(QPoint(40, 40)));
-        p.photographie(*menu, QStringLiteral("menu-") + (menu == f.findChild<QMenu*>(QStringLiteral("tbxsAide"))
-                                                               ? QStringLiteral("Aide")
-                                                               : menu->title()));
+        p.photographie(*menu,
+                       QStringLiteral("menu-") + (menu == f.findChild<QMenu*>(QStringLiteral("tbxsAide"))
+                                                      ? QStringLiteral("Aide")
+                                                      : menu->title()));
         menu->hide();
     }
 }
@@ -173,12 +173,14 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
         d.hide();
         return int(QDialog::Rejected);
     };
-    for (const char* action : {"aOutilsCategories", "aOutilsTiers", "aOutilsModesPaiements", "aOutilsDevises"})
+    for (const char* action :
+         {"aOutilsCategories", "aOutilsTiers", "aOutilsModesPaiements", "aOutilsDevises"})
         declenche(f, action);
     p.surDialogue = nullptr;
 
     TdmDossier vide(horloge);
-    if (!TdmDossier::CreeFichier(cheminVide, horloge) || vide.OuvreFichier(cheminVide).etat != EtatOuverture::Ouvert)
+    if (!TdmDossier::CreeFichier(cheminVide, horloge) ||
+        vide.OuvreFichier(cheminVide).etat != EtatOuverture::Ouvert)
         return;
     TdmCategories& categories = vide.dmCategories();
     for (const NoeudCategorie& n : categories.ArbreCategories()) {
@@ -222,8 +224,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QTemporaryDir travail;
     // The program's settings go to a scratch folder: the user's own are never touched.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, travail.filePath(QStringLiteral("reglages")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, travail.filePath(QStringLiteral("reglages")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       travail.filePath(QStringLiteral("reglages")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       travail.filePath(QStringLiteral("reglages")));
     InitialiseApplication(application);
 
     const QString sortie = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("captures");
@@ -231,8 +235,9 @@ int main(int argc, char* argv[]) {
     for (const QString& ancien : QDir(sortie).entryList({QStringLiteral("*.png")}))
         QFile::remove(QDir(sortie).filePath(ancien));
     Photographe p(sortie);
-    Repondeur::Garde garde([&p](QDialog& d) { return p.repond(d); },
-                           [&p](const DemandeFichier& demande) { return p.surFichier ? p.surFichier(demande) : QString(); });
+    Repondeur::Garde garde(
+        [&p](QDialog& d) { return p.repond(d); },
+        [&p](const DemandeFichier& demande) { return p.surFichier ? p.surFichier(demande) : QString(); });
 
     TfSplashScreen splash;
     p.photographie(splash, QStringLiteral("demarrage"));
@@ -261,8 +266,10 @@ int main(int argc, char* argv[]) {
     GenereDossierDemo(fenetre.dossier(), parametres);
     fenetre.RafraichitPages();
 
-    const char* pages[] = {"aPageTableauBord", "aPageGestionnaireComptes", "aPageLivreComptes", "aPageEcheancier",
-                           "aPageBudgets", "aPageEmprunts", "aPageTaches"};
+    const char* pages[] = {"aPageTableauBord",  "aPageGestionnaireComptes",
+                           "aPageLivreComptes", "aPageEcheancier",
+                           "aPageBudgets",      "aPageEmprunts",
+                           "aPageTaches"};
     for (const char* page : pages) {
         declenche(fenetre, page);
         p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
@@ -278,7 +285,8 @@ int main(int argc, char* argv[]) {
         if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcOptions")))
             for (int i = 0; i < onglets->count(); ++i) {
                 onglets->setCurrentIndex(i);
-                p.photographie(d, QStringLiteral("Preferences-") + onglets->tabText(i).replace(QLatin1Char(' '), QLatin1Char('-')));
+                p.photographie(d, QStringLiteral("Preferences-") +
+                                      onglets->tabText(i).replace(QLatin1Char(' '), QLatin1Char('-')));
             }
         d.hide();
         return int(QDialog::Rejected);

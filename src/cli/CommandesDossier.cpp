@@ -45,8 +45,8 @@ int CommandeInfo(const QStringList& arguments, Console& console) {
     console.out << "Devise de contrevaleur : " << dossier.DonneDeviseContrevaleur() << "\n";
     console.out << "Protégé par un mot de passe : " << (dossier.estProtege() ? "oui" : "non") << "\n";
     for (const QString& table : TablesDossier())
-        console.out << table << " : " << dossier.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
-                    << "\n";
+        console.out << table << " : "
+                    << dossier.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) << "\n";
     return Fait;
 }
 
@@ -76,7 +76,8 @@ int CommandeSauvegarder(const QStringList& arguments, Console& console) {
     if (!console.ouvre(dossier, arguments[0]))
         return Refuse;
     const QDateTime instant = horloge.maintenant();
-    const QString copie = arguments.size() == 2 ? arguments[1] : NomCopieSauvegarde(dossier.chemin(), instant);
+    const QString copie =
+        arguments.size() == 2 ? arguments[1] : NomCopieSauvegarde(dossier.chemin(), instant);
     if (QFileInfo(copie).absoluteFilePath() == QFileInfo(dossier.chemin()).absoluteFilePath()) {
         console.err << "La copie de sauvegarde doit porter un autre nom que le fichier.\n";
         return Refuse;
@@ -128,7 +129,8 @@ int CommandeMotDePasse(const QStringList& arguments, Console& console) {
     TdmDossier dossier(horloge);
     if (!console.ouvre(dossier, arguments[0]))
         return Refuse;
-    const QString nouveau = console.litMotPasse(QStringLiteral("Nouveau mot de passe (vide pour le supprimer) : "));
+    const QString nouveau =
+        console.litMotPasse(QStringLiteral("Nouveau mot de passe (vide pour le supprimer) : "));
     if (isatty(0) && console.litMotPasse(QStringLiteral("Vérification : ")) != nouveau) {
         console.err << "Le nouveau mot de passe et sa vérification ne correspondent pas.\n";
         return Refuse;

@@ -96,9 +96,9 @@ int CommandeDemo(const QStringList& arguments, Console& console) {
         QFile::remove(chemin);
         throw;
     }
-    console.out << "Dossier de démonstration '" << chemin << "' créé en " << chrono.elapsed() << " ms : "
-                << bilan.comptes << " comptes, " << bilan.tiers << " tiers, " << bilan.operations << " opérations, "
-                << bilan.lignesVentilation << " lignes de ventilation, " << bilan.virements << " virements, "
-                << bilan.echeances << " échéances.\n";
+    console.out << "Dossier de démonstration '" << chemin << "' créé en " << chrono.elapsed()
+                << " ms : " << bilan.comptes << " comptes, " << bilan.tiers << " tiers, " << bilan.operations
+                << " opérations, " << bilan.lignesVentilation << " lignes de ventilation, " << bilan.virements
+                << " virements, " << bilan.echeances << " échéances.\n";
     return Fait;
 }

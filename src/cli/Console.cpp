@@ -2,12 +2,11 @@
 
 #include "store/Dossier.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 Console::Console() : out(stdout), err(stderr) {}
 

@@ -1,5 +1,5 @@
-#include "LanceCli.h"
 #include "DossierTest.h"
+#include "LanceCli.h"
 #include "OperationsTest.h"
 #include "TestSupport.h"
 #include "accounts/LibComptes.h"
@@ -375,7 +375,7 @@ private Q_SLOTS:
         m_d->dossier().FermeFichier();
 
         const SortieCli analyse = LanceCli({QStringLiteral("analyse"), m_d->chemin(), QStringLiteral("--par"),
-                                      QStringLiteral("mois"), QStringLiteral("--tsv")});
+                                            QStringLiteral("mois"), QStringLiteral("--tsv")});
         QCOMPARE(analyse.code, 0);
         const QStringList lignes = analyse.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(
@@ -384,8 +384,8 @@ private Q_SLOTS:
         QVERIFY(lignes.contains(QStringLiteral("Salaires\t1234.50\t0.00\t1234.50")));
         QVERIFY(lignes.contains(QStringLiteral("Solde cumulé\t1234.50\t1184.50\t")));
 
-        const SortieCli budget = LanceCli({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("maison 2009"),
-                                     QStringLiteral("--tsv")});
+        const SortieCli budget = LanceCli({QStringLiteral("budget"), m_d->chemin(),
+                                           QStringLiteral("maison 2009"), QStringLiteral("--tsv")});
         QCOMPARE(budget.code, 0);
         const QStringList rangees = budget.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(rangees.value(0).startsWith(QStringLiteral("Catégorie\tType de ligne\tBudgété ")));
@@ -393,7 +393,8 @@ private Q_SLOTS:
         QVERIFY2(salairesLigne.startsWith(QStringLiteral("Salaires\t20\t")), qPrintable(salairesLigne));
         QVERIFY2(salairesLigne.endsWith(QStringLiteral("\t1234.50")), qPrintable(salairesLigne));
 
-        const SortieCli texte = LanceCli({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("Maison 2009")});
+        const SortieCli texte =
+            LanceCli({QStringLiteral("budget"), m_d->chemin(), QStringLiteral("Maison 2009")});
         QCOMPARE(texte.code, 0);
         QVERIFY(texte.out.contains(QStringLiteral("TOTAL DEPENSES")));
     }

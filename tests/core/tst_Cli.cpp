@@ -1,6 +1,5 @@
 #include "LanceCli.h"
 #include "TestSupport.h"
-
 #include "store/Schema.h"
 
 #include <QTemporaryDir>

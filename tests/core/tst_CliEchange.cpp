@@ -55,8 +55,9 @@ private Q_SLOTS:
     }
 
     void readingSumsUpEachStatementWithoutADossier() {
-        const SortieCli ofx = LanceCli({QStringLiteral("lire"),
-                                  cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"))});
+        const SortieCli ofx =
+            LanceCli({QStringLiteral("lire"),
+                      cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"))});
         QCOMPARE(ofx.code, 0);
         QVERIFY2(ofx.out.contains(QStringLiteral("Relevé 1 : 30066 - 10674 - 00010114701 (9 opérations)\n")),
                  qPrintable(ofx.out));
@@ -67,10 +68,10 @@ private Q_SLOTS:
 
         const SortieCli qif =
             LanceCli({QStringLiteral("lire"), cheminCorpus(QStringLiteral("qif/fr_lcl_ddmmyy.qif")),
-                   QStringLiteral("--format-date"), QStringLiteral("DD/MM/YY"),
-                   QStringLiteral("--separateur-decimal"), QStringLiteral("."),
-                   QStringLiteral("--separateur-milliers"), QStringLiteral(","), QStringLiteral("--devise"),
-                   QStringLiteral("eur")});
+                      QStringLiteral("--format-date"), QStringLiteral("DD/MM/YY"),
+                      QStringLiteral("--separateur-decimal"), QStringLiteral("."),
+                      QStringLiteral("--separateur-milliers"), QStringLiteral(","),
+                      QStringLiteral("--devise"), QStringLiteral("eur")});
         QCOMPARE(qif.code, 0);
         QVERIFY(qif.out.contains(QStringLiteral("Devise : EUR\n")));
         QVERIFY(qif.out.contains(QStringLiteral("Opérations : 34\n")));
@@ -100,9 +101,10 @@ private Q_SLOTS:
 
     void importThenReconcileThenExportReadsBack() {
         const QString dossier = chemin(QStringLiteral("echange.tvd"));
-        QCOMPARE(LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
-                     .code,
-                 0);
+        QCOMPARE(
+            LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
+                .code,
+            0);
         const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
         const QString compte = QStringLiteral("Livret d'épargne");
 
@@ -113,22 +115,23 @@ private Q_SLOTS:
 
         const SortieCli inconnu =
             LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
-                   QStringLiteral("Nulle part"), cic, QStringLiteral("--releve"), QStringLiteral("1")});
+                      QStringLiteral("Nulle part"), cic, QStringLiteral("--releve"), QStringLiteral("1")});
         QCOMPARE(inconnu.code, 1);
         QVERIFY(inconnu.err.contains(QStringLiteral("Le compte 'Nulle part' n'existe pas dans ce dossier.")));
 
         const SortieCli creation =
             LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic,
-                   QStringLiteral("--releve"), QStringLiteral("1"), QStringLiteral("--creer")});
+                      QStringLiteral("--releve"), QStringLiteral("1"), QStringLiteral("--creer")});
         QCOMPARE(creation.code, 0);
         QVERIFY2(creation.out.contains(QStringLiteral("Créée : 17/05/2006 -63,00 EUR  CHEQUE 0366943\n")),
                  qPrintable(creation.out));
         QVERIFY(creation.out.contains(
             QStringLiteral("0 opération(s) pointée(s), 0 déjà pointée(s), 9 créée(s)")));
 
-        const SortieCli rapprochement = LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
-                                            compte, cic, QStringLiteral("--releve"), QStringLiteral("1"),
-                                            QStringLiteral("--tolerance"), QStringLiteral("0")});
+        const SortieCli rapprochement =
+            LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"), compte, cic,
+                      QStringLiteral("--releve"), QStringLiteral("1"), QStringLiteral("--tolerance"),
+                      QStringLiteral("0")});
         QCOMPARE(rapprochement.code, 0);
         QVERIFY(rapprochement.out.contains(
             QStringLiteral("9 opération(s) pointée(s), 0 déjà pointée(s), 0 créée(s)")));
@@ -136,8 +139,8 @@ private Q_SLOTS:
 
         const QString qif = chemin(QStringLiteral("livret.qif"));
         const SortieCli exportQif = LanceCli({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"),
-                                        compte, QStringLiteral("--format"), QStringLiteral("qif"),
-                                        QStringLiteral("--au"), QStringLiteral("31/12/2006"), qif});
+                                              compte, QStringLiteral("--format"), QStringLiteral("qif"),
+                                              QStringLiteral("--au"), QStringLiteral("31/12/2006"), qif});
         QCOMPARE(exportQif.code, 0);
         QVERIFY(exportQif.out.contains(QStringLiteral("Export terminé : 9 opération(s) exportée(s).")));
         const SortieCli relu = LanceCli(
@@ -148,10 +151,10 @@ private Q_SLOTS:
 
         const SortieCli exportCsv =
             LanceCli({QStringLiteral("exporter"), dossier, QStringLiteral("--compte"), compte,
-                   QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--du"),
-                   QStringLiteral("01/06/2006"), QStringLiteral("--au"), QStringLiteral("30/06/2006"),
-                   QStringLiteral("--separateur"), QStringLiteral(";"),
-                   chemin(QStringLiteral("absent/livret.txt"))});
+                      QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--du"),
+                      QStringLiteral("01/06/2006"), QStringLiteral("--au"), QStringLiteral("30/06/2006"),
+                      QStringLiteral("--separateur"), QStringLiteral(";"),
+                      chemin(QStringLiteral("absent/livret.txt"))});
         QCOMPARE(exportCsv.code, 1);
         QVERIFY(exportCsv.err.contains(QStringLiteral("Impossible d'écrire le fichier")));
     }

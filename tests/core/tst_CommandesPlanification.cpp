@@ -85,8 +85,8 @@ private Q_SLOTS:
     }
 
     void aStoredLoanShowsItsTable() {
-        const SortieCli s =
-            LanceCli({QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
+        const SortieCli s = LanceCli(
+            {QStringLiteral("emprunt"), m_dossier, QStringLiteral("travaux"), QStringLiteral("--tsv")});
         QCOMPARE(s.code, 0);
         QCOMPARE(s.out,
                  QStringLiteral(
@@ -124,12 +124,12 @@ private Q_SLOTS:
     }
 
     void simulationTableForAScript() {
-        const SortieCli s =
-            LanceCli(simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
-                          QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
-                          QStringLiteral("--assurance-type"), QStringLiteral("3"),
-                          QStringLiteral("--assurance"), QStringLiteral("0,36"), QStringLiteral("--premiere"),
-                          QStringLiteral("31/01/2024"), QStringLiteral("--tsv")}));
+        const SortieCli s = LanceCli(
+            simule({QStringLiteral("--montant"), QStringLiteral("10000"), QStringLiteral("--taux"),
+                    QStringLiteral("6"), QStringLiteral("--echeances"), QStringLiteral("12"),
+                    QStringLiteral("--assurance-type"), QStringLiteral("3"), QStringLiteral("--assurance"),
+                    QStringLiteral("0,36"), QStringLiteral("--premiere"), QStringLiteral("31/01/2024"),
+                    QStringLiteral("--tsv")}));
         QCOMPARE(s.code, 0);
         const QStringList rangs = s.out.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(rangs.size(), 14);
@@ -184,7 +184,8 @@ private Q_SLOTS:
     void commandsNeedTheirArguments() {
         QCOMPARE(LanceCli({QStringLiteral("echeances")}).code, 2);
         QCOMPARE(LanceCli({QStringLiteral("emprunt"), m_dossier}).code, 2);
-        QCOMPARE(LanceCli({QStringLiteral("echeances"), m_dir.filePath(QStringLiteral("absent.tvd"))}).code, 1);
+        QCOMPARE(LanceCli({QStringLiteral("echeances"), m_dir.filePath(QStringLiteral("absent.tvd"))}).code,
+                 1);
     }
 };
 

@@ -96,8 +96,9 @@ private Q_SLOTS:
         QStringList textes;
         for (char32_t c = 1; c < 0x250; ++c)
             textes << QString::fromUcs4(&c, 1) + QStringLiteral("a");
-        textes << QStringLiteral("électricité") << QStringLiteral("Œuvre ŒUVRE œuvre") << QStringLiteral("straße")
-               << QStringLiteral("crème brûlée à l'ŷle") << QString(300, u'é') << QStringLiteral("日本");
+        textes << QStringLiteral("électricité") << QStringLiteral("Œuvre ŒUVRE œuvre")
+               << QStringLiteral("straße") << QStringLiteral("crème brûlée à l'ŷle") << QString(300, u'é')
+               << QStringLiteral("日本");
         for (const QString& texte : textes) {
             st.bind(":Texte", texte);
             QVERIFY(st.next());

@@ -1,16 +1,13 @@
 #include "DossierTest.h"
-
 #include "store/Chiffrement.h"
 #include "store/LibParametres.h"
 #include "store/Schema.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <functional>
+#include <sqlcipher/sqlite3.h>
 
 // Builds the file a case opens, beside the test's own dossier, and gives its path.
 using Preparation = std::function<QString(DossierTest&)>;
@@ -56,7 +53,8 @@ private Q_SLOTS:
         }
         QCOMPARE(TablesDossier().size(), 17);
         for (const DefinitionIndex& index : IndexNommes()) {
-            Statement st = db.prepare("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = :Nom");
+            Statement st =
+                db.prepare("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = :Nom");
             st.bind(":Nom", index.nom);
             QVERIFY2(st.next(), qPrintable(index.nom));
             QCOMPARE(st.getText(0), index.table);
@@ -80,22 +78,26 @@ private Q_SLOTS:
         t.db().execute("DROP INDEX \"Operations.I_CompteDate\"");
         t.dossier().FermeFichier();
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Operations.I_CompteDate'")), 1);
+        QCOMPARE(t.db().scalarInt(QStringLiteral(
+                     "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Operations.I_CompteDate'")),
+                 1);
     }
 
     void newDossierHoldsTheReferenceRows() {
         DossierTest t;
         Database& db = t.db();
-        Statement frf = db.prepare("SELECT LibelleDevise, SymboleDevise, ZoneEuro, NombreDecimales FROM Devises "
-                                   "WHERE CodeDevise = 'FRF'");
+        Statement frf =
+            db.prepare("SELECT LibelleDevise, SymboleDevise, ZoneEuro, NombreDecimales FROM Devises "
+                       "WHERE CodeDevise = 'FRF'");
         QVERIFY(frf.next());
         QCOMPARE(frf.getText(0), QStringLiteral("Francs Français"));
         QCOMPARE(frf.getText(1), QStringLiteral("F"));
         QCOMPARE(frf.getInt(2), 1);
         QCOMPARE(frf.getInt(3), 2);
         QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Devises WHERE CodeDevise = 'EUR'")), 1);
-        Statement taux = db.prepare("SELECT CodeDevise1, TauxChange FROM Change WHERE DateTaux = '1997-01-01' "
-                                    "AND CodeDevise1 IN ('EUR', 'FRF') ORDER BY CodeDevise1");
+        Statement taux =
+            db.prepare("SELECT CodeDevise1, TauxChange FROM Change WHERE DateTaux = '1997-01-01' "
+                       "AND CodeDevise1 IN ('EUR', 'FRF') ORDER BY CodeDevise1");
         QVERIFY(taux.next());
         QCOMPARE(taux.getDouble(1), 6.55957);
         QVERIFY(taux.next());
@@ -107,19 +109,20 @@ private Q_SLOTS:
             QCOMPARE(st.getInt(0), 1);
         }
         QVERIFY(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories WHERE TypeCategorie = 2")) > 0);
-        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories c WHERE SousCategorie = 1 AND NOT "
-                                             "EXISTS (SELECT 1 FROM Categories p WHERE p.CodeCategorie = "
-                                             "c.CodeCategorieParente AND p.LibelleCategorie = "
-                                             "c.LibelleCategorieParente AND p.TypeCategorie = c.TypeCategorie)")),
-                 0);
+        QCOMPARE(
+            db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories c WHERE SousCategorie = 1 AND NOT "
+                                        "EXISTS (SELECT 1 FROM Categories p WHERE p.CodeCategorie = "
+                                        "c.CodeCategorieParente AND p.LibelleCategorie = "
+                                        "c.LibelleCategorieParente AND p.TypeCategorie = c.TypeCategorie)")),
+            0);
     }
 
     void uniqueIndexesRefuseDuplicates_data() {
         QTest::addColumn<QString>("insertion");
         QTest::newRow("two accounts with the same label")
             << QStringLiteral("INSERT INTO Comptes (LibelleCompte) VALUES ('Courant')");
-        QTest::newRow("two currencies with the same name")
-            << QStringLiteral("INSERT INTO Devises (CodeDevise, LibelleDevise) VALUES (hex(randomblob(2)), 'X')");
+        QTest::newRow("two currencies with the same name") << QStringLiteral(
+            "INSERT INTO Devises (CodeDevise, LibelleDevise) VALUES (hex(randomblob(2)), 'X')");
         QTest::newRow("two loans with the same label")
             << QStringLiteral("INSERT INTO Emprunts (LibelleEmprunt) VALUES ('Maison')");
         QTest::newRow("two budgets with the same label")
@@ -150,7 +153,8 @@ private Q_SLOTS:
 
         const int refuse = int(EtatOuverture::Refuse);
         const QString illisible = QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide");
-        const QString lectureSeule = QStringLiteral("Le fichier que vous souhaitez ouvrir est en lecture seule");
+        const QString lectureSeule =
+            QStringLiteral("Le fichier que vous souhaitez ouvrir est en lecture seule");
         const QString incorrect = QStringLiteral("Mot de passe incorrect pour ce fichier");
 
         QTest::newRow("an empty file") << Preparation([](DossierTest& t) {
@@ -165,7 +169,8 @@ private Q_SLOTS:
             return t.chemin(QStringLiteral("hasard.tvd"));
         }) << QString() << refuse << illisible;
         QTest::newRow("a text file") << Preparation([](DossierTest& t) {
-            ecrit(t.chemin(QStringLiteral("texte.tvd")), QByteArray("Relevé de compte\nligne 2\n").repeated(50));
+            ecrit(t.chemin(QStringLiteral("texte.tvd")),
+                  QByteArray("Relevé de compte\nligne 2\n").repeated(50));
             return t.chemin(QStringLiteral("texte.tvd"));
         }) << QString() << refuse << illisible;
         QTest::newRow("a database without our tables") << Preparation([](DossierTest& t) {
@@ -180,10 +185,11 @@ private Q_SLOTS:
             ecrit(copie, contenu.left(contenu.size() / 2));
             return copie;
         }) << QString() << refuse << illisible;
-        QTest::newRow("a missing path") << Preparation([](DossierTest& t) { return t.chemin(QStringLiteral("absent.tvd")); })
-                                        << QString() << refuse << QStringLiteral("Le fichier est introuvable");
-        QTest::newRow("a folder") << Preparation([](DossierTest& t) { return t.chemin(QStringLiteral(".")); }) << QString()
-                                  << refuse << illisible;
+        QTest::newRow("a missing path")
+            << Preparation([](DossierTest& t) { return t.chemin(QStringLiteral("absent.tvd")); }) << QString()
+            << refuse << QStringLiteral("Le fichier est introuvable");
+        QTest::newRow("a folder") << Preparation([](DossierTest& t) { return t.chemin(QStringLiteral(".")); })
+                                  << QString() << refuse << illisible;
         QTest::newRow("a dossier at version 551") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("futur.tvd"));
             TdmDossier::CreeFichier(copie, HorlogeSysteme());
@@ -206,7 +212,8 @@ private Q_SLOTS:
             autre.OuvreFichier(copie);
             autre.FixeMotPasse(QStringLiteral("Sésame"));
             return copie;
-        }) << QStringLiteral("sésame") << int(EtatOuverture::MotPasseIncorrect) << incorrect;
+        }) << QStringLiteral("sésame") << int(EtatOuverture::MotPasseIncorrect)
+                                          << incorrect;
         QTest::newRow("a password over 10 characters") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("protege.tvd"));
             TdmDossier::CreeFichier(copie, HorlogeSysteme());
@@ -215,7 +222,8 @@ private Q_SLOTS:
             autre.OuvreFichier(copie);
             autre.FixeMotPasse(QStringLiteral("0123456789"));
             return copie;
-        }) << QStringLiteral("0123456789A") << int(EtatOuverture::MotPasseIncorrect) << incorrect;
+        }) << QStringLiteral("0123456789A") << int(EtatOuverture::MotPasseIncorrect)
+                                                       << incorrect;
     }
 
     void badFilesAreRefusedAndLeftUntouched() {
@@ -243,7 +251,8 @@ private Q_SLOTS:
         modifie(copie, "UPDATE Dossier SET VersionCourante = 600");
         TdmDossier second(m_horloge);
         const ResultatOuverture r = second.OuvreFichier(copie);
-        QVERIFY(r.message.texte.contains(QStringLiteral("(version du fichier = 600, version attendue = 550 ou antérieure)")));
+        QVERIFY(r.message.texte.contains(
+            QStringLiteral("(version du fichier = 600, version attendue = 550 ou antérieure)")));
         QVERIFY(r.message.texte.contains(copie));
     }
 
@@ -253,7 +262,8 @@ private Q_SLOTS:
         QVERIFY(t.dossier().FixeMotPasse(QStringLiteral("  Clé-42  ")));
         QVERIFY(t.dossier().estProtege());
         QVERIFY(t.dossier().VerifieMotPasse(QStringLiteral("Clé-42")));
-        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT LibelleTiers FROM Tiers")), QStringLiteral("Boulangerie Martin"));
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT LibelleTiers FROM Tiers")),
+                 QStringLiteral("Boulangerie Martin"));
         t.dossier().FermeFichier();
 
         const QByteArray contenu = ContenuFichier(t.chemin());
@@ -264,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(t.chemin() + QStringLiteral(".tmp")));
 
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::MotPasseRequis);
-        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("clé-42")).etat, EtatOuverture::MotPasseIncorrect);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("clé-42")).etat,
+                 EtatOuverture::MotPasseIncorrect);
         QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral(" Clé-42")).etat, EtatOuverture::Ouvert);
         QCOMPARE(t.db().scalarText(QStringLiteral("SELECT MotPasse FROM Dossier")), QString());
 
@@ -273,7 +284,8 @@ private Q_SLOTS:
         t.dossier().FermeFichier();
         QVERIFY(ContenuFichier(t.chemin()).startsWith("SQLite format 3"));
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
-        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT LibelleTiers FROM Tiers")), QStringLiteral("Boulangerie Martin"));
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT LibelleTiers FROM Tiers")),
+                 QStringLiteral("Boulangerie Martin"));
     }
 
     void passwordKeptInClearByAnOlderVersionBecomesTheKey() {
@@ -281,7 +293,8 @@ private Q_SLOTS:
         t.dossier().FermeFichier();
         modifie(t.chemin(), "UPDATE Dossier SET MotPasse = 'Vieux'");
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::MotPasseRequis);
-        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("vieux")).etat, EtatOuverture::MotPasseIncorrect);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("vieux")).etat,
+                 EtatOuverture::MotPasseIncorrect);
         QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("Vieux ")).etat, EtatOuverture::Ouvert);
         QVERIFY(t.dossier().estProtege());
         QCOMPARE(t.db().scalarText(QStringLiteral("SELECT MotPasse FROM Dossier")), QString());
@@ -299,7 +312,8 @@ private Q_SLOTS:
         QVERIFY(!t.dossier().FixeMotPasse(QStringLiteral("beaucoup trop long"), &erreur));
         QVERIFY(erreur.contains(QStringLiteral("10 caractères")));
         t.dossier().FermeFichier();
-        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("ancien")).etat, EtatOuverture::MotPasseIncorrect);
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("ancien")).etat,
+                 EtatOuverture::MotPasseIncorrect);
         QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("nouveau")).etat, EtatOuverture::Ouvert);
     }
 
@@ -341,7 +355,8 @@ private Q_SLOTS:
     void compactionKeepsTheDataAndShrinksTheFile() {
         DossierTest t;
         t.db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                       "INSERT INTO Tiers (LibelleTiers, Commentaire) SELECT 'Tiers ' || i, hex(randomblob(200)) FROM n");
+                       "INSERT INTO Tiers (LibelleTiers, Commentaire) SELECT 'Tiers ' || i, "
+                       "hex(randomblob(200)) FROM n");
         t.db().execute("DELETE FROM Tiers WHERE CodeTiers > 10");
         t.dossier().FermeFichier();
         const qint64 avant = QFileInfo(t.chemin()).size();
@@ -358,7 +373,8 @@ private Q_SLOTS:
         DossierTest t;
         t.db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO Tiers (LibelleTiers) SELECT 'Tiers ' || i FROM n");
-        const qint64 page = t.db().scalarInt(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tiers.I_Libelle'"));
+        const qint64 page = t.db().scalarInt(
+            QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tiers.I_Libelle'"));
         t.dossier().FermeFichier();
         endommagePage(t.chemin(), page);
 
@@ -367,7 +383,9 @@ private Q_SLOTS:
         QString erreur;
         QVERIFY2(t.dossier().RepareFichier(&erreur), qPrintable(erreur));
         QCOMPARE(t.dossier().VerifieIntegrite(), QStringList());
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers WHERE LibelleTiers = 'Tiers 1234'")), 1);
+        QCOMPARE(
+            t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers WHERE LibelleTiers = 'Tiers 1234'")),
+            1);
         QVERIFY(!QFile::exists(t.chemin() + QStringLiteral(".tmp")));
     }
 
@@ -376,7 +394,8 @@ private Q_SLOTS:
         t.db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                        "INSERT INTO Tiers (LibelleTiers) SELECT 'Tiers ' || i FROM n");
         // The first leaf of Tiers: its root is an interior page whose first child is read first.
-        const qint64 racine = t.db().scalarInt(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tiers'"));
+        const qint64 racine =
+            t.db().scalarInt(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Tiers'"));
         t.dossier().FermeFichier();
         const qint64 feuille = premiereFeuille(t.chemin(), racine);
         QVERIFY(feuille > 0);
@@ -387,7 +406,8 @@ private Q_SLOTS:
         QVERIFY(!t.dossier().RepareFichier(&erreur));
         QVERIFY(!QFile::exists(t.chemin() + QStringLiteral(".tmp")));
         t.dossier().FermeFichier();
-        const QByteArray page = ContenuFichier(t.chemin()).mid((feuille - 1) * Chiffrement::TaillePage, Chiffrement::TaillePage);
+        const QByteArray page =
+            ContenuFichier(t.chemin()).mid((feuille - 1) * Chiffrement::TaillePage, Chiffrement::TaillePage);
         QCOMPARE(page, QByteArray(Chiffrement::TaillePage, '\x5a'));
     }
 
@@ -409,8 +429,8 @@ private:
         if (quint8(p[0]) != 0x05)
             return 0;
         const int cellule = (quint8(p[12]) << 8) | quint8(p[13]);
-        return (qint64(quint8(p[cellule])) << 24) | (quint8(p[cellule + 1]) << 16) | (quint8(p[cellule + 2]) << 8) |
-               quint8(p[cellule + 3]);
+        return (qint64(quint8(p[cellule])) << 24) | (quint8(p[cellule + 1]) << 16) |
+               (quint8(p[cellule + 2]) << 8) | quint8(p[cellule + 3]);
     }
 };
 

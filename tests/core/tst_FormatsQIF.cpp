@@ -1,7 +1,6 @@
 #include "exchange/ImportQIF.h"
 
 #include <QTest>
-
 #include <cmath>
 #include <optional>
 
@@ -11,7 +10,9 @@ namespace {
 
 const QDate kAujourdhui(2024, 3, 15);
 
-qint64 Centimes(double montant) { return std::llround(montant * 100.0); }
+qint64 Centimes(double montant) {
+    return std::llround(montant * 100.0);
+}
 
 } // namespace
 

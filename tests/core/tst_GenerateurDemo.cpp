@@ -1,7 +1,6 @@
-#include "LanceCli.h"
 #include "DossierOperations.h"
+#include "LanceCli.h"
 #include "TestSupport.h"
-
 #include "accounts/GenerateurDemo.h"
 #include "app/Global.h"
 
@@ -54,7 +53,9 @@ private Q_SLOTS:
         const auto nombre = [&](const char* sql) { return db.scalarInt(QString::fromUtf8(sql)); };
         QCOMPARE(nombre("SELECT COUNT(DISTINCT CodeDevise) FROM Comptes"), 3);
         QCOMPARE(nombre("SELECT COUNT(DISTINCT EtatOperation) FROM Operations"), 4);
-        QVERIFY(nombre("SELECT COUNT(*) FROM Operations WHERE EtatOperation = 7 AND DateDebit <= '2024-03-15'") == 0);
+        QVERIFY(
+            nombre("SELECT COUNT(*) FROM Operations WHERE EtatOperation = 7 AND DateDebit <= '2024-03-15'") ==
+            0);
         QVERIFY(nombre("SELECT COUNT(*) FROM Operations WHERE NombreLignesVentilation >= 2") > 100);
         QVERIFY(nombre("SELECT COUNT(*) FROM Operations WHERE NumeroCheque <> ''") > 100);
         QVERIFY(nombre("SELECT COUNT(*) FROM Operations O, Comptes C WHERE O.CodeCompte = C.CodeCompte AND "
@@ -64,42 +65,49 @@ private Q_SLOTS:
         QVERIFY(nombre("SELECT COUNT(*) FROM Operations WHERE DateOperation < '2021-03-01'") == 0);
         QVERIFY(nombre("SELECT COUNT(*) FROM Operations WHERE DateOperation < '2021-04-01'") > 0);
         // Each transfer joins a debit half and a credit half; every group of lines has its owner.
-        QCOMPARE(nombre("SELECT COUNT(*) FROM Virements V, Operations D, Operations C WHERE D.CodeOperation = "
-                        "V.CodeOperationDebit AND C.CodeOperation = V.CodeOperationCredit AND D.TypeOperation = 7 "
-                        "AND C.TypeOperation = 7 AND D.SensOperation = 1 AND C.SensOperation = 2 AND D.CodeCompte "
-                        "<> C.CodeCompte"),
-                 qint64(bilan.virements));
-        QCOMPARE(nombre("SELECT COUNT(*) FROM Operations WHERE TypeOperation = 7"), 2 * qint64(bilan.virements));
-        QCOMPARE(nombre("SELECT COUNT(*) FROM Operations O WHERE NombreLignesVentilation <> (SELECT COUNT(*) FROM "
-                        "Ventilation V WHERE V.CodeVentilation = O.CodeVentilation AND O.CodeVentilation > 0)"),
-                 0);
+        QCOMPARE(
+            nombre("SELECT COUNT(*) FROM Virements V, Operations D, Operations C WHERE D.CodeOperation = "
+                   "V.CodeOperationDebit AND C.CodeOperation = V.CodeOperationCredit AND D.TypeOperation = 7 "
+                   "AND C.TypeOperation = 7 AND D.SensOperation = 1 AND C.SensOperation = 2 AND D.CodeCompte "
+                   "<> C.CodeCompte"),
+            qint64(bilan.virements));
+        QCOMPARE(nombre("SELECT COUNT(*) FROM Operations WHERE TypeOperation = 7"),
+                 2 * qint64(bilan.virements));
+        QCOMPARE(
+            nombre("SELECT COUNT(*) FROM Operations O WHERE NombreLignesVentilation <> (SELECT COUNT(*) FROM "
+                   "Ventilation V WHERE V.CodeVentilation = O.CodeVentilation AND O.CodeVentilation > 0)"),
+            0);
         // Cheque books go on from the last number used.
-        QCOMPARE(nombre("SELECT COUNT(*) FROM Comptes C WHERE DernierNumeroCheque1 < (SELECT "
-                        "IFNULL(MAX(CAST(NumeroCheque AS INTEGER)), 0) FROM Operations O WHERE O.CodeCompte = "
-                        "C.CodeCompte)"),
-                 0);
+        QCOMPARE(
+            nombre("SELECT COUNT(*) FROM Comptes C WHERE DernierNumeroCheque1 < (SELECT "
+                   "IFNULL(MAX(CAST(NumeroCheque AS INTEGER)), 0) FROM Operations O WHERE O.CodeCompte = "
+                   "C.CodeCompte)"),
+            0);
 
         // Amounts are converted as a booking converts them.
         TdmDevises& devises = d.dossier().dmDevises();
-        Statement st = db.prepare("SELECT O.CodeDevise, C.CodeDevise, O.DateOperation, O.MontantDeviseOperation, "
-                                  "O.MontantDeviseCompte, O.MontantDeviseDossier FROM Operations O, Comptes C WHERE "
-                                  "O.CodeCompte = C.CodeCompte AND O.CodeDevise <> 'EUR' LIMIT 50");
+        Statement st =
+            db.prepare("SELECT O.CodeDevise, C.CodeDevise, O.DateOperation, O.MontantDeviseOperation, "
+                       "O.MontantDeviseCompte, O.MontantDeviseDossier FROM Operations O, Comptes C WHERE "
+                       "O.CodeCompte = C.CodeCompte AND O.CodeDevise <> 'EUR' LIMIT 50");
         int verifiees = 0;
         while (st.next()) {
             const QDate date = st.getDate(2);
             QCOMPARE(st.getDouble(4),
-                     ArrondiDecimales(2, devises.ConvertitMontant(st.getText(0), st.getText(1), date, st.getDouble(3))));
+                     ArrondiDecimales(
+                         2, devises.ConvertitMontant(st.getText(0), st.getText(1), date, st.getDouble(3))));
             QCOMPARE(st.getDouble(5),
                      ArrondiDecimales(2, devises.ConvertitMontant(st.getText(0), QStringLiteral("EUR"), date,
-                                                                   st.getDouble(3))));
+                                                                  st.getDouble(3))));
             ++verifiees;
         }
         QVERIFY(verifiees > 10);
 
         // The stored balances are those a full recomputation gives.
         QList<double> avant;
-        Statement soldes = db.prepare("SELECT SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations FROM Comptes "
-                                      "ORDER BY CodeCompte");
+        Statement soldes =
+            db.prepare("SELECT SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations FROM Comptes "
+                       "ORDER BY CodeCompte");
         while (soldes.next())
             avant << soldes.getDouble(0) << soldes.getDouble(1) << soldes.getDouble(2) << soldes.getDouble(3);
         soldes.reset();
@@ -139,12 +147,12 @@ private Q_SLOTS:
         QTest::newRow("a count that is not a number")
             << QStringList{QStringLiteral("--operations"), QStringLiteral("beaucoup")} << 2
             << QStringLiteral("Usage : trevalis-cli demo FICHIER [--operations N] [--graine S]");
-        QTest::newRow("a negative count") << QStringList{QStringLiteral("--operations"), QStringLiteral("-5")} << 2
-                                          << QStringLiteral("Usage : trevalis-cli demo");
-        QTest::newRow("an option without its value") << QStringList{QStringLiteral("--graine")} << 2
-                                                      << QStringLiteral("Usage : trevalis-cli demo");
-        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--taille"), QStringLiteral("3")} << 2
-                                           << QStringLiteral("Usage : trevalis-cli demo");
+        QTest::newRow("a negative count") << QStringList{QStringLiteral("--operations"), QStringLiteral("-5")}
+                                          << 2 << QStringLiteral("Usage : trevalis-cli demo");
+        QTest::newRow("an option without its value")
+            << QStringList{QStringLiteral("--graine")} << 2 << QStringLiteral("Usage : trevalis-cli demo");
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--taille"), QStringLiteral("3")}
+                                           << 2 << QStringLiteral("Usage : trevalis-cli demo");
     }
     void demoCommand() {
         QFETCH(QStringList, options);
@@ -191,15 +199,18 @@ private Q_SLOTS:
         QVERIFY2(s.out.contains(QStringLiteral("800 opération(s) actualisée(s)")), qPrintable(s.out));
         QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);
         Database& db = d.db();
-        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations O, Comptes C WHERE O.CodeCompte = "
-                                             "C.CodeCompte AND C.CodeDevise = 'USD' AND O.CodeDevise = 'EUR' AND "
-                                             "ABS(O.MontantDeviseCompte - 2 * O.MontantDeviseOperation) > 1e-9")),
-                 0);
-        QVERIFY(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations O, Comptes C WHERE O.CodeCompte = "
-                                            "C.CodeCompte AND C.CodeDevise = 'USD' AND O.CodeDevise = 'EUR'")) > 0);
-        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations WHERE CodeDevise = 'USD' AND "
-                                             "ABS(MontantDeviseDossier - MontantDeviseOperation / 2) > 1e-9")),
-                 0);
+        QCOMPARE(
+            db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations O, Comptes C WHERE O.CodeCompte = "
+                                        "C.CodeCompte AND C.CodeDevise = 'USD' AND O.CodeDevise = 'EUR' AND "
+                                        "ABS(O.MontantDeviseCompte - 2 * O.MontantDeviseOperation) > 1e-9")),
+            0);
+        QVERIFY(db.scalarInt(
+                    QStringLiteral("SELECT COUNT(*) FROM Operations O, Comptes C WHERE O.CodeCompte = "
+                                   "C.CodeCompte AND C.CodeDevise = 'USD' AND O.CodeDevise = 'EUR'")) > 0);
+        QCOMPARE(
+            db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations WHERE CodeDevise = 'USD' AND "
+                                        "ABS(MontantDeviseDossier - MontantDeviseOperation / 2) > 1e-9")),
+            0);
         const QStringList avant = d.contenu();
         d.comptes().CalculeSoldesComptes();
         QCOMPARE(d.contenu(), avant);

@@ -248,8 +248,8 @@ private Q_SLOTS:
     }
 
     void aMatchCopiesWhatTheGridShowsAndANewPassStartsAfresh() {
-        const int code =
-            booke(LitMouvement(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {}, QStringLiteral("Market"));
+        const int code = booke(LitMouvement(QStringLiteral("2024-03-09 D 45.90 EUR")), false, {},
+                               QStringLiteral("Market"));
         db().prepare("UPDATE Operations SET ModePaiement = 'CB', Commentaires = 'Noël' WHERE CodeOperation = "
                      ":Code")
             .bind(":Code", code)
@@ -411,10 +411,13 @@ private Q_SLOTS:
 
     // The bank's text is not a comment template, and a label two payees share books the oldest.
     void statementTextIsKeptAsReadAndSharedPayeeLabelsGiveTheOldest() {
-        db().execute("INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon'); INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon')");
-        const int ancien = int(db().scalarInt(QStringLiteral("SELECT MIN(CodeTiers) FROM Tiers WHERE LibelleTiers = 'Doublon'")));
+        db().execute("INSERT INTO Tiers (LibelleTiers) VALUES ('Doublon'); INSERT INTO Tiers (LibelleTiers) "
+                     "VALUES ('Doublon')");
+        const int ancien = int(db().scalarInt(
+            QStringLiteral("SELECT MIN(CodeTiers) FROM Tiers WHERE LibelleTiers = 'Doublon'")));
         ImportFichier import(dossier());
-        LigneImport ligne = Ligne(1, LitMouvement(QStringLiteral("2024-03-01 D 10 EUR")), QStringLiteral("doublon"));
+        LigneImport ligne =
+            Ligne(1, LitMouvement(QStringLiteral("2024-03-01 D 10 EUR")), QStringLiteral("doublon"));
         ligne.commentaires = QStringLiteral("Réf <do> <TIE>");
         import.tables().AjouteLignes({ligne});
         ParametresImportFichier p = parametres(ModeImport::Creer);
@@ -480,7 +483,8 @@ private Q_SLOTS:
         const Mouvement s = LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"));
         booke(s);
         ImportFichier import(dossier());
-        import.tables().AjouteLignes({Ligne(1, s), Ligne(2, LitMouvement(QStringLiteral("2024-03-10 C 3 EUR")))});
+        import.tables().AjouteLignes(
+            {Ligne(1, s), Ligne(2, LitMouvement(QStringLiteral("2024-03-10 C 3 EUR")))});
         import.PrepareLignes(parametres());
         import.tables().SelectionneTout(TablesImport::Selection::Rien);
         const QStringList avant = contenu();

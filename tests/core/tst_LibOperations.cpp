@@ -1,5 +1,4 @@
 #include "DossierOperations.h"
-
 #include "accounts/LibVentilation.h"
 
 #include <QTest>
@@ -74,16 +73,18 @@ private Q_SLOTS:
         QVERIFY(o);
         QCOMPARE(o->typeOperation, TYPE_ORDINAIRE);
         QCOMPARE(o->codeCompte, m_dollars);
-        QCOMPARE(o->codeTiers, int(d().db().scalarInt(QStringLiteral("SELECT CodeTiers FROM Tiers WHERE "
-                                                                     "LibelleTiers = 'Boulangerie Martin'"))));
+        QCOMPARE(o->codeTiers,
+                 int(d().db().scalarInt(QStringLiteral("SELECT CodeTiers FROM Tiers WHERE "
+                                                       "LibelleTiers = 'Boulangerie Martin'"))));
         QCOMPARE(o->codeDevise, QStringLiteral("EUR"));
         QCOMPARE(o->sensOperation, SENS_DEBIT);
         QCOMPARE(o->montantDeviseOperation, 12.345);
-        QCOMPARE(o->montantDeviseCompte, 13.40); // 12.345 × 1.08567 = 13.4026...
+        QCOMPARE(o->montantDeviseCompte, 13.40);  // 12.345 × 1.08567 = 13.4026...
         QCOMPARE(o->montantDeviseDossier, 12.34); // the exact half goes to the even neighbour
         QCOMPARE(o->dateDebit, QDate(2024, 3, 10));
         QCOMPARE(o->etatOperation, std::optional<int>(ETAT_NON_POINTEE));
-        QCOMPARE(o->commentaires, QStringLiteral("Pain du 10/03 chez BOULANGERIE MARTIN, saisi le 15/03/2024"));
+        QCOMPARE(o->commentaires,
+                 QStringLiteral("Pain du 10/03 chez BOULANGERIE MARTIN, saisi le 15/03/2024"));
         QCOMPARE(o->nombreLignesVentilation, 0);
         QCOMPARE(o->codeVentilation, 0);
         compareSoldes(m_dollars, 86.60, 100.0, 86.60, 1);
@@ -102,11 +103,13 @@ private Q_SLOTS:
 
         QTest::newRow("same dates, not cleared: current") << 0 << 0 << false << ETAT_NON_POINTEE;
         QTest::newRow("same dates, cleared: cleared") << 0 << 0 << true << ETAT_POINTEE;
-        QTest::newRow("a value date 10 days ahead defers it even when cleared") << 0 << 10 << true << ETAT_DIFFEREE;
+        QTest::newRow("a value date 10 days ahead defers it even when cleared")
+            << 0 << 10 << true << ETAT_DIFFEREE;
         QTest::newRow("a value date after the operation but already past: current")
             << -20 << -5 << false << ETAT_NON_POINTEE;
         QTest::newRow("a value date of today is reached") << -3 << 0 << true << ETAT_POINTEE;
-        QTest::newRow("both dates in the future and equal: not deferred") << 5 << 5 << false << ETAT_NON_POINTEE;
+        QTest::newRow("both dates in the future and equal: not deferred")
+            << 5 << 5 << false << ETAT_NON_POINTEE;
         QTest::newRow("both dates in the future and equal, cleared") << 5 << 5 << true << ETAT_POINTEE;
         QTest::newRow("a value date before the operation date is no deferral")
             << 5 << 2 << false << ETAT_NON_POINTEE;
@@ -202,7 +205,8 @@ private Q_SLOTS:
         compareSoldes(m_courant, 99.0, 100.0, 69.0, 2);
 
         d().horloge().fixe(QDateTime(jour(9), QTime(23, 59)));
-        QCOMPARE(operations().OperationsDiffereesAEcheance(), (QList<OperationDifferee>{{m_dollars, codeDollars}}));
+        QCOMPARE(operations().OperationsDiffereesAEcheance(),
+                 (QList<OperationDifferee>{{m_dollars, codeDollars}}));
         QCOMPARE(operations().IntegreOperationsDiffereesEchues(), 1);
         QCOMPARE(d().etat(code), ETAT_DIFFEREE);
 
@@ -275,10 +279,10 @@ private Q_SLOTS:
         QCOMPARE(lignes[1].montantDeviseCompte, 43.43);
         QCOMPARE(lignes[1].commentaires, QString(QStringLiteral("")));
         QCOMPARE(ventilation.ChargeVentilation(o->codeVentilation),
-                 (QList<SaisieLigneVentilation>{ligne(QStringLiteral("Alimentation"), QStringLiteral("Supermarché"),
-                                                      60.0, {}, QStringLiteral("courses")),
-                                                ligne(QStringLiteral("Logement"), QString(), {}, 40.0,
-                                                      QStringLiteral(""))}));
+                 (QList<SaisieLigneVentilation>{
+                     ligne(QStringLiteral("Alimentation"), QStringLiteral("Supermarché"), 60.0, {},
+                           QStringLiteral("courses")),
+                     ligne(QStringLiteral("Logement"), QString(), {}, 40.0, QStringLiteral(""))}));
 
         // Saved again without lines: no group is left behind.
         s.mode = ModeSaisie::Modification;
@@ -424,9 +428,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("numero");
         QTest::addColumn<int>("dernier2");
 
-        QTest::newRow("a number proposed by book 2 becomes its last number") << 2 << QStringLiteral("0000042") << 42;
+        QTest::newRow("a number proposed by book 2 becomes its last number")
+            << 2 << QStringLiteral("0000042") << 42;
         QTest::newRow("a number typed by hand changes no counter") << 0 << QStringLiteral("0000042") << 7;
-        QTest::newRow("a number that is not an integer changes no counter") << 2 << QStringLiteral("A42") << 7;
+        QTest::newRow("a number that is not an integer changes no counter")
+            << 2 << QStringLiteral("A42") << 7;
         QTest::newRow("a zero number changes no counter") << 2 << QStringLiteral("0000000") << 7;
         QTest::newRow("book 3 leaves book 2 alone") << 3 << QStringLiteral("12") << 7;
     }
@@ -488,7 +494,8 @@ private Q_SLOTS:
         QCOMPARE(o->codeOperation, recente);
         QCOMPARE(o->montantDeviseOperation, 20.0);
         QVERIFY(!operations().RechercheDerniereOperationParTiers(m_courant, QStringLiteral("Garage")));
-        const std::optional<Operation> t = operations().RechercheDernierVirementParTiers(QStringLiteral("Garage Dupont"));
+        const std::optional<Operation> t =
+            operations().RechercheDernierVirementParTiers(QStringLiteral("Garage Dupont"));
         QVERIFY(t);
         QVERIFY(t->codeOperation == debit || t->codeOperation == credit);
         QVERIFY(!operations().RechercheDernierVirementParTiers(QStringLiteral("Autre")));
@@ -499,16 +506,18 @@ private Q_SLOTS:
         QTest::addColumn<ChampOperation>("champ");
         QTest::addColumn<QString>("instruction");
 
-        QTest::newRow("an unknown account") << 0 << ChampOperation::Compte
-                                            << QStringLiteral("Sélectionner un compte dans lequel passer l'opération");
-        QTest::newRow("an unknown currency") << 1 << ChampOperation::Devise
-                                             << QStringLiteral("Sélectionner la devise de l'opération");
+        QTest::newRow("an unknown account")
+            << 0 << ChampOperation::Compte
+            << QStringLiteral("Sélectionner un compte dans lequel passer l'opération");
+        QTest::newRow("an unknown currency")
+            << 1 << ChampOperation::Devise << QStringLiteral("Sélectionner la devise de l'opération");
         QTest::newRow("an operation to modify that was deleted")
             << 2 << ChampOperation::Aucun << QStringLiteral("Cette opération n'existe plus");
         QTest::newRow("a transfer half modified as an ordinary operation")
             << 3 << ChampOperation::Aucun << QStringLiteral("Cette opération est un virement");
         QTest::newRow("a transfer to an unknown account")
-            << 4 << ChampOperation::CompteCredit << QStringLiteral("Sélectionner un compte dans lequel passer l'opération");
+            << 4 << ChampOperation::CompteCredit
+            << QStringLiteral("Sélectionner un compte dans lequel passer l'opération");
         QTest::newRow("an ordinary operation modified as a transfer")
             << 5 << ChampOperation::Aucun << QStringLiteral("Cette opération n'est pas un virement");
     }
@@ -599,8 +608,8 @@ private Q_SLOTS:
         QCOMPARE(operations().DonneOperation(euros)->montantDeviseCompte, 3.333); // unrounded now
         QCOMPARE(operations().DonneOperation(enDollars)->montantDeviseCompte, 16.0);
         QCOMPARE(operations().DonneOperation(enDollars)->montantDeviseDossier, 16.0);
-        const QList<LigneVentilation> lignes =
-            d().dossier().dmVentilation().DonneLignesVentilation(operations().DonneOperation(ventilee)->codeVentilation);
+        const QList<LigneVentilation> lignes = d().dossier().dmVentilation().DonneLignesVentilation(
+            operations().DonneOperation(ventilee)->codeVentilation);
         QCOMPARE(lignes[0].montantDeviseCompte, 7.5);
         QCOMPARE(lignes[1].montantDeviseCompte, 5.0);
         QCOMPARE(lignes[1].montantDeviseDossier, 4.0);
@@ -624,7 +633,8 @@ private Q_SLOTS:
         QCOMPARE(d().compte("Operations"), 5);
         // Running it again completes it.
         QVERIFY(operations().ActualiseOperations());
-        QCOMPARE(d().db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations WHERE MontantDeviseCompte = 20")),
+        QCOMPARE(d().db().scalarInt(
+                     QStringLiteral("SELECT COUNT(*) FROM Operations WHERE MontantDeviseCompte = 20")),
                  5);
     }
 };

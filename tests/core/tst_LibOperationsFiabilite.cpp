@@ -1,5 +1,4 @@
 #include "DossierOperations.h"
-
 #include "app/Horloge.h"
 
 #include <QCoreApplication>
@@ -7,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -63,8 +61,8 @@ private:
 
     QList<SoldesCompte> soldesStockes() {
         QList<SoldesCompte> liste;
-        Statement st = d().db().prepare(
-            "SELECT SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations FROM Comptes ORDER BY CodeCompte");
+        Statement st = d().db().prepare("SELECT SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations "
+                                        "FROM Comptes ORDER BY CodeCompte");
         while (st.next())
             liste.append({st.getDouble(0), st.getDouble(1), st.getDouble(2), st.getInt(3)});
         return liste;
@@ -99,15 +97,20 @@ private:
     // naming two transfer halves, each split group owned, each count of split lines right.
     QString liensIncoherents() {
         const char* const controles[] = {
-            "SELECT COUNT(*) FROM Operations O WHERE TypeOperation = 7 AND (SELECT COUNT(*) FROM Virements V WHERE "
+            "SELECT COUNT(*) FROM Operations O WHERE TypeOperation = 7 AND (SELECT COUNT(*) FROM Virements V "
+            "WHERE "
             "V.CodeOperationDebit = O.CodeOperation OR V.CodeOperationCredit = O.CodeOperation) <> 1",
-            "SELECT COUNT(*) FROM Virements V WHERE NOT EXISTS (SELECT 1 FROM Operations O WHERE O.CodeOperation = "
-            "V.CodeOperationDebit AND O.TypeOperation = 7 AND O.SensOperation = 1) OR NOT EXISTS (SELECT 1 FROM "
+            "SELECT COUNT(*) FROM Virements V WHERE NOT EXISTS (SELECT 1 FROM Operations O WHERE "
+            "O.CodeOperation = "
+            "V.CodeOperationDebit AND O.TypeOperation = 7 AND O.SensOperation = 1) OR NOT EXISTS (SELECT 1 "
+            "FROM "
             "Operations O WHERE O.CodeOperation = V.CodeOperationCredit AND O.TypeOperation = 7 AND "
             "O.SensOperation = 2)",
-            "SELECT COUNT(*) FROM Ventilation V WHERE NOT EXISTS (SELECT 1 FROM Operations O WHERE O.CodeVentilation "
+            "SELECT COUNT(*) FROM Ventilation V WHERE NOT EXISTS (SELECT 1 FROM Operations O WHERE "
+            "O.CodeVentilation "
             "= V.CodeVentilation)",
-            "SELECT COUNT(*) FROM Operations O WHERE NombreLignesVentilation <> (SELECT COUNT(*) FROM Ventilation V "
+            "SELECT COUNT(*) FROM Operations O WHERE NombreLignesVentilation <> (SELECT COUNT(*) FROM "
+            "Ventilation V "
             "WHERE V.CodeVentilation = O.CodeVentilation AND O.CodeVentilation > 0)",
             "SELECT COUNT(*) FROM Operations WHERE EtatOperation NOT IN (0, 1, 7, 9)",
         };
@@ -118,12 +121,13 @@ private:
     }
 
     int operationAuHasard(QRandomGenerator& alea, const char* condition) {
-        const int nombre =
-            int(d().db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations WHERE %1").arg(QLatin1String(condition))));
+        const int nombre = int(d().db().scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM Operations WHERE %1").arg(QLatin1String(condition))));
         if (nombre == 0)
             return -1;
         Statement st = d().db().prepare(
-            QStringLiteral("SELECT CodeOperation FROM Operations WHERE %1 ORDER BY CodeOperation LIMIT 1 OFFSET :Rang")
+            QStringLiteral(
+                "SELECT CodeOperation FROM Operations WHERE %1 ORDER BY CodeOperation LIMIT 1 OFFSET :Rang")
                 .arg(QLatin1String(condition)));
         st.bind(":Rang", int(alea.bounded(nombre)));
         return st.next() ? st.getInt(0) : -1;
@@ -132,7 +136,8 @@ private:
     // Values as varied as the dialogs allow: three currencies, dates around today, value dates
     // ahead or not, split lines some of which are empty or unknown.
     SaisieOperation saisieAuHasard(QRandomGenerator& alea, const QList<int>& comptes) {
-        static const QStringList devises = {QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP")};
+        static const QStringList devises = {QStringLiteral("EUR"), QStringLiteral("USD"),
+                                            QStringLiteral("GBP")};
         SaisieOperation s = DossierOperations::saisie(comptes[int(alea.bounded(int(comptes.size())))], 0.0);
         s.codeDevise = devises[int(alea.bounded(3))];
         const double montant = double(alea.bounded(1, 100000)) / 100.0;
@@ -173,10 +178,11 @@ private:
         db.prepare("INSERT INTO temp.Panne VALUES (0, :Rang)").bind(":Rang", rang).exec();
         for (const char* table : {"Operations", "Ventilation", "Virements", "Comptes", "Echeances"})
             for (const char* evenement : {"INSERT", "UPDATE", "DELETE"})
-                db.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Panne%1%2 BEFORE %2 ON main.%1 BEGIN "
-                                          "UPDATE Panne SET Ecritures = Ecritures + 1; SELECT RAISE(ABORT, "
-                                          "'panne simulée') WHERE (SELECT Ecritures >= Rang FROM Panne); END")
-                               .arg(QLatin1String(table), QLatin1String(evenement)));
+                db.execute(
+                    QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS Panne%1%2 BEFORE %2 ON main.%1 BEGIN "
+                                   "UPDATE Panne SET Ecritures = Ecritures + 1; SELECT RAISE(ABORT, "
+                                   "'panne simulée') WHERE (SELECT Ecritures >= Rang FROM Panne); END")
+                        .arg(QLatin1String(table), QLatin1String(evenement)));
     }
     void retirePanne() {
         for (const char* table : {"Operations", "Ventilation", "Virements", "Comptes", "Echeances"})
@@ -187,11 +193,12 @@ private:
 
     int creeEcheance(int compte) {
         d().db()
-            .prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                     "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
-                     "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
-                     "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
-                     "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
+            .prepare(
+                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
+                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
+                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
+                "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
             .bind(":Compte", compte)
             .exec();
         return int(d().db().lastInsertId());
@@ -274,7 +281,8 @@ private Q_SLOTS:
             }
             QString ecart;
             if (!soldesExacts(ecart))
-                QFAIL(qPrintable(QStringLiteral("après « %1 » (pas %2) : %3").arg(journal.last()).arg(i).arg(ecart)));
+                QFAIL(qPrintable(
+                    QStringLiteral("après « %1 » (pas %2) : %3").arg(journal.last()).arg(i).arg(ecart)));
             if (i % 50 == 0) {
                 const QString lien = liensIncoherents();
                 QVERIFY2(lien.isEmpty(), qPrintable(journal.last() + QStringLiteral(" : ") + lien));
@@ -283,7 +291,8 @@ private Q_SLOTS:
         QVERIFY2(liensIncoherents().isEmpty(), qPrintable(liensIncoherents()));
         QVERIFY(d().compte("Operations") > 100);
         QVERIFY(d().compte("Virements") > 10);
-        QVERIFY(d().db().scalarInt(QStringLiteral("SELECT COUNT(DISTINCT EtatOperation) FROM Operations")) == 4);
+        QVERIFY(d().db().scalarInt(QStringLiteral("SELECT COUNT(DISTINCT EtatOperation) FROM Operations")) ==
+                4);
     }
 
     void bookingFromAScheduleAdvancesIt() {
@@ -294,8 +303,8 @@ private Q_SLOTS:
         s.codeEcheance = echeance;
         s.dateOperation = QDate(2024, 3, 5);
         d().reserve(s);
-        Statement st = d().db().prepare(
-            "SELECT DateProchaineEcheance, NombreEcheancesRestantes FROM Echeances WHERE CodeEcheance = :Code");
+        Statement st = d().db().prepare("SELECT DateProchaineEcheance, NombreEcheancesRestantes FROM "
+                                        "Echeances WHERE CodeEcheance = :Code");
         st.bind(":Code", echeance);
         QVERIFY(st.next());
         QCOMPARE(st.getDate(0), QDate(2024, 4, 5));
@@ -308,7 +317,8 @@ private Q_SLOTS:
     void aFailureInTheMiddleLeavesEverythingAsBefore_data() {
         QTest::addColumn<QString>("changement");
         QTest::newRow("booking a split operation with a cheque from a book") << QStringLiteral("operation");
-        QTest::newRow("modifying an operation so that it moves to another account") << QStringLiteral("deplacement");
+        QTest::newRow("modifying an operation so that it moves to another account")
+            << QStringLiteral("deplacement");
         QTest::newRow("booking a transfer between two currencies") << QStringLiteral("virement");
         QTest::newRow("modifying a transfer") << QStringLiteral("modification virement");
         QTest::newRow("booking a scheduled operation") << QStringLiteral("echeance");
@@ -396,7 +406,8 @@ private Q_SLOTS:
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
         environnement.insert(QString::fromLatin1(kVariableAide), chemin);
         aide.setProcessEnvironment(environnement);
-        aide.start(QCoreApplication::applicationFilePath(), {QStringLiteral("bookingFromAScheduleAdvancesIt")});
+        aide.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("bookingFromAScheduleAdvancesIt")});
         QVERIFY(aide.waitForStarted());
         QByteArray sortie;
         while (!sortie.contains("VIRE")) {

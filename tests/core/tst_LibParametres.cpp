@@ -1,5 +1,4 @@
 #include "DossierTest.h"
-
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 
@@ -16,13 +15,16 @@ class TestLibParametres final : public QObject {
 
 private Q_SLOTS:
     // Settings go to a private folder so the tests never touch the user's own.
-    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_reglages.path()); }
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_reglages.path());
+    }
 
     void dossierWithoutRowsGivesTheDefaults() {
         DossierTest t;
         const Preferences& p = t.dossier().dmParametres().preferences;
         QVERIFY(p.sauvegardeRappel && p.tbInfoNews && p.tbAnalyseExpress && p.tbSituationFinanciere);
-        QVERIFY(p.saisieAssistee && p.saisieLibVirAuto && p.saisieConfSupprOperation && p.saisieConfSupprEcheance);
+        QVERIFY(p.saisieAssistee && p.saisieLibVirAuto && p.saisieConfSupprOperation &&
+                p.saisieConfSupprEcheance);
         QVERIFY(p.saisieConfDoublonCheque && p.echeancesRappelOuverture && p.differeesRappelOuverture);
         QVERIFY(p.tachesRappelOuverture && p.affichageContrevaleur);
         QCOMPARE(p.sauvegardeDelai, 30);
@@ -49,7 +51,8 @@ private Q_SLOTS:
         DossierTest t;
         TdmParametres& p = t.dossier().dmParametres();
         p.FixeParametre(QStringLiteral("essai"), QStringLiteral("Essai"),
-                        nombre.isValid() ? std::optional<double>(nombre.toDouble()) : std::nullopt, std::nullopt);
+                        nombre.isValid() ? std::optional<double>(nombre.toDouble()) : std::nullopt,
+                        std::nullopt);
         QCOMPARE(p.LitBooleen(QStringLiteral("ESSAI"), true), booleen);
         QCOMPARE(p.LitEntier(QStringLiteral("Essai"), 77), entier);
         QCOMPARE(p.LitBooleen(QStringLiteral("absent"), true), true);
@@ -71,17 +74,21 @@ private Q_SLOTS:
     void savedPreferencesCarryTheirDescriptions() {
         DossierTest t;
         t.dossier().dmParametres().EnregistreParametres();
-        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT Libelle FROM Parametres WHERE Code = 'TACHES_RAPPELOUVERTURE'")),
+        QCOMPARE(t.db().scalarText(
+                     QStringLiteral("SELECT Libelle FROM Parametres WHERE Code = 'TACHES_RAPPELOUVERTURE'")),
                  QStringLiteral("Rappel des têches à l'ouverture"));
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE ValeurTexte IS NULL")), 16);
+        QCOMPARE(
+            t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE ValeurTexte IS NULL")),
+            16);
     }
 
     void gridLayoutRoundTripsAndIgnoresMissingRows() {
         DossierTest t;
         TdmParametres& p = t.dossier().dmParametres();
-        p.SauveDispositionGrille(QStringLiteral("livrecomptes"),
-                                 {{QStringLiteral("DateOperation"), 80}, {QStringLiteral("LibelleTiers"), 200}});
-        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT Code FROM Parametres WHERE ValeurTexte = 'LibelleTiers'")),
+        p.SauveDispositionGrille(QStringLiteral("livrecomptes"), {{QStringLiteral("DateOperation"), 80},
+                                                                  {QStringLiteral("LibelleTiers"), 200}});
+        QCOMPARE(t.db().scalarText(
+                     QStringLiteral("SELECT Code FROM Parametres WHERE ValeurTexte = 'LibelleTiers'")),
                  QStringLiteral("LIVRECOMPTES_COL_01"));
         const auto disposition = p.LitDispositionGrille(QStringLiteral("LIVRECOMPTES"), 3);
         QCOMPARE(disposition.size(), 3);
@@ -103,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(nouveau).isDir());
         RetientDossierParDefaut(dir.filePath(QStringLiteral("Comptes.tvd")));
         QCOMPARE(LitRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QString()), dir.path());
-        QSettings(QStringLiteral("Orbelle"), QStringLiteral("Trevalis")).remove(QStringLiteral("DefaultFolderPath"));
+        QSettings(QStringLiteral("Orbelle"), QStringLiteral("Trevalis"))
+            .remove(QStringLiteral("DefaultFolderPath"));
     }
 
     void registryValuesAreTextWithDefaults() {

@@ -24,7 +24,8 @@ const char* const kIndexAbandonnes[] = {
     "CREATE INDEX \"Echeances.I_ModePaiement\" ON Echeances (ModePaiement)",
     "CREATE INDEX \"Echeances.I_Tiers\" ON Echeances (LibelleTiers)",
     "CREATE INDEX \"Echeances.I_TiersDesc\" ON Echeances (LibelleTiers DESC)",
-    "CREATE INDEX \"Operations.I_CompteDateDesc\" ON Operations (CodeCompte, DateOperation DESC, CodeOperation DESC)",
+    "CREATE INDEX \"Operations.I_CompteDateDesc\" ON Operations (CodeCompte, DateOperation DESC, "
+    "CodeOperation DESC)",
     "CREATE INDEX \"Operations.I_CompteModePaiement\" ON Operations (CodeCompte, ModePaiement)",
     "CREATE INDEX \"Operations.I_CompteModePaiementDesc\" ON Operations (CodeCompte, ModePaiement DESC)",
     "CREATE INDEX \"Operations.I_CompteNumeroCheque\" ON Operations (CodeCompte, NumeroCheque)",
@@ -45,15 +46,17 @@ void reconstruit(Database& db, const QString& table, const QString& creation, co
 
 // Writes a dossier of an older version: the schema of a new dossier with the later steps undone,
 // the reference lists of a new dossier and the Dossier row of that version.
-void creeDossierSchema(const QString& chemin, int versionSchema, int versionCourante, bool avecFranc = false) {
+void creeDossierSchema(const QString& chemin, int versionSchema, int versionCourante,
+                       bool avecFranc = false) {
     QFile::remove(chemin);
     Database db(chemin, Database::Mode::ReadWriteCreate);
     Transaction tx(db);
     CreeSchema(db);
     const int v = versionSchema;
     db.execute("DROP TABLE Dossier");
-    QString dossier = QStringLiteral("CREATE TABLE Dossier (Id INTEGER, CodeDeviseDossier TEXT, DateCreation TEXT, "
-                                     "VersionInitiale INTEGER, VersionCourante INTEGER, MotPasse TEXT");
+    QString dossier =
+        QStringLiteral("CREATE TABLE Dossier (Id INTEGER, CodeDeviseDossier TEXT, DateCreation TEXT, "
+                       "VersionInitiale INTEGER, VersionCourante INTEGER, MotPasse TEXT");
     if (v >= 200)
         dossier += QStringLiteral(", DateDerniereSauvegarde TEXT, NombreSauvegardes INTEGER");
     if (v >= 460)
@@ -69,29 +72,32 @@ void creeDossierSchema(const QString& chemin, int versionSchema, int versionCour
     if (v < 300) {
         db.execute("DROP TABLE Emprunts; DROP TABLE Amortissements");
         const QString colonnes = QStringLiteral(
-            "CodeEcheance, LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, DateDerniereEcheance, "
+            "CodeEcheance, LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+            "DateDerniereEcheance, "
             "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
             "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, CodeCompteCredit, "
             "Commentaires");
         reconstruit(db, QStringLiteral("Echeances"),
-                    QStringLiteral("CREATE TABLE Echeances (CodeEcheance INTEGER CONSTRAINT PK_Echeances PRIMARY KEY "
-                                   "AUTOINCREMENT, LibelleEcheance TEXT, PeriodiciteEcheance INTEGER, "
-                                   "NombreEcheancesRestantes INTEGER, DateDerniereEcheance TEXT, TypeEcheance INTEGER, "
-                                   "CodeCompte INTEGER, DateProchaineEcheance TEXT, CodeTiers INTEGER, LibelleTiers "
-                                   "TEXT, ModePaiement TEXT, NombreLignesVentilation INTEGER, CodeVentilation INTEGER, "
-                                   "CodeDevise TEXT, MontantDeviseEcheance REAL, CodeCompteCredit INTEGER, "
-                                   "Commentaires TEXT)"),
+                    QStringLiteral(
+                        "CREATE TABLE Echeances (CodeEcheance INTEGER CONSTRAINT PK_Echeances PRIMARY KEY "
+                        "AUTOINCREMENT, LibelleEcheance TEXT, PeriodiciteEcheance INTEGER, "
+                        "NombreEcheancesRestantes INTEGER, DateDerniereEcheance TEXT, TypeEcheance INTEGER, "
+                        "CodeCompte INTEGER, DateProchaineEcheance TEXT, CodeTiers INTEGER, LibelleTiers "
+                        "TEXT, ModePaiement TEXT, NombreLignesVentilation INTEGER, CodeVentilation INTEGER, "
+                        "CodeDevise TEXT, MontantDeviseEcheance REAL, CodeCompteCredit INTEGER, "
+                        "Commentaires TEXT)"),
                     colonnes,
                     QStringLiteral("CREATE INDEX \"Echeances.I_DateProchaineEcheance\" ON Echeances "
                                    "(DateProchaineEcheance)"));
     }
     if (v < 200) {
         db.execute("DROP TABLE Change; DROP TABLE Parametres");
-        reconstruit(db, QStringLiteral("Devises"),
-                    QStringLiteral("CREATE TABLE Devises (CodeDevise TEXT, LibelleDevise TEXT, SymboleDevise TEXT, "
-                                   "CONSTRAINT PK_Devises PRIMARY KEY (CodeDevise))"),
-                    QStringLiteral("CodeDevise, LibelleDevise, SymboleDevise"),
-                    QStringLiteral("CREATE UNIQUE INDEX \"Devises.I_Libelle\" ON Devises (LibelleDevise)"));
+        reconstruit(
+            db, QStringLiteral("Devises"),
+            QStringLiteral("CREATE TABLE Devises (CodeDevise TEXT, LibelleDevise TEXT, SymboleDevise TEXT, "
+                           "CONSTRAINT PK_Devises PRIMARY KEY (CodeDevise))"),
+            QStringLiteral("CodeDevise, LibelleDevise, SymboleDevise"),
+            QStringLiteral("CREATE UNIQUE INDEX \"Devises.I_Libelle\" ON Devises (LibelleDevise)"));
     }
     if (v < 550)
         for (const char* index : kIndexAbandonnes)
@@ -122,7 +128,8 @@ void creeDossierVersion(const QString& chemin, int version, bool avecFranc = fal
 QStringList decritSchema(Database& db) {
     QStringList lignes;
     QStringList tables;
-    Statement st = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    Statement st =
+        db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     while (st.next()) {
         tables << st.getText(0);
         lignes << QStringLiteral("table %1 autoinc=%2")
@@ -154,7 +161,9 @@ QStringList decritSchema(Database& db) {
     return lignes;
 }
 
-QSet<QString> ensemble(const QStringList& liste) { return QSet<QString>(liste.begin(), liste.end()); }
+QSet<QString> ensemble(const QStringList& liste) {
+    return QSet<QString>(liste.begin(), liste.end());
+}
 
 QStringList colonnesReelles(Database& db, const QString& table) {
     QStringList noms;
@@ -183,14 +192,16 @@ private:
 
     ResultatOuverture ouvre(TdmDossier& dossier, const QString& fichier) {
         m_annonces.clear();
-        return dossier.OuvreFichier(fichier, std::nullopt, [this](const QString& texte) { m_annonces << texte; });
+        return dossier.OuvreFichier(fichier, std::nullopt,
+                                    [this](const QString& texte) { m_annonces << texte; });
     }
 
     // A migrated dossier carries the tables, columns and indexes of a new one.
     void verifieSchemaNeuf(Database& db) {
         QCOMPARE(decritSchema(db), m_schemaNeuf);
         QStringList tables;
-        Statement st = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        Statement st =
+            db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
         while (st.next())
             tables << st.getText(0);
         QCOMPARE(ensemble(tables), ensemble(TablesDossier()));
@@ -200,7 +211,8 @@ private:
         for (const DefinitionIndex& index : IndexNommes())
             attendus << index.nom;
         QSet<QString> nommes;
-        Statement index = db.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        Statement index =
+            db.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
         while (index.next())
             nommes << index.getText(0);
         QCOMPARE(nommes, attendus);
@@ -223,8 +235,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("recalculer");
         QTest::newRow("une version 100 parcourt les huit étapes et lève les deux demandes")
             << 100 << 8 << true << true;
-        QTest::newRow("une version 200 demande seulement le recalcul des soldes") << 200 << 7 << false << true;
-        QTest::newRow("une version 300 demande seulement le recalcul des soldes") << 300 << 6 << false << true;
+        QTest::newRow("une version 200 demande seulement le recalcul des soldes")
+            << 200 << 7 << false << true;
+        QTest::newRow("une version 300 demande seulement le recalcul des soldes")
+            << 300 << 6 << false << true;
         QTest::newRow("une version 301 ne demande rien") << 301 << 5 << false << false;
         QTest::newRow("une version 302 ne demande rien") << 302 << 4 << false << false;
         QTest::newRow("une version 450 ne demande rien") << 450 << 3 << false << false;
@@ -287,26 +301,29 @@ private Q_SLOTS:
         creeDossierVersion(fichier, 100);
         {
             Database db(fichier, Database::Mode::ReadWrite);
-            db.execute("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, MontantDeviseOperation) VALUES "
-                       "(0, 1, 10), (0, 2, 20), (5, 1, 30), (5, 2, 40);"
-                       "INSERT INTO Operations (CodeOperation, CodeVentilation, NombreLignesVentilation) VALUES "
-                       "(1, 0, 2), (2, 5, 2), (3, 0, 0);"
-                       "INSERT INTO Echeances (CodeEcheance, CodeVentilation, NombreLignesVentilation) VALUES "
-                       "(1, 0, 3), (2, 5, 2)");
+            db.execute(
+                "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, MontantDeviseOperation) VALUES "
+                "(0, 1, 10), (0, 2, 20), (5, 1, 30), (5, 2, 40);"
+                "INSERT INTO Operations (CodeOperation, CodeVentilation, NombreLignesVentilation) VALUES "
+                "(1, 0, 2), (2, 5, 2), (3, 0, 0);"
+                "INSERT INTO Echeances (CodeEcheance, CodeVentilation, NombreLignesVentilation) VALUES "
+                "(1, 0, 3), (2, 5, 2)");
         }
         TdmDossier dossier(m_horloge);
         QCOMPARE(ouvre(dossier, fichier).etat, EtatOuverture::Ouvert);
         Database& db = dossier.db();
 
-        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Ventilation WHERE CodeVentilation = 0")), qint64(0));
-        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Ventilation WHERE CodeVentilation = 5")), qint64(2));
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Ventilation WHERE CodeVentilation = 0")),
+                 qint64(0));
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Ventilation WHERE CodeVentilation = 5")),
+                 qint64(2));
         const QString lignesOperations =
             QStringLiteral("SELECT group_concat(CodeOperation || ':' || NombreLignesVentilation) FROM "
                            "(SELECT * FROM Operations ORDER BY CodeOperation)");
         QCOMPARE(db.scalarText(lignesOperations), QStringLiteral("1:0,2:2,3:0"));
-        const QString lignesEcheances =
-            QStringLiteral("SELECT group_concat(CodeEcheance || ':' || NombreLignesVentilation || ':' || CodeEmprunt) "
-                           "FROM (SELECT * FROM Echeances ORDER BY CodeEcheance)");
+        const QString lignesEcheances = QStringLiteral(
+            "SELECT group_concat(CodeEcheance || ':' || NombreLignesVentilation || ':' || CodeEmprunt) "
+            "FROM (SELECT * FROM Echeances ORDER BY CodeEcheance)");
         QCOMPARE(db.scalarText(lignesEcheances), QStringLiteral("1:0:0,2:2:0"));
 
         // Every currency of that release is a euro-zone currency with 2 decimals; the franc and
@@ -316,14 +333,16 @@ private Q_SLOTS:
                  qint64(0));
         QCOMPARE(db.scalarText(QStringLiteral("SELECT LibelleDevise FROM Devises WHERE CodeDevise = 'FRF'")),
                  QStringLiteral("Francs Français"));
-        QCOMPARE(db.scalarText(QStringLiteral("SELECT group_concat(CodeDevise1 || CodeDevise2 || DateTaux) FROM "
-                                              "(SELECT * FROM Change ORDER BY CodeDevise1)")),
-                 QStringLiteral("EURFRF1997-01-01,FRFEUR1997-01-01"));
+        QCOMPARE(
+            db.scalarText(QStringLiteral("SELECT group_concat(CodeDevise1 || CodeDevise2 || DateTaux) FROM "
+                                         "(SELECT * FROM Change ORDER BY CodeDevise1)")),
+            QStringLiteral("EURFRF1997-01-01,FRFEUR1997-01-01"));
 
         // The Dossier row ends as a new dossier's: no backup yet, a count of 0, the franc as
         // counter-value currency; what it held before is kept.
-        Statement st = db.prepare("SELECT Id, DateCreation, MotPasse, DateDerniereSauvegarde, NombreSauvegardes, "
-                                  "CodeDeviseContrevaleur FROM Dossier");
+        Statement st =
+            db.prepare("SELECT Id, DateCreation, MotPasse, DateDerniereSauvegarde, NombreSauvegardes, "
+                       "CodeDeviseContrevaleur FROM Dossier");
         QVERIFY(st.next());
         QCOMPARE(st.getInt(0), 12345);
         QCOMPARE(st.getText(1), QStringLiteral("2001-05-01 10:00:00"));
@@ -356,8 +375,8 @@ private Q_SLOTS:
         creeDossierVersion(fichier, 300);
         {
             Database db(fichier, Database::Mode::ReadWrite);
-            Statement insere = db.prepare(
-                "INSERT INTO Operations (CodeOperation, TypeOperation, SensOperation) VALUES (:Code, :Type, :Sens)");
+            Statement insere = db.prepare("INSERT INTO Operations (CodeOperation, TypeOperation, "
+                                          "SensOperation) VALUES (:Code, :Type, :Sens)");
             for (const Cas& c : cas)
                 insere.bind(":Code", c.code).bind(":Type", c.type).bind(":Sens", c.sens).exec();
             db.execute("INSERT INTO Virements (CodeOperationDebit, CodeOperationCredit) VALUES "
@@ -367,7 +386,8 @@ private Q_SLOTS:
         const ResultatOuverture r = ouvre(dossier, fichier);
         QCOMPARE(r.etat, EtatOuverture::Ouvert);
         QVERIFY(r.migration.recalculerSoldes);
-        Statement st = dossier.db().prepare("SELECT TypeOperation FROM Operations WHERE CodeOperation = :Code");
+        Statement st =
+            dossier.db().prepare("SELECT TypeOperation FROM Operations WHERE CodeOperation = :Code");
         for (const Cas& c : cas) {
             st.bind(":Code", c.code);
             QVERIFY(st.next());
@@ -381,12 +401,13 @@ private Q_SLOTS:
         creeDossierVersion(fichier, 301);
         {
             Database db(fichier, Database::Mode::ReadWrite);
-            db.execute("INSERT INTO Echeances (CodeEcheance, TypeEcheance, CodeCompteCredit, CodeEmprunt) VALUES "
-                       "(1, 1, 4, NULL), (2, 7, 4, 2), (3, 2, NULL, 0);"
-                       "INSERT INTO Comptes (LibelleCompte, LogoBanque) VALUES ('Courant', 'COVEFI'), "
-                       "('Livret', 'Autre banque');"
-                       "INSERT INTO Parametres (Code, ValeurNumerique) VALUES ('GESTCOMPTES_COL1', 80), "
-                       "('GESTCOMPTES_COLORDRE', 1), ('LIVRECOMPTES_COL1', 90)");
+            db.execute(
+                "INSERT INTO Echeances (CodeEcheance, TypeEcheance, CodeCompteCredit, CodeEmprunt) VALUES "
+                "(1, 1, 4, NULL), (2, 7, 4, 2), (3, 2, NULL, 0);"
+                "INSERT INTO Comptes (LibelleCompte, LogoBanque) VALUES ('Courant', 'COVEFI'), "
+                "('Livret', 'Autre banque');"
+                "INSERT INTO Parametres (Code, ValeurNumerique) VALUES ('GESTCOMPTES_COL1', 80), "
+                "('GESTCOMPTES_COLORDRE', 1), ('LIVRECOMPTES_COL1', 90)");
         }
         TdmDossier dossier(m_horloge);
         QCOMPARE(ouvre(dossier, fichier).etat, EtatOuverture::Ouvert);
@@ -398,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(db.scalarText(QStringLiteral("SELECT group_concat(LogoBanque) FROM "
                                               "(SELECT * FROM Comptes ORDER BY LibelleCompte)")),
                  QStringLiteral("Monabanq,Autre banque"));
-        QCOMPARE(db.scalarText(QStringLiteral("SELECT group_concat(Code) FROM Parametres WHERE Code LIKE '%COL%'")),
+        QCOMPARE(db.scalarText(
+                     QStringLiteral("SELECT group_concat(Code) FROM Parametres WHERE Code LIKE '%COL%'")),
                  QStringLiteral("LIVRECOMPTES_COL1"));
     }
 
@@ -414,18 +436,21 @@ private Q_SLOTS:
         creeDossierVersion(fichier, 450, avecFranc);
         if (avecFranc) {
             Database db(fichier, Database::Mode::ReadWrite);
-            db.execute("UPDATE Devises SET LibelleDevise = 'Franc (ancien)' WHERE CodeDevise = 'FRF';"
-                       "UPDATE Change SET TauxChange = 6.56 WHERE CodeDevise1 = 'EUR' AND CodeDevise2 = 'FRF'");
+            db.execute(
+                "UPDATE Devises SET LibelleDevise = 'Franc (ancien)' WHERE CodeDevise = 'FRF';"
+                "UPDATE Change SET TauxChange = 6.56 WHERE CodeDevise1 = 'EUR' AND CodeDevise2 = 'FRF'");
         }
         TdmDossier dossier(m_horloge);
         QCOMPARE(ouvre(dossier, fichier).etat, EtatOuverture::Ouvert);
         Database& db = dossier.db();
         QCOMPARE(db.scalarInt(QStringLiteral("SELECT VersionCourante FROM Dossier")), qint64(550));
         QCOMPARE(dossier.DonneDeviseContrevaleur(), QStringLiteral("FRF"));
-        Statement franc = db.prepare("SELECT LibelleDevise, SymboleDevise, ZoneEuro, NombreDecimales FROM Devises "
-                                     "WHERE CodeDevise = 'FRF'");
+        Statement franc =
+            db.prepare("SELECT LibelleDevise, SymboleDevise, ZoneEuro, NombreDecimales FROM Devises "
+                       "WHERE CodeDevise = 'FRF'");
         QVERIFY(franc.next());
-        QCOMPARE(franc.getText(0), avecFranc ? QStringLiteral("Franc (ancien)") : QStringLiteral("Francs Français"));
+        QCOMPARE(franc.getText(0),
+                 avecFranc ? QStringLiteral("Franc (ancien)") : QStringLiteral("Francs Français"));
         QCOMPARE(franc.getText(1), QStringLiteral("F"));
         QCOMPARE(franc.getInt(2), 1);
         QCOMPARE(franc.getInt(3), 2);
@@ -462,10 +487,13 @@ private Q_SLOTS:
         {
             Database db(fichier, Database::Mode::ReadWrite);
             QCOMPARE(db.scalarInt(QStringLiteral("SELECT VersionCourante FROM Dossier")), qint64(200));
-            QVERIFY(colonnesReelles(db, QStringLiteral("Dossier")).contains(QStringLiteral("NombreSauvegardes")));
-            QVERIFY(!colonnesReelles(db, QStringLiteral("Echeances")).contains(QStringLiteral("CodeEmprunt")));
+            QVERIFY(
+                colonnesReelles(db, QStringLiteral("Dossier")).contains(QStringLiteral("NombreSauvegardes")));
+            QVERIFY(
+                !colonnesReelles(db, QStringLiteral("Echeances")).contains(QStringLiteral("CodeEmprunt")));
             QCOMPARE(colonnesReelles(db, QStringLiteral("Emprunts")), QStringList{QStringLiteral("Intrus")});
-            QCOMPARE(db.scalarText(QStringLiteral("SELECT LibelleEcheance FROM Echeances")), QStringLiteral("Loyer"));
+            QCOMPARE(db.scalarText(QStringLiteral("SELECT LibelleEcheance FROM Echeances")),
+                     QStringLiteral("Loyer"));
             QCOMPARE(db.scalarText(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
             db.execute("DROP TABLE Emprunts");
         }

@@ -21,13 +21,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("du");
         QTest::addColumn<int>("joursRestants");
         const QDateTime creation(QDate(2024, 1, 1), QTime(10, 0));
-        QTest::newRow("never backed up and created 29 days ago") << creation.addDays(1) << QDateTime() << 30 << false << 1;
-        QTest::newRow("never backed up and created exactly 30 days ago") << creation << QDateTime() << 30 << true << 0;
+        QTest::newRow("never backed up and created 29 days ago")
+            << creation.addDays(1) << QDateTime() << 30 << false << 1;
+        QTest::newRow("never backed up and created exactly 30 days ago")
+            << creation << QDateTime() << 30 << true << 0;
         QTest::newRow("last backup 10 days ago with a 30-day delay")
             << creation.addYears(-1) << creation.addDays(20) << 30 << false << 20;
         QTest::newRow("last backup one minute short of the delay")
             << creation.addYears(-1) << creation.addSecs(60) << 30 << false << 0;
-        QTest::newRow("last backup long ago") << creation.addYears(-1) << creation.addDays(-90) << 30 << true << 0;
+        QTest::newRow("last backup long ago")
+            << creation.addYears(-1) << creation.addDays(-90) << 30 << true << 0;
         QTest::newRow("a zero delay is always due") << creation.addDays(30) << QDateTime() << 0 << true << 0;
     }
 
@@ -49,20 +52,26 @@ private Q_SLOTS:
         QCOMPARE(InstructionRappelSauvegarde(jamais, aujourdhui),
                  QStringLiteral("Il est temps d'effectuer votre première copie de sauvegarde"));
         QCOMPARE(PiedRappelSauvegarde(jamais),
-                 QStringLiteral("Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa création le 02/01/2024"));
-        const EtatSauvegarde deja = etat(QDateTime(QDate(2023, 1, 2), QTime(8, 0)), QDateTime(QDate(2024, 2, 14), QTime(23, 59)));
+                 QStringLiteral("Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa "
+                                "création le 02/01/2024"));
+        const EtatSauvegarde deja =
+            etat(QDateTime(QDate(2023, 1, 2), QTime(8, 0)), QDateTime(QDate(2024, 2, 14), QTime(23, 59)));
         QCOMPARE(InstructionRappelSauvegarde(deja, aujourdhui),
                  QStringLiteral("Votre dernière copie de sauvegarde remonte à 30 jours"));
-        QCOMPARE(PiedRappelSauvegarde(deja), QStringLiteral("La dernière sauvegarde de ce fichier date du 14/02/2024 à 23:59"));
+        QCOMPARE(PiedRappelSauvegarde(deja),
+                 QStringLiteral("La dernière sauvegarde de ce fichier date du 14/02/2024 à 23:59"));
     }
 
     void copyNameReplacesTheExtensionWithTheInstant_data() {
         QTest::addColumn<QString>("dossier");
         QTest::addColumn<QString>("copie");
-        QTest::newRow("an ordinary dossier") << QStringLiteral("/home/a/Comptes.tvd") << QStringLiteral("/home/a/Comptes_20240315_0930.tvd");
-        QTest::newRow("a dotted folder and name") << QStringLiteral("/home/a.b/Mes.comptes.tvd")
-                                                  << QStringLiteral("/home/a.b/Mes.comptes_20240315_0930.tvd");
-        QTest::newRow("a name without extension") << QStringLiteral("/home/a/Comptes") << QStringLiteral("/home/a/Comptes_20240315_0930.tvd");
+        QTest::newRow("an ordinary dossier")
+            << QStringLiteral("/home/a/Comptes.tvd") << QStringLiteral("/home/a/Comptes_20240315_0930.tvd");
+        QTest::newRow("a dotted folder and name")
+            << QStringLiteral("/home/a.b/Mes.comptes.tvd")
+            << QStringLiteral("/home/a.b/Mes.comptes_20240315_0930.tvd");
+        QTest::newRow("a name without extension")
+            << QStringLiteral("/home/a/Comptes") << QStringLiteral("/home/a/Comptes_20240315_0930.tvd");
     }
 
     void copyNameReplacesTheExtensionWithTheInstant() {

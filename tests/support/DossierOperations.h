@@ -17,7 +17,8 @@ public:
     TdmComptes& comptes() { return dossier().dmComptes(); }
     QDate aujourdhui() { return horloge().aujourdhui(); }
 
-    int creeCompte(const QString& libelle, double soldeInitial = 0.0, const QString& devise = QStringLiteral("EUR")) {
+    int creeCompte(const QString& libelle, double soldeInitial = 0.0,
+                   const QString& devise = QStringLiteral("EUR")) {
         Compte c;
         c.libelleCompte = libelle;
         c.codeDevise = devise;
@@ -80,18 +81,20 @@ public:
     // Every row of every table of the dossier, in key order, as text: equal dumps are equal dossiers.
     QStringList contenu() {
         QStringList lignes;
-        Statement tables = db().prepare(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_stat%' ORDER BY name");
+        Statement tables = db().prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                        "LIKE 'sqlite_stat%' ORDER BY name");
         QStringList noms;
         while (tables.next())
             noms << tables.getText(0);
         for (const QString& table : noms) {
-            Statement st = db().prepare(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table));
+            Statement st =
+                db().prepare(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table));
             while (st.next()) {
                 QStringList valeurs{table};
                 for (int i = 0; i < st.columnCount(); ++i)
-                    valeurs << (st.isNull(i) ? QStringLiteral("NULL") : QString::number(st.getDouble(i), 'g', 17) +
-                                                                              QLatin1Char('|') + st.getText(i));
+                    valeurs << (st.isNull(i) ? QStringLiteral("NULL")
+                                             : QString::number(st.getDouble(i), 'g', 17) + QLatin1Char('|') +
+                                                   st.getText(i));
                 lignes << valeurs.join(QLatin1Char(';'));
             }
         }

@@ -1,7 +1,6 @@
 #include "DossierTest.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 DossierTest::DossierTest(const QDateTime& maintenant) : m_horloge(maintenant), m_dossier(m_horloge) {

@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <functional>
 
 // What a message box showed, kept for the test to check.
@@ -61,9 +60,8 @@ public:
               }) {}
 
     static BoiteVue vue(const TaskDialog& t) {
-        return {t.objectName(), t.windowTitle(), t.instruction(), t.texte(),
-                t.pied(), t.iconePied(), t.details(), t.detailsDeplies(),
-                t.choix(), t.libelleVerification()};
+        return {t.objectName(), t.windowTitle(), t.instruction(),    t.texte(), t.pied(),
+                t.iconePied(),  t.details(),     t.detailsDeplies(), t.choix(), t.libelleVerification()};
     }
 
 private:

@@ -1,9 +1,7 @@
-#include "RepondeurTest.h"
-
 #include "DossierTest.h"
-
-#include "app/AncModale.h"
+#include "RepondeurTest.h"
 #include "app/Aide.h"
+#include "app/AncModale.h"
 #include "app/MsgDlg.h"
 #include "lists/LibDevises.h"
 #include "store/ChgPasse.h"
@@ -50,24 +48,45 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("champsVides");
 
         QTest::newRow("a wrong old password is refused and its field emptied")
-            << "abc" << "abd" << "neuf" << "neuf" << false << "Ancien mot de passe incorrect" << "abc"
-            << QStringList{QStringLiteral("eAncienMotPasse")};
+            << "abc"
+            << "abd"
+            << "neuf"
+            << "neuf" << false << "Ancien mot de passe incorrect"
+            << "abc" << QStringList{QStringLiteral("eAncienMotPasse")};
         QTest::newRow("the old password counts case and accents")
-            << "Clé" << "cle" << "" << "" << false << "Ancien mot de passe incorrect" << "Clé"
-            << QStringList{QStringLiteral("eAncienMotPasse")};
+            << "Clé"
+            << "cle"
+            << ""
+            << "" << false << "Ancien mot de passe incorrect"
+            << "Clé" << QStringList{QStringLiteral("eAncienMotPasse")};
         QTest::newRow("a new password differing from its verification is refused")
-            << "abc" << "abc" << "neuf1" << "neuf2" << false
-            << "Le nouveau mot de passe et sa vérification ne correspondent pas. Veuillez les ressaisir." << "abc"
-            << QStringList{QStringLiteral("eNouveauMotPasse"), QStringLiteral("eVerification")};
-        QTest::newRow("a first password is set without an old one")
-            << "" << "" << "Neuf" << "Neuf" << true << "" << "Neuf" << QStringList();
-        QTest::newRow("the password is changed, blanks around it trimmed")
-            << "abc" << " abc " << "  xyz" << "xyz  " << true << "" << "xyz" << QStringList();
+            << "abc"
+            << "abc"
+            << "neuf1"
+            << "neuf2" << false
+            << "Le nouveau mot de passe et sa vérification ne correspondent pas. Veuillez les ressaisir."
+            << "abc" << QStringList{QStringLiteral("eNouveauMotPasse"), QStringLiteral("eVerification")};
+        QTest::newRow("a first password is set without an old one") << ""
+                                                                    << ""
+                                                                    << "Neuf"
+                                                                    << "Neuf" << true << ""
+                                                                    << "Neuf" << QStringList();
+        QTest::newRow("the password is changed, blanks around it trimmed") << "abc"
+                                                                           << " abc "
+                                                                           << "  xyz"
+                                                                           << "xyz  " << true << ""
+                                                                           << "xyz" << QStringList();
         QTest::newRow("empty new fields remove the password with the information box")
-            << "abc" << "abc" << "" << "" << true << "Le mot de passe du fichier a été supprimé" << ""
-            << QStringList();
-        QTest::newRow("a password of blanks counts as none")
-            << "" << "" << "   " << "" << true << "" << "" << QStringList();
+            << "abc"
+            << "abc"
+            << ""
+            << "" << true << "Le mot de passe du fichier a été supprimé"
+            << "" << QStringList();
+        QTest::newRow("a password of blanks counts as none") << ""
+                                                             << ""
+                                                             << "   "
+                                                             << "" << true << ""
+                                                             << "" << QStringList();
     }
 
     void changePassword() {
@@ -115,11 +134,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("saisie");
         QTest::addColumn<int>("attendu");
-        QTest::newRow("letters in the backup delay store 30") << "eSauvegardeDelai" << "ab" << 30;
-        QTest::newRow("an empty backup delay stores 30") << "eSauvegardeDelai" << "" << 30;
-        QTest::newRow("letters in the schedule reminder store 5") << "eEcheancesNbJoursAvantRappel" << "x1" << 5;
-        QTest::newRow("letters in the task reminder store 5") << "eTachesNbJoursAvantRappel" << "zz" << 5;
-        QTest::newRow("a number typed is kept") << "eTachesNbJoursAvantRappel" << "12" << 12;
+        QTest::newRow("letters in the backup delay store 30") << "eSauvegardeDelai"
+                                                              << "ab" << 30;
+        QTest::newRow("an empty backup delay stores 30") << "eSauvegardeDelai"
+                                                         << "" << 30;
+        QTest::newRow("letters in the schedule reminder store 5") << "eEcheancesNbJoursAvantRappel"
+                                                                  << "x1" << 5;
+        QTest::newRow("letters in the task reminder store 5") << "eTachesNbJoursAvantRappel"
+                                                              << "zz" << 5;
+        QTest::newRow("a number typed is kept") << "eTachesNbJoursAvantRappel"
+                                                << "12" << 12;
     }
 
     void preferenceDayCounts() {
@@ -138,9 +162,10 @@ private Q_SLOTS:
         edit->setText(saisie);
         enfant<QPushButton>(dialogue, "bOK")->click();
         QCOMPARE(dialogue.result(), int(QDialog::Accepted));
-        const int lu = champ == QLatin1String("eSauvegardeDelai")              ? pr.sauvegardeDelai
-                       : champ == QLatin1String("eEcheancesNbJoursAvantRappel") ? pr.echeancesNbJoursAvantRappel
-                                                                                 : pr.tachesNbJoursAvantRappel;
+        const int lu = champ == QLatin1String("eSauvegardeDelai") ? pr.sauvegardeDelai
+                       : champ == QLatin1String("eEcheancesNbJoursAvantRappel")
+                           ? pr.echeancesNbJoursAvantRappel
+                           : pr.tachesNbJoursAvantRappel;
         QCOMPARE(lu, attendu);
     }
 
@@ -157,7 +182,8 @@ private Q_SLOTS:
         enfant<QCheckBox>(dialogue, "cbSauvegardeRappel")->click();
         QVERIFY(enfant<QLineEdit>(dialogue, "eSauvegardeDelai")->isEnabled());
         QVERIFY(enfant<QWidget>(dialogue, "udSauvegardeDelai")->isEnabled());
-        auto* plus = enfant<QWidget>(dialogue, "udSauvegardeDelai")->findChild<QToolButton*>(QStringLiteral("bPlus"));
+        auto* plus =
+            enfant<QWidget>(dialogue, "udSauvegardeDelai")->findChild<QToolButton*>(QStringLiteral("bPlus"));
         plus->click();
         QCOMPARE(enfant<QLineEdit>(dialogue, "eSauvegardeDelai")->text(), QStringLiteral("31"));
 
@@ -165,7 +191,8 @@ private Q_SLOTS:
         auto* dossier = enfant<QComboBox>(dialogue, "cbDeviseDossier");
         auto* contrevaleur = enfant<QComboBox>(dialogue, "cbDeviseContrevaleur");
         QCOMPARE(dossier->currentText(), devises.LibelleDeviseParCode(d.dossier().DonneDeviseDossier()));
-        QCOMPARE(contrevaleur->currentText(), devises.LibelleDeviseParCode(d.dossier().DonneDeviseContrevaleur()));
+        QCOMPARE(contrevaleur->currentText(),
+                 devises.LibelleDeviseParCode(d.dossier().DonneDeviseContrevaleur()));
         QCOMPARE(dossier->count(), devises.ListeDevises().size());
         const int autre = contrevaleur->currentIndex() == 0 ? 1 : 0;
         contrevaleur->setCurrentIndex(autre);
@@ -208,10 +235,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("sorte");
         QTest::addColumn<int>("reponse");
         QTest::addColumn<int>("attendu");
-        QTest::newRow("a question answered Yes") << 0 << int(QDialogButtonBox::Yes) << int(QDialogButtonBox::Yes);
-        QTest::newRow("a question answered No") << 0 << int(QDialogButtonBox::No) << int(QDialogButtonBox::No);
+        QTest::newRow("a question answered Yes")
+            << 0 << int(QDialogButtonBox::Yes) << int(QDialogButtonBox::Yes);
+        QTest::newRow("a question answered No")
+            << 0 << int(QDialogButtonBox::No) << int(QDialogButtonBox::No);
         QTest::newRow("a closed question counts as No") << 0 << 0 << int(QDialogButtonBox::No);
-        QTest::newRow("a closed three-way question counts as Cancel") << 1 << 0 << int(QDialogButtonBox::Cancel);
+        QTest::newRow("a closed three-way question counts as Cancel")
+            << 1 << 0 << int(QDialogButtonBox::Cancel);
         QTest::newRow("a warning gives OK") << 2 << int(QDialogButtonBox::Ok) << int(QDialogButtonBox::Ok);
     }
 
@@ -226,9 +256,10 @@ private Q_SLOTS:
         };
         const QString titre = QStringLiteral("Titre");
         const QDialogButtonBox::StandardButton b =
-            sorte == 0   ? QuestionOuiNon(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"))
-            : sorte == 1 ? QuestionOuiNonAnnuler(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"))
-                         : MessageAvertissement(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"));
+            sorte == 0 ? QuestionOuiNon(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"))
+            : sorte == 1
+                ? QuestionOuiNonAnnuler(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"))
+                : MessageAvertissement(titre, QStringLiteral("Instruction"), QStringLiteral("Texte"));
         QTEST(int(b), "attendu");
     }
 

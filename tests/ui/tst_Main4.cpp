@@ -1,5 +1,4 @@
 #include "RepondeurTest.h"
-
 #include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "app/CadrePage.h"
@@ -24,9 +23,15 @@ namespace {
 
 const QDateTime kCreation(QDate(2024, 3, 15), QTime(9, 30));
 
-QAction* action(TfMain4& f, const char* nom) { return f.findChild<QAction*>(QLatin1String(nom)); }
-QMenu* menuNomme(TfMain4& f, const char* nom) { return f.findChild<QMenu*>(QLatin1String(nom)); }
-QString titrePage(TfMain4& f) { return f.findChild<QLabel*>(QStringLiteral("lTitre"))->text(); }
+QAction* action(TfMain4& f, const char* nom) {
+    return f.findChild<QAction*>(QLatin1String(nom));
+}
+QMenu* menuNomme(TfMain4& f, const char* nom) {
+    return f.findChild<QMenu*>(QLatin1String(nom));
+}
+QString titrePage(TfMain4& f) {
+    return f.findChild<QLabel*>(QStringLiteral("lTitre"))->text();
+}
 
 // Shows the window and lets its deferred start-up step run.
 void demarre(TfMain4& fenetre, const QStringList& arguments = {}) {
@@ -74,7 +79,8 @@ private Q_SLOTS:
             QVERIFY2(!menuNomme(fenetre, nom)->menuAction()->isVisible(), nom);
         QVERIFY(menuNomme(fenetre, "tbxsFichier")->menuAction()->isVisible());
         QVERIFY(!fenetre.findChild<QToolBar*>(QStringLiteral("tbxtNavigateur"))->isVisible());
-        for (const char* nom : {"aFichierFermer", "aFichierMotPasse", "aFichierSauvegarder", "aFichierReparerCompacter"})
+        for (const char* nom :
+             {"aFichierFermer", "aFichierMotPasse", "aFichierSauvegarder", "aFichierReparerCompacter"})
             QVERIFY2(!action(fenetre, nom)->isEnabled(), nom);
         QVERIFY(action(fenetre, "aFichierNouveau")->isEnabled());
         QCOMPARE(fenetre.windowTitle(), QStringLiteral("Trevalis 5.5"));
@@ -88,10 +94,12 @@ private Q_SLOTS:
         demarre(fenetre, {absent});
         QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Ouvrir un fichier"),
                                        QStringLiteral("fichier:Ouvrir un fichier Trevalis")}));
-        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le fichier '%1' n'a pas été trouvé").arg(absent));
+        QCOMPARE(r.boites.at(0).instruction,
+                 QStringLiteral("Le fichier '%1' n'a pas été trouvé").arg(absent));
         QCOMPARE(r.boites.at(0).texte,
-                 QStringLiteral("Vérifiez que ce fichier existe bien, que son nom et son chemin soient corrects et que "
-                                "son support, s'il s'agit d'une clé USB par exemple, n'est pas déconnecté."));
+                 QStringLiteral(
+                     "Vérifiez que ce fichier existe bien, que son nom et son chemin soient corrects et que "
+                     "son support, s'il s'agit d'une clé USB par exemple, n'est pas déconnecté."));
         QVERIFY(!fenetre.dossier().estOuvert());
         fenetre.close();
     }
@@ -123,17 +131,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("cadre");
         QTest::addColumn<QColor>("couleur");
-        QTest::newRow("next page from the tasks shows the dashboard")
-            << "aPageTaches" << "aPagePageSuivante" << "Tableau de bord  " << "frmTableauBord" << QColor(0x1658A9);
-        QTest::newRow("previous page from the dashboard shows the tasks")
-            << "aPageTableauBord" << "aPagePagePrecedente" << "Tâches planifiées  " << "frmTaches" << QColor(0x800080);
-        QTest::newRow("next page from the schedule shows the budgets")
-            << "aPageEcheancier" << "aPagePageSuivante" << "Suivi budgétaire  " << "frmBudgets" << QColor(0x0080C0);
-        QTest::newRow("previous page from the loans shows the budgets")
-            << "aPageEmprunts" << "aPagePagePrecedente" << "Suivi budgétaire  " << "frmBudgets" << QColor(0x0080C0);
+        QTest::newRow("next page from the tasks shows the dashboard") << "aPageTaches"
+                                                                      << "aPagePageSuivante"
+                                                                      << "Tableau de bord  "
+                                                                      << "frmTableauBord" << QColor(0x1658A9);
+        QTest::newRow("previous page from the dashboard shows the tasks") << "aPageTableauBord"
+                                                                          << "aPagePagePrecedente"
+                                                                          << "Tâches planifiées  "
+                                                                          << "frmTaches" << QColor(0x800080);
+        QTest::newRow("next page from the schedule shows the budgets") << "aPageEcheancier"
+                                                                       << "aPagePageSuivante"
+                                                                       << "Suivi budgétaire  "
+                                                                       << "frmBudgets" << QColor(0x0080C0);
+        QTest::newRow("previous page from the loans shows the budgets") << "aPageEmprunts"
+                                                                        << "aPagePagePrecedente"
+                                                                        << "Suivi budgétaire  "
+                                                                        << "frmBudgets" << QColor(0x0080C0);
         QTest::newRow("next page from the accounts manager shows the ledger")
-            << "aPageGestionnaireComptes" << "aPagePageSuivante" << "Livre de comptes  " << "frmLivreComptes"
-            << QColor(0x006400);
+            << "aPageGestionnaireComptes"
+            << "aPagePageSuivante"
+            << "Livre de comptes  "
+            << "frmLivreComptes" << QColor(0x006400);
     }
 
     void pageCycle() {
@@ -148,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(fenetre.findChild<QLabel*>(QStringLiteral("lTitre2"))->text(), titrePage(fenetre));
         QTEST(fenetre.pageVisible()->objectName(), "cadre");
         QVERIFY(fenetre.pageVisible()->isVisibleTo(&fenetre));
-        QTEST(fenetre.findChild<QWidget*>(QStringLiteral("pHaut"))->palette().color(QPalette::Window), "couleur");
+        QTEST(fenetre.findChild<QWidget*>(QStringLiteral("pHaut"))->palette().color(QPalette::Window),
+              "couleur");
         fenetre.FermeFichier(false);
     }
 
@@ -229,7 +248,8 @@ private Q_SLOTS:
             QCOMPARE(fenetre.fichiersRecents().chemins().size(), 9);
             fenetre.close();
         }
-        QCOMPARE(LitRegistreTexte(QStringLiteral("MRU_Folders"), QStringLiteral("MRU1"), QString()), chemins.at(5));
+        QCOMPARE(LitRegistreTexte(QStringLiteral("MRU_Folders"), QStringLiteral("MRU1"), QString()),
+                 chemins.at(5));
         TListeFichiersRecents relue;
         relue.Charge();
         QCOMPARE(relue.chemins().size(), 9);
@@ -297,7 +317,7 @@ private Q_SLOTS:
         r.surFichier = [&](const DemandeFichier&) { return chemin; };
         r.surBoite = [](TaskDialog& t) {
             return t.windowTitle() == QStringLiteral("Créer votre premier compte") ? QDialogButtonBox::Yes
-                                                                                  : QDialogButtonBox::No;
+                                                                                   : QDialogButtonBox::No;
         };
         TfMain4 fenetre(&m_horloge);
         action(fenetre, "aFichierNouveau")->trigger();
@@ -310,9 +330,10 @@ private Q_SLOTS:
         QCOMPARE(r.boites.at(0).instruction,
                  QStringLiteral("Voulez-vous protéger l'accès à ce fichier par un mot de passe ?"));
         QCOMPARE(r.boites.at(0).iconePied, IconeTache::Avertissement);
-        QCOMPARE(r.boites.at(1).instruction,
-                 QStringLiteral("Aucun compte n'a été créé dans ce fichier. Souhaitez-vous créer votre premier "
-                                "compte maintenant ?"));
+        QCOMPARE(
+            r.boites.at(1).instruction,
+            QStringLiteral("Aucun compte n'a été créé dans ce fichier. Souhaitez-vous créer votre premier "
+                           "compte maintenant ?"));
         QCOMPARE(fenetre.pageVisible()->objectName(), QStringLiteral("frmGestionnaireComptes"));
         QCOMPARE(LitRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), QString()),
                  QFileInfo(chemin).absolutePath());
@@ -353,14 +374,18 @@ private Q_SLOTS:
             return;
         const BoiteVue& b = r.boites.at(0);
         QCOMPARE(b.titre, QStringLiteral("Rappel de copie de sauvegarde"));
-        QCOMPARE(b.instruction, QStringLiteral("Il est temps d'effectuer votre première copie de sauvegarde"));
-        QCOMPARE(b.pied, QStringLiteral("Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa "
-                                        "création le 15/03/2024"));
-        QCOMPARE(b.choix, (QStringList{QStringLiteral("Oui, je veux effectuer une copie de sauvegarde maintenant"),
-                                       QStringLiteral("Non, j'effectuerai cette copie de sauvegarde plus tard")}));
+        QCOMPARE(b.instruction,
+                 QStringLiteral("Il est temps d'effectuer votre première copie de sauvegarde"));
+        QCOMPARE(b.pied,
+                 QStringLiteral("Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa "
+                                "création le 15/03/2024"));
+        QCOMPARE(b.choix,
+                 (QStringList{QStringLiteral("Oui, je veux effectuer une copie de sauvegarde maintenant"),
+                              QStringLiteral("Non, j'effectuerai cette copie de sauvegarde plus tard")}));
         QCOMPARE(b.verification, QStringLiteral("Désactiver le rappel de sauvegarde automatique "));
         QVERIFY(b.detailsDeplies);
-        QCOMPARE(r.demandes.at(0).titre, QStringLiteral("Effectuer une copie de sauvegarde de votre fichier"));
+        QCOMPARE(r.demandes.at(0).titre,
+                 QStringLiteral("Effectuer une copie de sauvegarde de votre fichier"));
         QVERIFY(r.demandes.at(0).nomPropose.endsWith(
             m_horloge.maintenant().toString(QStringLiteral("'Rappel_'yyyyMMdd_HHmm'.tvd'"))));
         // The dossier and its copy carry the same stamp; the copy opens as a dossier.
@@ -402,9 +427,10 @@ private Q_SLOTS:
         r.surBoite = [](TaskDialog&) { return QDialogButtonBox::Ok; };
         r.surFichier = [&](const DemandeFichier&) { return copie; };
         action(fenetre, "aFichierSauvegarder")->trigger();
-        QCOMPARE(r.boites.at(1).pied,
-                 QStringLiteral("Le rappel de sauvegarde automatique est activé pour votre fichier de données. Le "
-                                "logiciel vous proposera d'effectuer une sauvegarde dans 10 jours."));
+        QCOMPARE(
+            r.boites.at(1).pied,
+            QStringLiteral("Le rappel de sauvegarde automatique est activé pour votre fichier de données. Le "
+                           "logiciel vous proposera d'effectuer une sauvegarde dans 10 jours."));
         QVERIFY(QFile::exists(copie));
         QCOMPARE(fenetre.dossier().DonneEtatSauvegarde().nombreSauvegardes, 1);
         QVERIFY(fenetre.dossier().estOuvert());
@@ -414,12 +440,15 @@ private Q_SLOTS:
     void aFailedBackupCopyIsReportedAndLeavesNoStamp() {
         const QString chemin = nouveauDossier(QStringLiteral("CopieRatee.tvd"));
         Repondeurs r;
-        r.surFichier = [&](const DemandeFichier&) { return m_dir.filePath(QStringLiteral("absent/sous/Copie.tvd")); };
+        r.surFichier = [&](const DemandeFichier&) {
+            return m_dir.filePath(QStringLiteral("absent/sous/Copie.tvd"));
+        };
         TfMain4 fenetre(&m_horloge);
         QVERIFY(fenetre.OuvreFichier(chemin));
         action(fenetre, "aFichierSauvegarder")->trigger();
         QCOMPARE(r.boites.size(), 2);
-        QCOMPARE(r.boites.at(1).instruction, QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"));
+        QCOMPARE(r.boites.at(1).instruction,
+                 QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"));
         const EtatSauvegarde etat = fenetre.dossier().DonneEtatSauvegarde();
         QCOMPARE(etat.nombreSauvegardes, 0);
         QVERIFY(!etat.dateDerniereSauvegarde.isValid());
@@ -433,7 +462,8 @@ private Q_SLOTS:
         TfMain4 fenetre(&m_horloge);
         QVERIFY(fenetre.OuvreFichier(chemin));
         action(fenetre, "aFichierSauvegarder")->trigger();
-        QCOMPARE(r.boites.last().instruction, QStringLiteral("La copie de sauvegarde ne peut pas remplacer le fichier ouvert"));
+        QCOMPARE(r.boites.last().instruction,
+                 QStringLiteral("La copie de sauvegarde ne peut pas remplacer le fichier ouvert"));
         QCOMPARE(fenetre.dossier().DonneEtatSauvegarde().nombreSauvegardes, 0);
         fenetre.FermeFichier(false);
         TdmDossier d(m_horloge);
@@ -509,7 +539,8 @@ private Q_SLOTS:
         qApp->installEventFilter(&annuleur);
         action(fenetre, "aFichierReparerActualiserOperations")->trigger();
         qApp->removeEventFilter(&annuleur);
-        QCOMPARE(annuleur.texte, QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."));
+        QCOMPARE(annuleur.texte,
+                 QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."));
         QVERIFY(r.boites.isEmpty());
         QCOMPARE(comptes.RechercheCompte(compte.codeCompte)->nombreOperations, compte.nombreOperations);
         QVERIFY(fenetre.findChild<QLabel*>(QStringLiteral("lPanneau1"))->text().isEmpty());
@@ -524,8 +555,9 @@ private Q_SLOTS:
         QApplication::sendEvent(&fenetre, &conseil);
         QCOMPARE(fenetre.findChild<QLabel*>(QStringLiteral("lPanneau1"))->text(),
                  QStringLiteral("Première ligne seconde ligne"));
-        QCOMPARE(action(fenetre, "aFichierSauvegarder")->statusTip(),
-                 QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
+        QCOMPARE(
+            action(fenetre, "aFichierSauvegarder")->statusTip(),
+            QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
         QCOMPARE(action(fenetre, "aPageBudgets")->iconText(), QStringLiteral("Budget"));
         QCOMPARE(action(fenetre, "aPageEmprunts")->shortcut(), QKeySequence(QStringLiteral("Alt+7")));
     }

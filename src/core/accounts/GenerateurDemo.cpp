@@ -12,7 +12,6 @@
 #include "store/Dossier.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -91,9 +90,9 @@ const Commerce kCommerces[] = {
 };
 constexpr int kNombreCommerces = int(std::size(kCommerces));
 
-const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas",  "Robert",   "Richard", "Petit",
-                             "Durand", "Leroy",   "Moreau", "Simon",   "Laurent",  "Lefebvre", "Michel",
-                             "Garcia", "David",   "Bertrand", "Roux",  "Vincent",  "Fournier"};
+const char* const kNoms[] = {"Martin", "Bernard", "Dubois",   "Thomas", "Robert",  "Richard",  "Petit",
+                             "Durand", "Leroy",   "Moreau",   "Simon",  "Laurent", "Lefebvre", "Michel",
+                             "Garcia", "David",   "Bertrand", "Roux",   "Vincent", "Fournier"};
 constexpr int kNombreNoms = int(std::size(kNoms));
 
 // A monthly payment, booked on its day each month and kept as a schedule. An income that feeds an
@@ -120,11 +119,12 @@ const Reguliere kRegulieres[] = {
     {"Électricité", "Énergie Services", 1, SENS_DEBIT, 74.0, 10, "Prélèvement", "Logement", "Électricité", -1,
      false},
     {"Alimentation compte joint", "Moi-même", 0, SENS_DEBIT, 400.0, 1, "Virement", nullptr, nullptr, 1, true},
-    {"Téléphone", "Télécom Plus", 0, SENS_DEBIT, 19.99, 12, "Prélèvement", "Télécommunications", "Téléphone", -1,
-     false},
+    {"Téléphone", "Télécom Plus", 0, SENS_DEBIT, 19.99, 12, "Prélèvement", "Télécommunications", "Téléphone",
+     -1, false},
     {"Assurance habitation", "Mutuelle de l'Ouest", 1, SENS_DEBIT, 23.5, 3, "Prélèvement", "Assurances",
      "Habitation", -1, false},
-    {"Honoraires", "Harbor Consulting", 3, SENS_CREDIT, 1200.0, 25, "Virement", "Salaires", "Primes", -1, true},
+    {"Honoraires", "Harbor Consulting", 3, SENS_CREDIT, 1200.0, 25, "Virement", "Salaires", "Primes", -1,
+     true},
     {"Loyers perçus", "Thames Lettings", 4, SENS_CREDIT, 650.0, 15, "Virement", "Revenus du patrimoine",
      "Loyers perçus", -1, true},
 };
@@ -148,8 +148,8 @@ struct LigneDemo {
 class Generateur final {
 public:
     Generateur(TdmDossier& dossier, const ParametresDemo& p)
-        : m_dossier(dossier), m_db(dossier.db()), m_alea(p.graine), m_aujourdhui(dossier.horloge().aujourdhui()),
-          m_nombre(std::max(0, p.nombreOperations)) {}
+        : m_dossier(dossier), m_db(dossier.db()), m_alea(p.graine),
+          m_aujourdhui(dossier.horloge().aujourdhui()), m_nombre(std::max(0, p.nombreOperations)) {}
 
     BilanDemo genere() {
         Transaction transaction(m_db);
@@ -179,7 +179,8 @@ private:
 
     QString jour(const QDate& date) const {
         const qint64 i = m_debut.daysTo(date);
-        return i >= 0 && i < qint64(m_jours.size()) ? m_jours[size_t(i)] : date.toString(QStringLiteral("yyyy-MM-dd"));
+        return i >= 0 && i < qint64(m_jours.size()) ? m_jours[size_t(i)]
+                                                    : date.toString(QStringLiteral("yyyy-MM-dd"));
     }
 
     void creeComptes() {
@@ -253,8 +254,8 @@ private:
     void creeTiers() {
         Statement insere = m_db.prepare("INSERT INTO Tiers (LibelleTiers, CodeCategorieParDefaut, Ville) "
                                         "VALUES (:LibelleTiers, :Categorie, :Ville)");
-        const QStringList villes = {QStringLiteral("NANTES"), QStringLiteral("RENNES"), QStringLiteral("ANGERS"),
-                                    QStringLiteral("TOURS")};
+        const QStringList villes = {QStringLiteral("NANTES"), QStringLiteral("RENNES"),
+                                    QStringLiteral("ANGERS"), QStringLiteral("TOURS")};
         for (const Commerce& c : kCommerces) {
             const int code = categorie(c.categorie, c.sousCategorie);
             m_categoriesCommerces.push_back(code);
@@ -277,9 +278,10 @@ private:
             const QString libelle = texte(r.tiers);
             const auto deja = std::find_if(m_tiersReguliers.begin(), m_tiersReguliers.end(),
                                            [&](const TiersDemo& t) { return t.libelle == libelle; });
-            m_tiersReguliers.push_back(deja != m_tiersReguliers.end()
-                                           ? *deja
-                                           : ajoute(libelle, r.categorie ? categorie(r.categorie, r.sousCategorie) : 0));
+            m_tiersReguliers.push_back(
+                deja != m_tiersReguliers.end()
+                    ? *deja
+                    : ajoute(libelle, r.categorie ? categorie(r.categorie, r.sousCategorie) : 0));
         }
         m_remboursement = ajoute(QStringLiteral("Caisse d'assurance maladie"),
                                  categorie("Remboursements", "Sécurité sociale"));
@@ -301,7 +303,8 @@ private:
             nombreOperations = 0;
             for (QDate mois = m_debut; mois <= m_aujourdhui; mois = mois.addMonths(1))
                 for (int s = 0; s < series; ++s) {
-                    const QDate date(mois.year(), mois.month(), std::min(kRegulieres[s].jour, mois.daysInMonth()));
+                    const QDate date(mois.year(), mois.month(),
+                                     std::min(kRegulieres[s].jour, mois.daysInMonth()));
                     if (date < m_debut || date > m_aujourdhui)
                         continue;
                     evenements.push_back({date, s});
@@ -319,12 +322,15 @@ private:
 
     void creeOperations() {
         m_insereOperation = std::make_unique<Statement>(m_db.prepare(
-            "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, ModePaiement, "
+            "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, "
+            "ModePaiement, "
             "NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, SensOperation, "
             "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, "
             "DateDebit) VALUES (:TypeOperation, :CodeCompte, :DateOperation, :CodeTiers, :LibelleTiers, "
-            ":ModePaiement, :NumeroCheque, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, :SensOperation, "
-            ":MontantDeviseOperation, :MontantDeviseCompte, :MontantDeviseDossier, :EtatOperation, :Commentaires, "
+            ":ModePaiement, :NumeroCheque, :NombreLignesVentilation, :CodeVentilation, :CodeDevise, "
+            ":SensOperation, "
+            ":MontantDeviseOperation, :MontantDeviseCompte, :MontantDeviseDossier, :EtatOperation, "
+            ":Commentaires, "
             ":DateDebit)"));
         m_insereLigne = std::make_unique<Statement>(m_db.prepare(
             "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
@@ -548,7 +554,8 @@ private:
                 const int cat = i == 0 ? m_categoriesCommerces[size_t(commerce)]
                                        : m_categoriesCommerces[size_t(m_alea.entier(kNombreCommerces))];
                 const double part =
-                    i == lignes - 1 ? reste : ArrondiDecimales(2, e.montant * (0.2 + 0.4 * m_alea.reel()) / lignes);
+                    i == lignes - 1 ? reste
+                                    : ArrondiDecimales(2, e.montant * (0.2 + 0.4 * m_alea.reel()) / lignes);
                 reste = ArrondiDecimales(2, reste - part);
                 e.lignes.push_back({cat, SENS_DEBIT, part});
             }
@@ -569,7 +576,8 @@ private:
             "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, "
             "ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
             "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES (:Libelle, :Periodicite, NULL, NULL, :Type, "
-            ":Compte, :Prochaine, :CodeTiers, :LibelleTiers, :Paiement, :Lignes, :Ventilation, :Devise, :Montant, "
+            ":Compte, :Prochaine, :CodeTiers, :LibelleTiers, :Paiement, :Lignes, :Ventilation, :Devise, "
+            ":Montant, "
             ":CompteCredit, '', 0)");
         m_insereLigne = std::make_unique<Statement>(m_db.prepare(
             "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "

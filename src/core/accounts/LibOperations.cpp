@@ -9,10 +9,9 @@
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <limits>
+#include <sqlcipher/sqlite3.h>
 #include <string>
 #include <unordered_map>
 
@@ -38,9 +37,9 @@ public:
         const auto trouve = m_taux.find(cle);
         if (trouve != m_taux.end())
             return trouve->second;
-        const double taux = m_dossier.dmDevises().TauxChange(texteArgument(arguments[0]), texteArgument(arguments[1]),
-                                                             QDate::fromString(texteArgument(arguments[2]).left(10),
-                                                                               QStringLiteral("yyyy-MM-dd")));
+        const double taux = m_dossier.dmDevises().TauxChange(
+            texteArgument(arguments[0]), texteArgument(arguments[1]),
+            QDate::fromString(texteArgument(arguments[2]).left(10), QStringLiteral("yyyy-MM-dd")));
         m_taux.emplace(std::move(cle), taux);
         return taux;
     }
@@ -70,7 +69,8 @@ void appelleFonctionTaux(sqlite3_context* contexte, int, sqlite3_value** argumen
 
 const char* const kSelectionOperation =
     "SELECT CodeOperation, TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, ModePaiement, "
-    "NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, SensOperation, MontantDeviseOperation, "
+    "NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, SensOperation, "
+    "MontantDeviseOperation, "
     "MontantDeviseCompte, MontantDeviseDossier, EtatOperation, Commentaires, DateDebit FROM Operations ";
 
 Operation litOperation(const Statement& st) {
@@ -142,8 +142,9 @@ void reporteSoldes(TdmDossier& dossier, const std::optional<Operation>& ancienne
     }
     const Soldes retrait = contribution(*ancienne);
     if (ancienne->codeCompte == nouvelle.codeCompte) {
-        envoieSoldes(dossier, nouvelle.codeCompte, 0,
-                     {ajout.enCours - retrait.enCours, ajout.pointe - retrait.pointe, ajout.aVenir - retrait.aVenir});
+        envoieSoldes(
+            dossier, nouvelle.codeCompte, 0,
+            {ajout.enCours - retrait.enCours, ajout.pointe - retrait.pointe, ajout.aVenir - retrait.aVenir});
         return;
     }
     envoieSoldes(dossier, ancienne->codeCompte, -1, {-retrait.enCours, -retrait.pointe, -retrait.aVenir});
@@ -208,8 +209,9 @@ Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int typ
         2, devises.ConvertitMontant(v.devise, dossier.DonneDeviseDossier(), o.dateOperation, montant));
     o.dateDebit = dateDebit.isValid() ? dateDebit : o.dateOperation;
     o.etatOperation = EtatOperationSaisie(o.dateOperation, o.dateDebit, aujourdhui, pointee);
-    o.commentaires = v.remplacerBalises ? RemplaceBalises(v.commentaires, o.libelleTiers, o.dateOperation, aujourdhui)
-                                        : v.commentaires;
+    o.commentaires = v.remplacerBalises
+                         ? RemplaceBalises(v.commentaires, o.libelleTiers, o.dateOperation, aujourdhui)
+                         : v.commentaires;
     return o;
 }
 
@@ -217,23 +219,26 @@ Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int typ
 int ecritOperation(Database& db, int codeExistant, const Operation& o) {
     Statement st =
         codeExistant > 0
-            ? db.prepare("UPDATE Operations SET TypeOperation = :TypeOperation, CodeCompte = :CodeCompte, "
-                         "DateOperation = :DateOperation, CodeTiers = :CodeTiers, LibelleTiers = :LibelleTiers, "
-                         "ModePaiement = :ModePaiement, NumeroCheque = :NumeroCheque, "
-                         "NombreLignesVentilation = :NombreLignesVentilation, CodeVentilation = :CodeVentilation, "
-                         "CodeDevise = :CodeDevise, SensOperation = :SensOperation, "
-                         "MontantDeviseOperation = :MontantDeviseOperation, MontantDeviseCompte = "
-                         ":MontantDeviseCompte, MontantDeviseDossier = :MontantDeviseDossier, EtatOperation = "
-                         ":EtatOperation, Commentaires = :Commentaires, DateDebit = :DateDebit "
-                         "WHERE CodeOperation = :CodeOperation")
-            : db.prepare("INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, "
-                         "ModePaiement, NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, "
-                         "SensOperation, MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, "
-                         "EtatOperation, Commentaires, DateDebit) VALUES (:TypeOperation, :CodeCompte, "
-                         ":DateOperation, :CodeTiers, :LibelleTiers, :ModePaiement, :NumeroCheque, "
-                         ":NombreLignesVentilation, :CodeVentilation, :CodeDevise, :SensOperation, "
-                         ":MontantDeviseOperation, :MontantDeviseCompte, :MontantDeviseDossier, :EtatOperation, "
-                         ":Commentaires, :DateDebit)");
+            ? db.prepare(
+                  "UPDATE Operations SET TypeOperation = :TypeOperation, CodeCompte = :CodeCompte, "
+                  "DateOperation = :DateOperation, CodeTiers = :CodeTiers, LibelleTiers = :LibelleTiers, "
+                  "ModePaiement = :ModePaiement, NumeroCheque = :NumeroCheque, "
+                  "NombreLignesVentilation = :NombreLignesVentilation, CodeVentilation = :CodeVentilation, "
+                  "CodeDevise = :CodeDevise, SensOperation = :SensOperation, "
+                  "MontantDeviseOperation = :MontantDeviseOperation, MontantDeviseCompte = "
+                  ":MontantDeviseCompte, MontantDeviseDossier = :MontantDeviseDossier, EtatOperation = "
+                  ":EtatOperation, Commentaires = :Commentaires, DateDebit = :DateDebit "
+                  "WHERE CodeOperation = :CodeOperation")
+            : db.prepare(
+                  "INSERT INTO Operations (TypeOperation, CodeCompte, DateOperation, CodeTiers, "
+                  "LibelleTiers, "
+                  "ModePaiement, NumeroCheque, NombreLignesVentilation, CodeVentilation, CodeDevise, "
+                  "SensOperation, MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, "
+                  "EtatOperation, Commentaires, DateDebit) VALUES (:TypeOperation, :CodeCompte, "
+                  ":DateOperation, :CodeTiers, :LibelleTiers, :ModePaiement, :NumeroCheque, "
+                  ":NombreLignesVentilation, :CodeVentilation, :CodeDevise, :SensOperation, "
+                  ":MontantDeviseOperation, :MontantDeviseCompte, :MontantDeviseDossier, :EtatOperation, "
+                  ":Commentaires, :DateDebit)");
     st.bind(":TypeOperation", o.typeOperation)
         .bind(":CodeCompte", o.codeCompte)
         .bind(":DateOperation", o.dateOperation)
@@ -326,47 +331,68 @@ QString titreVirement(ModeSaisie mode) {
 
 Verdict<ChampOperation> refusCompte(const QString& titre, ChampOperation champ) {
     return Verdict<ChampOperation>::rejet(
-        champ, {titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-                QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                               "compte dans la liste déroulante."),
-                {}, IconePied::Aucune, {}});
+        champ,
+        {titre,
+         QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
+         QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
+                        "compte dans la liste déroulante."),
+         {},
+         IconePied::Aucune,
+         {}});
 }
 
 Verdict<ChampOperation> refusDevise(const QString& titre, const QString& pied) {
     return Verdict<ChampOperation>::rejet(
         ChampOperation::Devise,
-        {titre, QStringLiteral("Sélectionner la devise de l'opération"),
-         QStringLiteral("Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez la "
-                        "devise dans la liste."),
-         pied, IconePied::Information, {}});
+        {titre,
+         QStringLiteral("Sélectionner la devise de l'opération"),
+         QStringLiteral(
+             "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez la "
+             "devise dans la liste."),
+         pied,
+         IconePied::Information,
+         {}});
 }
 
 Verdict<ChampOperation> refusDisparue(const QString& titre) {
     return Verdict<ChampOperation>::rejet(
         ChampOperation::Aucun,
-        {titre, QStringLiteral("Cette opération n'existe plus"),
-         QStringLiteral("L'opération a été supprimée depuis l'ouverture de la fenêtre. Vos modifications ne peuvent "
-                        "pas être enregistrées."),
-         {}, IconePied::Aucune, {}});
+        {titre,
+         QStringLiteral("Cette opération n'existe plus"),
+         QStringLiteral(
+             "L'opération a été supprimée depuis l'ouverture de la fenêtre. Vos modifications ne peuvent "
+             "pas être enregistrées."),
+         {},
+         IconePied::Aucune,
+         {}});
 }
 
 Verdict<ChampOperation> refusGenre(const QString& titre, bool virementAttendu) {
     return Verdict<ChampOperation>::rejet(
         ChampOperation::Aucun,
         virementAttendu
-            ? ContenuMessage{titre, QStringLiteral("Cette opération n'est pas un virement"),
-                             QStringLiteral("Une opération bancaire ordinaire se modifie dans la fenêtre de saisie "
-                                            "des opérations bancaires."),
-                             {}, IconePied::Aucune, {}}
-            : ContenuMessage{titre, QStringLiteral("Cette opération est un virement"),
-                             QStringLiteral("Un virement entre deux comptes se modifie dans la fenêtre de saisie des "
-                                            "virements."),
-                             {}, IconePied::Aucune, {}});
+            ? ContenuMessage{titre,
+                             QStringLiteral("Cette opération n'est pas un virement"),
+                             QStringLiteral(
+                                 "Une opération bancaire ordinaire se modifie dans la fenêtre de saisie "
+                                 "des opérations bancaires."),
+                             {},
+                             IconePied::Aucune,
+                             {}}
+            : ContenuMessage{
+                  titre,
+                  QStringLiteral("Cette opération est un virement"),
+                  QStringLiteral("Un virement entre deux comptes se modifie dans la fenêtre de saisie des "
+                                 "virements."),
+                  {},
+                  IconePied::Aucune,
+                  {}});
 }
 
 } // namespace
 
-int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, const QDate& aujourdhui, bool pointee) {
+int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, const QDate& aujourdhui,
+                        bool pointee) {
     if (differee(dateOperation, dateDebit, aujourdhui))
         return ETAT_DIFFEREE;
     return pointee ? ETAT_POINTEE : ETAT_NON_POINTEE;
@@ -378,8 +404,8 @@ TdmOperations::~TdmOperations() {
     // The function must not outlive the object it calls; the dossier may already have closed or
     // replaced its connection.
     if (m_fonctionTaux && m_fonctionTaux->connexion == m_dossier.db().handle() && m_dossier.db().isOpen())
-        sqlite3_create_function_v2(m_fonctionTaux->connexion, kNomFonctionTaux, 3, SQLITE_UTF8, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_fonctionTaux->connexion, kNomFonctionTaux, 3, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
 }
 
 // --- Booking ---
@@ -388,7 +414,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     const QString titre = titreOperation(saisie.mode);
     Database& db = m_dossier.db();
     Transaction transaction(db);
-    const std::optional<CompteCible> compte = resoutCompte(m_dossier, saisie.codeCompte, saisie.libelleCompte);
+    const std::optional<CompteCible> compte =
+        resoutCompte(m_dossier, saisie.codeCompte, saisie.libelleCompte);
     if (!compte)
         return refusCompte(titre, ChampOperation::Compte);
     const QString devise = resoutDevise(m_dossier, saisie.codeDevise, saisie.libelleDevise);
@@ -413,14 +440,15 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     }
 
     const bool debit = saisie.debit != 0.0;
-    Operation o = deriveOperation(m_dossier,
-                                  {saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque,
-                                   devise, saisie.commentaires, saisie.remplacerBalises, saisie.codeTiers},
-                                  TYPE_ORDINAIRE, *compte, debit ? SENS_DEBIT : SENS_CREDIT,
-                                  debit ? saisie.debit : saisie.credit, saisie.dateDebit, saisie.pointee);
-    const int lignes = ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise,
-                                                               compte->devise, m_dossier.DonneDeviseDossier(),
-                                                               o.dateOperation);
+    Operation o =
+        deriveOperation(m_dossier,
+                        {saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque,
+                         devise, saisie.commentaires, saisie.remplacerBalises, saisie.codeTiers},
+                        TYPE_ORDINAIRE, *compte, debit ? SENS_DEBIT : SENS_CREDIT,
+                        debit ? saisie.debit : saisie.credit, saisie.dateDebit, saisie.pointee);
+    const int lignes =
+        ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise, compte->devise,
+                                                m_dossier.DonneDeviseDossier(), o.dateOperation);
     o.nombreLignesVentilation = lignes;
     o.codeVentilation = lignes > 0 ? codeVentilation : 0;
     o.codeOperation = ecritOperation(db, ancienne ? ancienne->codeOperation : -1, o);
@@ -447,7 +475,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
         return refusCompte(titre, ChampOperation::CompteCredit);
     const QString devise = resoutDevise(m_dossier, saisie.codeDevise, saisie.libelleDevise);
     if (devise.isEmpty())
-        return refusDevise(titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
+        return refusDevise(
+            titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
     std::optional<Operation> ancienDebit;
     std::optional<Operation> ancienCredit;
     if (saisie.mode == ModeSaisie::Modification) {
@@ -459,10 +488,11 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
             return refusGenre(titre, true);
     }
 
-    const ValeursCommunes communes{saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement,
-                                   saisie.numeroCheque, devise, saisie.commentaires};
-    Operation debit = deriveOperation(m_dossier, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT, saisie.montant,
-                                      saisie.dateDebitDebit, saisie.debitPointe);
+    const ValeursCommunes communes{
+        saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque, devise,
+        saisie.commentaires};
+    Operation debit = deriveOperation(m_dossier, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT,
+                                      saisie.montant, saisie.dateDebitDebit, saisie.debitPointe);
     debit.codeOperation = ecritOperation(db, ancienDebit ? ancienDebit->codeOperation : -1, debit);
     reporteSoldes(m_dossier, ancienDebit, debit);
     fixeNumeroCheque(m_dossier, debit.codeCompte, saisie.carnetCheque, debit.numeroCheque);
@@ -473,8 +503,9 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
     reporteSoldes(m_dossier, ancienCredit, credit);
 
     if (saisie.mode != ModeSaisie::Modification)
-        db.prepare("INSERT INTO Virements (CodeOperationDebit, CodeOperationCredit) VALUES (:CodeOperationDebit, "
-                   ":CodeOperationCredit)")
+        db.prepare(
+              "INSERT INTO Virements (CodeOperationDebit, CodeOperationCredit) VALUES (:CodeOperationDebit, "
+              ":CodeOperationCredit)")
             .bind(":CodeOperationDebit", debit.codeOperation)
             .bind(":CodeOperationCredit", credit.codeOperation)
             .exec();
@@ -503,7 +534,8 @@ int TdmOperations::DonneDebitVirement(int codeOperationCredit) {
 }
 
 int TdmOperations::DonneCompteOperation(int codeOperation) {
-    Statement st = m_dossier.db().prepare("SELECT CodeCompte FROM Operations WHERE CodeOperation = :CodeOperation");
+    Statement st =
+        m_dossier.db().prepare("SELECT CodeCompte FROM Operations WHERE CodeOperation = :CodeOperation");
     st.bind(":CodeOperation", codeOperation);
     return st.next() ? st.getInt(0) : -1;
 }
@@ -518,11 +550,12 @@ std::optional<Operation> TdmOperations::DonneOperation(int codeOperation) {
 }
 
 std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int codeCompte,
-                                                                          const QString& libelleTiers) {
+                                                                           const QString& libelleTiers) {
     Statement st = m_dossier.db().prepare(
         QString::fromUtf8(kSelectionOperation) +
-        QStringLiteral("WHERE CodeCompte = :CodeCompte AND TypeOperation = 0 AND LibelleTiers = :LibelleTiers "
-                       "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+        QStringLiteral(
+            "WHERE CodeCompte = :CodeCompte AND TypeOperation = 0 AND LibelleTiers = :LibelleTiers "
+            "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
     st.bind(":CodeCompte", codeCompte).bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -530,10 +563,10 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
 }
 
 std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const QString& libelleTiers) {
-    Statement st = m_dossier.db().prepare(
-        QString::fromUtf8(kSelectionOperation) +
-        QStringLiteral("WHERE TypeOperation = 7 AND LibelleTiers = :LibelleTiers "
-                       "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+    Statement st =
+        m_dossier.db().prepare(QString::fromUtf8(kSelectionOperation) +
+                               QStringLiteral("WHERE TypeOperation = 7 AND LibelleTiers = :LibelleTiers "
+                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
     st.bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -542,10 +575,13 @@ std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const Q
 
 bool TdmOperations::NumeroChequeUtilise(int codeCompte, const QString& numeroCheque, int codeOperation) {
     // An empty number is never a duplicate; saying so lets the engine use the index of cheques.
-    Statement st = m_dossier.db().prepare("SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte AND NumeroCheque "
-                                          "= :NumeroCheque AND NumeroCheque <> '' AND CodeOperation <> :CodeOperation "
-                                          "LIMIT 1");
-    st.bind(":CodeCompte", codeCompte).bind(":NumeroCheque", numeroCheque).bind(":CodeOperation", codeOperation);
+    Statement st =
+        m_dossier.db().prepare("SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte AND NumeroCheque "
+                               "= :NumeroCheque AND NumeroCheque <> '' AND CodeOperation <> :CodeOperation "
+                               "LIMIT 1");
+    st.bind(":CodeCompte", codeCompte)
+        .bind(":NumeroCheque", numeroCheque)
+        .bind(":CodeOperation", codeOperation);
     return st.next();
 }
 
@@ -639,8 +675,9 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
         for (const int code : {debit, credit})
             if (const std::optional<Operation> moitie = code == codeOperation ? o : DonneOperation(code))
                 supprimeLigne(m_dossier, *moitie);
-        db.prepare("DELETE FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit OR CodeOperationCredit = "
-                   ":CodeOperationCredit")
+        db.prepare(
+              "DELETE FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit OR CodeOperationCredit = "
+              ":CodeOperationCredit")
             .bind(":CodeOperationDebit", debit)
             .bind(":CodeOperationCredit", credit)
             .exec();
@@ -654,8 +691,8 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
 
 QList<OperationDifferee> TdmOperations::OperationsDiffereesAEcheance() {
     // Sorted here: an ORDER BY would lead the engine away from the small index of deferred rows.
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = 7 AND DateDebit <= :Aujourdhui");
+    Statement st = m_dossier.db().prepare("SELECT CodeCompte, CodeOperation FROM Operations WHERE "
+                                          "EtatOperation = 7 AND DateDebit <= :Aujourdhui");
     st.bind(":Aujourdhui", m_dossier.horloge().aujourdhui());
     QList<OperationDifferee> liste;
     while (st.next())
@@ -684,8 +721,9 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
     if (!m_fonctionTaux)
         m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_dossier);
     if (m_fonctionTaux->connexion != db.handle()) {
-        const int rc = sqlite3_create_function_v2(db.handle(), kNomFonctionTaux, 3, SQLITE_UTF8, m_fonctionTaux.get(),
-                                                  appelleFonctionTaux, nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_create_function_v2(db.handle(), kNomFonctionTaux, 3, SQLITE_UTF8, m_fonctionTaux.get(),
+                                       appelleFonctionTaux, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             db.raise(rc);
         m_fonctionTaux->connexion = db.handle();
@@ -698,8 +736,9 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
         return false;
     const QString deviseDossier = m_dossier.DonneDeviseDossier();
 
-    db.execute("CREATE TEMP TABLE IF NOT EXISTS ActualisationVentilation (CodeVentilation INTEGER PRIMARY KEY, "
-               "TauxCompte REAL, TauxDossier REAL)");
+    db.execute(
+        "CREATE TEMP TABLE IF NOT EXISTS ActualisationVentilation (CodeVentilation INTEGER PRIMARY KEY, "
+        "TauxCompte REAL, TauxDossier REAL)");
     struct Nettoyage {
         Database& db;
         ~Nettoyage() {
@@ -717,9 +756,9 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
         qint64 fin = 0;
         int nombre = 0;
         {
-            Statement tranche = db.prepare(
-                "SELECT MAX(CodeOperation), COUNT(*) FROM (SELECT CodeOperation FROM Operations WHERE CodeOperation "
-                "> :Dernier ORDER BY CodeOperation LIMIT :Taille)");
+            Statement tranche = db.prepare("SELECT MAX(CodeOperation), COUNT(*) FROM (SELECT CodeOperation "
+                                           "FROM Operations WHERE CodeOperation "
+                                           "> :Dernier ORDER BY CodeOperation LIMIT :Taille)");
             tranche.bind(":Dernier", dernier).bind(":Taille", tailleTranche);
             tranche.next();
             fin = tranche.getInt64(0);
@@ -729,35 +768,45 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
             return true;
 
         Transaction transaction(db);
-        db.prepare("INSERT OR REPLACE INTO temp.ActualisationVentilation (CodeVentilation, TauxCompte, TauxDossier) "
-                   "SELECT O.CodeVentilation, TauxOperation(O.CodeDevise, C.CodeDevise, O.DateOperation), "
-                   "TauxOperation(O.CodeDevise, :DeviseDossier, O.DateOperation) FROM Operations O LEFT OUTER JOIN "
-                   "Comptes C ON C.CodeCompte = O.CodeCompte WHERE O.CodeOperation > :Dernier AND O.CodeOperation "
-                   "<= :Fin AND O.CodeVentilation > 0")
+        db.prepare(
+              "INSERT OR REPLACE INTO temp.ActualisationVentilation (CodeVentilation, TauxCompte, "
+              "TauxDossier) "
+              "SELECT O.CodeVentilation, TauxOperation(O.CodeDevise, C.CodeDevise, O.DateOperation), "
+              "TauxOperation(O.CodeDevise, :DeviseDossier, O.DateOperation) FROM Operations O LEFT OUTER "
+              "JOIN "
+              "Comptes C ON C.CodeCompte = O.CodeCompte WHERE O.CodeOperation > :Dernier AND O.CodeOperation "
+              "<= :Fin AND O.CodeVentilation > 0")
             .bind(":DeviseDossier", deviseDossier)
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)
             .exec();
         // Rows whose amounts would not change are not rewritten: on a second run, or in a dossier
         // with one currency, the refresh then writes almost nothing.
-        db.prepare("UPDATE Ventilation SET MontantDeviseCompte = MontantDeviseOperation * (SELECT T.TauxCompte FROM "
-                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation), "
-                   "MontantDeviseDossier = MontantDeviseOperation * (SELECT T.TauxDossier FROM "
-                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) "
-                   "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation) AND "
-                   "(MontantDeviseCompte IS NOT MontantDeviseOperation * (SELECT T.TauxCompte FROM "
-                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) OR "
-                   "MontantDeviseDossier IS NOT MontantDeviseOperation * (SELECT T.TauxDossier FROM "
-                   "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation))")
+        db.prepare(
+              "UPDATE Ventilation SET MontantDeviseCompte = MontantDeviseOperation * (SELECT T.TauxCompte "
+              "FROM "
+              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation), "
+              "MontantDeviseDossier = MontantDeviseOperation * (SELECT T.TauxDossier FROM "
+              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) "
+              "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation) AND "
+              "(MontantDeviseCompte IS NOT MontantDeviseOperation * (SELECT T.TauxCompte FROM "
+              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) OR "
+              "MontantDeviseDossier IS NOT MontantDeviseOperation * (SELECT T.TauxDossier FROM "
+              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation))")
             .exec();
-        db.prepare("UPDATE Operations SET MontantDeviseCompte = MontantDeviseOperation * TauxOperation(CodeDevise, "
-                   "(SELECT C.CodeDevise FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation), "
-                   "MontantDeviseDossier = MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
-                   "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin AND ("
-                   "MontantDeviseCompte IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, (SELECT C.CodeDevise "
-                   "FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation) OR "
-                   "MontantDeviseDossier IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
-                   "DateOperation))")
+        db.prepare(
+              "UPDATE Operations SET MontantDeviseCompte = MontantDeviseOperation * "
+              "TauxOperation(CodeDevise, "
+              "(SELECT C.CodeDevise FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), "
+              "DateOperation), "
+              "MontantDeviseDossier = MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
+              "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin AND ("
+              "MontantDeviseCompte IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, (SELECT "
+              "C.CodeDevise "
+              "FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation) OR "
+              "MontantDeviseDossier IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, "
+              ":DeviseDossier, "
+              "DateOperation))")
             .bind(":DeviseDossier", deviseDossier)
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)

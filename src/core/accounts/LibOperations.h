@@ -62,7 +62,9 @@ struct Operation {
     QDate dateDebit;
 
     // Minus the account-currency amount for a debit, plus it otherwise.
-    double montantSigne() const { return sensOperation == SENS_DEBIT ? -montantDeviseCompte : montantDeviseCompte; }
+    double montantSigne() const {
+        return sensOperation == SENS_DEBIT ? -montantDeviseCompte : montantDeviseCompte;
+    }
 };
 
 // What the operation entry dialog (and the schedule, and the import) hands to EnregistreOperation.
@@ -134,7 +136,8 @@ using ProgressionActualisation = std::function<bool(int faites, int total)>;
 
 // The state a booking gives: deferred (7) when the value date is after both the operation
 // date and today, whatever the cleared flag; else cleared (1) or current (0).
-int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, const QDate& aujourdhui, bool pointee);
+int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, const QDate& aujourdhui,
+                        bool pointee);
 
 // The data module of the operations booked in accounts and of the transfer links, alive while
 // the dossier is open. Every change runs in one transaction with its split lines, link row,

@@ -8,8 +8,8 @@
 TdmVentilation::TdmVentilation(TdmDossier& dossier) : m_dossier(dossier) {}
 
 int TdmVentilation::CalculeCodeVentilation() {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CASE WHEN Max(CodeVentilation) IS NULL THEN 1 ELSE Max(CodeVentilation) + 1 END FROM Ventilation");
+    Statement st = m_dossier.db().prepare("SELECT CASE WHEN Max(CodeVentilation) IS NULL THEN 1 ELSE "
+                                          "Max(CodeVentilation) + 1 END FROM Ventilation");
     return st.next() ? st.getInt(0) : 1;
 }
 
@@ -34,7 +34,8 @@ int TdmVentilation::codeCategorieLigne(const SaisieLigneVentilation& ligne) {
     return categories.CodeSousCategorieParLibelle(code, sousCategorie);
 }
 
-int TdmVentilation::EnregistreLignesVentilation(int codeVentilation, const QList<SaisieLigneVentilation>& lignes,
+int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
+                                                const QList<SaisieLigneVentilation>& lignes,
                                                 const QString& deviseOperation, const QString& deviseCompte,
                                                 const QString& deviseDossier, const QDate& date) {
     if (lignes.isEmpty())
@@ -44,7 +45,8 @@ int TdmVentilation::EnregistreLignesVentilation(int codeVentilation, const QList
     const double tauxDossier = devises.TauxChange(deviseOperation, deviseDossier, date);
     Statement insere = m_dossier.db().prepare(
         "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
-        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES (:CodeVentilation, "
+        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES "
+        "(:CodeVentilation, "
         ":NumeroLigne, :CodeCategorie, :SensVentilation, :MontantDeviseOperation, :MontantDeviseCompte, "
         ":MontantDeviseDossier, :Commentaires)");
     int ecrites = 0;
@@ -103,7 +105,7 @@ QList<LigneVentilation> TdmVentilation::DonneLignesVentilation(int codeVentilati
     st.bind(":CodeVentilation", codeVentilation);
     QList<LigneVentilation> lignes;
     while (st.next())
-        lignes.append({st.getInt(0), st.getInt(1), st.getInt(2), st.getInt(3), st.getDouble(4), st.getDouble(5),
-                       st.getDouble(6), st.getText(7)});
+        lignes.append({st.getInt(0), st.getInt(1), st.getInt(2), st.getInt(3), st.getDouble(4),
+                       st.getDouble(5), st.getDouble(6), st.getText(7)});
     return lignes;
 }

@@ -2,11 +2,10 @@
 
 #include "store/Database.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
 
 namespace Chiffrement {
 
@@ -16,7 +15,9 @@ void AppliqueCle(Database& db, const QByteArray& cle) {
         return;
     }
     db.key(cle);
-    db.execute(QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA kdf_iter = %2").arg(TaillePage).arg(IterationsKdf));
+    db.execute(QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA kdf_iter = %2")
+                   .arg(TaillePage)
+                   .arg(IterationsKdf));
 }
 
 namespace {
@@ -32,13 +33,15 @@ QString versCible(const QString& sql) {
 }
 
 QString identifiant(const QString& nom) {
-    return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 QStringList definitions(Database& db, const char* type) {
     QStringList liste;
-    Statement st = db.prepare("SELECT name, sql FROM main.sqlite_master WHERE type = :Type AND sql IS NOT NULL "
-                              "AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+    Statement st =
+        db.prepare("SELECT name, sql FROM main.sqlite_master WHERE type = :Type AND sql IS NOT NULL "
+                   "AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
     st.bind(":Type", QString::fromLatin1(type));
     while (st.next())
         liste << st.getText(0) << st.getText(1);
@@ -55,8 +58,10 @@ void copieContenu(Database& db) {
     for (int i = 0; i < tables.size(); i += 2)
         db.execute(versCible(tables[i + 1]));
     for (int i = 0; i < tables.size(); i += 2)
-        db.execute(QStringLiteral("INSERT INTO cible.%1 SELECT * FROM main.%1 WHERE 1").arg(identifiant(tables[i])));
-    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'")) > 0)
+        db.execute(
+            QStringLiteral("INSERT INTO cible.%1 SELECT * FROM main.%1 WHERE 1").arg(identifiant(tables[i])));
+    if (db.scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'")) > 0)
         db.execute("DELETE FROM cible.sqlite_sequence; "
                    "INSERT INTO cible.sqlite_sequence SELECT * FROM main.sqlite_sequence WHERE 1");
     for (int i = 0; i < index.size(); i += 2)
@@ -71,7 +76,10 @@ void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible)
     QFile::remove(cible);
     if (QFile vide(cible); !vide.open(QIODevice::WriteOnly))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Impossible de créer le fichier '%1'.").arg(cible));
-    db.prepare("ATTACH DATABASE :Chemin AS cible KEY :Cle").bind(":Chemin", cible).bind(":Cle", cleCible).exec();
+    db.prepare("ATTACH DATABASE :Chemin AS cible KEY :Cle")
+        .bind(":Chemin", cible)
+        .bind(":Cle", cleCible)
+        .exec();
     try {
         if (cleCible.isEmpty())
             db.execute(QStringLiteral("PRAGMA cible.page_size = %1").arg(TaillePage));

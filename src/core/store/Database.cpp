@@ -56,7 +56,8 @@ DbError::DbError(int code, const QString& message, const QString& sql)
 
 // --- Statement -------------------------------------------------------------------------------
 
-Statement::Statement(Database& db, sqlite3_stmt* stmt, bool cached) : m_db(&db), m_stmt(stmt), m_cached(cached) {}
+Statement::Statement(Database& db, sqlite3_stmt* stmt, bool cached)
+    : m_db(&db), m_stmt(stmt), m_cached(cached) {}
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached) {
@@ -104,7 +105,9 @@ Statement& Statement::bind(const char* name, double value) {
     return *this;
 }
 
-Statement& Statement::bind(const char* name, bool value) { return bind(name, value ? 1 : 0); }
+Statement& Statement::bind(const char* name, bool value) {
+    return bind(name, value ? 1 : 0);
+}
 
 Statement& Statement::bind(const char* name, const QString& value) {
     if (value.isNull())
@@ -155,7 +158,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 int Statement::columnIndex(const char* name) const {
     const int count = sqlite3_column_count(m_stmt);
@@ -165,13 +170,21 @@ int Statement::columnIndex(const char* name) const {
     return -1;
 }
 
-bool Statement::isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+bool Statement::isNull(int col) const {
+    return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
 
-int Statement::getInt(int col) const { return sqlite3_column_int(m_stmt, col); }
+int Statement::getInt(int col) const {
+    return sqlite3_column_int(m_stmt, col);
+}
 
-qint64 Statement::getInt64(int col) const { return sqlite3_column_int64(m_stmt, col); }
+qint64 Statement::getInt64(int col) const {
+    return sqlite3_column_int64(m_stmt, col);
+}
 
-double Statement::getDouble(int col) const { return sqlite3_column_double(m_stmt, col); }
+double Statement::getDouble(int col) const {
+    return sqlite3_column_double(m_stmt, col);
+}
 
 QString Statement::getText(int col) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
@@ -228,8 +241,8 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         throw DbError(rc, message);
     }
     sqlite3_extended_result_codes(m_db, 0);
-    const int rcUpper = sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                                   majuscules, nullptr, nullptr, nullptr);
+    const int rcUpper = sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                   nullptr, majuscules, nullptr, nullptr, nullptr);
     if (rcUpper != SQLITE_OK) {
         const QString message = engineMessage(m_db, rcUpper);
         sqlite3_close_v2(m_db);
@@ -256,7 +269,9 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::finalizeAll() {
     for (auto& [sql, stmt] : m_idle)
@@ -272,7 +287,9 @@ void Database::close() {
     m_db = nullptr;
 }
 
-bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::isReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
 void Database::key(const QByteArray& key) {
     const int rc = sqlite3_key(m_db, key.constData(), int(key.size()));
@@ -280,7 +297,9 @@ void Database::key(const QByteArray& key) {
         raise(rc);
 }
 
-void Database::raise(int rc, const QString& sql) const { throw DbError(rc, engineMessage(m_db, rc), sql); }
+void Database::raise(int rc, const QString& sql) const {
+    throw DbError(rc, engineMessage(m_db, rc), sql);
+}
 
 Statement Database::prepare(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
@@ -328,11 +347,17 @@ qint64 Database::scalarInt(const QString& sql) {
     return st.next() ? st.getInt64(0) : 0;
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int Database::changes() const { return sqlite3_changes(m_db); }
+int Database::changes() const {
+    return sqlite3_changes(m_db);
+}
 
-bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+bool Database::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 // --- Transaction -----------------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -16,16 +16,13 @@
 #include "store/Schema.h"
 #include "tasks/LibTaches.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
 #include <cstdio>
-
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -33,26 +30,29 @@ namespace {
 MessageDossier messageLectureSeule(const QString& chemin) {
     return {QStringLiteral("Fichier en lecture seule"),
             QStringLiteral("Le fichier que vous souhaitez ouvrir est en lecture seule"),
-            QStringLiteral("Le fichier '%1' que vous souhaitez ouvrir est en lecture seule car semble déjà ouvert sur "
-                           "votre ordinateur. Vérifiez que ce fichier n'est pas déjà ouvert dans une autre instance "
-                           "du logiciel Trevalis ou dans un autre logiciel.")
+            QStringLiteral(
+                "Le fichier '%1' que vous souhaitez ouvrir est en lecture seule car semble déjà ouvert sur "
+                "votre ordinateur. Vérifiez que ce fichier n'est pas déjà ouvert dans une autre instance "
+                "du logiciel Trevalis ou dans un autre logiciel.")
                 .arg(chemin)};
 }
 
 MessageDossier messageIncompatible(const QString& chemin, int version) {
     const QString titre = QStringLiteral("Fichier incompatible avec la version du logiciel");
     return {titre, titre,
-            QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé ou modifié dans une version "
-                           "ultérieure et n'est pas compatible avec cette version de Trevalis.\r\r\nVous ne pouvez "
-                           "pas utiliser ce fichier avec cette version du logiciel (version du fichier = %2, "
-                           "version attendue = %3 ou antérieure)")
+            QStringLiteral(
+                "Le fichier '%1' que vous tentez d'ouvrir a été créé ou modifié dans une version "
+                "ultérieure et n'est pas compatible avec cette version de Trevalis.\r\r\nVous ne pouvez "
+                "pas utiliser ce fichier avec cette version du logiciel (version du fichier = %2, "
+                "version attendue = %3 ou antérieure)")
                 .arg(chemin)
                 .arg(version)
                 .arg(VersionSchema)};
 }
 
 MessageDossier messageIllisible(const QString& chemin, const QString& raison) {
-    return {QStringLiteral("Ouverture du fichier"), QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
+    return {QStringLiteral("Ouverture du fichier"),
+            QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
             QStringLiteral("Le fichier '%1' ne peut pas être ouvert : %2").arg(chemin, raison)};
 }
 
@@ -66,9 +66,10 @@ ResultatOuverture refus(const MessageDossier& message) {
 ResultatOuverture refusMotPasse(EtatOuverture etat) {
     ResultatOuverture r;
     r.etat = etat;
-    r.message = {QStringLiteral("Saisie du mot de passe"), QStringLiteral("Mot de passe incorrect pour ce fichier"),
-                 QStringLiteral("Entrez votre mot de passe pour accéder à ce fichier. Prenez garde aux caractères "
-                                "majuscules et accentués ainsi qu'aux chiffres")};
+    r.message = {
+        QStringLiteral("Saisie du mot de passe"), QStringLiteral("Mot de passe incorrect pour ce fichier"),
+        QStringLiteral("Entrez votre mot de passe pour accéder à ce fichier. Prenez garde aux caractères "
+                       "majuscules et accentués ainsi qu'aux chiffres")};
     return r;
 }
 
@@ -153,9 +154,10 @@ bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QStr
             db.execute("PRAGMA journal_mode = WAL");
             Transaction tx(db);
             CreeSchema(db);
-            db.prepare("INSERT INTO Dossier (Id, CodeDeviseDossier, CodeDeviseContrevaleur, DateCreation, "
-                       "VersionInitiale, VersionCourante, MotPasse, NombreSauvegardes) VALUES (:Id, 'EUR', 'FRF', "
-                       ":DateCreation, :Version, :Version, '', 0)")
+            db.prepare(
+                  "INSERT INTO Dossier (Id, CodeDeviseDossier, CodeDeviseContrevaleur, DateCreation, "
+                  "VersionInitiale, VersionCourante, MotPasse, NombreSauvegardes) VALUES (:Id, 'EUR', 'FRF', "
+                  ":DateCreation, :Version, :Version, '', 0)")
                 .bind(":Id", 10000 + int(QRandomGenerator::global()->bounded(50000)))
                 .bind(":DateCreation", horloge.maintenant())
                 .bind(":Version", VersionSchema)
@@ -163,7 +165,8 @@ bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QStr
             tx.commit();
             db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
         }
-        if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) != 0) {
+        if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) !=
+            0) {
             QFile::remove(temporaire);
             if (erreur)
                 *erreur = QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin);
@@ -194,15 +197,18 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
     QString ancienMotPasse;
     try {
         if (cle.isEmpty())
-            ancienMotPasse = m_db.scalarText(QStringLiteral("SELECT MotPasse FROM Dossier ORDER BY rowid LIMIT 1")).trimmed();
+            ancienMotPasse =
+                m_db.scalarText(QStringLiteral("SELECT MotPasse FROM Dossier ORDER BY rowid LIMIT 1"))
+                    .trimmed();
         if (!ancienMotPasse.isEmpty() && (!motPasse || motPasseNormalise != ancienMotPasse)) {
             m_db.close();
-            ResultatOuverture demande = refusMotPasse(motPasse ? EtatOuverture::MotPasseIncorrect
-                                                               : EtatOuverture::MotPasseRequis);
+            ResultatOuverture demande =
+                refusMotPasse(motPasse ? EtatOuverture::MotPasseIncorrect : EtatOuverture::MotPasseRequis);
             return demande;
         }
         if (DonneVersion() < VersionSchema)
-            resultat.migration = MigreDossier(m_db, annonce ? annonce : [](const QString&) {});
+            resultat.migration = MigreDossier(
+                m_db, annonce ? annonce : [](const QString&) {});
         {
             Transaction tx(m_db);
             CompleteIndex(m_db);
@@ -234,10 +240,12 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
         return refus({QStringLiteral("Fichier introuvable"), QStringLiteral("Le fichier est introuvable"),
                       QStringLiteral("Le fichier '%1' n'existe pas ou n'est plus accessible.").arg(chemin)});
     if (info.isDir())
-        return refus(messageIllisible(chemin, QStringLiteral("ce chemin désigne un dossier et non un fichier.")));
+        return refus(
+            messageIllisible(chemin, QStringLiteral("ce chemin désigne un dossier et non un fichier.")));
     // The owner's permission bits count even for an administrator, who could write anyway.
     const bool proprietaire = info.ownerId() == geteuid();
-    if (!info.isReadable() || !info.isWritable() || (proprietaire && !info.permission(QFileDevice::WriteOwner)))
+    if (!info.isReadable() || !info.isWritable() ||
+        (proprietaire && !info.permission(QFileDevice::WriteOwner)))
         return refus(messageLectureSeule(chemin));
     try {
         m_db = Database(chemin, Database::Mode::ReadWrite);
@@ -263,9 +271,11 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
                 r.etat = EtatOuverture::MotPasseRequis;
                 return r;
             }
-            return refus(messageIllisible(chemin, QStringLiteral("son contenu n'est pas une base de données.")));
+            return refus(
+                messageIllisible(chemin, QStringLiteral("son contenu n'est pas une base de données.")));
         default:
-            return refus(messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+            return refus(
+                messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
         }
     }
     try {
@@ -280,7 +290,8 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
         if (version == VersionSchema)
             for (const QString& table : TablesDossier())
                 if (!tableExiste(m_db, table))
-                    return refus(messageIllisible(chemin, QStringLiteral("la table %1 est absente.").arg(table)));
+                    return refus(
+                        messageIllisible(chemin, QStringLiteral("la table %1 est absente.").arg(table)));
         if (cle.isEmpty() && !enTeteCoherent(chemin))
             return refus(messageIllisible(chemin, QStringLiteral("le fichier est tronqué.")));
         sondeTables(m_db);
@@ -290,7 +301,8 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
     } catch (const DbError& e) {
         if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
             return refus(messageLectureSeule(chemin));
-        return refus(messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+        return refus(
+            messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
     }
     ResultatOuverture r;
     r.etat = EtatOuverture::Ouvert;
@@ -349,31 +361,40 @@ void TdmDossier::FermeFichier() {
     m_cle.clear();
 }
 
-QString TdmDossier::DonneDeviseDossier() { return m_db.scalarText(QStringLiteral("SELECT CodeDeviseDossier FROM Dossier ORDER BY rowid LIMIT 1")); }
+QString TdmDossier::DonneDeviseDossier() {
+    return m_db.scalarText(QStringLiteral("SELECT CodeDeviseDossier FROM Dossier ORDER BY rowid LIMIT 1"));
+}
 
 void TdmDossier::FixeDeviseDossier(const QString& code) {
-    m_db.prepare("UPDATE Dossier SET CodeDeviseDossier = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+    m_db.prepare(
+            "UPDATE Dossier SET CodeDeviseDossier = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
         .bind(":Code", code)
         .exec();
 }
 
 QString TdmDossier::DonneDeviseContrevaleur() {
-    return m_db.scalarText(QStringLiteral("SELECT CodeDeviseContrevaleur FROM Dossier ORDER BY rowid LIMIT 1"));
+    return m_db.scalarText(
+        QStringLiteral("SELECT CodeDeviseContrevaleur FROM Dossier ORDER BY rowid LIMIT 1"));
 }
 
 void TdmDossier::FixeDeviseContrevaleur(const QString& code) {
-    m_db.prepare("UPDATE Dossier SET CodeDeviseContrevaleur = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+    m_db.prepare("UPDATE Dossier SET CodeDeviseContrevaleur = :Code WHERE rowid = (SELECT MIN(rowid) FROM "
+                 "Dossier)")
         .bind(":Code", code)
         .exec();
 }
 
-QString TdmDossier::DonneNomFichier() const { return QFileInfo(m_chemin).fileName(); }
+QString TdmDossier::DonneNomFichier() const {
+    return QFileInfo(m_chemin).fileName();
+}
 
 int TdmDossier::DonneVersion() {
     return int(m_db.scalarInt(QStringLiteral("SELECT VersionCourante FROM Dossier ORDER BY rowid LIMIT 1")));
 }
 
-bool TdmDossier::VerifieMotPasse(const QString& motPasse) const { return motPasse.trimmed().toUtf8() == m_cle; }
+bool TdmDossier::VerifieMotPasse(const QString& motPasse) const {
+    return motPasse.trimmed().toUtf8() == m_cle;
+}
 
 bool TdmDossier::FixeMotPasse(const QString& nouveau, QString* erreur) {
     QString motPasse;

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,7 +63,8 @@ public:
 
     // Opens `chemin` (closing any open dossier first). Without a password an encrypted file
     // answers MotPasseRequis; `annonce` receives the status texts of long steps.
-    ResultatOuverture OuvreFichier(const QString& chemin, const std::optional<QString>& motPasse = std::nullopt,
+    ResultatOuverture OuvreFichier(const QString& chemin,
+                                   const std::optional<QString>& motPasse = std::nullopt,
                                    const std::function<void(const QString&)>& annonce = {});
     // Saves the preferences, destroys the modules and releases the file (one file again on disk).
     void FermeFichier();

@@ -28,7 +28,8 @@ const CleBooleen kBooleens[] = {
     {"SAISIE_CONFSUPPROPERATION", "Confirmer suppression opération", &Preferences::saisieConfSupprOperation},
     {"SAISIE_CONFSUPPRECHEANCE", "Confirmer suppression échéance", &Preferences::saisieConfSupprEcheance},
     {"SAISIE_CONFDOUBLONCHEQUE", "Confirmer les doublons de chèques", &Preferences::saisieConfDoublonCheque},
-    {"ECHEANCES_RAPPELOUVERTURE", "Rappel des échéances à l'ouverture", &Preferences::echeancesRappelOuverture},
+    {"ECHEANCES_RAPPELOUVERTURE", "Rappel des échéances à l'ouverture",
+     &Preferences::echeancesRappelOuverture},
     {"DIFFEREES_RAPPELOUVERTURE", "Rappel des opérations différées à échéance à l'ouverture",
      &Preferences::differeesRappelOuverture},
     {"TACHES_RAPPELOUVERTURE", "Rappel des têches à l'ouverture", &Preferences::tachesRappelOuverture},
@@ -129,12 +130,13 @@ double TdmParametres::LitReel(const QString& cle, double defaut) {
 void TdmParametres::SauveDispositionGrille(const QString& nomGrille, const QList<ColonneGrille>& colonnes) {
     Transaction tx(m_db);
     for (int i = 0; i < colonnes.size(); ++i)
-        FixeParametre(cleGrille(nomGrille, i), QStringLiteral("Disposition colonnes"), double(colonnes[i].largeur),
-                      colonnes[i].champ);
+        FixeParametre(cleGrille(nomGrille, i), QStringLiteral("Disposition colonnes"),
+                      double(colonnes[i].largeur), colonnes[i].champ);
     tx.commit();
 }
 
-QList<std::optional<ColonneGrille>> TdmParametres::LitDispositionGrille(const QString& nomGrille, int nombreColonnes) {
+QList<std::optional<ColonneGrille>> TdmParametres::LitDispositionGrille(const QString& nomGrille,
+                                                                        int nombreColonnes) {
     QList<std::optional<ColonneGrille>> disposition;
     for (int i = 0; i < nombreColonnes; ++i) {
         const auto valeur = LitParametre(cleGrille(nomGrille, i));

@@ -27,15 +27,18 @@ const char* const kEtape100[] = {
     "CONSTRAINT PK_Parametres PRIMARY KEY (Code))",
     // Split lines without a group belong to no operation; the counters that claimed them go to 0.
     "DELETE FROM Ventilation WHERE CodeVentilation = 0",
-    "UPDATE Operations SET NombreLignesVentilation = 0 WHERE CodeVentilation = 0 AND NombreLignesVentilation > 0",
-    "UPDATE Echeances SET NombreLignesVentilation = 0 WHERE CodeVentilation = 0 AND NombreLignesVentilation > 0",
+    "UPDATE Operations SET NombreLignesVentilation = 0 WHERE CodeVentilation = 0 AND NombreLignesVentilation "
+    "> 0",
+    "UPDATE Echeances SET NombreLignesVentilation = 0 WHERE CodeVentilation = 0 AND NombreLignesVentilation "
+    "> 0",
 };
 
 const char* const kEtape200[] = {
     "ALTER TABLE Echeances ADD COLUMN CodeEmprunt INTEGER",
     "UPDATE Echeances SET CodeEmprunt = 0",
     "CREATE TABLE Emprunts (CodeEmprunt INTEGER CONSTRAINT PK_Emprunts PRIMARY KEY AUTOINCREMENT, "
-    "LibelleEmprunt TEXT, MotifEmprunt TEXT, OrganismePreteur TEXT, LogoOrganismePreteur TEXT, CodeDevise TEXT, "
+    "LibelleEmprunt TEXT, MotifEmprunt TEXT, OrganismePreteur TEXT, LogoOrganismePreteur TEXT, CodeDevise "
+    "TEXT, "
     "MontantEmprunte REAL, TauxNominalAnnuel REAL, NombreEcheances INTEGER, MontantEcheance REAL, "
     "TypeAssurance INTEGER, MontantAssurance REAL, MontantFrais REAL, DatePremiereEcheance TEXT, "
     "Simulation INTEGER, MontantTotalInterets REAL, MontantTotalAssurance REAL, CodeEcheance INTEGER, "
@@ -62,7 +65,8 @@ const char* const kEtape301[] = {
 };
 
 const char* const kEtape302[] = {
-    "CREATE TABLE Taches (CodeTache INTEGER CONSTRAINT PK_Taches PRIMARY KEY AUTOINCREMENT, LibelleTache TEXT, "
+    "CREATE TABLE Taches (CodeTache INTEGER CONSTRAINT PK_Taches PRIMARY KEY AUTOINCREMENT, LibelleTache "
+    "TEXT, "
     "Commentaires TEXT, EtatTache INTEGER, DateEcheance TEXT)",
     "CREATE INDEX \"Taches.I_DateEcheance\" ON Taches (DateEcheance DESC)",
     // New dossiers refuse two tasks with the same label; the table is empty here, so the index
@@ -122,9 +126,11 @@ const char* const kEtape500[] = {
     "CREATE INDEX IF NOT EXISTS \"Operations.I_CompteDateSoldes\" ON Operations (CodeCompte, DateOperation, "
     "EtatOperation, SensOperation, MontantDeviseCompte)",
     "CREATE INDEX IF NOT EXISTS \"Operations.I_Differees\" ON Operations (DateDebit) WHERE EtatOperation = 7",
-    "CREATE INDEX IF NOT EXISTS \"Operations.I_ChequesCompte\" ON Operations (CodeCompte, NumeroCheque) WHERE "
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_ChequesCompte\" ON Operations (CodeCompte, NumeroCheque) "
+    "WHERE "
     "NumeroCheque <> ''",
-    "CREATE INDEX IF NOT EXISTS \"Operations.I_VirementsTiers\" ON Operations (LibelleTiers, DateOperation) WHERE "
+    "CREATE INDEX IF NOT EXISTS \"Operations.I_VirementsTiers\" ON Operations (LibelleTiers, DateOperation) "
+    "WHERE "
     "TypeOperation = 7",
     "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationDebit\" ON Virements (CodeOperationDebit)",
     "CREATE INDEX IF NOT EXISTS \"Virements.I_CodeOperationCredit\" ON Virements (CodeOperationCredit)",
@@ -139,8 +145,9 @@ struct Etape {
     bool recalculerSoldes;
 };
 
-template <std::size_t N> constexpr Etape etape(int source, int cible, const char* const (&instructions)[N],
-                                               bool actualiser = false, bool recalculer = false) {
+template <std::size_t N>
+constexpr Etape etape(int source, int cible, const char* const (&instructions)[N], bool actualiser = false,
+                      bool recalculer = false) {
     return {source, cible, instructions, instructions + N, actualiser, recalculer};
 }
 
@@ -173,7 +180,8 @@ bool parametreExiste(Database& db, const char* code) {
 }
 
 void marqueEnAttente(Database& db, const char* code, const QString& libelle) {
-    db.prepare("INSERT OR REPLACE INTO Parametres (Code, Libelle, ValeurNumerique) VALUES (:Code, :Libelle, 1)")
+    db.prepare(
+          "INSERT OR REPLACE INTO Parametres (Code, Libelle, ValeurNumerique) VALUES (:Code, :Libelle, 1)")
         .bind(":Code", QString::fromUtf8(code))
         .bind(":Libelle", libelle)
         .exec();
@@ -197,7 +205,8 @@ void appliqueEtape(Database& db, const Etape& e, ResultatMigration& resultat) {
     for (const char* const* instruction = e.debut; instruction != e.fin; ++instruction)
         db.execute(*instruction);
     if (e.actualiserOperations)
-        marqueEnAttente(db, kEnAttenteActualisation, QStringLiteral("Actualisation des opérations après migration"));
+        marqueEnAttente(db, kEnAttenteActualisation,
+                        QStringLiteral("Actualisation des opérations après migration"));
     if (e.recalculerSoldes)
         marqueEnAttente(db, kEnAttenteRecalcul, QStringLiteral("Recalcul des soldes après migration"));
     if (e.cible == VersionSchema)

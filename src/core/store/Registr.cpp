@@ -7,9 +7,13 @@
 
 namespace {
 
-QString chemin(const QString& cle, const QString& nom) { return cle.isEmpty() ? nom : cle + QLatin1Char('/') + nom; }
+QString chemin(const QString& cle, const QString& nom) {
+    return cle.isEmpty() ? nom : cle + QLatin1Char('/') + nom;
+}
 
-QSettings registre() { return QSettings(QStringLiteral("Orbelle"), QStringLiteral("Trevalis")); }
+QSettings registre() {
+    return QSettings(QStringLiteral("Orbelle"), QStringLiteral("Trevalis"));
+}
 
 } // namespace
 

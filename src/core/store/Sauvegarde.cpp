@@ -33,18 +33,21 @@ QString NomCopieSauvegarde(const QString& cheminDossier, const QDateTime& instan
         base.chop(info.suffix().size() + 1);
     const QDate d = instant.date();
     const QTime t = instant.time();
-    return base + QString::asprintf("_%.4d%.2d%.2d_%.2d%.2d.tvd", d.year(), d.month(), d.day(), t.hour(), t.minute());
+    return base + QString::asprintf("_%.4d%.2d%.2d_%.2d%.2d.tvd", d.year(), d.month(), d.day(), t.hour(),
+                                    t.minute());
 }
 
 QString InstructionRappelSauvegarde(const EtatSauvegarde& etat, const QDate& aujourdhui) {
     if (!etat.dateDerniereSauvegarde.isValid())
         return QStringLiteral("Il est temps d'effectuer votre première copie de sauvegarde");
-    return QStringLiteral("Votre dernière copie de sauvegarde remonte à %1 jours").arg(JoursDepuisSauvegarde(etat, aujourdhui));
+    return QStringLiteral("Votre dernière copie de sauvegarde remonte à %1 jours")
+        .arg(JoursDepuisSauvegarde(etat, aujourdhui));
 }
 
 QString PiedRappelSauvegarde(const EtatSauvegarde& etat) {
     if (!etat.dateDerniereSauvegarde.isValid())
-        return QStringLiteral("Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa création le %1")
+        return QStringLiteral(
+                   "Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa création le %1")
             .arg(etat.dateCreation.date().toString(QStringLiteral("dd/MM/yyyy")));
     return QStringLiteral("La dernière sauvegarde de ce fichier date du %1 à %2")
         .arg(etat.dateDerniereSauvegarde.date().toString(QStringLiteral("dd/MM/yyyy")),

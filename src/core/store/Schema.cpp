@@ -117,7 +117,8 @@ const Table kTables[] = {
       {"Commentaire", "TEXT"}},
      nullptr},
     {"Paiements",
-     {{"CodePaiement", "INTEGER CONSTRAINT PK_Paiements PRIMARY KEY AUTOINCREMENT"}, {"LibellePaiement", "TEXT"}},
+     {{"CodePaiement", "INTEGER CONSTRAINT PK_Paiements PRIMARY KEY AUTOINCREMENT"},
+      {"LibellePaiement", "TEXT"}},
      nullptr},
     {"Categories",
      {{"CodeCategorie", "INTEGER CONSTRAINT PK_Categories PRIMARY KEY AUTOINCREMENT"},
@@ -311,15 +312,17 @@ const Categorie kCategories[] = {
     {2, "Autres recettes", {}},
 };
 
-const char* const kPaiements[] = {"Carte bancaire", "Chèque", "Espèces", "Prélèvement", "Virement",
-                                  "Dépôt", "Retrait", "TIP", "Remise de chèques"};
+const char* const kPaiements[] = {"Carte bancaire", "Chèque",  "Espèces", "Prélèvement",      "Virement",
+                                  "Dépôt",          "Retrait", "TIP",     "Remise de chèques"};
 
-QString texte(const char* utf8) { return QString::fromUtf8(utf8); }
+QString texte(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 void creeIndex(Database& db, const Index& index) {
     db.execute(QStringLiteral("CREATE %1INDEX \"%2.%3\" ON %2 (%4)%5")
-                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), texte(index.table), texte(index.nom),
-                        texte(index.colonnes),
+                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), texte(index.table),
+                        texte(index.nom), texte(index.colonnes),
                         index.condition ? QStringLiteral(" WHERE ") + texte(index.condition) : QString()));
 }
 
@@ -330,16 +333,18 @@ void creeTables(Database& db) {
             definitions << texte(c.nom) + QLatin1Char(' ') + texte(c.type);
         if (table.clePrimaire)
             definitions << texte(table.clePrimaire);
-        db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(texte(table.nom), definitions.join(QStringLiteral(", "))));
+        db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(texte(table.nom), definitions.join(QStringLiteral(", "))));
     }
     for (const Index& index : kIndex)
         creeIndex(db, index);
 }
 
 void remplitDevises(Database& db) {
-    Statement devise = db.prepare("INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, "
-                                  "PositionSymbole, NombreDecimales) VALUES (:Code, :Libelle, :Zone, :Symbole, 0, "
-                                  ":Decimales)");
+    Statement devise =
+        db.prepare("INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, "
+                   "PositionSymbole, NombreDecimales) VALUES (:Code, :Libelle, :Zone, :Symbole, 0, "
+                   ":Decimales)");
     Statement taux = db.prepare("INSERT INTO Change (CodeDevise1, CodeDevise2, DateTaux, TauxChange) "
                                 "VALUES (:Devise1, :Devise2, :Date, :Taux)");
     const QString euro = QStringLiteral("EUR");
@@ -354,7 +359,11 @@ void remplitDevises(Database& db) {
         if (d.tauxDepuisEuro <= 0.0)
             continue;
         const QDate date = QDate::fromString(texte(d.dateTaux), Qt::ISODate);
-        taux.bind(":Devise1", euro).bind(":Devise2", code).bind(":Date", date).bind(":Taux", d.tauxDepuisEuro).exec();
+        taux.bind(":Devise1", euro)
+            .bind(":Devise2", code)
+            .bind(":Date", date)
+            .bind(":Taux", d.tauxDepuisEuro)
+            .exec();
         const double inverse = code == QLatin1String("FRF") ? 0.15244901723741 : 1.0 / d.tauxDepuisEuro;
         taux.bind(":Devise1", code).bind(":Devise2", euro).bind(":Date", date).bind(":Taux", inverse).exec();
     }
@@ -421,6 +430,7 @@ QStringList ColonnesTable(const QString& nom) {
 QList<DefinitionIndex> IndexNommes() {
     QList<DefinitionIndex> liste;
     for (const Index& index : kIndex)
-        liste.append({texte(index.table), texte(index.table) + QLatin1Char('.') + texte(index.nom), index.unique});
+        liste.append(
+            {texte(index.table), texte(index.table) + QLatin1Char('.') + texte(index.nom), index.unique});
     return liste;
 }

@@ -1,6 +1,7 @@
 #include "accounts/CadreGestionnaireComptes.h"
 
-TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent)
+    : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmGestionnaireComptes"));
 }
 

@@ -29,7 +29,8 @@ TfAPropos::TfAPropos(QWidget* parent) : TfAncModale(parent) {
     auto* version = new QLabel(QStringLiteral("Version 5.5"), this);
     version->setObjectName(QStringLiteral("lVersion"));
     textes->addWidget(version);
-    auto* description = new QLabel(QStringLiteral("Logiciel de gestion de comptes bancaires personnels"), this);
+    auto* description =
+        new QLabel(QStringLiteral("Logiciel de gestion de comptes bancaires personnels"), this);
     textes->addWidget(description);
     auto* editeur = new QLabel(QStringLiteral("Orbelle informatique"), this);
     editeur->setObjectName(QStringLiteral("lEditeur"));

@@ -13,7 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-static void initialiseRessourcesAide() { Q_INIT_RESOURCE(aide); }
+static void initialiseRessourcesAide() {
+    Q_INIT_RESOURCE(aide);
+}
 
 namespace {
 
@@ -64,11 +66,15 @@ const Sujet kIndex[] = {
     {"Tiers", "TiersListe"},
 };
 
-QString urlPage(const QString& nom) { return QStringLiteral("qrc:/aide/Html/%1.html").arg(nom); }
+QString urlPage(const QString& nom) {
+    return QStringLiteral("qrc:/aide/Html/%1.html").arg(nom);
+}
 
 } // namespace
 
-QString CheminAide() { return QStringLiteral(":/aide"); }
+QString CheminAide() {
+    return QStringLiteral(":/aide");
+}
 
 TfAide::TfAide(QWidget* parent) : QWidget(parent, Qt::Window) {
     initialiseRessourcesAide();
@@ -159,8 +165,9 @@ void TfAide::montrePage(const QString& nom) {
     if (QFile::exists(QStringLiteral(":/aide/Html/%1.html").arg(nom)))
         m_navigateur->setSource(QUrl(urlPage(nom)));
     else
-        m_navigateur->setHtml(QStringLiteral("<h2>Page introuvable</h2><p>La page d'aide « %1 » n'existe pas.</p>")
-                                  .arg(nom.toHtmlEscaped()));
+        m_navigateur->setHtml(
+            QStringLiteral("<h2>Page introuvable</h2><p>La page d'aide « %1 » n'existe pas.</p>")
+                .arg(nom.toHtmlEscaped()));
 }
 
 void TfAide::filtreIndex(const QString& texte) {
@@ -187,6 +194,12 @@ TfAide* montreAide() {
 
 } // namespace
 
-void AfficheAideSommaire() { montreAide()->montreSommaire(); }
-void AfficheAideIndex() { montreAide()->montreIndex(); }
-void AfficheAidePage(const QString& page) { montreAide()->montrePage(page); }
+void AfficheAideSommaire() {
+    montreAide()->montreSommaire();
+}
+void AfficheAideIndex() {
+    montreAide()->montreIndex();
+}
+void AfficheAidePage(const QString& page) {
+    montreAide()->montrePage(page);
+}

@@ -11,14 +11,17 @@
 #include <QShortcut>
 
 TfAncModale::TfAncModale(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     // A shortcut is seen before the focused control gets the key.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f1, &QShortcut::activated, this, &TfAncModale::aide);
 }
 
-int TfAncModale::execute() { return Repondeur::execute(*this); }
+int TfAncModale::execute() {
+    return Repondeur::execute(*this);
+}
 
 void TfAncModale::aide() {
     auto* bAide = findChild<QPushButton*>(QStringLiteral("bAide"));

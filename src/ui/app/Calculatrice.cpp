@@ -13,7 +13,8 @@ void LanceCalculatrice() {
         if (QProcess::startDetached(programme, {}))
             return;
     }
-    MessageErreur(QStringLiteral("Calculatrice"), QStringLiteral("Aucune calculatrice n'a pu être lancée"),
-                  QStringLiteral("Trevalis utilise la calculatrice du système (gnome-calculator, kcalc, galculator "
-                                 "ou xcalc). Installez l'une d'elles puis relancez la commande."));
+    MessageErreur(
+        QStringLiteral("Calculatrice"), QStringLiteral("Aucune calculatrice n'a pu être lancée"),
+        QStringLiteral("Trevalis utilise la calculatrice du système (gnome-calculator, kcalc, galculator "
+                       "ou xcalc). Installez l'une d'elles puis relancez la commande."));
 }

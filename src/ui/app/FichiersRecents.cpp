@@ -4,7 +4,9 @@
 
 namespace {
 const QString kCle = QStringLiteral("MRU_Folders");
-QString nomValeur(int rang) { return QStringLiteral("MRU%1").arg(rang); }
+QString nomValeur(int rang) {
+    return QStringLiteral("MRU%1").arg(rang);
+}
 } // namespace
 
 void TListeFichiersRecents::Charge() {
@@ -18,7 +20,8 @@ void TListeFichiersRecents::Charge() {
 
 void TListeFichiersRecents::Enregistre() const {
     for (int rang = 1; rang <= Maximum; ++rang)
-        EcritRegistreTexte(kCle, nomValeur(rang), rang <= m_chemins.size() ? m_chemins.at(rang - 1) : QString());
+        EcritRegistreTexte(kCle, nomValeur(rang),
+                           rang <= m_chemins.size() ? m_chemins.at(rang - 1) : QString());
 }
 
 void TListeFichiersRecents::Ajoute(const QString& chemin) {

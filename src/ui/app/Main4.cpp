@@ -147,13 +147,15 @@ void TfMain4::creeBarreEtat() {
 }
 
 void TfMain4::actualiseDate() {
-    const QString date = QLocale(QLocale::French, QLocale::France).toString(m_horloge.aujourdhui(), QLocale::LongFormat);
+    const QString date =
+        QLocale(QLocale::French, QLocale::France).toString(m_horloge.aujourdhui(), QLocale::LongFormat);
     m_lDateJour->setText(MajusculeInitiale(date) + QStringLiteral("  "));
 }
 
 void TfMain4::actualiseTitre() {
-    setWindowTitle(m_dossier.estOuvert() ? m_dossier.DonneNomFichier() + QStringLiteral(" - ") + TitreProgramme()
-                                         : TitreProgramme());
+    setWindowTitle(m_dossier.estOuvert()
+                       ? m_dossier.DonneNomFichier() + QStringLiteral(" - ") + TitreProgramme()
+                       : TitreProgramme());
 }
 
 void TfMain4::annonce(const QString& texte) {
@@ -250,9 +252,10 @@ void TfMain4::ouvreDossierDemarrage() {
 }
 
 void TfMain4::afficheFichierIntrouvable(const QString& chemin) {
-    MessageErreur(QStringLiteral("Ouvrir un fichier"), QStringLiteral("Le fichier '%1' n'a pas été trouvé").arg(chemin),
-                  QStringLiteral("Vérifiez que ce fichier existe bien, que son nom et son chemin soient corrects et "
-                                 "que son support, s'il s'agit d'une clé USB par exemple, n'est pas déconnecté."));
+    MessageErreur(
+        QStringLiteral("Ouvrir un fichier"), QStringLiteral("Le fichier '%1' n'a pas été trouvé").arg(chemin),
+        QStringLiteral("Vérifiez que ce fichier existe bien, que son nom et son chemin soient corrects et "
+                       "que son support, s'il s'agit d'une clé USB par exemple, n'est pas déconnecté."));
 }
 
 void TfMain4::closeEvent(QCloseEvent* event) {

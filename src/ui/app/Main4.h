@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-
 #include <functional>
 
 class QAction;
@@ -42,7 +41,8 @@ public:
 
     // What the deferred start-up step does once the window has been painted: the splash to close
     // after `delaiSplashMs`, then the dossier named first in `arguments` or the open dialog.
-    void FixeDemarrage(const QStringList& arguments, QSplashScreen* splash = nullptr, int delaiSplashMs = 2000);
+    void FixeDemarrage(const QStringList& arguments, QSplashScreen* splash = nullptr,
+                       int delaiSplashMs = 2000);
     // The deferred start-up step (posted when the window is first shown).
     void DemarrageDiffere();
 
@@ -145,8 +145,8 @@ private:
     QMenu* m_menuAide = nullptr;
     QActionGroup* m_groupePages = nullptr;
     QHash<QString, QAction*> m_actions;
-    QList<QAction*> m_actionsDossier;   // need an open dossier
-    QList<QAction*> m_actionsAVenir;    // their command is not available yet: kept disabled
+    QList<QAction*> m_actionsDossier; // need an open dossier
+    QList<QAction*> m_actionsAVenir;  // their command is not available yet: kept disabled
 
     QWidget* m_pHaut = nullptr;
     QLabel* m_lTitre = nullptr;

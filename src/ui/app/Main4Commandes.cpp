@@ -1,10 +1,9 @@
 // The command table of the main window: menus, actions, navigation toolbar and page cycle.
-#include "app/Main4.h"
-
 #include "app/APropos.h"
 #include "app/Aide.h"
-#include "app/Calculatrice.h"
 #include "app/CadrePage.h"
+#include "app/Calculatrice.h"
+#include "app/Main4.h"
 #include "app/MsgDlg.h"
 #include "app/Res.h"
 #include "lists/OutilsListes.h"
@@ -79,7 +78,8 @@ void TfMain4::creeCommandes() {
     // &Fichier
     m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
                          QStringLiteral("Gérer le fichier Trevalis"));
-    QAction* a = commande("aFichierNouveau", QStringLiteral("Nouveau..."), QStringLiteral("Créer un nouveau fichier Trevalis"));
+    QAction* a = commande("aFichierNouveau", QStringLiteral("Nouveau..."),
+                          QStringLiteral("Créer un nouveau fichier Trevalis"));
     connecte(a, [this] { commandeNouveau(); });
     m_menuFichier->addAction(a);
     a = commande("aFichierOuvrir", QStringLiteral("Ouvrir..."), QStringLiteral("Ouvrir un fichier Trevalis"));
@@ -98,16 +98,18 @@ void TfMain4::creeCommandes() {
     connecte(a, [this] { commandeMotPasse(); });
     m_menuFichier->addAction(a);
     m_actionsDossier << a;
-    a = commande("aFichierSauvegarder", QStringLiteral("Sauvegarder le fichier..."),
-                 QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
+    a = commande(
+        "aFichierSauvegarder", QStringLiteral("Sauvegarder le fichier..."),
+        QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
     connecte(a, [this] { commandeSauvegarder(); });
     m_menuFichier->addAction(a);
     m_actionsDossier << a;
 
     QMenu* reparer = sousMenu(m_menuFichier, "tbxsReparer", QStringLiteral("&Réparer le fichier"),
                               QStringLiteral("Réparer le fichier en cours"));
-    a = commande("aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
-                 QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"));
+    a = commande(
+        "aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
+        QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"));
     connecte(a, [this] { commandeActualiserOperations(); });
     reparer->addAction(a);
     m_actionsDossier << a;
@@ -146,7 +148,8 @@ void TfMain4::creeCommandes() {
     m_menuFichier->addAction(a);
 
     // &Page, in the navigation cycle.
-    m_menuPage = menu(m_barreMenus, "tbxsPage", QStringLiteral("&Page"), QStringLiteral("Choisir la page à afficher"));
+    m_menuPage =
+        menu(m_barreMenus, "tbxsPage", QStringLiteral("&Page"), QStringLiteral("Choisir la page à afficher"));
     m_groupePages = new QActionGroup(this);
     m_groupePages->setExclusive(true);
     const struct {
@@ -160,20 +163,22 @@ void TfMain4::creeCommandes() {
         QRgb couleur;
         QRgb couleurTitre;
     } pages[] = {
-        {"aPageTableauBord", "Tableau de bord", "Tableau de bord", "Tableau de bord de synthèse de vos finances",
-         Qt::Key_1, ImageRes::TableauBord, "Tableau de bord  ", 0x1658A9, 0x1A6ACC},
-        {"aPageGestionnaireComptes", "Comptes", "Comptes", "Gestionnaire de comptes", Qt::Key_2, ImageRes::Comptes,
-         "Gestionnaire de comptes  ", 0x5D5D5D, 0x6F6F6F},
-        {"aPageLivreComptes", "Livre de comptes", "Livre de comptes", "Livre de comptes pour saisir vos opérations",
-         Qt::Key_3, ImageRes::LivreComptes, "Livre de comptes  ", 0x006400, 0x007500},
-        {"aPageEcheancier", "Echéancier", "Echéancier", "Echéancier des paiements", Qt::Key_4, ImageRes::Echeancier,
-         "Echéancier des paiements  ", 0xFDBE02, 0xFDCA31},
+        {"aPageTableauBord", "Tableau de bord", "Tableau de bord",
+         "Tableau de bord de synthèse de vos finances", Qt::Key_1, ImageRes::TableauBord, "Tableau de bord  ",
+         0x1658A9, 0x1A6ACC},
+        {"aPageGestionnaireComptes", "Comptes", "Comptes", "Gestionnaire de comptes", Qt::Key_2,
+         ImageRes::Comptes, "Gestionnaire de comptes  ", 0x5D5D5D, 0x6F6F6F},
+        {"aPageLivreComptes", "Livre de comptes", "Livre de comptes",
+         "Livre de comptes pour saisir vos opérations", Qt::Key_3, ImageRes::LivreComptes,
+         "Livre de comptes  ", 0x006400, 0x007500},
+        {"aPageEcheancier", "Echéancier", "Echéancier", "Echéancier des paiements", Qt::Key_4,
+         ImageRes::Echeancier, "Echéancier des paiements  ", 0xFDBE02, 0xFDCA31},
         {"aPageBudgets", "Suivi budgétaire", "Budget", "Suivi budgétaire", Qt::Key_5, ImageRes::Budgets,
          "Suivi budgétaire  ", 0x0080C0, 0x0091D7},
         {"aPageEmprunts", "Emprunts", "Emprunts", "Calcul d'emprunts", Qt::Key_7, ImageRes::Emprunts,
          "Suivi des emprunts  ", 0xB30000, 0xCE0000},
-        {"aPageTaches", "Tâches planifiées", "Tâches", "Liste des tâches à effectuer", Qt::Key_8, ImageRes::Taches,
-         "Tâches planifiées  ", 0x800080, 0x9D009D},
+        {"aPageTaches", "Tâches planifiées", "Tâches", "Liste des tâches à effectuer", Qt::Key_8,
+         ImageRes::Taches, "Tâches planifiées  ", 0x800080, 0x9D009D},
     };
     for (const auto& p : pages) {
         a = commande(p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
@@ -193,7 +198,8 @@ void TfMain4::creeCommandes() {
                                    QStringLiteral("Page précédente"));
     precedente->setIcon(IconePetite(ImageRes::PagePrecedente));
     connecte(precedente, [this] { pageVoisine(-1); });
-    QAction* suivante = commande("aPagePageSuivante", QStringLiteral("Page &suivante"), QStringLiteral("Page suivante"));
+    QAction* suivante =
+        commande("aPagePageSuivante", QStringLiteral("Page &suivante"), QStringLiteral("Page suivante"));
     suivante->setIcon(IconePetite(ImageRes::PageSuivante));
     connecte(suivante, [this] { pageVoisine(1); });
     m_menuPage->addAction(precedente);
@@ -213,15 +219,16 @@ void TfMain4::creeCommandes() {
         {"aOutilsCategories", "Liste des catégories...",
          "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C,
          OuvreListeCategories},
-        {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers", Qt::ALT | Qt::Key_T,
-         OuvreListeTiers},
+        {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers",
+         Qt::ALT | Qt::Key_T, OuvreListeTiers},
         {"aOutilsModesPaiements", "Liste des modes de paiement...",
          "Ajouter, modifier ou supprimer des modes de paiement", Qt::ALT | Qt::Key_M, OuvreListePaiements},
         {"aOutilsDevises", "Devises et taux de change...", "Gérer les devises et leur taux de change",
          Qt::ALT | Qt::Key_D, OuvreListeDevises},
     };
     for (const auto& l : listes) {
-        a = commande(l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil), QKeySequence(l.raccourci));
+        a = commande(l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil),
+                     QKeySequence(l.raccourci));
         // The lists feed every page: all of them reload once the dialog is closed.
         connecte(a, [this, ouvre = l.ouvre] {
             ouvre(m_dossier, this);
@@ -231,8 +238,8 @@ void TfMain4::creeCommandes() {
         m_actionsDossier << a;
     }
     m_menuOutils->addSeparator();
-    a = commande("aOutilsCalculatrice", QStringLiteral("Calculatrice"), QStringLiteral("Afficher la calculatrice"),
-                 QKeySequence(Qt::Key_F12));
+    a = commande("aOutilsCalculatrice", QStringLiteral("Calculatrice"),
+                 QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F12));
     connecte(a, [] { LanceCalculatrice(); });
     m_menuOutils->addAction(a);
     m_menuOutils->addSeparator();
@@ -251,14 +258,17 @@ void TfMain4::creeCommandes() {
         const char* conseil;
         bool separateur;
     } etats[] = {
-        {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée", false},
+        {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
+         false},
         {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
          "Edition de l'évolution des soldes des comptes dans le temps", false},
         {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true},
-        {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers", false},
+        {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers",
+         false},
         {"aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
          "Edition des opérations par mode de paiement", false},
-        {"aResultatsOperationsCategorie", "Opérations par catégorie...", "Edition des opérations par catégorie", false},
+        {"aResultatsOperationsCategorie", "Opérations par catégorie...",
+         "Edition des opérations par catégorie", false},
         {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true},
         {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
          "Edition du tableau d'amortissement d'un emprunt", false},
@@ -282,7 +292,8 @@ void TfMain4::creeCommandes() {
     }
 
     // &?
-    m_menuAide = menu(m_barreMenus, "tbxsAide", QStringLiteral("&?"), QStringLiteral("Aide en ligne et support technique"));
+    m_menuAide = menu(m_barreMenus, "tbxsAide", QStringLiteral("&?"),
+                      QStringLiteral("Aide en ligne et support technique"));
     a = commande("aAideIndex", QStringLiteral("Index de l'aide"), QString(), QKeySequence(Qt::Key_F1));
     connecte(a, [] { AfficheAideSommaire(); });
     m_menuAide->addAction(a);
@@ -329,7 +340,8 @@ void TfMain4::creeCommandes() {
     auto* ligne = qobject_cast<QHBoxLayout*>(m_pHaut->layout());
     for (QAction* action : {precedente, suivante}) {
         auto* b = new QToolButton(m_pHaut);
-        b->setObjectName(action == precedente ? QStringLiteral("bPagePrecedente") : QStringLiteral("bPageSuivante"));
+        b->setObjectName(action == precedente ? QStringLiteral("bPagePrecedente")
+                                              : QStringLiteral("bPageSuivante"));
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
@@ -381,14 +393,18 @@ void TfMain4::pageVoisine(int pas) {
     montrePage((m_pageCourante + pas + nombre) % nombre);
 }
 
-TCadrePage* TfMain4::pageVisible() const { return m_pageCourante >= 0 ? m_pages[m_pageCourante].cadre : nullptr; }
+TCadrePage* TfMain4::pageVisible() const {
+    return m_pageCourante >= 0 ? m_pages[m_pageCourante].cadre : nullptr;
+}
 
 void TfMain4::ouvreLien(const QString& cle) {
-    const QSettings liens(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Mirabelt.web")),
-                          QSettings::IniFormat);
+    const QSettings liens(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Mirabelt.web")),
+        QSettings::IniFormat);
     const QString adresse = liens.value(QStringLiteral("Internet/") + cle).toString();
     if (cle == QLatin1String("Email"))
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Logiciel Trevalis")));
+        QDesktopServices::openUrl(
+            QUrl(QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Logiciel Trevalis")));
     else
         QDesktopServices::openUrl(QUrl(adresse));
 }

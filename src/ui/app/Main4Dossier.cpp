@@ -1,12 +1,11 @@
 // The dossier commands of the main window: new, open, recent files, close, password, backup,
 // maintenance and preferences, over the core's dossier lifecycle.
-#include "app/Main4.h"
-
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/CadrePage.h"
+#include "app/Main4.h"
 #include "app/MsgDlg.h"
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
@@ -38,14 +37,17 @@ namespace {
 enum IndexPage { TableauBord, GestionnaireComptes, LivreComptes, Echeancier, Budgets, Emprunts, Taches };
 
 const QString kFiltre = QStringLiteral("Fichier Trevalis (*.tvd)");
-const QString kTexteSauvegarde = QStringLiteral(
-    "Il est fortement recommandé d'effectuer des copies de sauvegardes régulières de votre fichier de données sur "
-    "un autre disque dur ou sur une clé USB de façon à ne pas perdre vos données en cas de problème sur votre "
-    "ordinateur.");
-const QString kDetailsSauvegarde = QStringLiteral(
-    "Une sauvegarde consiste simplement à copier votre fichier de données sous un autre nom et de préférence sur un "
-    "autre disque que votre disque de travail actuel. En cas de nécessité, il vous suffira d'ouvrir cette copie de "
-    "sauvegarde comme un fichier Trevalis normal pour récupérer vos données. ");
+const QString kTexteSauvegarde = QStringLiteral("Il est fortement recommandé d'effectuer des copies de "
+                                                "sauvegardes régulières de votre fichier de données sur "
+                                                "un autre disque dur ou sur une clé USB de façon à ne pas "
+                                                "perdre vos données en cas de problème sur votre "
+                                                "ordinateur.");
+const QString kDetailsSauvegarde =
+    QStringLiteral("Une sauvegarde consiste simplement à copier votre fichier de données sous un autre nom "
+                   "et de préférence sur un "
+                   "autre disque que votre disque de travail actuel. En cas de nécessité, il vous suffira "
+                   "d'ouvrir cette copie de "
+                   "sauvegarde comme un fichier Trevalis normal pour récupérer vos données. ");
 
 // Runs `fin` when the scope ends, also through an exception.
 template <typename F> class Finalement {
@@ -77,12 +79,14 @@ void TfMain4::creePages() {
     m_pages[Emprunts].cadre = new TfrmEmprunts(m_dossier, m_pCadre);
     m_pages[Taches].cadre = new TfrmTaches(m_dossier, m_pCadre);
     m_pages[Budgets].cadre = new TfrmBudgets(m_dossier, m_pCadre);
-    for (const IndexPage i : {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets})
+    for (const IndexPage i :
+         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets})
         m_pCadre->addWidget(m_pages[i].cadre);
 }
 
 void TfMain4::detruitPages() {
-    for (const IndexPage i : {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets}) {
+    for (const IndexPage i :
+         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets}) {
         delete m_pages[i].cadre;
         m_pages[i].cadre = nullptr;
     }
@@ -90,7 +94,8 @@ void TfMain4::detruitPages() {
 }
 
 void TfMain4::RafraichitPages() {
-    for (const IndexPage i : {TableauBord, GestionnaireComptes, LivreComptes, Echeancier, Emprunts, Taches, Budgets})
+    for (const IndexPage i :
+         {TableauBord, GestionnaireComptes, LivreComptes, Echeancier, Emprunts, Taches, Budgets})
         if (m_pages[i].cadre)
             m_pages[i].cadre->Rafraichit();
 }
@@ -234,7 +239,8 @@ void TfMain4::enregistreBarres() {
 }
 
 void TfMain4::restaureBarres() {
-    const QString disposition = LitRegistreTexte(QStringLiteral("Toolbars"), QStringLiteral("Disposition"), QString());
+    const QString disposition =
+        LitRegistreTexte(QStringLiteral("Toolbars"), QStringLiteral("Disposition"), QString());
     if (disposition.isEmpty())
         return;
     restoreState(QByteArray::fromBase64(disposition.toLatin1()));
@@ -266,24 +272,26 @@ void TfMain4::commandeNouveau() {
     if (!OuvreFichier(chemin))
         return;
     RetientDossierParDefaut(chemin);
-    if (QuestionOuiNon(QStringLiteral("Ajouter un mot de passe"),
-                       QStringLiteral("Voulez-vous protéger l'accès à ce fichier par un mot de passe ?"),
-                       QStringLiteral("Pour des raisons de confidentialité, il vous est recommandé de protéger l'accès "
-                                      "à vos données par un mot de passe. Souhaitez-vous ajouter immédiatement un mot "
-                                      "de passe à votre fichier. Vous pourrez ajouter, modifier ou supprimer ce mot de "
-                                      "passe plus tard."),
-                       IconeTache::Avertissement,
-                       QStringLiteral("Ne laissez pas votre mot de passe inscrit sur un document proche de votre "
-                                      "ordinateur. Il est recommandé de le modifier régulièrement")) ==
+    if (QuestionOuiNon(
+            QStringLiteral("Ajouter un mot de passe"),
+            QStringLiteral("Voulez-vous protéger l'accès à ce fichier par un mot de passe ?"),
+            QStringLiteral("Pour des raisons de confidentialité, il vous est recommandé de protéger l'accès "
+                           "à vos données par un mot de passe. Souhaitez-vous ajouter immédiatement un mot "
+                           "de passe à votre fichier. Vous pourrez ajouter, modifier ou supprimer ce mot de "
+                           "passe plus tard."),
+            IconeTache::Avertissement,
+            QStringLiteral("Ne laissez pas votre mot de passe inscrit sur un document proche de votre "
+                           "ordinateur. Il est recommandé de le modifier régulièrement")) ==
         QDialogButtonBox::Yes)
         commandeMotPasse();
     if (!m_dossier.estOuvert())
         return;
-    if (QuestionOuiNon(QStringLiteral("Créer votre premier compte"),
-                       QStringLiteral("Aucun compte n'a été créé dans ce fichier. Souhaitez-vous créer votre premier "
-                                      "compte maintenant ?"),
-                       QStringLiteral("Les comptes sont des éléments nécessaires pour l'utilisation du logiciel "
-                                      "puisqu'ils permettent d'y enregistrer les opérations bancaires.")) ==
+    if (QuestionOuiNon(
+            QStringLiteral("Créer votre premier compte"),
+            QStringLiteral("Aucun compte n'a été créé dans ce fichier. Souhaitez-vous créer votre premier "
+                           "compte maintenant ?"),
+            QStringLiteral("Les comptes sont des éléments nécessaires pour l'utilisation du logiciel "
+                           "puisqu'ils permettent d'y enregistrer les opérations bancaires.")) ==
         QDialogButtonBox::Yes)
         montrePage(GestionnaireComptes);
 }
@@ -327,7 +335,8 @@ QString TfMain4::RappelSauvegarde() {
     dialogue.setWindowTitle(QStringLiteral("Rappel de copie de sauvegarde"));
     dialogue.setIcone(IconeTache::Question);
     dialogue.setInstruction(InstructionRappelSauvegarde(etat, m_horloge.aujourdhui()));
-    dialogue.setTexte(kTexteSauvegarde + QStringLiteral(" Souhaitez-vous effectuer une copie de sauvegarde maintenant ?"));
+    dialogue.setTexte(kTexteSauvegarde +
+                      QStringLiteral(" Souhaitez-vous effectuer une copie de sauvegarde maintenant ?"));
     dialogue.ajouteChoix(QStringLiteral("Oui, je veux effectuer une copie de sauvegarde maintenant"));
     dialogue.ajouteChoix(QStringLiteral("Non, j'effectuerai cette copie de sauvegarde plus tard"));
     dialogue.setChoix(0);
@@ -335,7 +344,8 @@ QString TfMain4::RappelSauvegarde() {
     dialogue.setDetails(kDetailsSauvegarde);
     dialogue.setPied(IconeTache::Avertissement, PiedRappelSauvegarde(etat));
     dialogue.setBoutons(QDialogButtonBox::Ok);
-    const bool valide = dialogue.executeTache() == QDialogButtonBox::Ok && dialogue.result() != QDialog::Rejected;
+    const bool valide =
+        dialogue.executeTache() == QDialogButtonBox::Ok && dialogue.result() != QDialog::Rejected;
     if (dialogue.verificationCochee())
         preferences.sauvegardeRappel = false;
     if (valide && dialogue.choixSelectionne() == 0)
@@ -358,10 +368,11 @@ QString TfMain4::CopieSauvegarde() {
         return QString();
     // Writing the copy over the open dossier would replace the file under its own connection.
     if (memeFichier(chemin, m_dossier.chemin())) {
-        MessageErreur(QStringLiteral("Effectuer une copie de sauvegarde"),
-                      QStringLiteral("La copie de sauvegarde ne peut pas remplacer le fichier ouvert"),
-                      QStringLiteral("Choisissez un autre nom ou un autre emplacement pour la copie de sauvegarde, de "
-                                     "préférence sur un autre disque ou sur une clé USB."));
+        MessageErreur(
+            QStringLiteral("Effectuer une copie de sauvegarde"),
+            QStringLiteral("La copie de sauvegarde ne peut pas remplacer le fichier ouvert"),
+            QStringLiteral("Choisissez un autre nom ou un autre emplacement pour la copie de sauvegarde, de "
+                           "préférence sur un autre disque ou sur une clé USB."));
         return QString();
     }
     m_etatAvantCopie = m_dossier.DonneEtatSauvegarde();
@@ -381,13 +392,15 @@ void TfMain4::commandeSauvegarder() {
     dialogue.setDetails(kDetailsSauvegarde);
     dialogue.setBoutons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     if (preferences.sauvegardeRappel) {
-        dialogue.setPied(IconeTache::Information,
-                         QStringLiteral("Le rappel de sauvegarde automatique est activé pour votre fichier de données. "
-                                        "Le logiciel vous proposera d'effectuer une sauvegarde dans %1 jours.")
-                             .arg(JoursAvantRappel(etat, preferences.sauvegardeDelai, m_horloge.aujourdhui())));
+        dialogue.setPied(
+            IconeTache::Information,
+            QStringLiteral("Le rappel de sauvegarde automatique est activé pour votre fichier de données. "
+                           "Le logiciel vous proposera d'effectuer une sauvegarde dans %1 jours.")
+                .arg(JoursAvantRappel(etat, preferences.sauvegardeDelai, m_horloge.aujourdhui())));
     } else {
         dialogue.setPied(IconeTache::Avertissement, PiedRappelSauvegarde(etat));
-        dialogue.setVerification(QStringLiteral("Activer le rappel de sauvegarde automatique tous les 30 jours"));
+        dialogue.setVerification(
+            QStringLiteral("Activer le rappel de sauvegarde automatique tous les 30 jours"));
     }
     const bool ok = dialogue.executeTache() == QDialogButtonBox::Ok;
     if (dialogue.verificationCochee()) {
@@ -468,10 +481,11 @@ void TfMain4::commandeEntretien(bool reparation) {
         return;
     }
     if (!m_dossier.RepareFichier())
-        MessageAvertissement(QStringLiteral("Réparer le fichier"), QStringLiteral("Le fichier n'a pas pu être réparé"),
-                             QStringLiteral("Votre fichier a été laissé tel qu'il était et reste ouvert. Ouvrez une "
-                                            "copie de sauvegarde récente si certaines données ne peuvent plus être "
-                                            "lues."));
+        MessageAvertissement(
+            QStringLiteral("Réparer le fichier"), QStringLiteral("Le fichier n'a pas pu être réparé"),
+            QStringLiteral("Votre fichier a été laissé tel qu'il était et reste ouvert. Ouvrez une "
+                           "copie de sauvegarde récente si certaines données ne peuvent plus être "
+                           "lues."));
 }
 
 void TfMain4::commandePreferences() {

@@ -8,8 +8,9 @@
 namespace {
 
 QDialogButtonBox::StandardButton montre(IconeTache icone, QDialogButtonBox::StandardButtons boutons,
-                                        const QString& titre, const QString& instruction, const QString& texte,
-                                        IconeTache iconePied, const QString& pied, const QString& details) {
+                                        const QString& titre, const QString& instruction,
+                                        const QString& texte, IconeTache iconePied, const QString& pied,
+                                        const QString& details) {
     TaskDialog dialogue(FenetreProprietaire());
     dialogue.setWindowTitle(titre);
     dialogue.setIcone(icone);
@@ -51,33 +52,38 @@ QWidget* FenetreProprietaire() {
 }
 
 QDialogButtonBox::StandardButton MessageAvertissement(const QString& titre, const QString& instruction,
-                                                      const QString& texte, IconeTache icone, const QString& pied,
-                                                      const QString& details) {
-    return montre(IconeTache::Avertissement, QDialogButtonBox::Ok, titre, instruction, texte, icone, pied, details);
+                                                      const QString& texte, IconeTache icone,
+                                                      const QString& pied, const QString& details) {
+    return montre(IconeTache::Avertissement, QDialogButtonBox::Ok, titre, instruction, texte, icone, pied,
+                  details);
 }
 
-QDialogButtonBox::StandardButton MessageErreur(const QString& titre, const QString& instruction, const QString& texte,
-                                               IconeTache icone, const QString& pied, const QString& details) {
+QDialogButtonBox::StandardButton MessageErreur(const QString& titre, const QString& instruction,
+                                               const QString& texte, IconeTache icone, const QString& pied,
+                                               const QString& details) {
     return montre(IconeTache::Erreur, QDialogButtonBox::Ok, titre, instruction, texte, icone, pied, details);
 }
 
 QDialogButtonBox::StandardButton MessageInformation(const QString& titre, const QString& instruction,
-                                                    const QString& texte, IconeTache icone, const QString& pied,
-                                                    const QString& details) {
-    return montre(IconeTache::Information, QDialogButtonBox::Ok, titre, instruction, texte, icone, pied, details);
+                                                    const QString& texte, IconeTache icone,
+                                                    const QString& pied, const QString& details) {
+    return montre(IconeTache::Information, QDialogButtonBox::Ok, titre, instruction, texte, icone, pied,
+                  details);
 }
 
-QDialogButtonBox::StandardButton QuestionOuiNon(const QString& titre, const QString& instruction, const QString& texte,
-                                                IconeTache icone, const QString& pied, const QString& details) {
-    return montre(IconeTache::Question, QDialogButtonBox::Yes | QDialogButtonBox::No, titre, instruction, texte, icone,
-                  pied, details);
+QDialogButtonBox::StandardButton QuestionOuiNon(const QString& titre, const QString& instruction,
+                                                const QString& texte, IconeTache icone, const QString& pied,
+                                                const QString& details) {
+    return montre(IconeTache::Question, QDialogButtonBox::Yes | QDialogButtonBox::No, titre, instruction,
+                  texte, icone, pied, details);
 }
 
 QDialogButtonBox::StandardButton QuestionOuiNonAnnuler(const QString& titre, const QString& instruction,
-                                                       const QString& texte, IconeTache icone, const QString& pied,
-                                                       const QString& details) {
-    return montre(IconeTache::Question, QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel, titre,
-                  instruction, texte, icone, pied, details);
+                                                       const QString& texte, IconeTache icone,
+                                                       const QString& pied, const QString& details) {
+    return montre(IconeTache::Question,
+                  QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel, titre, instruction,
+                  texte, icone, pied, details);
 }
 
 QDialogButtonBox::StandardButton MessageAvertissement(const ContenuMessage& m) {
@@ -97,9 +103,10 @@ QDialogButtonBox::StandardButton QuestionOuiNon(const ContenuMessage& m) {
 }
 
 void AfficheErreurBase(const DbError& erreur) {
-    MessageErreur(QStringLiteral("Trevalis"), QStringLiteral("Une erreur est survenue dans le fichier de données"),
-                  erreur.message(), IconeTache::Information,
-                  QStringLiteral("La commande a été interrompue : les données de votre fichier sont restées telles "
-                                 "qu'elles étaient avant son lancement."),
-                  QStringLiteral("Code d'erreur du moteur de base de données : %1").arg(erreur.code()));
+    MessageErreur(
+        QStringLiteral("Trevalis"), QStringLiteral("Une erreur est survenue dans le fichier de données"),
+        erreur.message(), IconeTache::Information,
+        QStringLiteral("La commande a été interrompue : les données de votre fichier sont restées telles "
+                       "qu'elles étaient avant son lancement."),
+        QStringLiteral("Code d'erreur du moteur de base de données : %1").arg(erreur.code()));
 }

@@ -11,21 +11,28 @@ class DbError;
 // active window (the main window when none is) and gives the button pressed. Details start
 // shown. Arguments in order: title, instruction, text, footer icon, footer text, details.
 QDialogButtonBox::StandardButton MessageAvertissement(const QString& titre, const QString& instruction,
-                                                      const QString& texte, IconeTache iconePied = IconeTache::Aucune,
+                                                      const QString& texte,
+                                                      IconeTache iconePied = IconeTache::Aucune,
                                                       const QString& pied = QString(),
                                                       const QString& details = QString());
-QDialogButtonBox::StandardButton MessageErreur(const QString& titre, const QString& instruction, const QString& texte,
+QDialogButtonBox::StandardButton MessageErreur(const QString& titre, const QString& instruction,
+                                               const QString& texte,
                                                IconeTache iconePied = IconeTache::Aucune,
-                                               const QString& pied = QString(), const QString& details = QString());
+                                               const QString& pied = QString(),
+                                               const QString& details = QString());
 QDialogButtonBox::StandardButton MessageInformation(const QString& titre, const QString& instruction,
-                                                    const QString& texte, IconeTache iconePied = IconeTache::Aucune,
+                                                    const QString& texte,
+                                                    IconeTache iconePied = IconeTache::Aucune,
                                                     const QString& pied = QString(),
                                                     const QString& details = QString());
-QDialogButtonBox::StandardButton QuestionOuiNon(const QString& titre, const QString& instruction, const QString& texte,
+QDialogButtonBox::StandardButton QuestionOuiNon(const QString& titre, const QString& instruction,
+                                                const QString& texte,
                                                 IconeTache iconePied = IconeTache::Aucune,
-                                                const QString& pied = QString(), const QString& details = QString());
+                                                const QString& pied = QString(),
+                                                const QString& details = QString());
 QDialogButtonBox::StandardButton QuestionOuiNonAnnuler(const QString& titre, const QString& instruction,
-                                                       const QString& texte, IconeTache iconePied = IconeTache::Aucune,
+                                                       const QString& texte,
+                                                       IconeTache iconePied = IconeTache::Aucune,
                                                        const QString& pied = QString(),
                                                        const QString& details = QString());
 

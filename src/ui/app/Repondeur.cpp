@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFileDialog>
-
 #include <utility>
 
 namespace {
@@ -31,7 +30,8 @@ QString demandeFichier(QWidget* parent, const DemandeFichier& demande) {
     if (repondeurFichier())
         return repondeurFichier()(demande);
     QFileDialog dialogue(parent, demande.titre, demande.repertoire, demande.filtre);
-    dialogue.setObjectName(demande.enregistrement ? QStringLiteral("sdFichier") : QStringLiteral("odFichier"));
+    dialogue.setObjectName(demande.enregistrement ? QStringLiteral("sdFichier")
+                                                  : QStringLiteral("odFichier"));
     if (demande.enregistrement) {
         dialogue.setAcceptMode(QFileDialog::AcceptSave);
         dialogue.setFileMode(QFileDialog::AnyFile);

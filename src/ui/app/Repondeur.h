@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QDialog;
@@ -11,10 +10,10 @@ class QWidget;
 struct DemandeFichier {
     bool enregistrement = false;
     QString titre;
-    QString repertoire;  // folder shown first
-    QString nomPropose;  // file name proposed (save only)
-    QString filtre;      // "Fichier Trevalis (*.tvd)"
-    QString suffixe;     // default extension, without the dot
+    QString repertoire; // folder shown first
+    QString nomPropose; // file name proposed (save only)
+    QString filtre;     // "Fichier Trevalis (*.tvd)"
+    QString suffixe;    // default extension, without the dot
 };
 
 // Every modal dialog and file dialog of the program goes through here, so that a test or the

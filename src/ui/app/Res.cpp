@@ -111,5 +111,9 @@ QIcon icone(int index, int taille) {
 
 } // namespace
 
-QIcon IconePetite(int index) { return icone(index, 16); }
-QIcon IconeGrande(int index) { return icone(index, 32); }
+QIcon IconePetite(int index) {
+    return icone(index, 16);
+}
+QIcon IconeGrande(int index) {
+    return icone(index, 32);
+}

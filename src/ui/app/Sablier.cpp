@@ -13,4 +13,6 @@ CompteurSablier& CompteurSablierApplication() {
     return compteur;
 }
 
-void Sablier(bool occupe) { CompteurSablierApplication().Sablier(occupe); }
+void Sablier(bool occupe) {
+    CompteurSablierApplication().Sablier(occupe);
+}

@@ -34,7 +34,9 @@ QPixmap imageDemarrage() {
 
 } // namespace
 
-QString TitreProgramme() { return QStringLiteral("Trevalis 5.5"); }
+QString TitreProgramme() {
+    return QStringLiteral("Trevalis 5.5");
+}
 
 TfSplashScreen::TfSplashScreen() : QSplashScreen(imageDemarrage()) {
     setObjectName(QStringLiteral("fSplashScreen"));

@@ -58,7 +58,8 @@ QPixmap PixmapIconeTache(IconeTache icone, int taille) {
 
 TaskDialog::TaskDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tdMessage"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
@@ -160,9 +161,13 @@ void TaskDialog::setIcone(IconeTache icone) {
     m_lIcone->setVisible(icone != IconeTache::Aucune);
 }
 
-void TaskDialog::setInstruction(const QString& instruction) { fixeTexte(m_lInstruction, instruction); }
+void TaskDialog::setInstruction(const QString& instruction) {
+    fixeTexte(m_lInstruction, instruction);
+}
 
-void TaskDialog::setTexte(const QString& texte) { fixeTexte(m_lTexte, texte); }
+void TaskDialog::setTexte(const QString& texte) {
+    fixeTexte(m_lTexte, texte);
+}
 
 void TaskDialog::setPied(IconeTache icone, const QString& texte) {
     m_iconePied = icone;
@@ -190,7 +195,8 @@ void TaskDialog::montreBascule(bool deplies) {
     m_bDetails->setIcon(style()->standardIcon(deplies ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
 }
 
-void TaskDialog::setBoutons(QDialogButtonBox::StandardButtons boutons, QDialogButtonBox::StandardButton parDefaut) {
+void TaskDialog::setBoutons(QDialogButtonBox::StandardButtons boutons,
+                            QDialogButtonBox::StandardButton parDefaut) {
     m_bbBoutons->setStandardButtons(boutons);
     const struct {
         QDialogButtonBox::StandardButton bouton;
@@ -239,11 +245,21 @@ void TaskDialog::setVerification(const QString& libelle, bool cochee) {
     m_cbVerification->setVisible(!libelle.isEmpty());
 }
 
-QString TaskDialog::instruction() const { return m_lInstruction->text(); }
-QString TaskDialog::texte() const { return m_lTexte->text(); }
-QString TaskDialog::pied() const { return m_lPied->text(); }
-QString TaskDialog::details() const { return m_lDetails->text(); }
-bool TaskDialog::detailsDeplies() const { return !m_lDetails->text().isEmpty() && m_lDetails->isVisibleTo(this); }
+QString TaskDialog::instruction() const {
+    return m_lInstruction->text();
+}
+QString TaskDialog::texte() const {
+    return m_lTexte->text();
+}
+QString TaskDialog::pied() const {
+    return m_lPied->text();
+}
+QString TaskDialog::details() const {
+    return m_lDetails->text();
+}
+bool TaskDialog::detailsDeplies() const {
+    return !m_lDetails->text().isEmpty() && m_lDetails->isVisibleTo(this);
+}
 
 QStringList TaskDialog::choix() const {
     QStringList libelles;
@@ -252,13 +268,25 @@ QStringList TaskDialog::choix() const {
     return libelles;
 }
 
-int TaskDialog::choixSelectionne() const { return m_groupeChoix->checkedId(); }
-QString TaskDialog::libelleVerification() const { return m_cbVerification->text(); }
-bool TaskDialog::verificationCochee() const { return m_cbVerification->isVisibleTo(this) && m_cbVerification->isChecked(); }
-void TaskDialog::setVerificationCochee(bool cochee) { m_cbVerification->setChecked(cochee); }
-QDialogButtonBox::StandardButtons TaskDialog::boutons() const { return m_bbBoutons->standardButtons(); }
+int TaskDialog::choixSelectionne() const {
+    return m_groupeChoix->checkedId();
+}
+QString TaskDialog::libelleVerification() const {
+    return m_cbVerification->text();
+}
+bool TaskDialog::verificationCochee() const {
+    return m_cbVerification->isVisibleTo(this) && m_cbVerification->isChecked();
+}
+void TaskDialog::setVerificationCochee(bool cochee) {
+    m_cbVerification->setChecked(cochee);
+}
+QDialogButtonBox::StandardButtons TaskDialog::boutons() const {
+    return m_bbBoutons->standardButtons();
+}
 
-void TaskDialog::boutonClique(QAbstractButton* bouton) { done(m_bbBoutons->standardButton(bouton)); }
+void TaskDialog::boutonClique(QAbstractButton* bouton) {
+    done(m_bbBoutons->standardButton(bouton));
+}
 
 void TaskDialog::repond(QDialogButtonBox::StandardButton bouton) {
     if (QPushButton* b = m_bbBoutons->button(bouton))
@@ -271,7 +299,8 @@ QDialogButtonBox::StandardButton TaskDialog::executeTache() {
     const QDialogButtonBox::StandardButtons presents = boutons();
     if (resultat != QDialog::Rejected && presents.testFlag(QDialogButtonBox::StandardButton(resultat)))
         return QDialogButtonBox::StandardButton(resultat);
-    for (QDialogButtonBox::StandardButton b : {QDialogButtonBox::Cancel, QDialogButtonBox::No, QDialogButtonBox::Ok})
+    for (QDialogButtonBox::StandardButton b :
+         {QDialogButtonBox::Cancel, QDialogButtonBox::No, QDialogButtonBox::Ok})
         if (presents.testFlag(b))
             return b;
     return QDialogButtonBox::NoButton;

@@ -45,7 +45,7 @@ public:
     QString details() const;
     bool detailsDeplies() const;
     QStringList choix() const;
-    int choixSelectionne() const;   // -1 without choices
+    int choixSelectionne() const; // -1 without choices
     QString libelleVerification() const;
     bool verificationCochee() const;
     void setVerificationCochee(bool cochee);

@@ -29,11 +29,12 @@ TfChgPasse::TfChgPasse(TdmDossier& dossier, QWidget* parent) : TfAncModale(paren
 
     auto* layout = new QVBoxLayout(this);
     auto* explication = new QLabel(
-        QStringLiteral("Pour ajouter un mot de passe, saisissez-le dans « Nouveau mot de passe » puis une seconde fois "
-                       "dans « Vérification ». Pour le modifier, saisissez d'abord l'ancien. Pour le supprimer, "
-                       "saisissez l'ancien et laissez vides les deux autres champs.\n\n"
-                       "Le mot de passe chiffre tout le fichier et n'est conservé nulle part : sans lui, vos données "
-                       "ne peuvent plus être lues."),
+        QStringLiteral(
+            "Pour ajouter un mot de passe, saisissez-le dans « Nouveau mot de passe » puis une seconde fois "
+            "dans « Vérification ». Pour le modifier, saisissez d'abord l'ancien. Pour le supprimer, "
+            "saisissez l'ancien et laissez vides les deux autres champs.\n\n"
+            "Le mot de passe chiffre tout le fichier et n'est conservé nulle part : sans lui, vos données "
+            "ne peuvent plus être lues."),
         this);
     explication->setObjectName(QStringLiteral("lExplication"));
     explication->setWordWrap(true);
@@ -46,8 +47,8 @@ TfChgPasse::TfChgPasse(TdmDossier& dossier, QWidget* parent) : TfAncModale(paren
     m_eVerification = CreeChampMotPasse(this, "eVerification");
     m_lAncien = libelle(this, QStringLiteral("&Ancien mot de passe:"), "lAncienMotPasse", m_eAncien);
     formulaire->addRow(m_lAncien, m_eAncien);
-    formulaire->addRow(libelle(this, QStringLiteral("&Nouveau mot de passe:"), "lNouveauMotPasse", m_eNouveau),
-                       m_eNouveau);
+    formulaire->addRow(
+        libelle(this, QStringLiteral("&Nouveau mot de passe:"), "lNouveauMotPasse", m_eNouveau), m_eNouveau);
     formulaire->addRow(libelle(this, QStringLiteral("&Vérification:"), "lVerification", m_eVerification),
                        m_eVerification);
     layout->addLayout(formulaire);
@@ -66,20 +67,22 @@ void TfChgPasse::valide() {
     const QString verification = m_eVerification->text().trimmed();
 
     if (!m_dossier.VerifieMotPasse(ancien)) {
-        MessageErreur(kTitre, QStringLiteral("Ancien mot de passe incorrect"),
-                      QStringLiteral("Entrez votre ancien mot de passe. Prenez garde aux caractères majuscules et "
-                                     "accentués ainsi qu'aux chiffres"));
+        MessageErreur(
+            kTitre, QStringLiteral("Ancien mot de passe incorrect"),
+            QStringLiteral("Entrez votre ancien mot de passe. Prenez garde aux caractères majuscules et "
+                           "accentués ainsi qu'aux chiffres"));
         m_eAncien->clear();
         m_eAncien->setFocus();
         return;
     }
     if (nouveau != verification) {
-        MessageErreur(kTitre,
-                      QStringLiteral("Le nouveau mot de passe et sa vérification ne correspondent pas. Veuillez les "
-                                     "ressaisir."),
-                      QStringLiteral("Pour vérifier la saisie de votre nouveau mot de passe, vous devez le saisir "
-                                     "deux fois. Prenez garde aux caractères majuscules et accentués ainsi qu'aux "
-                                     "chiffres"));
+        MessageErreur(
+            kTitre,
+            QStringLiteral("Le nouveau mot de passe et sa vérification ne correspondent pas. Veuillez les "
+                           "ressaisir."),
+            QStringLiteral("Pour vérifier la saisie de votre nouveau mot de passe, vous devez le saisir "
+                           "deux fois. Prenez garde aux caractères majuscules et accentués ainsi qu'aux "
+                           "chiffres"));
         m_eNouveau->clear();
         m_eVerification->clear();
         m_eNouveau->setFocus();
@@ -97,18 +100,20 @@ void TfChgPasse::valide() {
             return;
         }
         if (!fait) {
-            MessageErreur(kTitre, QStringLiteral("Le nouveau mot de passe n'a pas pu être enregistré"), erreur);
+            MessageErreur(kTitre, QStringLiteral("Le nouveau mot de passe n'a pas pu être enregistré"),
+                          erreur);
             m_eNouveau->setFocus();
             return;
         }
     }
     if (!ancien.isEmpty() && nouveau.isEmpty()) {
         const QString titre = QStringLiteral("Le mot de passe du fichier a été supprimé");
-        MessageInformation(titre, titre,
-                           QStringLiteral("Il est recommandé de protéger l'accès de votre fichier par un mot de passe. "
-                                          "Vous pourrez ajouter un mot de passe ultérieurement"),
-                           IconeTache::Avertissement,
-                           QStringLiteral("Votre fichier n'est maintenant plus protégé par un mot de passe"));
+        MessageInformation(
+            titre, titre,
+            QStringLiteral("Il est recommandé de protéger l'accès de votre fichier par un mot de passe. "
+                           "Vous pourrez ajouter un mot de passe ultérieurement"),
+            IconeTache::Avertissement,
+            QStringLiteral("Votre fichier n'est maintenant plus protégé par un mot de passe"));
     }
     accept();
 }

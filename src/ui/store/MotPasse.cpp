@@ -62,9 +62,10 @@ void TfMotPasse::valide() {
         accept();
         return;
     }
-    MessageAvertissement(QStringLiteral("Saisie du mot de passe"), QStringLiteral("Mot de passe incorrect pour ce fichier"),
-                         QStringLiteral("Entrez votre mot de passe pour accéder à ce fichier. Prenez garde aux "
-                                        "caractères majuscules et accentués ainsi qu'aux chiffres"));
+    MessageAvertissement(
+        QStringLiteral("Saisie du mot de passe"), QStringLiteral("Mot de passe incorrect pour ce fichier"),
+        QStringLiteral("Entrez votre mot de passe pour accéder à ce fichier. Prenez garde aux "
+                       "caractères majuscules et accentués ainsi qu'aux chiffres"));
     m_eMotPasse->clear();
     m_eMotPasse->setFocus();
 }

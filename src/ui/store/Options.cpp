@@ -85,7 +85,9 @@ QWidget* onglet(QTabWidget* onglets, const QString& titre, const char* nom, QVBo
     return page;
 }
 
-void selectionne(QComboBox* liste, const QString& libelle) { liste->setCurrentIndex(liste->findText(libelle)); }
+void selectionne(QComboBox* liste, const QString& libelle) {
+    liste->setCurrentIndex(liste->findText(libelle));
+}
 
 } // namespace
 
@@ -108,12 +110,12 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
     m_cbSaisieAssistee = caseACocher(p, l, QStringLiteral("Utiliser la saisie assistée"), "cbSaisieAssistee");
     m_cbLibVirAuto = caseACocher(p, l, QStringLiteral("Définir automatiquement le commentaire des virements"),
                                  "cbSaisieLibVirAuto");
-    m_cbConfSupprOperation =
-        caseACocher(p, l, QStringLiteral("Confirmer la suppression d'opérations"), "cbSaisieConfSupprOperation");
-    m_cbConfSupprEcheance =
-        caseACocher(p, l, QStringLiteral("Confirmer la suppression d'échéances"), "cbSaisieConfSupprEcheance");
-    m_cbConfDoublonCheque =
-        caseACocher(p, l, QStringLiteral("Vérifier les doublons de numéros de chèque"), "cbSaisieConfDoublonCheque");
+    m_cbConfSupprOperation = caseACocher(p, l, QStringLiteral("Confirmer la suppression d'opérations"),
+                                         "cbSaisieConfSupprOperation");
+    m_cbConfSupprEcheance = caseACocher(p, l, QStringLiteral("Confirmer la suppression d'échéances"),
+                                        "cbSaisieConfSupprEcheance");
+    m_cbConfDoublonCheque = caseACocher(p, l, QStringLiteral("Vérifier les doublons de numéros de chèque"),
+                                        "cbSaisieConfDoublonCheque");
     l->addStretch(1);
 
     p = onglet(m_onglets, QStringLiteral("Démarrage"), "tsDemarrage", &l);
@@ -122,21 +124,21 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
         "cbEcheancesRappelOuverture");
     QWidget* ud = nullptr;
     m_eEcheancesNbJours = champJours(p, "eEcheancesNbJoursAvantRappel", &ud);
-    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une opération")), m_eEcheancesNbJours,
-               ud, libelle(p, QStringLiteral("jours avant")));
-    m_cbDiffereesRappel = caseACocher(
-        p, l, QStringLiteral("Avertir quand des opérations différées sont arrivées à échéance"),
-        "cbDiffereesRappelOuverture");
+    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une opération")),
+               m_eEcheancesNbJours, ud, libelle(p, QStringLiteral("jours avant")));
+    m_cbDiffereesRappel =
+        caseACocher(p, l, QStringLiteral("Avertir quand des opérations différées sont arrivées à échéance"),
+                    "cbDiffereesRappelOuverture");
     m_cbTachesRappel = caseACocher(p, l, QStringLiteral("Avertir de l'arrivée à l'échéance d'une tâche"),
                                    "cbTachesRappelOuverture");
     m_eTachesNbJours = champJours(p, "eTachesNbJoursAvantRappel", &ud);
-    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une tâche")), m_eTachesNbJours, ud,
-               libelle(p, QStringLiteral("jours avant")));
+    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une tâche")),
+               m_eTachesNbJours, ud, libelle(p, QStringLiteral("jours avant")));
     l->addStretch(1);
 
     p = onglet(m_onglets, QStringLiteral("Tableau de bord"), "tsTableauBord", &l);
-    m_cbInfoNews = caseACocher(p, l, QStringLiteral("Afficher les informations en direct dans le tableau de bord"),
-                               "cbTbInfoNews");
+    m_cbInfoNews = caseACocher(
+        p, l, QStringLiteral("Afficher les informations en direct dans le tableau de bord"), "cbTbInfoNews");
     m_cbAnalyseExpress =
         caseACocher(p, l, QStringLiteral("Afficher le graphique de l'analyse express"), "cbTbAnalyseExpress");
     m_cbSituationFinanciere =
@@ -156,15 +158,18 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
     formulaire->addRow(lDevise, m_cbDeviseDossier);
     formulaire->addRow(lContrevaleur, m_cbDeviseContrevaleur);
     l->addLayout(formulaire);
-    m_cbAffichageContrevaleur = caseACocher(
-        p, l, QStringLiteral("Afficher les montants dans la devise de contrevaleur"), "cbAffichageContrevaleur");
+    m_cbAffichageContrevaleur =
+        caseACocher(p, l, QStringLiteral("Afficher les montants dans la devise de contrevaleur"),
+                    "cbAffichageContrevaleur");
     l->addStretch(1);
 
     p = onglet(m_onglets, QStringLiteral("Sauvegarde"), "tsSauvegarde", &l);
-    m_cbSauvegardeRappel = caseACocher(
-        p, l, QStringLiteral("Activer le rappel automatique de sauvegarde (recommandé)"), "cbSauvegardeRappel");
+    m_cbSauvegardeRappel =
+        caseACocher(p, l, QStringLiteral("Activer le rappel automatique de sauvegarde (recommandé)"),
+                    "cbSauvegardeRappel");
     m_eSauvegardeDelai = champJours(p, "eSauvegardeDelai", &m_udSauvegardeDelai);
-    m_lSauvegardeDelai = libelle(p, QStringLiteral("Me rappeler de faire une sauvegarde tous les"), "lSauvegardeDelai");
+    m_lSauvegardeDelai =
+        libelle(p, QStringLiteral("Me rappeler de faire une sauvegarde tous les"), "lSauvegardeDelai");
     m_lSauvegardeJours = libelle(p, QStringLiteral("jours"), "lSauvegardeJours");
     ligneJours(l, m_lSauvegardeDelai, m_eSauvegardeDelai, m_udSauvegardeDelai, m_lSauvegardeJours);
     l->addStretch(1);
@@ -207,7 +212,8 @@ void TfOptions::charge() {
     std::sort(noms.begin(), noms.end(), ordre);
     m_cbDeviseDossier->addItems(noms);
     m_cbDeviseContrevaleur->addItems(noms);
-    selectionne(m_cbDeviseDossier, m_dossier.dmDevises().LibelleDeviseParCode(m_dossier.DonneDeviseDossier()));
+    selectionne(m_cbDeviseDossier,
+                m_dossier.dmDevises().LibelleDeviseParCode(m_dossier.DonneDeviseDossier()));
     selectionne(m_cbDeviseContrevaleur,
                 m_dossier.dmDevises().LibelleDeviseParCode(m_dossier.DonneDeviseContrevaleur()));
     m_onglets->setCurrentIndex(0);

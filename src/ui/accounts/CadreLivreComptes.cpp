@@ -6,3 +6,7 @@ TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent) : TCadr
 
 // The page has no content of its own yet: nothing to reload.
 void TfrmLivreComptes::Rafraichit() {}
+
+void TfrmLivreComptes::AfficheCompte(int codeCompte) {
+    m_codeCompte = codeCompte;
+}

@@ -9,4 +9,9 @@ public:
     TfrmLivreComptes(TdmDossier& dossier, QWidget* parent);
 
     void Rafraichit() override;
+    // Shows that account's operations (the page is shown by the main window).
+    void AfficheCompte(int codeCompte);
+
+private:
+    int m_codeCompte = -1;
 };

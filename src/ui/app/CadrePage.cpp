@@ -1,5 +1,32 @@
 #include "app/CadrePage.h"
 
+#include "app/VoletCommandes.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
 TCadrePage::TCadrePage(TdmDossier& dossier, QWidget* parent) : QFrame(parent), m_dossier(dossier) {
     setFrameShape(QFrame::NoFrame);
+}
+
+TVoletCommandes* TCadrePage::installeVolet(QWidget* contenu) {
+    auto* disposition = new QHBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    auto* volet = new TVoletCommandes;
+    auto* masquer = new QToolButton;
+    masquer->setObjectName(QStringLiteral("tbxMasquerMenu"));
+    masquer->setToolTip(QStringLiteral("Afficher ou masquer le volet de commandes"));
+    masquer->setArrowType(Qt::LeftArrow);
+    masquer->setAutoRaise(true);
+    masquer->setFixedWidth(10);
+    masquer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(masquer, &QToolButton::clicked, volet, [volet, masquer] {
+        volet->setHidden(!volet->isHidden());
+        masquer->setArrowType(volet->isHidden() ? Qt::RightArrow : Qt::LeftArrow);
+    });
+    disposition->addWidget(volet);
+    disposition->addWidget(masquer);
+    disposition->addWidget(contenu, 1);
+    return volet;
 }

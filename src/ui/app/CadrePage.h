@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class TdmDossier;
+class TVoletCommandes;
 
 // A page of the main window. Pages live while a dossier is open; the main window asks them to
 // reload after a dialog has written and gives the focus to their main grid when they are shown.
@@ -15,7 +16,22 @@ public:
     virtual void Rafraichit() = 0;
     // Gives the focus to the page's main grid, when it has one.
     virtual void DonneFocusGrille() {}
+    // The page's reminder when a dossier opens (not when it is reopened after a backup, a
+    // compaction or a repair); the main window runs them in order: tasks, deferred operations
+    // come due, due schedules. Each checks its own preference.
+    virtual void RappelOuverture() {}
+
+Q_SIGNALS:
+    // Asks the main window to show the ledger page on that account.
+    void demandeLivreComptes(int codeCompte);
+    // Tells the main window that this page wrote: every page reloads.
+    void donneesModifiees();
 
 protected:
+    // Lays the page out as a command pane on the left, the thin button tbxMasquerMenu that
+    // collapses the pane to zero width and restores it, and `contenu`. Call once, in the
+    // constructor; the pane is the page's child.
+    TVoletCommandes* installeVolet(QWidget* contenu);
+
     TdmDossier& m_dossier;
 };

@@ -107,6 +107,7 @@ private:
     // Pages and dossier commands (Main4Dossier.cpp).
     void creePages();
     void detruitPages();
+    void rappelsOuverture();
     void synchroniseEtat();
     void commandeNouveau();
     void commandeOuvrir();

@@ -3,6 +3,7 @@
 #include "app/Aide.h"
 #include "app/CadrePage.h"
 #include "app/Calculatrice.h"
+#include "app/Commande.h"
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
 #include "app/Res.h"
@@ -54,11 +55,7 @@ QMenu* TfMain4::sousMenu(QMenu* parent, const char* nom, const QString& titre, c
 
 void TfMain4::connecte(QAction* action, std::function<void()> effet) {
     connect(action, &QAction::triggered, this, [this, effet = std::move(effet)] {
-        try {
-            effet();
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
-        }
+        ExecuteCommande(effet);
         synchroniseEtat();
     });
 }

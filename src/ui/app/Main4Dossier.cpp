@@ -5,6 +5,7 @@
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/CadrePage.h"
+#include "app/Commande.h"
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
 #include "app/Repondeur.h"
@@ -79,9 +80,22 @@ void TfMain4::creePages() {
     m_pages[Emprunts].cadre = new TfrmEmprunts(m_dossier, m_pCadre);
     m_pages[Taches].cadre = new TfrmTaches(m_dossier, m_pCadre);
     m_pages[Budgets].cadre = new TfrmBudgets(m_dossier, m_pCadre);
+    auto* livre = static_cast<TfrmLivreComptes*>(m_pages[LivreComptes].cadre);
     for (const IndexPage i :
-         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets})
-        m_pCadre->addWidget(m_pages[i].cadre);
+         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets}) {
+        TCadrePage* cadre = m_pages[i].cadre;
+        m_pCadre->addWidget(cadre);
+        connect(cadre, &TCadrePage::demandeLivreComptes, this, [this, livre](int codeCompte) {
+            livre->AfficheCompte(codeCompte);
+            montrePage(LivreComptes);
+        });
+        connect(cadre, &TCadrePage::donneesModifiees, this, &TfMain4::RafraichitPages);
+    }
+}
+
+void TfMain4::rappelsOuverture() {
+    for (const IndexPage i : {Taches, LivreComptes, Echeancier})
+        ExecuteCommande([&] { m_pages[i].cadre->RappelOuverture(); });
 }
 
 void TfMain4::detruitPages() {
@@ -194,8 +208,10 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
         m_dossier.dmComptes().CalculeSoldesComptes();
     }
     annonce(QString());
-    if (!sansMotPasse)
+    if (!sansMotPasse) {
+        rappelsOuverture();
         RafraichitPages();
+    }
     return true;
 }
 

@@ -1,0 +1,95 @@
+#include "app/VoletCommandes.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int LargeurVolet = 220;
+}
+
+TGroupeVolet::TGroupeVolet(const QString& titre, QWidget* parent) : QWidget(parent) {
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 6);
+    disposition->setSpacing(0);
+
+    m_titre = new QToolButton;
+    m_titre->setText(titre);
+    m_titre->setCheckable(true);
+    m_titre->setChecked(true);
+    m_titre->setArrowType(Qt::DownArrow);
+    m_titre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_titre->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_titre->setAutoRaise(true);
+    m_titre->setStyleSheet(
+        QStringLiteral("QToolButton { font-weight: bold; color: white; background: #3b6ea5;"
+                       " padding: 4px; text-align: left; border: none; }"));
+    disposition->addWidget(m_titre);
+
+    m_contenu = new QWidget;
+    m_contenu->setObjectName(QStringLiteral("contenu"));
+    m_contenu->setAutoFillBackground(true);
+    m_disposition = new QVBoxLayout(m_contenu);
+    m_disposition->setContentsMargins(8, 4, 4, 4);
+    m_disposition->setSpacing(2);
+    disposition->addWidget(m_contenu);
+
+    connect(m_titre, &QToolButton::toggled, this, [this](bool deplie) {
+        m_contenu->setVisible(deplie);
+        m_titre->setArrowType(deplie ? Qt::DownArrow : Qt::RightArrow);
+        Q_EMIT deplieChange(deplie);
+    });
+}
+
+QToolButton* TGroupeVolet::ajouteAction(QAction* action) {
+    auto* lien = new QToolButton;
+    lien->setDefaultAction(action);
+    lien->setObjectName(QLatin1String("lien_") + action->objectName());
+    lien->setAutoRaise(true);
+    lien->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lien->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lien->setStyleSheet(QStringLiteral("QToolButton { text-align: left; color: #1a4f8b; border: none; }"
+                                       " QToolButton:hover { text-decoration: underline; }"
+                                       " QToolButton:disabled { color: gray; }"));
+    lien->setCursor(Qt::PointingHandCursor);
+    // A hidden action hides its link too.
+    connect(action, &QAction::changed, lien, [lien, action] { lien->setVisible(action->isVisible()); });
+    lien->setVisible(action->isVisible());
+    m_disposition->addWidget(lien);
+    return lien;
+}
+
+void TGroupeVolet::ajouteWidget(QWidget* widget) {
+    m_disposition->addWidget(widget);
+}
+
+bool TGroupeVolet::estDeplie() const {
+    return m_titre->isChecked();
+}
+
+void TGroupeVolet::setDeplie(bool deplie) {
+    m_titre->setChecked(deplie);
+}
+
+TVoletCommandes::TVoletCommandes(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("voletCommandes"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(LargeurVolet);
+    setMaximumWidth(LargeurVolet);
+    auto* interieur = new QWidget;
+    m_groupes = new QVBoxLayout(interieur);
+    m_groupes->setContentsMargins(4, 4, 4, 4);
+    m_groupes->setSpacing(4);
+    m_groupes->addStretch(1);
+    setWidget(interieur);
+}
+
+TGroupeVolet* TVoletCommandes::ajouteGroupe(const char* nom, const QString& titre, bool deplie) {
+    auto* groupe = new TGroupeVolet(titre);
+    groupe->setObjectName(QLatin1String(nom));
+    groupe->setDeplie(deplie);
+    m_groupes->insertWidget(m_groupes->count() - 1, groupe);
+    return groupe;
+}

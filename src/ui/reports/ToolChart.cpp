@@ -1,0 +1,177 @@
+#include "reports/ToolChart.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+const QColor Palette[] = {QColor(0x3B, 0x6E, 0xA5), QColor(0xE0, 0x7B, 0x24), QColor(0x4C, 0x9A, 0x2A),
+                          QColor(0xC0, 0x30, 0x30), QColor(0x7D, 0x4E, 0xA8), QColor(0x2A, 0x9D, 0x9A),
+                          QColor(0xD4, 0xA0, 0x17), QColor(0x8C, 0x56, 0x3A), QColor(0xD1, 0x5C, 0x9B),
+                          QColor(0x6B, 0x7B, 0x8C)};
+
+QBrush brosse(const QColor& couleur, bool avec3D) {
+    if (!avec3D)
+        return QBrush(couleur);
+    QLinearGradient degrade(0, 0, 1, 1);
+    degrade.setCoordinateMode(QGradient::ObjectMode);
+    degrade.setColorAt(0, couleur.lighter(150));
+    degrade.setColorAt(0.5, couleur);
+    degrade.setColorAt(1, couleur.darker(170));
+    return QBrush(degrade);
+}
+
+QColor couleurDe(const QBrush& b) {
+    if (b.gradient() && !b.gradient()->stops().isEmpty()) {
+        const auto stops = b.gradient()->stops();
+        return stops.at(stops.size() / 2).second;
+    }
+    return b.color();
+}
+
+QChart* nouveauGraphique() {
+    auto* graphique = new QChart;
+    graphique->setLocalizeNumbers(true);
+    graphique->setLocale(QLocale(QLocale::French, QLocale::France));
+    graphique->setBackgroundRoundness(0);
+    graphique->setMargins(QMargins(4, 4, 4, 4));
+    graphique->setAnimationOptions(QChart::NoAnimation);
+    return graphique;
+}
+
+} // namespace
+
+QColor CouleurPalette(int rang) {
+    constexpr int n = int(std::size(Palette));
+    return Palette[((rang % n) + n) % n];
+}
+
+QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecLegende) {
+    auto* graphique = nouveauGraphique();
+    auto* serie = new QPieSeries;
+    int rang = 0;
+    for (const auto& part : parts) {
+        auto* tranche = serie->append(part.libelle, std::max(0.0, part.valeur));
+        const QColor couleur = part.couleur.isValid() ? part.couleur : CouleurPalette(rang);
+        tranche->setBrush(brosse(couleur, avec3D));
+        tranche->setPen(QPen(Qt::white, 1));
+        ++rang;
+    }
+    graphique->addSeries(serie);
+    graphique->legend()->setVisible(avecLegende);
+    graphique->legend()->setAlignment(Qt::AlignRight);
+    return graphique;
+}
+
+QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D) {
+    auto* graphique = nouveauGraphique();
+    auto* serie = new QBarSeries;
+    QStringList libelles;
+    auto* ensemble = new QBarSet(QString());
+    double minimum = 0;
+    double maximum = 0;
+    for (const auto& barre : barres) {
+        *ensemble << barre.valeur;
+        libelles << barre.libelle;
+        minimum = std::min(minimum, barre.valeur);
+        maximum = std::max(maximum, barre.valeur);
+    }
+    const QColor couleur =
+        barres.isEmpty() || !barres.first().couleur.isValid() ? CouleurPalette(0) : barres.first().couleur;
+    ensemble->setBrush(brosse(couleur, avec3D));
+    ensemble->setBorderColor(couleur.darker(130));
+    serie->append(ensemble);
+    serie->setBarWidth(0.7);
+    graphique->addSeries(serie);
+    auto* axeX = new QBarCategoryAxis;
+    axeX->append(libelles);
+    graphique->addAxis(axeX, Qt::AlignBottom);
+    serie->attachAxis(axeX);
+    auto* axeY = new QValueAxis;
+    axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);
+    axeY->setLabelFormat(QStringLiteral("%.0f"));
+    graphique->addAxis(axeY, Qt::AlignLeft);
+    serie->attachAxis(axeY);
+    graphique->legend()->setVisible(false);
+    return graphique;
+}
+
+QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D) {
+    auto* graphique = nouveauGraphique();
+    auto* axeX = new QBarCategoryAxis;
+    axeX->append(abscisses);
+    graphique->addAxis(axeX, Qt::AlignBottom);
+    auto* axeY = new QValueAxis;
+    axeY->setLabelFormat(QStringLiteral("%.0f"));
+    graphique->addAxis(axeY, Qt::AlignLeft);
+    double minimum = 0;
+    double maximum = 0;
+    int rang = 0;
+    for (const auto& s : series) {
+        auto* ligne = new QLineSeries;
+        ligne->setName(s.nom);
+        // The category axis places point i at abscissa i.
+        for (int i = 0; i < s.valeurs.size(); ++i) {
+            ligne->append(i, s.valeurs.at(i));
+            minimum = std::min(minimum, s.valeurs.at(i));
+            maximum = std::max(maximum, s.valeurs.at(i));
+        }
+        const QColor couleur = s.couleur.isValid() ? s.couleur : CouleurPalette(rang);
+        if (avec3D) {
+            auto* aire = new QAreaSeries(ligne);
+            aire->setName(s.nom);
+            aire->setBrush(brosse(QColor(couleur.red(), couleur.green(), couleur.blue(), 110), true));
+            aire->setPen(QPen(couleur, 2));
+            graphique->addSeries(aire);
+            aire->attachAxis(axeX);
+            aire->attachAxis(axeY);
+        } else {
+            ligne->setPen(QPen(couleur, 2));
+            graphique->addSeries(ligne);
+            ligne->attachAxis(axeX);
+            ligne->attachAxis(axeY);
+        }
+        ++rang;
+    }
+    axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);
+    graphique->legend()->setAlignment(Qt::AlignBottom);
+    return graphique;
+}
+
+void Applique3D(QChart* graphique, bool avec3D) {
+    for (auto* serie : graphique->series()) {
+        if (auto* camembert = qobject_cast<QPieSeries*>(serie)) {
+            for (auto* tranche : camembert->slices())
+                tranche->setBrush(brosse(couleurDe(tranche->brush()), avec3D));
+        } else if (auto* barres = qobject_cast<QBarSeries*>(serie)) {
+            for (auto* ensemble : barres->barSets())
+                ensemble->setBrush(brosse(couleurDe(ensemble->brush()), avec3D));
+        } else if (auto* aire = qobject_cast<QAreaSeries*>(serie)) {
+            aire->setBrush(brosse(couleurDe(aire->brush()), avec3D));
+        }
+    }
+}
+
+QChartView* CreeVueGraphique(QChart* graphique, QWidget* parent) {
+    auto* vue = new QChartView(graphique, parent);
+    vue->setRenderHint(QPainter::Antialiasing);
+    vue->setFrameShape(QFrame::NoFrame);
+    return vue;
+}
+
+void RemplaceGraphique(QChartView* vue, QChart* graphique) {
+    QChart* ancien = vue->chart();
+    vue->setChart(graphique);
+    delete ancien;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QChart;
+class QChartView;
+class QWidget;
+
+// The one chart builder of the program: the pages' small charts, the dashboard and the chart
+// windows build their charts here. "3D" is drawn flat with depth shading (a light-to-dark gradient
+// on every slice, bar and area). Labels are French; values are drawn as given.
+
+// One slice of a pie or one bar of a bar chart. An invalid colour takes the palette's next one.
+struct PartGraphique {
+    QString libelle;
+    double valeur = 0;
+    QColor couleur;
+};
+
+// One line of a curve chart, a value per abscissa.
+struct SerieGraphique {
+    QString nom;
+    QColor couleur;
+    QList<double> valeurs;
+};
+
+// The palette's colour of rank `rang` (cycling).
+QColor CouleurPalette(int rang);
+
+// A pie chart; slices whose value is not positive are drawn as empty (the caller says why).
+QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecLegende = true);
+// A bar chart with one bar per part, labelled under the axis.
+QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D);
+// Curves over the labelled abscissas (one value per abscissa in every series).
+QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D);
+// Turns the depth shading of a chart built here on or off, keeping its data.
+void Applique3D(QChart* graphique, bool avec3D);
+
+// A chart view with antialiasing and no frame, showing `graphique` (which it then owns).
+QChartView* CreeVueGraphique(QChart* graphique, QWidget* parent = nullptr);
+// Replaces the chart a view shows, deleting the previous one.
+void RemplaceGraphique(QChartView* vue, QChart* graphique);

@@ -9,6 +9,8 @@
 #include "app/Repondeur.h"
 #include "app/SplashScreen.h"
 #include "app/TaskDialog.h"
+#include "app/VoletCommandes.h"
+#include "budgets/CadreBudgets.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -17,12 +19,14 @@
 #include "lists/ListeDevises.h"
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
+#include "loans/CadreEmprunts.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +222,83 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
     vide.FermeFichier();
 }
 
+// The loan dialog in its three modes, each after a calculation, the loans page on the demo home
+// loan with its situation shown; the budget dialogs and the budgets page on the demo budget.
+void photographieEmpruntsBudgets(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageEmprunts");
+    auto* emprunts = f.findChild<TfrmEmprunts*>();
+    const auto calcule = [&p](QDialog& d, const char* videur, const QString& nom) {
+        if (videur) {
+            auto* champ = d.findChild<QLineEdit*>(QLatin1String(videur));
+            champ->clear();
+            Q_EMIT champ->textEdited(QString());
+        }
+        d.findChild<QPushButton*>(QStringLiteral("bCalculer"))->click();
+        p.photographie(d, nom);
+        if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcEmprunt"))) {
+            onglets->setCurrentIndex(1);
+            p.photographie(d, nom + QStringLiteral("-domiciliation"));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    p.surDialogue = [&](QDialog& d) {
+        if (qobject_cast<TaskDialog*>(&d))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        for (const auto& [nom, texte] :
+             {std::pair{"eLibelleEmprunt", "Travaux de la cuisine"},
+              std::pair{"eMotifEmprunt", "Cuisine équipée"}, std::pair{"cxceMontantEmprunte", "12000"},
+              std::pair{"cxceTauxNominalAnnuel", "4,2"}, std::pair{"cxceNombreEcheances", "36"}}) {
+            auto* champ = d.findChild<QLineEdit*>(QLatin1String(nom));
+            champ->setText(QString::fromUtf8(texte));
+            Q_EMIT champ->textEdited(champ->text());
+        }
+        if (auto* logo = d.findChild<QComboBox*>(QStringLiteral("cbLogo")); logo && logo->count() > 1)
+            logo->setCurrentIndex(1);
+        return calcule(d, nullptr, Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aNouvelEmprunt"))->trigger();
+    p.surDialogue = [&](QDialog& d) {
+        return calcule(d, "cxceMontantEcheance", Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aProprietesEmprunt"))->trigger();
+    p.surDialogue = [&](QDialog& d) {
+        return calcule(d, "cxceTauxNominalAnnuel", Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aCopierEmprunt"))->trigger();
+    p.surDialogue = nullptr;
+    emprunts->ChoisitEmprunt(
+        f.dossier().dmEmprunts().CodeEmpruntParLibelle(QStringLiteral("Prêt immobilier")));
+    if (auto* remboursements = emprunts->findChild<TGroupeVolet*>(QStringLiteral("gpRemboursements")))
+        remboursements->setDeplie(true);
+    p.photographie(f, QStringLiteral("page-Emprunts-pret-immobilier"));
+    emprunts->findChild<QAction*>(QStringLiteral("aSupprimerEmprunt"))->trigger();
+
+    declenche(f, "aPageBudgets");
+    auto* budgets = f.findChild<TfrmBudgets*>();
+    budgets->ChoisitBudget(f.dossier().dmBudgets().CodeBudgetParLibelle(
+        QStringLiteral("Budget %1").arg(f.dossier().horloge().aujourdhui().year())));
+    p.photographie(f, QStringLiteral("page-Budgets-budget-demo"));
+    p.surDialogue = [&](QDialog& d) {
+        if (qobject_cast<TaskDialog*>(&d))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        if (auto* libelle = d.findChild<QLineEdit*>(QStringLiteral("eLibelleBudget"));
+            libelle && libelle->text().isEmpty()) {
+            libelle->setText(QStringLiteral("Budget prévisionnel"));
+            for (const auto& [nom, date] :
+                 {std::pair{"deDebut", "01/01/2023"}, std::pair{"deFin", "31/12/2023"}}) {
+                auto* champ = d.findChild<QLineEdit*>(QLatin1String(nom));
+                champ->setText(QString::fromLatin1(date));
+                Q_EMIT champ->textEdited(champ->text());
+            }
+        }
+        return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+    };
+    for (const char* commande : {"aNouveauBudget", "aProprietesBudget", "aSupprimerBudget"})
+        budgets->findChild<QAction*>(QLatin1String(commande))->trigger();
+    p.surDialogue = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -276,6 +357,7 @@ int main(int argc, char* argv[]) {
     }
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+    photographieEmpruntsBudgets(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
 

@@ -36,11 +36,15 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Emprunts", "EmpruntsModifier"},
+    {"Budgets", "BudgetModifier"},
 };
 
 const Sujet kIndex[] = {
+    {"Amortissement", "EmpruntsModifier"},
     {"Barre d'état", "FenetrePrincipale"},
     {"Barres d'outils", "FenetrePrincipale"},
+    {"Budgets", "BudgetModifier"},
     {"Calculatrice", "FenetrePrincipale"},
     {"Catégories", "CategoriesListe"},
     {"Compacter le fichier", "Reparation"},
@@ -48,6 +52,7 @@ const Sujet kIndex[] = {
     {"Devise de contrevaleur", "Preferences"},
     {"Devises", "DevisesListe"},
     {"Devise par défaut", "Preferences"},
+    {"Emprunts", "EmpruntsModifier"},
     {"Fichiers récents", "Fichiers"},
     {"Fermer un fichier", "Fichiers"},
     {"Modes de paiement", "PaiementsListe"},

@@ -538,7 +538,7 @@ private Q_SLOTS:
             if (a->menu()) {
                 groupes << a->text();
                 for (QAction* b : a->menu()->actions())
-                    if (b->text() == QStringLiteral("<nmo> Nom du mois de l'opération"))
+                    if (b->text() == QStringLiteral("<nmo> Nom du mois de l'opération (minuscules)"))
                         mois = b;
             }
         QCOMPARE(groupes,

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -55,43 +56,49 @@ const Balise kDateOperation[] = {
     {"<jo> Jour de la date de l'opération", "Insérer le jour de l'opération sur 2 positions numériques"},
     {"<jo-> Jour de la date de l'opération",
      "Insérer le jour de l'opération sur 1 ou 2 positions numériques"},
-    {"<njo> Nom du jour de l'opération", "Insérer le nom du jour de l'opération en minuscules"},
-    {"<Njo> Nom du jour de l'opération", "Insérer le nom du jour de l'opération avec une majuscule initiale"},
-    {"<NJO> Nom du jour de l'opération", "Insérer le nom du jour de l'opération en majuscules"},
+    {"<njo> Nom du jour de l'opération (minuscules)", "Insérer le nom du jour de l'opération en minuscules"},
+    {"<Njo> Nom du jour de l'opération (initiale majuscule)",
+     "Insérer le nom du jour de l'opération avec une majuscule initiale"},
+    {"<NJO> Nom du jour de l'opération (majuscules)", "Insérer le nom du jour de l'opération en majuscules"},
     {"<mo> Mois de la date de l'opération", "Insérer le mois de l'opération sur 2 positions numériques"},
-    {"<mo-> Mois de la date de l'opération",
+    {"<mo-> Mois de la date de l'opération (1 ou 2 chiffres)",
      "Insérer le mois de l'opération sur 1 ou 2 positions numériques"},
-    {"<nmo> Nom du mois de l'opération", "Insérer le nom du mois de l'opération en minuscules"},
-    {"<Nmo> Nom du mois de l'opération", "Insérer le nom du mois de l'opération avec une majuscule initiale"},
-    {"<NMO> Nom du mois de l'opération", "Insérer le nom du mois de l'opération en majuscules"},
-    {"<nmo-> Nom abrégé du mois de l'opération",
+    {"<nmo> Nom du mois de l'opération (minuscules)", "Insérer le nom du mois de l'opération en minuscules"},
+    {"<Nmo> Nom du mois de l'opération (initiale majuscule)",
+     "Insérer le nom du mois de l'opération avec une majuscule initiale"},
+    {"<NMO> Nom du mois de l'opération (majuscules)", "Insérer le nom du mois de l'opération en majuscules"},
+    {"<nmo-> Nom abrégé du mois de l'opération (minuscules)",
      "Insérer le nom abrégé du mois de l'opération en minuscules"},
-    {"<Nmo-> Nom abrégé du mois de l'opération",
+    {"<Nmo-> Nom abrégé du mois de l'opération (initiale majuscule)",
      "Insérer le nom abrégé du mois de l'opération avec une majuscule initiale"},
-    {"<NMO-> Nom abrégé du mois de l'opération",
+    {"<NMO-> Nom abrégé du mois de l'opération (majuscules)",
      "Insérer le nom abrégé du mois de l'opération en majuscules"},
     {"<ao> Année de la date de l'opération", "Insérer l'année de l'opération sur 4 positions numériques"},
-    {"<ao-> Année de la date de l'opération", "Insérer l'année de l'opération sur 2 positions numériques"},
+    {"<ao-> Année de la date de l'opération (2 chiffres)",
+     "Insérer l'année de l'opération sur 2 positions numériques"},
 };
 
 const Balise kDateJour[] = {
     {"<dc> Date courante", "Insérer la date du jour"},
     {"<jc> Jour courant", "Insérer le jour de la date du jour sur 2 positions numériques"},
-    {"<jc-> Jour courant", "Insérer le jour de la date du jour sur 1 ou 2 positions numériques"},
-    {"<njc> Nom du jour courant", "Insérer le nom du jour courant en minuscules"},
-    {"<Njc> Nom du jour courant", "Insérer le nom du jour courant avec une majuscule initiale"},
-    {"<NJC> Nom du jour courant", "Insérer le nom du jour courant en majuscules"},
+    {"<jc-> Jour courant (1 ou 2 chiffres)",
+     "Insérer le jour de la date du jour sur 1 ou 2 positions numériques"},
+    {"<njc> Nom du jour courant (minuscules)", "Insérer le nom du jour courant en minuscules"},
+    {"<Njc> Nom du jour courant (initiale majuscule)",
+     "Insérer le nom du jour courant avec une majuscule initiale"},
+    {"<NJC> Nom du jour courant (majuscules)", "Insérer le nom du jour courant en majuscules"},
     {"<mc> Mois courant", "Insérer le mois courant sur 2 positions numériques"},
-    {"<mc-> Mois courant", "Insérer le mois courant sur 1 ou 2 positions numériques"},
-    {"<nmc> Nom du mois courant", "Insérer le nom du mois courant en minuscules"},
-    {"<Nmc> Nom du mois courant", "Insérer le nom du mois courant avec une majuscule initiale"},
-    {"<NMC> Nom du mois courant", "Insérer le nom du mois courant en majuscules"},
-    {"<nmc-> Nom abrégé du mois courant", "Insérer le nom abrégé du mois courant en minuscules"},
-    {"<Nmc-> Nom abrégé du mois courant",
+    {"<mc-> Mois courant (1 ou 2 chiffres)", "Insérer le mois courant sur 1 ou 2 positions numériques"},
+    {"<nmc> Nom du mois courant (minuscules)", "Insérer le nom du mois courant en minuscules"},
+    {"<Nmc> Nom du mois courant (initiale majuscule)",
+     "Insérer le nom du mois courant avec une majuscule initiale"},
+    {"<NMC> Nom du mois courant (majuscules)", "Insérer le nom du mois courant en majuscules"},
+    {"<nmc-> Nom abrégé du mois courant (minuscules)", "Insérer le nom abrégé du mois courant en minuscules"},
+    {"<Nmc-> Nom abrégé du mois courant (initiale majuscule)",
      "Insérer le nom abrégé du mois courant avec une majuscule initiale"},
-    {"<NMC-> Nom abrégé du mois courant", "Insérer le nom abrégé du mois courant en majuscules"},
+    {"<NMC-> Nom abrégé du mois courant (majuscules)", "Insérer le nom abrégé du mois courant en majuscules"},
     {"<ac> Année courante", "Insérer l'année courante sur 4 positions numériques"},
-    {"<ac-> Année courante", "Insérer l'année courante sur 2 positions numériques"},
+    {"<ac-> Année courante (2 chiffres)", "Insérer l'année courante sur 2 positions numériques"},
 };
 
 const Balise kTiers[] = {
@@ -115,7 +122,20 @@ void ajouteBalises(QMenu* menu, const Balise (&balises)[N], QPlainTextEdit* comm
     }
 }
 
+const QString kAidesCarnets[] = {QStringLiteral("Numéro chèque du chéquier n°1"),
+                                 QStringLiteral("Numéro chèque du chéquier n°2"),
+                                 QStringLiteral("Numéro chèque du chéquier n°3")};
+
 } // namespace
+
+QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci) {
+    QString legende = texte;
+    if (const qsizetype i = raccourci.isNull() ? -1 : legende.indexOf(raccourci); i >= 0)
+        legende.insert(i, QLatin1Char('&'));
+    auto* l = new QLabel(legende, parent);
+    l->setBuddy(champ);
+    return l;
+}
 
 QString LibelleCreer() {
     return QStringLiteral("<Créer...>");
@@ -239,7 +259,7 @@ QLayout* CreeCarnetsCheques(QWidget* numero, QWidget* parent, std::function<void
     for (int carnet = 1; carnet <= 3; ++carnet) {
         auto* b = new QPushButton(QString::number(carnet), parent);
         b->setObjectName(QStringLiteral("bCheque%1").arg(carnet));
-        b->setToolTip(QStringLiteral("Numéro chèque du chéquier n°%1").arg(carnet));
+        b->setToolTip(kAidesCarnets[carnet - 1]);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);

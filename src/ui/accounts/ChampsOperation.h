@@ -6,6 +6,7 @@
 
 struct ContenuMessage;
 class QComboBox;
+class QLabel;
 class QLayout;
 class QVBoxLayout;
 class QMenu;
@@ -15,6 +16,10 @@ class QWidget;
 class TdmDossier;
 
 // Pieces the operation, transfer and scheduled entry dialogs share.
+
+// The caption of a field, its buddy; Alt and `raccourci` (the caption's first such letter) then
+// moves to the field. No shortcut when `raccourci` is null.
+QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci = {});
 
 // The first item of the lists that can create their own items.
 QString LibelleCreer();

@@ -41,12 +41,6 @@ QString pageAide(ModeSaisie mode) {
     return QStringLiteral("OperationsCreer");
 }
 
-QLabel* libelle(const QString& texte, QWidget* champ, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setBuddy(champ);
-    return l;
-}
-
 } // namespace
 
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
@@ -107,27 +101,28 @@ void TfSaisieOperation::construit() {
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
     champs->setColumnStretch(4, 1);
-    champs->addWidget(libelle(QStringLiteral("&Compte:"), m_cbCompte, this), 0, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Compte:"), m_cbCompte, this, u'C'), 0, 0);
     champs->addWidget(m_cbCompte, 0, 1, 1, 5);
-    champs->addWidget(libelle(QStringLiteral("&Date de l'opération:"), m_cxdeDateOperation, this), 1, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'),
+                      1, 0);
     champs->addWidget(m_cxdeDateOperation, 1, 1);
     champs->addWidget(m_cbDebitDiffereCarte, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("Date de &valeur:"), m_cxdeDateDebit, this), 1, 3);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), m_cxdeDateDebit, this, u'v'), 1, 3);
     champs->addWidget(m_cxdeDateDebit, 1, 4, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("&Tiers:"), m_cbTiers, this), 2, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 2, 0);
     champs->addWidget(m_cbTiers, 2, 1, 1, 5);
-    champs->addWidget(libelle(QStringLiteral("&Mode de paiement:"), m_cbModePaiement, this), 3, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 3, 0);
     champs->addWidget(m_cbModePaiement, 3, 1, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("&N° Chèque:"), m_eNumeroCheque, this), 3, 3);
+    champs->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 3, 3);
     champs->addLayout(cheques, 3, 4, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("Dé&bit:"), m_cxceDebit, this), 4, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Débit:"), m_cxceDebit, this, u'b'), 4, 0);
     champs->addWidget(m_cxceDebit, 4, 1);
-    auto* lCredit = libelle(QStringLiteral("Crédi&t:"), m_cxceCredit, this);
+    auto* lCredit = LibelleChamp(QStringLiteral("Crédit:"), m_cxceCredit, this, u't');
     lCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     champs->addWidget(lCredit, 4, 2);
     champs->addWidget(m_cxceCredit, 4, 3);
     auto* devise = new QHBoxLayout;
-    devise->addWidget(libelle(QStringLiteral("D&evise:"), m_cbDevise, this));
+    devise->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);
     champs->addLayout(devise, 4, 4, 1, 2);
@@ -142,9 +137,9 @@ void TfSaisieOperation::construit() {
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(champs);
-    gauche->addWidget(libelle(QStringLiteral("C&atégories:"), m_grille->vue(), this));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
     gauche->addWidget(m_grille, 1);
-    gauche->addWidget(libelle(QStringLiteral("Comm&entaires:"), m_mCommentaires, this));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'));
     gauche->addLayout(commentaires);
 
     const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);

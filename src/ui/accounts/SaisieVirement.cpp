@@ -40,12 +40,6 @@ QString pageAide(ModeSaisie mode) {
     return QStringLiteral("VirementsCreer");
 }
 
-QLabel* libelle(const QString& texte, QWidget* champ, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setBuddy(champ);
-    return l;
-}
-
 // Calls `entre` when the comment field gets the focus from another control.
 class TEntreeCommentaire final : public QObject {
 public:
@@ -118,43 +112,44 @@ void TfSaisieVirement::construit() {
 
     auto* haut = new QGridLayout;
     haut->setColumnStretch(1, 1);
-    haut->addWidget(libelle(QStringLiteral("&Date de l'opération:"), m_cxdeDateOperation, this), 0, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'), 0,
+                    0);
     haut->addWidget(m_cxdeDateOperation, 0, 1);
-    haut->addWidget(libelle(QStringLiteral("&Tiers:"), m_cbTiers, this), 1, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 1, 0);
     haut->addWidget(m_cbTiers, 1, 1, 1, 3);
-    haut->addWidget(libelle(QStringLiteral("&Virer la somme de:"), m_cxceMontant, this), 2, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
     auto* montant = new QHBoxLayout;
     montant->addWidget(m_cxceMontant, 1);
-    montant->addWidget(libelle(QStringLiteral("D&evise:"), m_cbDevise, this));
+    montant->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
     montant->addWidget(m_cbDevise, 1);
     montant->addWidget(bCalculatrice);
     haut->addLayout(montant, 2, 1, 1, 3);
 
-    const auto cadreCompte = [this](const QString& titre, const QString& legende, QComboBox* compte,
-                                    TChampDate* date, QCheckBox* pointe, const char* nom) {
+    const auto cadreCompte = [this](const QString& titre, const QString& legende, QChar raccourci,
+                                    QComboBox* compte, TChampDate* date, QCheckBox* pointe, const char* nom) {
         auto* cadre = new QGroupBox(titre, this);
         cadre->setObjectName(QLatin1String(nom));
         auto* grille = new QGridLayout(cadre);
         grille->setColumnStretch(1, 1);
-        grille->addWidget(libelle(legende, compte, cadre), 0, 0);
+        grille->addWidget(LibelleChamp(legende, compte, cadre, raccourci), 0, 0);
         grille->addWidget(compte, 0, 1, 1, 3);
-        grille->addWidget(libelle(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
+        grille->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
         grille->addWidget(date, 1, 1);
         grille->addWidget(pointe, 1, 2);
         return cadre;
     };
-    QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du &compte:"),
+    QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du compte:"), u'c',
                                    m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, "gbDebit");
-    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("&Sur le compte:"),
+    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S',
                                     m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, "gbCredit");
 
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);
-    bas->addWidget(libelle(QStringLiteral("&Mode de paiement:"), m_cbModePaiement, this), 0, 0);
+    bas->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 0, 0);
     bas->addWidget(m_cbModePaiement, 0, 1);
-    bas->addWidget(libelle(QStringLiteral("&N° Chèque:"), m_eNumeroCheque, this), 0, 2);
+    bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
     bas->addLayout(cheques, 0, 3);
-    bas->addWidget(libelle(QStringLiteral("Comm&entaires:"), m_mCommentaires, this), 1, 0, 1, 4);
+    bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);
     auto* commentaires = new QHBoxLayout;
     commentaires->addWidget(m_mCommentaires, 1);
     auto* colonneLibelle = new QVBoxLayout;

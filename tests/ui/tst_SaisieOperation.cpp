@@ -3,10 +3,12 @@
 #include "accounts/GrilleVentilation.h"
 #include "accounts/LibVentilation.h"
 #include "accounts/SaisieOperation.h"
+#include "app/Aide.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "lists/LibCategories.h"
 #include "lists/LibTiers.h"
+#include "schedule/LibEcheances.h"
 #include "store/LibParametres.h"
 
 #include <QApplication>
@@ -14,11 +16,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -552,6 +556,131 @@ private Q_SLOTS:
         enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
         QCOMPARE(d.operations().DonneOperation(dialogue.codeOperation())->commentaires,
                  QStringLiteral("Loyer février"));
+    }
+
+    void captionsButtonsAndHelpFollowTheMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("aide");
+        QTest::newRow("new") << int(ModeSaisie::Nouveau) << "Nouvelles opérations bancaires"
+                             << "OperationsCreer";
+        QTest::newRow("modify") << int(ModeSaisie::Modification) << "Modifier l'opération bancaire"
+                                << "OperationsModifier";
+        QTest::newRow("copy") << int(ModeSaisie::Copie) << "Copier l'opération bancaire"
+                              << "OperationsCopier";
+        QTest::newRow("schedule") << int(ModeSaisie::Echeance)
+                                  << "Saisie de l'opération planifiée dans le livre de comptes"
+                                  << "EcheancesSaisir";
+    }
+
+    void captionsButtonsAndHelpFollowTheMode() {
+        QFETCH(int, mode);
+        QFETCH(QString, titre);
+        QFETCH(QString, aide);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"));
+        const int operation = d.reserve(DossierOperations::saisie(compte, 10.0));
+        ValeursOperationPlanifiee v;
+        v.libelleEcheance = QStringLiteral("Loyer");
+        v.periodicite = PERIODICITE_MOIS;
+        v.libelleCompte = QStringLiteral("Compte courant");
+        v.codeDevise = QStringLiteral("EUR");
+        v.debit = 10.0;
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        const ModeSaisie m = ModeSaisie(mode);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), m,
+                                   m == ModeSaisie::Nouveau    ? compte
+                                   : m == ModeSaisie::Echeance ? echeance
+                                                               : operation);
+        QCOMPARE(dialogue.windowTitle(), titre);
+        const bool nouvelle = m == ModeSaisie::Nouveau;
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->isHidden(), !nouvelle);
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->isDefault(), nouvelle);
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->text(),
+                 nouvelle ? QStringLiteral("Enregistrer et quitter") : QStringLiteral("OK"));
+        QCOMPARE(enfant<QPushButton>(dialogue, "bAnnulerQuitter")->text(),
+                 nouvelle ? QStringLiteral("Annuler et quitter") : QStringLiteral("Annuler"));
+        enfant<QPushButton>(dialogue, "bAide")->click();
+        QCOMPARE(TfAide::instance()->pageAffichee(), aide);
+        TfAide::instance()->close();
+    }
+
+    void aScheduledOperationIsBookedWithItsTagsExpandedAndTheScheduleMovesOn() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 2000.0);
+        ValeursOperationPlanifiee v;
+        v.libelleEcheance = QStringLiteral("Loyer");
+        v.periodicite = PERIODICITE_MOIS;
+        v.dateProchaineEcheance = QDate(2024, 3, 5);
+        v.libelleCompte = QStringLiteral("Compte courant");
+        v.libelleTiers = QStringLiteral("Agence du port");
+        v.modePaiement = QStringLiteral("Prélèvement");
+        v.codeDevise = QStringLiteral("EUR");
+        v.debit = 750.0;
+        v.commentaires = QStringLiteral("Loyer de <nmo> <ao>");
+        v.ventilation = {{QStringLiteral("Logement"), QStringLiteral("Loyer"), 700.0, {}, {}},
+                         {QStringLiteral("Logement"), QStringLiteral("Charges"), 50.0, {}, {}}};
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Echeance, echeance);
+        QCOMPARE(enfant<TChampDate>(dialogue, "cxdeDateOperation")->date(), QDate(2024, 3, 5));
+        QCOMPARE(enfant<QPlainTextEdit>(dialogue, "mCommentaires")->toPlainText(),
+                 QStringLiteral("Loyer de <nmo> <ao>"));
+        QCOMPARE(enfant<TEditeurMontant>(dialogue, "cxceDebit")->montant(), std::optional(750.0));
+        QVERIFY(!enfant<QCheckBox>(dialogue, "cbPointee")->isChecked());
+        QCOMPARE(cellule(dialogue, 1, ColonneVentilation::SousCategorie).toString(),
+                 QStringLiteral("Charges"));
+        QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("0,00"));
+        enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+        QVERIFY(r.boites.isEmpty());
+        const Operation o = *d.operations().DonneOperation(dialogue.codeOperation());
+        QCOMPARE(o.commentaires, QStringLiteral("Loyer de mars 2024"));
+        QCOMPARE(o.nombreLignesVentilation, 2);
+        QCOMPARE(d.soldes(compte).soldeEnCours, 1250.0);
+        QCOMPARE(d.dossier().dmEcheances().RechercheEcheance(echeance)->dateProchaineEcheance,
+                 QDate(2024, 4, 5));
+    }
+
+    void createEntriesOpenTheListsAndTakeWhatWasPicked() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"));
+        Tiers t;
+        t.libelle = QStringLiteral("Pharmacie Centrale");
+        d.dossier().dmTiers().EnregistreTiers(t);
+        Repondeurs r;
+        r.surDialogue = [](QDialog& liste) {
+            if (auto* arbre = liste.findChild<QTreeWidget*>(QStringLiteral("tvCategories"))) {
+                const QList<QTreeWidgetItem*> trouves =
+                    arbre->findItems(QStringLiteral("Restaurant"), Qt::MatchExactly | Qt::MatchRecursive);
+                arbre->setCurrentItem(trouves.constFirst());
+            }
+            enfant<QPushButton>(liste, "bFermer")->click();
+            return liste.result();
+        };
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(dialogue);
+        enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(32.0);
+        // "<Créer...>" chosen in the category cell's list.
+        auto* vue = enfant<QTableView>(dialogue, "cxVentilation");
+        vue->setFocus();
+        vue->setCurrentIndex(vue->model()->index(0, ColonneVentilation::Categorie));
+        vue->edit(vue->currentIndex());
+        auto* liste = vue->findChild<QComboBox*>();
+        QVERIFY(liste);
+        QCOMPARE(liste->itemText(0), QStringLiteral("<Créer...>"));
+        liste->setCurrentIndex(0);
+        Q_EMIT liste->activated(0);
+        QTRY_COMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fListeCategories")});
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Categorie).toString(),
+                 QStringLiteral("Alimentation"));
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::SousCategorie).toString(),
+                 QStringLiteral("Restaurant"));
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 32.0);
+        // "<Créer...>" typed in the payee field: the payee list opens, its payee comes back.
+        saisitChamp(enfant<QComboBox>(dialogue, "cbTiers"), QStringLiteral("<Créer...>"));
+        QCOMPARE(r.ordre.last(), QStringLiteral("dialogue:fListeTiers"));
+        QCOMPARE(enfant<QComboBox>(dialogue, "cbTiers")->currentText(), QStringLiteral("Pharmacie Centrale"));
     }
 
     void aDatabaseErrorKeepsTheDialogOpenWithItsValues() {

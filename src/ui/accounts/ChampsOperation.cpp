@@ -25,25 +25,27 @@
 
 namespace {
 
-// Watches one widget's focus-out.
-class TSortie final : public QObject {
+// Watches one widget's focus coming in or going out, from or to another control of its window.
+class TFocus final : public QObject {
 public:
-    TSortie(QWidget* champ, std::function<void()> quitte) : QObject(champ), m_quitte(std::move(quitte)) {
+    TFocus(QWidget* champ, QEvent::Type type, std::function<void()> action)
+        : QObject(champ), m_type(type), m_action(std::move(action)) {
         champ->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == m_type) {
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
             if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_quitte();
+                m_action();
         }
         return QObject::eventFilter(objet, event);
     }
 
 private:
-    std::function<void()> m_quitte;
+    QEvent::Type m_type;
+    std::function<void()> m_action;
 };
 
 struct Balise {
@@ -208,7 +210,31 @@ QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste) {
 }
 
 void SurSortie(QWidget* champ, std::function<void()> quitte) {
-    new TSortie(champ, std::move(quitte));
+    new TFocus(champ, QEvent::FocusOut, std::move(quitte));
+}
+
+void SurEntree(QWidget* champ, std::function<void()> entre) {
+    new TFocus(champ, QEvent::FocusIn, std::move(entre));
+}
+
+QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau) {
+    switch (mode) {
+    case ModeSaisie::Modification:
+        return QStringLiteral("OperationsModifier");
+    case ModeSaisie::Copie:
+        return QStringLiteral("OperationsCopier");
+    case ModeSaisie::Echeance:
+        return QStringLiteral("EcheancesSaisir");
+    case ModeSaisie::Nouveau:
+        break;
+    }
+    return pageNouveau;
+}
+
+void AnnonceEcheanceDisparue(const QString& titre) {
+    MessageErreur(titre, QStringLiteral("Cette opération planifiée n'existe plus"),
+                  QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de l'échéancier. "
+                                 "Actualisez l'échéancier."));
 }
 
 void QuitteTiers(TdmDossier& dossier, QComboBox* cbTiers) {

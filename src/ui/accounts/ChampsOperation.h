@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/LibOperations.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,8 +44,15 @@ void ChoisitDevise(TdmDossier& dossier, QComboBox* liste, const QString& codeDev
 QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste);
 
 // Calls `quitte` each time the widget loses the focus to another control of its window (not to
-// its own drop-down list or calendar).
+// its own drop-down list or calendar), `entre` each time it gets it back from one.
 void SurSortie(QWidget* champ, std::function<void()> quitte);
+void SurEntree(QWidget* champ, std::function<void()> entre);
+
+// The help page of an entry dialog: `pageNouveau` for a new entry, else "OperationsModifier",
+// "OperationsCopier" or "EcheancesSaisir".
+QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau);
+// The error box of a scheduled operation gone before it could be entered.
+void AnnonceEcheanceDisparue(const QString& titre);
 
 // The payee field on leaving: its text normalised, and "<Créer...>" opens the payee list, after
 // which the list is refilled and the field gets the payee chosen there, or is emptied.

@@ -25,24 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("OperationsCreer");
-}
-
-} // namespace
-
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
     setObjectName(QStringLiteral("fSaisieOperation"));
@@ -194,7 +176,8 @@ void TfSaisieOperation::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(bAide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"))); });
 }
 
 void TfSaisieOperation::charge(int code) {
@@ -224,9 +207,7 @@ void TfSaisieOperation::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance == ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }

@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,46 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("VirementsCreer");
-}
-
-// Calls `entre` when the comment field gets the focus from another control.
-class TEntreeCommentaire final : public QObject {
-public:
-    TEntreeCommentaire(QWidget* champ, std::function<void()> entre)
-        : QObject(champ), m_entre(std::move(entre)) {
-        champ->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_entre();
-        }
-        return QObject::eventFilter(objet, event);
-    }
-
-private:
-    std::function<void()> m_entre;
-};
-
-} // namespace
 
 TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
@@ -187,7 +146,7 @@ void TfSaisieVirement::construit() {
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    new TEntreeCommentaire(m_mCommentaires, [this] { proposeCommentaire(); });
+    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
             m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
@@ -201,7 +160,8 @@ void TfSaisieVirement::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(boutons.aide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"))); });
 }
 
 void TfSaisieVirement::charge(int code) {
@@ -248,9 +208,7 @@ void TfSaisieVirement::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance != ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }

@@ -1,7 +1,9 @@
 #include "accounts/ChampsOperation.h"
 
+#include "accounts/ControleSaisie.h"
 #include "accounts/LibComptes.h"
 #include "app/Calculatrice.h"
+#include "app/Commande.h"
 #include "app/MsgDlg.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
@@ -348,4 +350,26 @@ bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, boo
     const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
     *nePlusAfficher = boite.verificationCochee();
     return oui;
+}
+
+bool ReserveApresControle(const ControleSaisie& controle,
+                          const std::function<Verdict<ChampOperation>()>& reserve,
+                          const std::function<void(ChampOperation champ, int ligne)>& focalise) {
+    if (!controle.accepte) {
+        if (controle.erreur)
+            MessageErreur(*controle.erreur);
+        focalise(controle.champ, controle.ligne);
+        return false;
+    }
+    bool reservee = false;
+    ExecuteCommande([&] {
+        const Verdict<ChampOperation> verdict = reserve();
+        if (!verdict.accepte()) {
+            MessageErreur(*verdict.refus);
+            focalise(verdict.champ, -1);
+            return;
+        }
+        reservee = true;
+    });
+    return reservee;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 struct ContenuMessage;
+struct ControleSaisie;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -90,3 +91,11 @@ BoutonsSaisie CreeBoutonsSaisie(QWidget* parent, bool nouvelle);
 // box tdConfirmerDoublonCheque (warning sound, question icon, warning footer, check box "Ne plus
 // afficher ce message à l'avenir" whose state is written back). True on Yes.
 bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, bool* nePlusAfficher);
+
+// What both dialogs do once their checks have run: refused, the error box (when there is one)
+// and the focus on the faulty field (`focalise` with the field and the split row); accepted, the
+// booking `reserve` at the command boundary, its refusal shown and focused like a check's, a
+// database failure shown by the general error box. True when booked.
+bool ReserveApresControle(const ControleSaisie& controle,
+                          const std::function<Verdict<ChampOperation>()>& reserve,
+                          const std::function<void(ChampOperation champ, int ligne)>& focalise);

@@ -5,7 +5,6 @@
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
@@ -396,23 +395,9 @@ bool TfSaisieOperation::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ, controle.ligne);
-        return false;
-    }
-    bool enregistree = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreOperation(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ, -1);
-            return;
-        }
-        enregistree = true;
-    });
-    if (!enregistree)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreOperation(s); },
+            [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
         return false;
     m_codeOperation = s.codeOperation;
     ++m_enregistrements;

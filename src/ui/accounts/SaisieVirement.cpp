@@ -3,7 +3,6 @@
 #include "accounts/ChampsOperation.h"
 #include "accounts/LibComptes.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
@@ -350,23 +349,9 @@ bool TfSaisieVirement::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ);
-        return false;
-    }
-    bool enregistre = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreVirement(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ);
-            return;
-        }
-        enregistre = true;
-    });
-    if (!enregistre)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreVirement(s); },
+            [this](ChampOperation champ, int) { focalise(champ); }))
         return false;
     m_codeDebit = s.codeOperationDebit;
     m_codeCredit = s.codeOperationCredit;

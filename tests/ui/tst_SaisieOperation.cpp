@@ -436,7 +436,21 @@ private Q_SLOTS:
         QVERIFY(!enfant<QCheckBox>(nouvelle, "cbPointee")->isChecked());
         QCOMPARE(cellule(nouvelle, 0, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Électricité"));
+        // Passing through the field again keeps what the user changed since.
+        enfant<QPlainTextEdit>(nouvelle, "mCommentaires")->clear();
+        enfant<TEditeurMontant>(nouvelle, "cxceDebit")->setMontant(90.0);
+        saisitChamp(enfant<QComboBox>(nouvelle, "cbTiers"), QStringLiteral("EDF"));
+        QCOMPARE(enfant<TEditeurMontant>(nouvelle, "cxceDebit")->montant(), std::optional(90.0));
         nouvelle.close();
+
+        // Assisted entry switched off.
+        d.dossier().dmParametres().preferences.saisieAssistee = false;
+        TfSaisieOperation sansAide(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(sansAide);
+        saisitChamp(enfant<QComboBox>(sansAide, "cbTiers"), QStringLiteral("EDF"));
+        QVERIFY(enfant<TEditeurMontant>(sansAide, "cxceDebit")->estVide());
+        sansAide.close();
+        d.dossier().dmParametres().preferences.saisieAssistee = true;
 
         TfSaisieOperation modification(d.dossier(), ModeSaisie::Modification, 1);
         montre(modification);

@@ -10,6 +10,7 @@
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
 #include "store/Dossier.h"
+#include "store/LibParametres.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -237,6 +238,23 @@ void AnnonceEcheanceDisparue(const QString& titre) {
     MessageErreur(titre, QStringLiteral("Cette opération planifiée n'existe plus"),
                   QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de l'échéancier. "
                                  "Actualisez l'échéancier."));
+}
+
+void SurSortieTiers(QComboBox* cbTiers, std::function<void()> quitte) {
+    SurSortie(cbTiers, quitte);
+    QObject::connect(cbTiers, &QComboBox::activated, cbTiers, [cbTiers, quitte] {
+        if (cbTiers->currentText() == LibelleCreer())
+            quitte();
+    });
+}
+
+bool SaisieAssistee(TdmDossier& dossier, ModeSaisie mode, const QString& tiers, const QString& commentaires,
+                    QString& dernier) {
+    if (mode != ModeSaisie::Nouveau || !dossier.dmParametres().preferences.saisieAssistee ||
+        tiers.isEmpty() || !commentaires.trimmed().isEmpty() || tiers == dernier)
+        return false;
+    dernier = tiers;
+    return true;
 }
 
 void QuitteTiers(TdmDossier& dossier, QComboBox* cbTiers) {

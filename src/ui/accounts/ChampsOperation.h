@@ -55,6 +55,15 @@ QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau);
 // The error box of a scheduled operation gone before it could be entered.
 void AnnonceEcheanceDisparue(const QString& titre);
 
+// Calls `quitte` when the payee field is left, and at once when "<Créer...>" is picked in its list.
+void SurSortieTiers(QComboBox* cbTiers, std::function<void()> quitte);
+// Whether leaving the payee field fills a new entry from that payee's last operation: a new entry,
+// assisted entry on, a payee named, no comment yet, and a payee other than the one the form was
+// last filled from (`dernier`, then updated), so that passing through the field again keeps what
+// the user changed since.
+bool SaisieAssistee(TdmDossier& dossier, ModeSaisie mode, const QString& tiers, const QString& commentaires,
+                    QString& dernier);
+
 // The payee field on leaving: its text normalised, and "<Créer...>" opens the payee list, after
 // which the list is refilled and the field gets the payee chosen there, or is emptied.
 void QuitteTiers(TdmDossier& dossier, QComboBox* cbTiers);

@@ -11,7 +11,6 @@
 #include "app/MsgDlg.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
-#include "store/LibParametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,7 +159,7 @@ void TfSaisieOperation::construit() {
     TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
     m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
     SurSortie(m_cbCompte, [this] { quitteCompte(); });
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
@@ -300,8 +299,7 @@ void TfSaisieOperation::quitteCompte() {
 void TfSaisieOperation::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
     if (compte <= 0)
@@ -415,6 +413,7 @@ void TfSaisieOperation::enregistreEtQuitte() {
 }
 
 void TfSaisieOperation::videPourSuivante() {
+    m_tiersRempli.clear();
     m_cbDebitDiffereCarte->setChecked(false);
     m_cxdeDateDebit->setDate({});
     m_cbModePaiement->setEditText(QString());

@@ -141,7 +141,7 @@ void TfSaisieVirement::construit() {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre.at(i - 1), ordre.at(i));
 
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
@@ -263,8 +263,7 @@ SaisieVirement TfSaisieVirement::saisie() const {
 void TfSaisieVirement::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     TdmOperations& operations = m_dossier.dmOperations();
     const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
@@ -370,6 +369,7 @@ void TfSaisieVirement::enregistreEtQuitte() {
 }
 
 void TfSaisieVirement::videPourSuivant() {
+    m_tiersRempli.clear();
     m_cbModePaiement->setEditText(QString());
     m_cbTiers->setEditText(QString());
     m_cxceMontant->setMontant(std::nullopt);

@@ -36,9 +36,14 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Tableau de bord", "TableauBord"},
+    {"Tâches planifiées", "Taches"},
+    {"Créer une tâche", "TachesCreer"},
+    {"Modifier une tâche", "TachesModifier"},
 };
 
 const Sujet kIndex[] = {
+    {"Analyse Express", "TableauBord"},
     {"Barre d'état", "FenetrePrincipale"},
     {"Barres d'outils", "FenetrePrincipale"},
     {"Calculatrice", "FenetrePrincipale"},
@@ -58,10 +63,14 @@ const Sujet kIndex[] = {
     {"Pages", "FenetrePrincipale"},
     {"Préférences", "Preferences"},
     {"Rappel de sauvegarde", "Sauvegarde"},
+    {"Rappel des tâches", "Taches"},
     {"Recalculer les soldes", "Reparation"},
     {"Réparer le fichier", "Reparation"},
     {"Saisie assistée", "Preferences"},
-    {"Tableau de bord", "Preferences"},
+    {"Situation financière", "TableauBord"},
+    {"Tableau de bord", "TableauBord"},
+    {"Tâche terminée", "Taches"},
+    {"Tâches planifiées", "Taches"},
     {"Taux de change", "DevisesListe"},
     {"Tiers", "TiersListe"},
 };

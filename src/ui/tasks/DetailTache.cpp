@@ -2,8 +2,8 @@
 
 #include "app/Aide.h"
 #include "app/Commande.h"
+#include "app/EditeurDate.h"
 #include "app/MsgDlg.h"
-#include "lists/ChampsSaisie.h"
 #include "store/Dossier.h"
 #include "tasks/LibTaches.h"
 #include "tasks/VueNote.h"

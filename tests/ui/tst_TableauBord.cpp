@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -247,6 +248,43 @@ private Q_SLOTS:
         QCOMPARE(m->index(0, 2).data().toString(), montant("1 234,50"));
         QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("€"));
         QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("Dans 2 jours"));
+    }
+
+    void entryCommandsOfferAnAccountFirstThenOpenOnTheSelectedOne() {
+        DossierOperations d(kMaintenant);
+        TfrmTableauBord page(d.dossier(), nullptr);
+        page.Rafraichit();
+        {
+            Repondeurs r; // the question answered No
+            enfant<QAction>(page, "aNouvelleOperation")->trigger();
+            QCOMPARE(r.ordre, QStringList{QStringLiteral("boite:Saisir des opérations")});
+            QCOMPARE(
+                r.boites.at(0).instruction,
+                QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"));
+            QCOMPARE(r.boites.at(0).texte,
+                     QStringLiteral("Pour pouvoir saisir des opérations bancaires ou des "
+                                    "échéances, vous devez créer au moins un compte."));
+        }
+        d.creeCompte(QStringLiteral("Compte courant"), 0);
+        const int joint = d.creeCompte(QStringLiteral("Compte joint"), 0);
+        page.Rafraichit();
+        auto* grille = enfant<QAbstractItemView>(page, "cxgComptes");
+        grille->setCurrentIndex(grille->model()->index(1, 0));
+        Repondeurs r;
+        QString comptePropose;
+        r.surDialogue = [&](QDialog& dialogue) {
+            if (auto* compte = dialogue.findChild<QComboBox*>(QStringLiteral("cbCompte"));
+                compte && comptePropose.isEmpty())
+                comptePropose = compte->currentText();
+            return int(QDialog::Rejected);
+        };
+        enfant<QAction>(page, "aNouvelleOperation")->trigger();
+        enfant<QAction>(page, "aNouveauVirement")->trigger();
+        QCOMPARE(r.ordre.size(), 2);
+        QCOMPARE(r.ordre.at(0), QStringLiteral("dialogue:fSaisieOperation"));
+        QCOMPARE(r.ordre.at(1), QStringLiteral("dialogue:fSaisieVirement"));
+        QCOMPARE(comptePropose, d.comptes().DonneLibelleCompte(joint));
+        QVERIFY(!enfant<QAction>(page, "aImporterFichier")->isEnabled());
     }
 
     void panelsFollowTheirParameters() {

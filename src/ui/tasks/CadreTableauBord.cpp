@@ -1,7 +1,12 @@
 #include "tasks/CadreTableauBord.h"
 
+#include "accounts/LibComptes.h"
+#include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
+#include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
+#include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/VoletCommandes.h"
 #include "lists/LibDevises.h"
@@ -33,6 +38,8 @@ const QString kGrilleComptes = QStringLiteral("TABLEAUBORD_CPTES");
 const QString kGrilleEcheances = QStringLiteral("TABLEAUBORD_ECHEANCES");
 const QString kGrilleTaches = QStringLiteral("TABLEAUBORD_TACHES");
 constexpr int kLargeurGauche = 330;
+const QString kTexteSansCompte = QStringLiteral(
+    "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
 const QString kTexteInformations = QStringLiteral(
     "Retrouvez les nouveautés de Trevalis, des conseils pour bien tenir vos comptes et les réponses aux "
@@ -140,24 +147,29 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     taches->ajouteWidget(m_cxgTaches);
     taches->ajouteAction(lienPage("aPageTaches", QStringLiteral("Tâches planifiées")));
 
-    // The entry dialogs open from here once they exist; until then their links stay disabled.
+    // The import dialog opens from here once it exists; until then its link stays disabled.
     TGroupeVolet* saisie =
         colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
-    const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci) {
+    const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci,
+                                 void (TfrmTableauBord::*effet)()) {
         auto* a = new QAction(texte, this);
         a->setObjectName(QLatin1String(nom));
         a->setShortcut(raccourci);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        a->setEnabled(false);
         addAction(a);
+        if (effet)
+            connect(a, &QAction::triggered, this,
+                    [this, effet] { ExecuteCommande([this, effet] { (this->*effet)(); }); });
+        else
+            a->setEnabled(false);
         return a;
     };
-    m_aNouvelleOperation =
-        commande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."), QKeySequence(Qt::Key_Insert));
+    m_aNouvelleOperation = commande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
+                                    QKeySequence(Qt::Key_Insert), &TfrmTableauBord::NouvelleOperation);
     m_aNouveauVirement = commande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Insert));
+                                  QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmTableauBord::NouveauVirement);
     m_aImporterFichier = commande("aImporterFichier", QStringLiteral("Importer un fichier..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_F));
+                                  QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
     for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier})
         saisie->ajouteAction(a);
 
@@ -349,4 +361,39 @@ void TfrmTableauBord::calculeGraphique() {
     QChart* graphique = CreeBarresCouleurs(barres, m_cb3D->isChecked());
     graphique->setTitle(QStringLiteral("Répartition par catégorie (60 derniers jours)"));
     RemplaceGraphique(m_graphique, graphique);
+}
+
+bool TfrmTableauBord::compteDisponible(const QString& titre, const QString& texte) {
+    if (!m_dossier.dmComptes().ListeComptes().isEmpty())
+        return true;
+    if (QuestionOuiNon(
+            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
+            texte) != QDialogButtonBox::Yes)
+        return false;
+    // The accounts page owns the account creation: its command opens the properties dialog.
+    if (const QWidget* fenetre = window(); fenetre && fenetre != this)
+        if (const auto* gestionnaire = fenetre->findChild<QWidget*>(QStringLiteral("frmGestionnaireComptes")))
+            if (auto* creation = gestionnaire->findChild<QAction*>(QStringLiteral("aNouveauCompte"));
+                creation && creation->isEnabled())
+                creation->trigger();
+    Rafraichit();
+    return !m_dossier.dmComptes().ListeComptes().isEmpty();
+}
+
+void TfrmTableauBord::NouvelleOperation() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
+        return;
+    if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
+        Rafraichit();
+        Q_EMIT donneesModifiees();
+    }
+}
+
+void TfrmTableauBord::NouveauVirement() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
+        return;
+    if (TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
+        Rafraichit();
+        Q_EMIT donneesModifiees();
+    }
 }

@@ -32,6 +32,11 @@ public:
     void Rafraichit() override;
     void DonneFocusGrille() override;
 
+    // "Nouvelle opération..." and "Nouveau virement...": the entry dialog on the account selected
+    // in "Mes comptes"; without any account, the offer to create one first.
+    void NouvelleOperation();
+    void NouveauVirement();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -43,6 +48,10 @@ private:
     void calculeSituation();
     void calculeGraphique();
     void synchronisePied();
+    // True when the dossier has an account; otherwise asks (titled `titre`, explained by
+    // `texte`) whether to create one and, on Yes, runs the accounts page's creation command;
+    // true when an account exists then.
+    bool compteDisponible(const QString& titre, const QString& texte);
 
     std::unique_ptr<TdmTableauBord> m_tableauBord;
     bool m_panneauxPerimes = false; // set by Rafraichit, so that nothing is computed before the first load

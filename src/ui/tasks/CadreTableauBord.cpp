@@ -356,8 +356,15 @@ void TfrmTableauBord::calculeGraphique() {
     if (!m_gbAnalyseExpress->isVisibleTo(this) || !m_gbAnalyseExpress->estDeplie())
         return;
     QList<PartGraphique> barres;
-    for (const BarreCategorie& b : m_tableauBord->SyntheseExpress60Jours())
+    QStringList signature; // what the chart shows: drawn again only when it changes
+    for (const BarreCategorie& b : m_tableauBord->SyntheseExpress60Jours()) {
         barres.append({b.libelleCategorie, b.montant, {}});
+        signature << b.libelleCategorie << QString::number(b.montant, 'f', 2);
+    }
+    if (m_graphiqueAffiche && signature == m_signatureGraphique)
+        return;
+    m_graphiqueAffiche = true;
+    m_signatureGraphique = signature;
     QChart* graphique = CreeBarresCouleurs(barres, m_cb3D->isChecked());
     graphique->setTitle(QStringLiteral("Répartition par catégorie (60 derniers jours)"));
     RemplaceGraphique(m_graphique, graphique);

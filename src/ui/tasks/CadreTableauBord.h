@@ -2,6 +2,7 @@
 
 #include "app/CadrePage.h"
 
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -73,6 +74,8 @@ private:
     TModeleEcheancesTableauBord* m_modeleEcheances = nullptr;
     QChartView* m_graphique = nullptr;
     QCheckBox* m_cb3D = nullptr;
+    bool m_graphiqueAffiche = false;
+    QStringList m_signatureGraphique;
 
     QAction* m_aNouvelleOperation = nullptr;
     QAction* m_aNouveauVirement = nullptr;

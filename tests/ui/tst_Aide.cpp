@@ -14,7 +14,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         for (const char* page :
              {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe", "DevisesListe",
-              "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "EmpruntsModifier", "BudgetModifier"})
+              "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "EmpruntsModifier", "BudgetModifier",
+              "OperationsCreer", "OperationsModifier", "OperationsCopier", "EcheancesSaisir", "VirementsCreer"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

@@ -9,7 +9,7 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,19 +20,6 @@
 namespace {
 
 constexpr int kOperations = 1000000;
-
-// The pages need a widget application; offscreen, as the tests run.
-void application() {
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "trevalis_bench";
-    static char* argv[] = {nom, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 // The demonstration dossier of a million operations with its loans and budget, plus a 30-year
 // loan; generated once and left open.
@@ -68,7 +55,6 @@ TdmDossier& dossierDemo() {
 // Choosing a 360-instalment loan on the loans page: the loan, its table, the situation, both
 // charts, then the page painted.
 void BM_EmpruntsAffiche(benchmark::State& state) {
-    application();
     TdmDossier& dossier = dossierDemo();
     const int code = dossier.dmEmprunts().CodeEmpruntParLibelle(QStringLiteral("Prêt sur trente ans"));
     TfrmEmprunts page(dossier, nullptr);
@@ -91,7 +77,6 @@ int budgetDemo(TdmDossier& dossier) {
 // Choosing the demo budget (every category filled from the past year) on the budgets page: the
 // work table built with every sum, then the grid painted.
 void BM_BudgetsAffiche(benchmark::State& state) {
-    application();
     TdmDossier& dossier = dossierDemo();
     const int code = budgetDemo(dossier);
     TfrmBudgets page(dossier, nullptr);
@@ -110,7 +95,6 @@ BENCHMARK(BM_BudgetsAffiche)->Unit(benchmark::kMillisecond);
 // One amount typed into a sub-category's month: stored, its parent, the totals and balances
 // recomputed, the grid painted.
 void BM_BudgetSaisieCellule(benchmark::State& state) {
-    application();
     TdmDossier& dossier = dossierDemo();
     TfrmBudgets page(dossier, nullptr);
     page.resize(1400, 900);

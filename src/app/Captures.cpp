@@ -331,6 +331,8 @@ void photographieEmpruntsBudgets(Photographe& p, TfMain4& f) {
     for (const char* commande : {"aNouveauBudget", "aProprietesBudget", "aSupprimerBudget"})
         budgets->findChild<QAction*>(QLatin1String(commande))->trigger();
     p.surDialogue = nullptr;
+}
+
 // The operation entry dialog in each mode on an operation split over three categories, its tag
 // menu and a refused check; the transfer dialog new and modified.
 void photographieSaisies(Photographe& p, TdmDossier& dossier) {

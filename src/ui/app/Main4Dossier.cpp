@@ -8,6 +8,7 @@
 #include "app/Commande.h"
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
+#include "app/Progression.h"
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
@@ -158,10 +159,15 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
         FermeFichier(true);
     const auto annonceur = [this](const QString& texte) { annonce(texte); };
     Finalement effaceAnnonce([this] { annonce(QString()); });
+    // Shown only when a migration asked for the converted amounts to be refreshed.
+    TProgression progression(this, QStringLiteral("Actualiser les opérations"),
+                             QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."),
+                             "pdActualisation");
+    const auto progresse = [&progression](int faites, int total) { return progression(faites, total); };
     ResultatOuverture resultat;
     {
         SablierActif sablier;
-        resultat = m_dossier.OuvreFichier(chemin, std::nullopt, annonceur);
+        resultat = m_dossier.OuvreFichier(chemin, std::nullopt, annonceur, progresse);
     }
     if (resultat.etat == EtatOuverture::MotPasseRequis && !sansMotPasse) {
         std::optional<ResultatOuverture> obtenu;
@@ -170,7 +176,7 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
             [&](const QString& motPasse) {
                 try {
                     SablierActif sablier;
-                    ResultatOuverture essai = m_dossier.OuvreFichier(chemin, motPasse, annonceur);
+                    ResultatOuverture essai = m_dossier.OuvreFichier(chemin, motPasse, annonceur, progresse);
                     if (essai.etat == EtatOuverture::MotPasseIncorrect)
                         return false;
                     obtenu = essai;
@@ -201,12 +207,6 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     construitMenuRecents();
     ActiveCommandesDossier(true);
     restaureBarres();
-    if (resultat.migration.actualiserOperations) {
-        actualiseOperations();
-    } else if (resultat.migration.recalculerSoldes) {
-        annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
-        m_dossier.dmComptes().CalculeSoldesComptes();
-    }
     annonce(QString());
     if (!sansMotPasse) {
         rappelsOuverture();
@@ -441,19 +441,9 @@ void TfMain4::actualiseOperations() {
     Finalement effaceAnnonce([this] { annonce(QString()); });
     const QString texte = QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
     annonce(texte);
-    QProgressDialog progression(texte, QStringLiteral("Annuler"), 0, 0, this);
-    progression.setObjectName(QStringLiteral("pdActualisation"));
-    progression.setWindowTitle(QStringLiteral("Actualiser les opérations"));
-    progression.setWindowModality(Qt::WindowModal);
-    progression.setMinimumDuration(0);
-    progression.setAutoReset(false);
-    m_dossier.dmOperations().ActualiseOperations([&progression](int faites, int total) {
-        progression.setMaximum(total);
-        progression.setValue(faites);
-        QCoreApplication::processEvents();
-        return !progression.wasCanceled();
-    });
-    progression.close();
+    TProgression progression(this, QStringLiteral("Actualiser les opérations"), texte, "pdActualisation");
+    m_dossier.dmOperations().ActualiseOperations(
+        [&progression](int faites, int total) { return progression(faites, total); });
     annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
     m_dossier.dmComptes().CalculeSoldesComptes();
 }

@@ -30,7 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolBar>
 
@@ -50,18 +50,6 @@ const QString kDetailsSauvegarde =
                    "autre disque que votre disque de travail actuel. En cas de nécessité, il vous suffira "
                    "d'ouvrir cette copie de "
                    "sauvegarde comme un fichier Trevalis normal pour récupérer vos données. ");
-
-// Runs `fin` when the scope ends, also through an exception.
-template <typename F> class Finalement {
-public:
-    explicit Finalement(F fin) : m_fin(std::move(fin)) {}
-    ~Finalement() { m_fin(); }
-    Finalement(const Finalement&) = delete;
-    Finalement& operator=(const Finalement&) = delete;
-
-private:
-    F m_fin;
-};
 
 bool memeFichier(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -158,7 +146,7 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     if (m_dossier.estOuvert())
         FermeFichier(true);
     const auto annonceur = [this](const QString& texte) { annonce(texte); };
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
     // Shown only when a migration asked for the converted amounts to be refreshed.
     TProgression progression(this, QStringLiteral("Actualiser les opérations"),
                              QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."),
@@ -223,7 +211,7 @@ void TfMain4::FermeFichier(bool avecRappel) {
     const QString copie = avecRappel ? RappelSauvegarde() : QString();
     enregistreBarres();
     detruitPages();
-    Finalement etatFerme([this] {
+    const auto etatFerme = qScopeGuard([this] {
         m_panneauChemin->clear();
         actualiseTitre();
         ActiveCommandesDossier(false);
@@ -438,7 +426,7 @@ void TfMain4::commandeSauvegarder() {
 // from the amounts as they then are.
 void TfMain4::actualiseOperations() {
     SablierActif sablier;
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
     const QString texte = QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
     annonce(texte);
     TProgression progression(this, QStringLiteral("Actualiser les opérations"), texte, "pdActualisation");
@@ -455,7 +443,7 @@ void TfMain4::commandeActualiserOperations() {
 
 void TfMain4::commandeRecalculerSoldes() {
     SablierActif sablier;
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
     annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
     m_dossier.dmComptes().CalculeSoldesComptes();
     RafraichitPages();
@@ -467,7 +455,7 @@ void TfMain4::commandeEntretien(bool reparation) {
     SablierActif sablier;
     m_menuFichier->menuAction()->setEnabled(false);
     m_menuAide->menuAction()->setEnabled(false);
-    Finalement reactive([this] {
+    const auto reactive = qScopeGuard([this] {
         m_menuFichier->menuAction()->setEnabled(true);
         m_menuAide->menuAction()->setEnabled(true);
         annonce(QString());

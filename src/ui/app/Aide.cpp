@@ -36,6 +36,11 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Saisir des opérations bancaires", "OperationsCreer"},
+    {"Modifier une opération", "OperationsModifier"},
+    {"Copier une opération", "OperationsCopier"},
+    {"Virements entre comptes", "VirementsCreer"},
+    {"Saisir une opération planifiée", "EcheancesSaisir"},
 };
 
 const Sujet kIndex[] = {
@@ -43,17 +48,24 @@ const Sujet kIndex[] = {
     {"Barres d'outils", "FenetrePrincipale"},
     {"Calculatrice", "FenetrePrincipale"},
     {"Catégories", "CategoriesListe"},
+    {"Chèques", "OperationsCreer"},
     {"Compacter le fichier", "Reparation"},
     {"Copie de sauvegarde", "Sauvegarde"},
+    {"Copier une opération", "OperationsCopier"},
+    {"Débit différé sur carte", "OperationsCreer"},
     {"Devise de contrevaleur", "Preferences"},
     {"Devises", "DevisesListe"},
     {"Devise par défaut", "Preferences"},
     {"Fichiers récents", "Fichiers"},
     {"Fermer un fichier", "Fichiers"},
+    {"Libellé automatique", "OperationsCreer"},
     {"Modes de paiement", "PaiementsListe"},
+    {"Modifier une opération", "OperationsModifier"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
     {"Nouveau fichier", "Fichiers"},
+    {"Opérations bancaires", "OperationsCreer"},
+    {"Opérations planifiées (saisie)", "EcheancesSaisir"},
     {"Ouvrir un fichier", "Fichiers"},
     {"Pages", "FenetrePrincipale"},
     {"Préférences", "Preferences"},
@@ -64,6 +76,8 @@ const Sujet kIndex[] = {
     {"Tableau de bord", "Preferences"},
     {"Taux de change", "DevisesListe"},
     {"Tiers", "TiersListe"},
+    {"Ventilation", "OperationsCreer"},
+    {"Virements", "VirementsCreer"},
 };
 
 QString urlPage(const QString& nom) {

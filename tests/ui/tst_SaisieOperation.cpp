@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "SaisieClavier.h"
 #include "accounts/GrilleVentilation.h"
 #include "accounts/LibVentilation.h"
 #include "accounts/SaisieOperation.h"
@@ -25,62 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-// Types the text where the focus is, key by key; accented letters arrive as text.
-void tape(const QString& texte) {
-    for (const QChar c : texte) {
-        QWidget* cible = QApplication::focusWidget();
-        if (c.unicode() < 128)
-            QTest::keyClick(cible, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// One key where the focus is, then what the event loop would run before the next key.
-void touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), touche, modificateurs);
-    QCoreApplication::processEvents();
-}
-
-void tab(int fois = 1) {
-    for (int i = 0; i < fois; ++i)
-        touche(Qt::Key_Tab);
-}
-
-QString focusNom() {
-    QWidget* w = QApplication::focusWidget();
-    // A cell editor or a list's own line belongs to the grid or the list.
-    while (w && w->objectName().isEmpty())
-        w = w->parentWidget();
-    return w ? w->objectName() : QString();
-}
-
-// Shows the dialog as the active window, so that the keyboard reaches it.
-void montre(QDialog& dialogue) {
-    dialogue.show();
-    QApplication::setActiveWindow(&dialogue);
-    if (!QTest::qWaitForWindowActive(&dialogue))
-        qFatal("fenêtre inactive");
-}
-
-// Moves the focus into the field as Tab would, types over its text and leaves it with Tab.
-void saisitChamp(QWidget* champ, const QString& texte) {
-    champ->setFocus(Qt::TabFocusReason);
-    if (auto* ligne = qobject_cast<QLineEdit*>(champ))
-        ligne->selectAll();
-    else if (auto* liste = qobject_cast<QComboBox*>(champ); liste && liste->lineEdit())
-        liste->lineEdit()->selectAll();
-    tape(texte);
-    tab();
-}
 
 void accepteTout(Repondeurs& r) {
     r.surBoite = [](TaskDialog& t) {
@@ -491,7 +436,21 @@ private Q_SLOTS:
         QVERIFY(!enfant<QCheckBox>(nouvelle, "cbPointee")->isChecked());
         QCOMPARE(cellule(nouvelle, 0, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Électricité"));
+        // Passing through the field again keeps what the user changed since.
+        enfant<QPlainTextEdit>(nouvelle, "mCommentaires")->clear();
+        enfant<TEditeurMontant>(nouvelle, "cxceDebit")->setMontant(90.0);
+        saisitChamp(enfant<QComboBox>(nouvelle, "cbTiers"), QStringLiteral("EDF"));
+        QCOMPARE(enfant<TEditeurMontant>(nouvelle, "cxceDebit")->montant(), std::optional(90.0));
         nouvelle.close();
+
+        // Assisted entry switched off.
+        d.dossier().dmParametres().preferences.saisieAssistee = false;
+        TfSaisieOperation sansAide(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(sansAide);
+        saisitChamp(enfant<QComboBox>(sansAide, "cbTiers"), QStringLiteral("EDF"));
+        QVERIFY(enfant<TEditeurMontant>(sansAide, "cxceDebit")->estVide());
+        sansAide.close();
+        d.dossier().dmParametres().preferences.saisieAssistee = true;
 
         TfSaisieOperation modification(d.dossier(), ModeSaisie::Modification, 1);
         montre(modification);

@@ -1,13 +1,16 @@
 #include "accounts/ChampsOperation.h"
 
+#include "accounts/ControleSaisie.h"
 #include "accounts/LibComptes.h"
 #include "app/Calculatrice.h"
+#include "app/Commande.h"
 #include "app/MsgDlg.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
 #include "store/Dossier.h"
+#include "store/LibParametres.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,25 +28,27 @@
 
 namespace {
 
-// Watches one widget's focus-out.
-class TSortie final : public QObject {
+// Watches one widget's focus coming in or going out, from or to another control of its window.
+class TFocus final : public QObject {
 public:
-    TSortie(QWidget* champ, std::function<void()> quitte) : QObject(champ), m_quitte(std::move(quitte)) {
+    TFocus(QWidget* champ, QEvent::Type type, std::function<void()> action)
+        : QObject(champ), m_type(type), m_action(std::move(action)) {
         champ->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == m_type) {
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
             if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_quitte();
+                m_action();
         }
         return QObject::eventFilter(objet, event);
     }
 
 private:
-    std::function<void()> m_quitte;
+    QEvent::Type m_type;
+    std::function<void()> m_action;
 };
 
 struct Balise {
@@ -208,7 +213,48 @@ QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste) {
 }
 
 void SurSortie(QWidget* champ, std::function<void()> quitte) {
-    new TSortie(champ, std::move(quitte));
+    new TFocus(champ, QEvent::FocusOut, std::move(quitte));
+}
+
+void SurEntree(QWidget* champ, std::function<void()> entre) {
+    new TFocus(champ, QEvent::FocusIn, std::move(entre));
+}
+
+QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau) {
+    switch (mode) {
+    case ModeSaisie::Modification:
+        return QStringLiteral("OperationsModifier");
+    case ModeSaisie::Copie:
+        return QStringLiteral("OperationsCopier");
+    case ModeSaisie::Echeance:
+        return QStringLiteral("EcheancesSaisir");
+    case ModeSaisie::Nouveau:
+        break;
+    }
+    return pageNouveau;
+}
+
+void AnnonceEcheanceDisparue(const QString& titre) {
+    MessageErreur(titre, QStringLiteral("Cette opération planifiée n'existe plus"),
+                  QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de l'échéancier. "
+                                 "Actualisez l'échéancier."));
+}
+
+void SurSortieTiers(QComboBox* cbTiers, std::function<void()> quitte) {
+    SurSortie(cbTiers, quitte);
+    QObject::connect(cbTiers, &QComboBox::activated, cbTiers, [cbTiers, quitte] {
+        if (cbTiers->currentText() == LibelleCreer())
+            quitte();
+    });
+}
+
+bool SaisieAssistee(TdmDossier& dossier, ModeSaisie mode, const QString& tiers, const QString& commentaires,
+                    QString& dernier) {
+    if (mode != ModeSaisie::Nouveau || !dossier.dmParametres().preferences.saisieAssistee ||
+        tiers.isEmpty() || !commentaires.trimmed().isEmpty() || tiers == dernier)
+        return false;
+    dernier = tiers;
+    return true;
 }
 
 void QuitteTiers(TdmDossier& dossier, QComboBox* cbTiers) {
@@ -322,4 +368,26 @@ bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, boo
     const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
     *nePlusAfficher = boite.verificationCochee();
     return oui;
+}
+
+bool ReserveApresControle(const ControleSaisie& controle,
+                          const std::function<Verdict<ChampOperation>()>& reserve,
+                          const std::function<void(ChampOperation champ, int ligne)>& focalise) {
+    if (!controle.accepte) {
+        if (controle.erreur)
+            MessageErreur(*controle.erreur);
+        focalise(controle.champ, controle.ligne);
+        return false;
+    }
+    bool reservee = false;
+    ExecuteCommande([&] {
+        const Verdict<ChampOperation> verdict = reserve();
+        if (!verdict.accepte()) {
+            MessageErreur(*verdict.refus);
+            focalise(verdict.champ, -1);
+            return;
+        }
+        reservee = true;
+    });
+    return reservee;
 }

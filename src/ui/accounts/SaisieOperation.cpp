@@ -5,14 +5,12 @@
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
-#include "store/LibParametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,24 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("OperationsCreer");
-}
-
-} // namespace
 
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
@@ -179,7 +159,7 @@ void TfSaisieOperation::construit() {
     TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
     m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
     SurSortie(m_cbCompte, [this] { quitteCompte(); });
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
@@ -194,7 +174,8 @@ void TfSaisieOperation::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(bAide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"))); });
 }
 
 void TfSaisieOperation::charge(int code) {
@@ -224,9 +205,7 @@ void TfSaisieOperation::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance == ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }
@@ -320,8 +299,7 @@ void TfSaisieOperation::quitteCompte() {
 void TfSaisieOperation::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
     if (compte <= 0)
@@ -415,23 +393,9 @@ bool TfSaisieOperation::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ, controle.ligne);
-        return false;
-    }
-    bool enregistree = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreOperation(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ, -1);
-            return;
-        }
-        enregistree = true;
-    });
-    if (!enregistree)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreOperation(s); },
+            [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
         return false;
     m_codeOperation = s.codeOperation;
     ++m_enregistrements;
@@ -449,6 +413,7 @@ void TfSaisieOperation::enregistreEtQuitte() {
 }
 
 void TfSaisieOperation::videPourSuivante() {
+    m_tiersRempli.clear();
     m_cbDebitDiffereCarte->setChecked(false);
     m_cxdeDateDebit->setDate({});
     m_cbModePaiement->setEditText(QString());

@@ -3,7 +3,6 @@
 #include "accounts/ChampsOperation.h"
 #include "accounts/LibComptes.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
@@ -14,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,46 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("VirementsCreer");
-}
-
-// Calls `entre` when the comment field gets the focus from another control.
-class TEntreeCommentaire final : public QObject {
-public:
-    TEntreeCommentaire(QWidget* champ, std::function<void()> entre)
-        : QObject(champ), m_entre(std::move(entre)) {
-        champ->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_entre();
-        }
-        return QObject::eventFilter(objet, event);
-    }
-
-private:
-    std::function<void()> m_entre;
-};
-
-} // namespace
 
 TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
@@ -183,11 +141,11 @@ void TfSaisieVirement::construit() {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre.at(i - 1), ordre.at(i));
 
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    new TEntreeCommentaire(m_mCommentaires, [this] { proposeCommentaire(); });
+    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
             m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
@@ -201,7 +159,8 @@ void TfSaisieVirement::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(boutons.aide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"))); });
 }
 
 void TfSaisieVirement::charge(int code) {
@@ -248,9 +207,7 @@ void TfSaisieVirement::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance != ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }
@@ -306,8 +263,7 @@ SaisieVirement TfSaisieVirement::saisie() const {
 void TfSaisieVirement::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     TdmOperations& operations = m_dossier.dmOperations();
     const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
@@ -392,23 +348,9 @@ bool TfSaisieVirement::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ);
-        return false;
-    }
-    bool enregistre = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreVirement(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ);
-            return;
-        }
-        enregistre = true;
-    });
-    if (!enregistre)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreVirement(s); },
+            [this](ChampOperation champ, int) { focalise(champ); }))
         return false;
     m_codeDebit = s.codeOperationDebit;
     m_codeCredit = s.codeOperationCredit;
@@ -427,6 +369,7 @@ void TfSaisieVirement::enregistreEtQuitte() {
 }
 
 void TfSaisieVirement::videPourSuivant() {
+    m_tiersRempli.clear();
     m_cbModePaiement->setEditText(QString());
     m_cbTiers->setEditText(QString());
     m_cxceMontant->setMontant(std::nullopt);

@@ -36,6 +36,9 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Le gestionnaire de comptes", "GestionnaireComptes"},
+    {"Créer un compte", "ComptesCreer"},
+    {"Modifier un compte", "ComptesModifier"},
 };
 
 const Sujet kIndex[] = {
@@ -44,6 +47,8 @@ const Sujet kIndex[] = {
     {"Calculatrice", "FenetrePrincipale"},
     {"Catégories", "CategoriesListe"},
     {"Compacter le fichier", "Reparation"},
+    {"Comptes", "GestionnaireComptes"},
+    {"Compte soldé", "GestionnaireComptes"},
     {"Copie de sauvegarde", "Sauvegarde"},
     {"Devise de contrevaleur", "Preferences"},
     {"Devises", "DevisesListe"},
@@ -53,6 +58,7 @@ const Sujet kIndex[] = {
     {"Modes de paiement", "PaiementsListe"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
+    {"Nouveau compte", "ComptesCreer"},
     {"Nouveau fichier", "Fichiers"},
     {"Ouvrir un fichier", "Fichiers"},
     {"Pages", "FenetrePrincipale"},
@@ -61,6 +67,8 @@ const Sujet kIndex[] = {
     {"Recalculer les soldes", "Reparation"},
     {"Réparer le fichier", "Reparation"},
     {"Saisie assistée", "Preferences"},
+    {"Service en ligne", "GestionnaireComptes"},
+    {"Solde de départ", "ComptesModifier"},
     {"Tableau de bord", "Preferences"},
     {"Taux de change", "DevisesListe"},
     {"Tiers", "TiersListe"},

@@ -14,17 +14,6 @@ namespace {
 constexpr int kOperations = 1000000;
 constexpr int kComptes = 50;
 
-// The widgets need an application object; the first page benchmark run creates it offscreen.
-void application() {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char nom[] = "trevalis_bench";
-    static char* argv[] = {nom, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
-
 // The demo dossier of a million operations, topped up to fifty accounts (some with limits, some
 // closed, some in dollars), built once.
 TdmDossier& dossierDemo() {
@@ -54,7 +43,6 @@ TdmDossier& dossierDemo() {
 
 // What the main window does when the page is shown: reload it, then paint it.
 void BM_GestionnaireComptesAffiche(benchmark::State& state) {
-    application();
     TdmDossier& dossier = dossierDemo();
     TfrmGestionnaireComptes page(dossier, nullptr);
     page.resize(1200, 760);

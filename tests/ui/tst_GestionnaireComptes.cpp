@@ -358,6 +358,39 @@ private Q_SLOTS:
         QCOMPARE(livre.at(1).at(0).toInt(), b);
     }
 
+    void entryCommandsOpenTheirDialogOnTheSelectedAccount_data() {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<QString>("dialogue");
+        QTest::addColumn<QString>("liste");
+        QTest::newRow("new operation") << QStringLiteral("aNouvelleOperation")
+                                       << QStringLiteral("fSaisieOperation") << QStringLiteral("cbCompte");
+        QTest::newRow("new transfer, from the selected account")
+            << QStringLiteral("aNouveauVirement") << QStringLiteral("fSaisieVirement")
+            << QStringLiteral("cbDuCompte");
+    }
+    void entryCommandsOpenTheirDialogOnTheSelectedAccount() {
+        QFETCH(QString, commande);
+        QFETCH(QString, dialogue);
+        QFETCH(QString, liste);
+        DossierOperations d;
+        d.creeCompte(QStringLiteral("Courant"));
+        const int livret = d.creeCompte(QStringLiteral("Livret"));
+        Repondeurs r;
+        QString compteMontre;
+        r.surDialogue = [&](QDialog& dlg) {
+            if (auto* cb = dlg.findChild<QComboBox*>(liste))
+                compteMontre = cb->currentText();
+            return int(QDialog::Rejected);
+        };
+        TfrmGestionnaireComptes page(d.dossier(), nullptr);
+        page.SelectionneCompte(livret);
+        QAction* a = action(page, commande.toLatin1().constData());
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:") + dialogue});
+        QCOMPARE(compteMontre, QStringLiteral("Livret"));
+    }
+
     void onlineServiceNotConfiguredOffersTheProperties() {
         DossierOperations d;
         d.creeCompte(QStringLiteral("Courant"));

@@ -2,6 +2,8 @@
 
 #include "accounts/ModeleGestionnaireComptes.h"
 #include "accounts/ProprietesCompte.h"
+#include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Global.h"
@@ -34,6 +36,8 @@
 namespace {
 
 const QString NomGrille = QStringLiteral("GESTCOMPTES");
+const QString TexteSaisieSansCompte = QStringLiteral(
+    "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
 QString texteNombreOperations(qint64 nombre) {
     if (nombre == 0)
@@ -105,21 +109,21 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
                                   {QKeySequence(Qt::Key_F6)}, [this] { solderCompte(); });
     QAction* aService = creeAction("aServiceEnLigne", QStringLiteral("Accéder au service en ligne"),
                                    {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { serviceEnLigne(); });
-    // The balances report, the entry dialogs and the import wizard are not available yet.
+    // The balances report and the import wizard are not available yet.
     QAction* aImprimer = creeAction("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
                                     {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
     QAction* aVoir =
         creeAction("aVoirOperations", QStringLiteral("Ouvrir le livre de comptes"),
                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { voirOperations(); });
     QAction* aOperation = creeAction("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_O)}, nullptr);
+                                     {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { nouvelleOperation(); });
     QAction* aVirement = creeAction("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, nullptr);
+                                    {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
     QAction* aImporter = creeAction("aImporterFichier", QStringLiteral("Importer un fichier"),
                                     {QKeySequence(Qt::CTRL | Qt::Key_F)}, nullptr);
     m_actionsCompte = {aProprietes, aSupprimer, aSolder,   aService, aImprimer,
                        aVoir,       aOperation, aVirement, aImporter};
-    m_actionsAVenir = {aImprimer, aOperation, aVirement, aImporter};
+    m_actionsAVenir = {aImprimer, aImporter};
     aNouveauCompte->setIcon(IconePetite(ImageRes::Comptes));
     aVoir->setIcon(IconePetite(ImageRes::LivreComptes));
 
@@ -331,6 +335,16 @@ bool TfrmGestionnaireComptes::NouveauCompte() {
     return true;
 }
 
+bool TfrmGestionnaireComptes::compteDisponible(const QString& titre, const QString& texte) {
+    if (CompteSelectionne() >= 0)
+        return true;
+    if (QuestionOuiNon(
+            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
+            texte) != QDialogButtonBox::Yes)
+        return false;
+    return NouveauCompte() && CompteSelectionne() >= 0;
+}
+
 void TfrmGestionnaireComptes::proprietesCompte() {
     const int code = CompteSelectionne();
     if (code < 0) {
@@ -430,4 +444,20 @@ void TfrmGestionnaireComptes::voirOperations() {
     const int code = CompteSelectionne();
     if (code >= 0)
         Q_EMIT demandeLivreComptes(code);
+}
+
+void TfrmGestionnaireComptes::nouvelleOperation() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), TexteSaisieSansCompte))
+        return;
+    const int code = CompteSelectionne();
+    if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, code, this))
+        signaleModification(code);
+}
+
+void TfrmGestionnaireComptes::nouveauVirement() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), TexteSaisieSansCompte))
+        return;
+    const int code = CompteSelectionne();
+    if (TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, code, this))
+        signaleModification(code);
 }

@@ -52,6 +52,11 @@ private:
     void solderCompte();
     void serviceEnLigne();
     void voirOperations();
+    void nouvelleOperation();
+    void nouveauVirement();
+    // No account yet: the question titled `titre` offers to create one; true when an account is
+    // selected afterwards, so that the command goes on.
+    bool compteDisponible(const QString& titre, const QString& texte);
 
     TModeleGestionnaireComptes* m_modele = nullptr;
     QTableView* m_grille = nullptr;

@@ -47,6 +47,9 @@ const Sujet kSommaire[] = {
     {"Tâches planifiées", "Taches"},
     {"Créer une tâche", "TachesCreer"},
     {"Modifier une tâche", "TachesModifier"},
+    {"Le gestionnaire de comptes", "GestionnaireComptes"},
+    {"Créer un compte", "ComptesCreer"},
+    {"Modifier un compte", "ComptesModifier"},
 };
 
 const Sujet kIndex[] = {
@@ -59,6 +62,8 @@ const Sujet kIndex[] = {
     {"Catégories", "CategoriesListe"},
     {"Chèques", "OperationsCreer"},
     {"Compacter le fichier", "Reparation"},
+    {"Comptes", "GestionnaireComptes"},
+    {"Compte soldé", "GestionnaireComptes"},
     {"Copie de sauvegarde", "Sauvegarde"},
     {"Copier une opération", "OperationsCopier"},
     {"Débit différé sur carte", "OperationsCreer"},
@@ -73,6 +78,7 @@ const Sujet kIndex[] = {
     {"Modifier une opération", "OperationsModifier"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
+    {"Nouveau compte", "ComptesCreer"},
     {"Nouveau fichier", "Fichiers"},
     {"Opérations bancaires", "OperationsCreer"},
     {"Opérations planifiées (saisie)", "EcheancesSaisir"},
@@ -84,7 +90,9 @@ const Sujet kIndex[] = {
     {"Recalculer les soldes", "Reparation"},
     {"Réparer le fichier", "Reparation"},
     {"Saisie assistée", "Preferences"},
+    {"Service en ligne", "GestionnaireComptes"},
     {"Situation financière", "TableauBord"},
+    {"Solde de départ", "ComptesModifier"},
     {"Tableau de bord", "TableauBord"},
     {"Tâche terminée", "Taches"},
     {"Tâches planifiées", "Taches"},

@@ -34,6 +34,8 @@ public:
 
     // Re-reads the budgets; the grid of the chosen budget is rebuilt.
     void Rafraichit() override;
+    // Its figures are computed on demand: showing the page does not reload it.
+    bool RafraichitALAffichage() const override { return false; }
     void DonneFocusGrille() override;
 
     // Shows that budget (0: none): the grid built from its lines, focus on "Jan".

@@ -36,6 +36,7 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Livre de comptes", "LivreComptes"},
 };
 
 const Sujet kIndex[] = {
@@ -64,6 +65,10 @@ const Sujet kIndex[] = {
     {"Tableau de bord", "Preferences"},
     {"Taux de change", "DevisesListe"},
     {"Tiers", "TiersListe"},
+    {"Livre de comptes", "LivreComptes"},
+    {"Pointer des opérations", "LivreComptes"},
+    {"Soldes à date", "LivreComptes"},
+    {"Opérations différées", "LivreComptes"},
 };
 
 QString urlPage(const QString& nom) {

@@ -1,6 +1,7 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
 #include "accounts/CadreLivreComptes.h"
+#include "app/EditeurMontant.h"
 #include "lists/LibCategories.h"
 #include "store/LibParametres.h"
 
@@ -437,6 +438,50 @@ private Q_SLOTS:
                  QStringLiteral("Il n'y a aucune opération à supprimer dans ce compte"));
         QCOMPARE(r.boites.at(3).instruction,
                  QStringLiteral("Il n'y a aucune opération à copier dans ce compte"));
+    }
+
+    void entryDialogsBookAndTheBookedOperationIsSelected() {
+        Repondeurs r;
+        // The entry dialogs' own questions (an incomplete split) are answered Yes.
+        r.surBoite = [](TaskDialog& t) {
+            return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
+        };
+        QStringList dialogues;
+        double montant = 0.0;
+        r.surDialogue = [&](QDialog& dialogue) {
+            dialogues << dialogue.windowTitle();
+            auto* champ = dialogue.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"));
+            if (!champ) {
+                champ = dialogue.findChild<TEditeurMontant*>(QStringLiteral("cxceMontant"));
+                dialogue.findChild<QComboBox*>(QStringLiteral("cbSurCompte"))
+                    ->setEditText(QStringLiteral("Livret"));
+            }
+            champ->setMontant(montant);
+            dialogue.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+            return dialogue.result();
+        };
+        ouvrePage();
+        montant = 7.5;
+        grille()->selectRow(0);
+        action("aNouvelleOperation")->trigger();
+        QCOMPARE(lignes(), 7);
+        QCOMPARE(ligneCourante(), 6);
+        const int nouvelle = page().operationSelectionnee();
+        QCOMPARE(d().operations().DonneOperation(nouvelle)->montantDeviseCompte, 7.5);
+        QCOMPARE(texte("lNombreOperations"), QStringLiteral("7 opérations"));
+        montant = 9.0;
+        grille()->selectRow(3);
+        action("aModifierOperation")->trigger();
+        QCOMPARE(d().operations().DonneOperation(op("mars1"))->montantDeviseCompte, 9.0);
+        QCOMPARE(selection(), QStringLiteral("mars1"));
+        action("aCopierOperation")->trigger();
+        QCOMPARE(lignes(), 8);
+        QVERIFY(page().operationSelectionnee() != op("mars1"));
+        montant = 50.0;
+        action("aNouveauVirement")->trigger();
+        QCOMPARE(lignes(), 9);
+        QCOMPARE(d().operations().DonneOperation(page().operationSelectionnee())->codeCompte, m_courant);
+        QCOMPARE(dialogues.size(), 4);
     }
 
     void theOnlineServiceNotConfiguredAsksToConfigureIt() {

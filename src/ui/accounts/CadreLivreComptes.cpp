@@ -4,6 +4,8 @@
 #include "accounts/LibOperations.h"
 #include "accounts/ModeleLivreComptes.h"
 #include "accounts/OngletsLivreComptes.h"
+#include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Global.h"
@@ -56,6 +58,9 @@ QLabel* libelle(const QString& texte) {
     l->setTextFormat(Qt::PlainText);
     return l;
 }
+
+const QString kTexteAucunCompte = QStringLiteral(
+    "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
 QString texteNombreOperations(int n) {
     if (n <= 0)
@@ -146,9 +151,8 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aProprietesCompte", "aNouvelleOperation", "aNouveauVirement", "aCopierOperation",
-                            "aModifierOperation", "aPlanifierOperation", "aImporterFichier",
-                            "aImprimerReleve", "aNouveauCompte"})
+    for (const char* nom : {"aProprietesCompte", "aPlanifierOperation", "aImporterFichier", "aImprimerReleve",
+                            "aNouveauCompte"})
         m_actionsAVenir << m_actions.value(QLatin1String(nom));
 
     m_menuContextuel = new QMenu(this);
@@ -628,26 +632,52 @@ void TfrmLivreComptes::commandeProprietesCompte() {
     verifieCompte();
 }
 
+// Runs an entry dialog; after a booking the pages reload and the operation booked last (its half
+// in the shown account for a transfer) is selected.
+void TfrmLivreComptes::saisit(ModeSaisie mode, int code, bool virement) {
+    int ecrite = -1;
+    if (virement) {
+        TfSaisieVirement dialogue(m_dossier, mode, code, this);
+        if (!dialogue.chargee() || (dialogue.execute(), !dialogue.aEnregistre()))
+            return;
+        ecrite = m_dossier.dmOperations().DonneCompteOperation(dialogue.codeOperationCredit()) == m_codeCompte
+                     ? dialogue.codeOperationCredit()
+                     : dialogue.codeOperationDebit();
+    } else {
+        TfSaisieOperation dialogue(m_dossier, mode, code, this);
+        if (!dialogue.chargee() || (dialogue.execute(), !dialogue.aEnregistre()))
+            return;
+        ecrite = dialogue.codeOperation();
+    }
+    apresEcriture(ecrite, m_grille->currentIndex().row());
+}
+
 void TfrmLivreComptes::commandeNouvelleOperation() {
-    const QString texte = QStringLiteral("Pour pouvoir saisir des opérations bancaires ou des échéances, "
-                                         "vous devez créer au moins un compte.");
-    proposeCreationCompte(QStringLiteral("Saisir des opérations"), texte);
+    if (proposeCreationCompte(QStringLiteral("Saisir des opérations"), kTexteAucunCompte))
+        saisit(ModeSaisie::Nouveau, m_codeCompte > 0 ? m_codeCompte : -1, false);
 }
 
 void TfrmLivreComptes::commandeNouveauVirement() {
-    const QString texte = QStringLiteral("Pour pouvoir saisir des opérations bancaires ou des échéances, "
-                                         "vous devez créer au moins un compte.");
-    proposeCreationCompte(QStringLiteral("Saisir des opérations"), texte);
+    if (proposeCreationCompte(QStringLiteral("Saisir des opérations"), kTexteAucunCompte))
+        saisit(ModeSaisie::Nouveau, m_codeCompte > 0 ? m_codeCompte : -1, true);
 }
 
 void TfrmLivreComptes::commandeCopierOperation() {
-    verifieLignes(QStringLiteral("Copier une opération"),
-                  QStringLiteral("Il n'y a aucune opération à copier dans ce compte"), QString());
+    if (!verifieLignes(QStringLiteral("Copier une opération"),
+                       QStringLiteral("Il n'y a aucune opération à copier dans ce compte"), QString()))
+        return;
+    const std::optional<LigneLivre> ligne = m_modele->operation(m_grille->currentIndex().row());
+    if (ligne)
+        saisit(ModeSaisie::Copie, ligne->codeOperation, ligne->typeOperation == TYPE_VIREMENT);
 }
 
 void TfrmLivreComptes::commandeModifierOperation() {
-    verifieLignes(QStringLiteral("Modifier une opération"),
-                  QStringLiteral("Il n'y a aucune opération à modifier dans ce compte"), QString());
+    if (!verifieLignes(QStringLiteral("Modifier une opération"),
+                       QStringLiteral("Il n'y a aucune opération à modifier dans ce compte"), QString()))
+        return;
+    const std::optional<LigneLivre> ligne = m_modele->operation(m_grille->currentIndex().row());
+    if (ligne)
+        saisit(ModeSaisie::Modification, ligne->codeOperation, ligne->typeOperation == TYPE_VIREMENT);
 }
 
 void TfrmLivreComptes::commandePlanifierOperation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/LibOperations.h"
 #include "accounts/RequetesLivre.h"
 #include "app/CadrePage.h"
 
@@ -69,6 +70,7 @@ private:
     bool verifieCompte();
     bool verifieLignes(const QString& titre, const QString& instruction, const QString& texte);
     bool proposeCreationCompte(const QString& titre, const QString& texte);
+    void saisit(ModeSaisie mode, int code, bool virement);
 
     void commandeProprietesCompte();
     void commandeNouvelleOperation();

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kOperations = 1000000;
 
-QApplication& application() {
-    static int argc = 1;
-    static char nom[] = "trevalis_bench";
-    static char* argv[] = {nom, nullptr};
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    return *app;
-}
-
 TdmDossier& dossier() {
     static QTemporaryDir dir;
     static HorlogeSysteme horloge;
@@ -66,7 +54,6 @@ int petitCompte() {
 }
 
 TfrmLivreComptes& page() {
-    application();
     static std::unique_ptr<TfrmLivreComptes> p;
     if (!p) {
         p = std::make_unique<TfrmLivreComptes>(dossier(), nullptr);

@@ -11,8 +11,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -45,22 +45,25 @@ TdmDossier& dossier() {
 // largest) and a small one to leave it for.
 int compte(int lequel) {
     return int(dossier().db().scalarInt(
-        lequel == 0 ? QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")
-                    : QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY NombreOperations DESC LIMIT 1")));
+        lequel == 0
+            ? QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")
+            : QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY NombreOperations DESC LIMIT 1")));
 }
 int petitCompte() {
     return int(dossier().db().scalarInt(
         QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY NombreOperations LIMIT 1")));
 }
 
+// The page lives until the process ends: it is never destroyed, since the application that
+// owns its widgets is gone by the time static objects are.
 TfrmLivreComptes& page() {
-    static std::unique_ptr<TfrmLivreComptes> p;
-    if (!p) {
-        p = std::make_unique<TfrmLivreComptes>(dossier(), nullptr);
-        p->resize(1280, 800);
-        p->show();
+    static TfrmLivreComptes* p = [] {
+        auto* cree = new TfrmLivreComptes(dossier(), nullptr);
+        cree->resize(1280, 800);
+        cree->show();
         QApplication::processEvents();
-    }
+        return cree;
+    }();
     return *p;
 }
 

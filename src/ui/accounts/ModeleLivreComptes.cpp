@@ -32,36 +32,29 @@ QPixmap toile() {
 } // namespace
 
 QIcon IconeEtatOperation(int etat) {
+    if (etat != ETAT_POINTEE && etat != ETAT_ANNULEE && etat != ETAT_DIFFEREE)
+        return {};
     static QHash<int, QIcon> cache;
     if (const auto it = cache.constFind(etat); it != cache.constEnd())
         return *it;
-    QIcon icone;
     QPixmap image = toile();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (etat) {
-    case ETAT_POINTEE: // a tick
+    if (etat == ETAT_POINTEE) { // a tick
         p.setPen(QPen(kVertCredit, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-        break;
-    case ETAT_ANNULEE: // a cross
+    } else if (etat == ETAT_ANNULEE) { // a cross
         p.setPen(QPen(kRougeDebit, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(4, 4), QPointF(12, 12));
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
-        break;
-    case ETAT_DIFFEREE: // a clock
+    } else { // a clock
         p.setPen(QPen(QColor(0x1A, 0x4F, 0x8B), 1.5, Qt::SolidLine, Qt::RoundCap));
         p.drawEllipse(QRectF(2, 2, 12, 12));
         p.drawLine(QPointF(8, 8), QPointF(8, 4.5));
         p.drawLine(QPointF(8, 8), QPointF(10.5, 9.5));
-        break;
-    default:
-        p.end();
-        cache.insert(etat, icone);
-        return icone;
     }
     p.end();
-    icone = QIcon(image);
+    const QIcon icone(image);
     cache.insert(etat, icone);
     return icone;
 }
@@ -207,7 +200,7 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
     if (!l)
         return {};
     if (role == Qt::DecorationRole) {
-        if (colonne == ColEtat && l->etatOperation && *l->etatOperation != ETAT_NON_POINTEE)
+        if (colonne == ColEtat && l->etatOperation)
             return IconeEtatOperation(*l->etatOperation);
         if (colonne == ColVirement && l->typeOperation == TYPE_VIREMENT)
             return IconeVirement(l->sensOperation == SENS_DEBIT);

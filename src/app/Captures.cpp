@@ -8,6 +8,7 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
 #include "app/Application.h"
+#include "app/CadrePage.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/Main4.h"
@@ -37,6 +38,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -177,6 +180,32 @@ void photographieLivre(Photographe& p, TfMain4& f) {
     static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->setText(QStringLiteral("1 250,00"));
     p.photographie(f, QStringLiteral("livre-rapprochement"));
     static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->clear();
+}
+
+// The dashboard scrolled to its lower panels, the tasks page on a formatted note, the task dialog
+// (new and existing) and the reminder at opening.
+void photographieTaches(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageTableauBord");
+    for (const char* volet : {"voletGauche", "voletDroite"})
+        if (auto* defilement = f.findChild<QScrollArea*>(QLatin1String(volet)))
+            defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+    p.photographie(f, QStringLiteral("page-TableauBord-bas"));
+    for (const char* volet : {"voletGauche", "voletDroite"})
+        if (auto* defilement = f.findChild<QScrollArea*>(QLatin1String(volet)))
+            defilement->verticalScrollBar()->setValue(0);
+    declenche(f, "aPageTaches");
+    auto* page = f.findChild<TCadrePage*>(QStringLiteral("frmTaches"));
+    if (!page)
+        return;
+    if (auto* grille = page->findChild<QTableView*>(QStringLiteral("cxgTaches")))
+        for (int i = 0; i < grille->model()->rowCount(); ++i)
+            if (grille->model()->index(i, 2).data().toString().startsWith(QStringLiteral("Renouveler")))
+                grille->selectRow(i);
+    p.photographie(f, QStringLiteral("page-Taches-note"));
+    for (const char* commande : {"aProprietesTaches", "aNouvelleTache"})
+        if (auto* a = page->findChild<QAction*>(QLatin1String(commande)))
+            a->trigger();
+    page->RappelOuverture();
 }
 
 void photographieMenus(Photographe& p, TfMain4& f) {
@@ -342,6 +371,34 @@ void photographieSaisies(Photographe& p, TdmDossier& dossier) {
     }
 }
 
+// The properties of the first account of the accounts page, tab by tab, and a
+// new account refused for want of a currency.
+void photographieProprietesCompte(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageGestionnaireComptes");
+    TCadrePage* page = f.pageVisible();
+    p.surDialogue = [&p](QDialog& d) {
+        auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcProprietes"));
+        for (int i = 0; onglets && i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            p.photographie(d, QStringLiteral("Proprietes-du-compte-") + onglets->tabText(i));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    page->findChild<QAction*>(QStringLiteral("aProprietesCompte"))->trigger();
+    p.surDialogue = [&p](QDialog& d) {
+        if (d.objectName() != QLatin1String("fProprietesCompte"))
+            return p.photographieEtAnnule(d, QStringLiteral("Nouveau-compte-sans-devise"));
+        d.findChild<QLineEdit*>(QStringLiteral("eLibelleCompte"))->setText(QStringLiteral("Compte joint"));
+        d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+        p.photographie(d, QStringLiteral("Nouveau-compte"));
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    page->findChild<QAction*>(QStringLiteral("aNouveauCompte"))->trigger();
+    p.surDialogue = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -399,8 +456,10 @@ int main(int argc, char* argv[]) {
         p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
     }
     photographieLivre(p, fenetre);
+    photographieProprietesCompte(p, fenetre);
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+    photographieTaches(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
     photographieSaisies(p, fenetre.dossier());

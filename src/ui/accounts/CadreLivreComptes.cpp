@@ -4,6 +4,7 @@
 #include "accounts/LibOperations.h"
 #include "accounts/ModeleLivreComptes.h"
 #include "accounts/OngletsLivreComptes.h"
+#include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Commande.h"
@@ -151,8 +152,7 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aProprietesCompte", "aPlanifierOperation", "aImporterFichier", "aImprimerReleve",
-                            "aNouveauCompte"})
+    for (const char* nom : {"aPlanifierOperation", "aImporterFichier", "aImprimerReleve"})
         m_actionsAVenir << m_actions.value(QLatin1String(nom));
 
     m_menuContextuel = new QMenu(this);
@@ -629,7 +629,11 @@ bool TfrmLivreComptes::proposeCreationCompte(const QString& titre, const QString
 }
 
 void TfrmLivreComptes::commandeProprietesCompte() {
-    verifieCompte();
+    if (!verifieCompte())
+        return;
+    TfProprietesCompte dialogue(m_dossier, m_codeCompte, this);
+    if (dialogue.execute() == QDialog::Accepted)
+        apresEcriture(operationSelectionnee(), m_grille->currentIndex().row());
 }
 
 // Runs an entry dialog; after a booking the pages reload and the operation booked last (its half
@@ -811,4 +815,11 @@ void TfrmLivreComptes::commandeContrepartieVirement() {
     SelectionneOperation(autre);
 }
 
-void TfrmLivreComptes::commandeNouveauCompte() {}
+// On OK the ledger shows the new account.
+void TfrmLivreComptes::commandeNouveauCompte() {
+    TfProprietesCompte dialogue(m_dossier, 0, this);
+    if (dialogue.execute() != QDialog::Accepted || dialogue.codeCompte() <= 0)
+        return;
+    apresEcriture(-1, INT_MAX);
+    AfficheCompte(dialogue.codeCompte());
+}

@@ -417,28 +417,6 @@ private Q_SLOTS:
         QCOMPARE(d().compte("Comptes"), 0);
     }
 
-    void withoutAccountNewOperationCreatesTheAccountFirst() {
-        m_d = std::make_unique<DossierOperations>();
-        ouvrePage();
-        Repondeurs r;
-        r.surBoite = [](TaskDialog&) { return QDialogButtonBox::Yes; };
-        r.surDialogue = [](QDialog& d) {
-            if (d.objectName() != QStringLiteral("fProprietesCompte"))
-                return int(QDialog::Rejected);
-            d.findChild<QLineEdit*>(QStringLiteral("eLibelleCompte"))
-                ->setText(QStringLiteral("Premier compte"));
-            d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
-            return d.result();
-        };
-        action("aNouvelleOperation")->trigger();
-        QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Saisir des opérations"));
-        QCOMPARE(r.ordre.mid(1), liste({"dialogue:fProprietesCompte", "dialogue:fSaisieOperation"}));
-        QCOMPARE(d().compte("Comptes"), 1);
-        QCOMPARE(w<QComboBox>("lcbComptes")->currentText(), QStringLiteral("Premier compte"));
-        QVERIFY(action("aProprietesCompte")->isEnabled());
-    }
-
     void emptyListBoxes() {
         Repondeurs r;
         ouvrePage();

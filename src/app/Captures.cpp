@@ -1,6 +1,7 @@
 // Renders the main window and every dialog to PNG files, with no person at the keyboard: each
 // dialog the program opens is handed to the responder, photographed, then answered.
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+#include "accounts/CadreLivreComptes.h"
 #include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieOperation.h"
@@ -32,8 +33,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -138,6 +141,48 @@ void declenche(TfMain4& f, const char* action) {
     if (QAction* a = f.findChild<QAction*>(QLatin1String(action)))
         a->trigger();
     QApplication::processEvents();
+}
+
+// The ledger on the demo dossier: a month filtered with its totals, a search, the balances at an
+// older operation and a reconciliation under way.
+void photographieLivre(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageLivreComptes");
+    auto* livre = f.findChild<TfrmLivreComptes*>();
+    if (!livre)
+        return;
+    const auto enfant = [livre](const char* nom) { return livre->findChild<QWidget*>(QLatin1String(nom)); };
+    const auto saisit = [&](const char* nom, const QString& texte) {
+        auto* e = static_cast<QLineEdit*>(enfant(nom));
+        e->setText(texte);
+        Q_EMIT e->textEdited(texte);
+    };
+    const auto attend = [] {
+        QElapsedTimer chrono;
+        chrono.start();
+        while (chrono.elapsed() < 150)
+            QApplication::processEvents();
+    };
+    auto* onglets = static_cast<QTabWidget*>(enfant("pcOnglets"));
+    saisit("eDateDebut", QStringLiteral("01/02/2024"));
+    saisit("eDateFin", QStringLiteral("29/02/2024"));
+    static_cast<QCheckBox*>(enfant("cbCalculerTotaux"))->setChecked(true);
+    static_cast<QPushButton*>(enfant("bAppliquer"))->click();
+    p.photographie(f, QStringLiteral("livre-filtre-fevrier"));
+    static_cast<QPushButton*>(enfant("bRAZ"))->click();
+    onglets->setCurrentIndex(1);
+    static_cast<QLineEdit*>(enfant("eRecherche"))->setText(QStringLiteral("boulangerie"));
+    static_cast<QPushButton*>(enfant("bRechercher"))->click();
+    p.photographie(f, QStringLiteral("livre-recherche"));
+    onglets->setCurrentIndex(2);
+    auto* grille = static_cast<QTableView*>(enfant("cxLivreComptes"));
+    grille->selectRow(std::max(0, grille->model()->rowCount() - 25));
+    attend();
+    p.photographie(f, QStringLiteral("livre-soldes-a-date"));
+    onglets->setCurrentIndex(0);
+    grille->selectRow(grille->model()->rowCount() - 1);
+    static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->setText(QStringLiteral("1 250,00"));
+    p.photographie(f, QStringLiteral("livre-rapprochement"));
+    static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->clear();
 }
 
 // The dashboard scrolled to its lower panels, the tasks page on a formatted note, the task dialog
@@ -490,6 +535,7 @@ int main(int argc, char* argv[]) {
         declenche(fenetre, page);
         p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
     }
+    photographieLivre(p, fenetre);
     photographieProprietesCompte(p, fenetre);
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);

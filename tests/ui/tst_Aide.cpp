@@ -15,7 +15,8 @@ private Q_SLOTS:
         for (const char* page :
              {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe", "DevisesListe",
               "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "EmpruntsModifier", "BudgetModifier",
-              "OperationsCreer", "OperationsModifier", "OperationsCopier", "EcheancesSaisir", "VirementsCreer"})
+              "OperationsCreer", "OperationsModifier", "OperationsCopier", "EcheancesSaisir", "VirementsCreer",
+              "LivreComptes"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

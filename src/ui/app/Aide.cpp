@@ -43,6 +43,7 @@ const Sujet kSommaire[] = {
     {"Copier une opération", "OperationsCopier"},
     {"Virements entre comptes", "VirementsCreer"},
     {"Saisir une opération planifiée", "EcheancesSaisir"},
+    {"Livre de comptes", "LivreComptes"},
     {"Tableau de bord", "TableauBord"},
     {"Tâches planifiées", "Taches"},
     {"Créer une tâche", "TachesCreer"},
@@ -100,6 +101,10 @@ const Sujet kIndex[] = {
     {"Tiers", "TiersListe"},
     {"Ventilation", "OperationsCreer"},
     {"Virements", "VirementsCreer"},
+    {"Livre de comptes", "LivreComptes"},
+    {"Pointer des opérations", "LivreComptes"},
+    {"Soldes à date", "LivreComptes"},
+    {"Opérations différées", "LivreComptes"},
 };
 
 QString urlPage(const QString& nom) {

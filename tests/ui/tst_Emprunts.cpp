@@ -324,6 +324,9 @@ private Q_SLOTS:
         QCOMPARE(pied->texte(5), QStringLiteral("15,02 €"));
         QCOMPARE(pied->texte(7), fr("1_015,02 €"));
         QCOMPARE(pied->texte(3), QString());
+        // Painted as shown: the footer follows the grid's columns.
+        page.resize(1100, 700);
+        QVERIFY(!page.grab().isNull());
         auto* grille = enfant<QTableView>(page, "cxgAmortissements");
         QCOMPARE(grille->model()->index(1, 8).data().toString(), QStringLiteral("0,00 €"));
         QCOMPARE(grille->model()->index(1, 3).data().toString(), QStringLiteral("502,49 €"));

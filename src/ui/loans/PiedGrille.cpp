@@ -28,8 +28,9 @@ void TPiedGrille::paintEvent(QPaintEvent*) {
     p.drawLine(rect().topLeft(), rect().topRight());
     p.setPen(palette().color(QPalette::ButtonText));
     const QHeaderView* entete = m_grille->horizontalHeader();
-    // Column positions are those of the grid's viewport, which starts after its frame.
-    const int decalage = m_grille->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // Column positions are those of the grid's viewport, which starts after its frame; the grid is
+    // not this footer's ancestor, so both are placed through the screen.
+    const int decalage = mapFromGlobal(m_grille->viewport()->mapToGlobal(QPoint(0, 0))).x();
     for (int logique = 0; logique < entete->count(); ++logique) {
         if (entete->isSectionHidden(logique))
             continue;

@@ -13,7 +13,8 @@ private Q_SLOTS:
     void namedTopicsExist_data() {
         QTest::addColumn<QString>("page");
         for (const char* page : {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe",
-                                 "DevisesListe", "MotPasse", "Sauvegarde", "Reparation", "Fichiers"})
+                                 "DevisesListe", "MotPasse", "Sauvegarde", "Reparation", "Fichiers",
+                                 "OperationsImporter", "OperationsExporterCSV", "OperationsExporterQIF"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

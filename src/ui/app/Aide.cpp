@@ -36,6 +36,9 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Importer un fichier", "OperationsImporter"},
+    {"Exporter au format CSV", "OperationsExporterCSV"},
+    {"Exporter au format QIF", "OperationsExporterQIF"},
 };
 
 const Sujet kIndex[] = {
@@ -48,8 +51,12 @@ const Sujet kIndex[] = {
     {"Devise de contrevaleur", "Preferences"},
     {"Devises", "DevisesListe"},
     {"Devise par défaut", "Preferences"},
+    {"Exporter les opérations", "OperationsExporterCSV"},
+    {"Fichier OFX", "OperationsImporter"},
+    {"Fichier QIF", "OperationsImporter"},
     {"Fichiers récents", "Fichiers"},
     {"Fermer un fichier", "Fichiers"},
+    {"Importer un fichier", "OperationsImporter"},
     {"Modes de paiement", "PaiementsListe"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
@@ -58,6 +65,7 @@ const Sujet kIndex[] = {
     {"Pages", "FenetrePrincipale"},
     {"Préférences", "Preferences"},
     {"Rappel de sauvegarde", "Sauvegarde"},
+    {"Rapprochement d'un relevé", "OperationsImporter"},
     {"Recalculer les soldes", "Reparation"},
     {"Réparer le fichier", "Reparation"},
     {"Saisie assistée", "Preferences"},

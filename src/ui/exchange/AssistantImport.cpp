@@ -202,6 +202,7 @@ QWidget* TfImportFichier::creeEtape1() {
     m_mmApercu->setReadOnly(true);
     m_mmApercu->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_mmApercu->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_mmApercu->setMinimumHeight(160);
 
     colonnes->addWidget(m_gbTypeFichier);
     colonnes->addWidget(m_gbFichier);
@@ -372,7 +373,7 @@ QWidget* TfImportFichier::creeBas() {
 
 void TfImportFichier::showEvent(QShowEvent* event) {
     // Unlike the other dialogs the wizard may be resized: its grid can be long.
-    resize(std::max(width(), 980), std::max(height(), 680));
+    resize(std::max(width(), 1100), std::max(height(), 740));
     if (const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen()) {
         QRect cadre = frameGeometry();
         cadre.moveCenter(ecran->availableGeometry().center());

@@ -12,9 +12,11 @@ class TestAide final : public QObject {
 private Q_SLOTS:
     void namedTopicsExist_data() {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe",
-                                 "DevisesListe", "MotPasse", "Sauvegarde", "Reparation", "Fichiers",
-                                 "OperationsImporter", "OperationsExporterCSV", "OperationsExporterQIF"})
+        for (const char* page :
+             {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe", "DevisesListe",
+              "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "OperationsCreer", "OperationsModifier",
+              "OperationsCopier", "EcheancesSaisir", "VirementsCreer", "OperationsImporter",
+              "OperationsExporterCSV", "OperationsExporterQIF"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

@@ -1,12 +1,15 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "SaisieClavier.h"
 #include "accounts/GrilleVentilation.h"
 #include "accounts/LibVentilation.h"
 #include "accounts/SaisieOperation.h"
+#include "app/Aide.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "lists/LibCategories.h"
 #include "lists/LibTiers.h"
+#include "schedule/LibEcheances.h"
 #include "store/LibParametres.h"
 
 #include <QApplication>
@@ -14,69 +17,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-// Types the text where the focus is, key by key; accented letters arrive as text.
-void tape(const QString& texte) {
-    for (const QChar c : texte) {
-        QWidget* cible = QApplication::focusWidget();
-        if (c.unicode() < 128)
-            QTest::keyClick(cible, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// One key where the focus is, then what the event loop would run before the next key.
-void touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), touche, modificateurs);
-    QCoreApplication::processEvents();
-}
-
-void tab(int fois = 1) {
-    for (int i = 0; i < fois; ++i)
-        touche(Qt::Key_Tab);
-}
-
-QString focusNom() {
-    QWidget* w = QApplication::focusWidget();
-    // A cell editor or a list's own line belongs to the grid or the list.
-    while (w && w->objectName().isEmpty())
-        w = w->parentWidget();
-    return w ? w->objectName() : QString();
-}
-
-// Shows the dialog as the active window, so that the keyboard reaches it.
-void montre(QDialog& dialogue) {
-    dialogue.show();
-    QApplication::setActiveWindow(&dialogue);
-    if (!QTest::qWaitForWindowActive(&dialogue))
-        qFatal("fenêtre inactive");
-}
-
-// Moves the focus into the field as Tab would, types over its text and leaves it with Tab.
-void saisitChamp(QWidget* champ, const QString& texte) {
-    champ->setFocus(Qt::TabFocusReason);
-    if (auto* ligne = qobject_cast<QLineEdit*>(champ))
-        ligne->selectAll();
-    else if (auto* liste = qobject_cast<QComboBox*>(champ); liste && liste->lineEdit())
-        liste->lineEdit()->selectAll();
-    tape(texte);
-    tab();
-}
 
 void accepteTout(Repondeurs& r) {
     r.surBoite = [](TaskDialog& t) {
@@ -487,7 +436,21 @@ private Q_SLOTS:
         QVERIFY(!enfant<QCheckBox>(nouvelle, "cbPointee")->isChecked());
         QCOMPARE(cellule(nouvelle, 0, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Électricité"));
+        // Passing through the field again keeps what the user changed since.
+        enfant<QPlainTextEdit>(nouvelle, "mCommentaires")->clear();
+        enfant<TEditeurMontant>(nouvelle, "cxceDebit")->setMontant(90.0);
+        saisitChamp(enfant<QComboBox>(nouvelle, "cbTiers"), QStringLiteral("EDF"));
+        QCOMPARE(enfant<TEditeurMontant>(nouvelle, "cxceDebit")->montant(), std::optional(90.0));
         nouvelle.close();
+
+        // Assisted entry switched off.
+        d.dossier().dmParametres().preferences.saisieAssistee = false;
+        TfSaisieOperation sansAide(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(sansAide);
+        saisitChamp(enfant<QComboBox>(sansAide, "cbTiers"), QStringLiteral("EDF"));
+        QVERIFY(enfant<TEditeurMontant>(sansAide, "cxceDebit")->estVide());
+        sansAide.close();
+        d.dossier().dmParametres().preferences.saisieAssistee = true;
 
         TfSaisieOperation modification(d.dossier(), ModeSaisie::Modification, 1);
         montre(modification);
@@ -538,7 +501,7 @@ private Q_SLOTS:
             if (a->menu()) {
                 groupes << a->text();
                 for (QAction* b : a->menu()->actions())
-                    if (b->text() == QStringLiteral("<nmo> Nom du mois de l'opération"))
+                    if (b->text() == QStringLiteral("<nmo> Nom du mois de l'opération (minuscules)"))
                         mois = b;
             }
         QCOMPARE(groupes,
@@ -552,6 +515,131 @@ private Q_SLOTS:
         enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
         QCOMPARE(d.operations().DonneOperation(dialogue.codeOperation())->commentaires,
                  QStringLiteral("Loyer février"));
+    }
+
+    void captionsButtonsAndHelpFollowTheMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("aide");
+        QTest::newRow("new") << int(ModeSaisie::Nouveau) << "Nouvelles opérations bancaires"
+                             << "OperationsCreer";
+        QTest::newRow("modify") << int(ModeSaisie::Modification) << "Modifier l'opération bancaire"
+                                << "OperationsModifier";
+        QTest::newRow("copy") << int(ModeSaisie::Copie) << "Copier l'opération bancaire"
+                              << "OperationsCopier";
+        QTest::newRow("schedule") << int(ModeSaisie::Echeance)
+                                  << "Saisie de l'opération planifiée dans le livre de comptes"
+                                  << "EcheancesSaisir";
+    }
+
+    void captionsButtonsAndHelpFollowTheMode() {
+        QFETCH(int, mode);
+        QFETCH(QString, titre);
+        QFETCH(QString, aide);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"));
+        const int operation = d.reserve(DossierOperations::saisie(compte, 10.0));
+        ValeursOperationPlanifiee v;
+        v.libelleEcheance = QStringLiteral("Loyer");
+        v.periodicite = PERIODICITE_MOIS;
+        v.libelleCompte = QStringLiteral("Compte courant");
+        v.codeDevise = QStringLiteral("EUR");
+        v.debit = 10.0;
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        const ModeSaisie m = ModeSaisie(mode);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), m,
+                                   m == ModeSaisie::Nouveau    ? compte
+                                   : m == ModeSaisie::Echeance ? echeance
+                                                               : operation);
+        QCOMPARE(dialogue.windowTitle(), titre);
+        const bool nouvelle = m == ModeSaisie::Nouveau;
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->isHidden(), !nouvelle);
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->isDefault(), nouvelle);
+        QCOMPARE(enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->text(),
+                 nouvelle ? QStringLiteral("Enregistrer et quitter") : QStringLiteral("OK"));
+        QCOMPARE(enfant<QPushButton>(dialogue, "bAnnulerQuitter")->text(),
+                 nouvelle ? QStringLiteral("Annuler et quitter") : QStringLiteral("Annuler"));
+        enfant<QPushButton>(dialogue, "bAide")->click();
+        QCOMPARE(TfAide::instance()->pageAffichee(), aide);
+        TfAide::instance()->close();
+    }
+
+    void aScheduledOperationIsBookedWithItsTagsExpandedAndTheScheduleMovesOn() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 2000.0);
+        ValeursOperationPlanifiee v;
+        v.libelleEcheance = QStringLiteral("Loyer");
+        v.periodicite = PERIODICITE_MOIS;
+        v.dateProchaineEcheance = QDate(2024, 3, 5);
+        v.libelleCompte = QStringLiteral("Compte courant");
+        v.libelleTiers = QStringLiteral("Agence du port");
+        v.modePaiement = QStringLiteral("Prélèvement");
+        v.codeDevise = QStringLiteral("EUR");
+        v.debit = 750.0;
+        v.commentaires = QStringLiteral("Loyer de <nmo> <ao>");
+        v.ventilation = {{QStringLiteral("Logement"), QStringLiteral("Loyer"), 700.0, {}, {}},
+                         {QStringLiteral("Logement"), QStringLiteral("Charges"), 50.0, {}, {}}};
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Echeance, echeance);
+        QCOMPARE(enfant<TChampDate>(dialogue, "cxdeDateOperation")->date(), QDate(2024, 3, 5));
+        QCOMPARE(enfant<QPlainTextEdit>(dialogue, "mCommentaires")->toPlainText(),
+                 QStringLiteral("Loyer de <nmo> <ao>"));
+        QCOMPARE(enfant<TEditeurMontant>(dialogue, "cxceDebit")->montant(), std::optional(750.0));
+        QVERIFY(!enfant<QCheckBox>(dialogue, "cbPointee")->isChecked());
+        QCOMPARE(cellule(dialogue, 1, ColonneVentilation::SousCategorie).toString(),
+                 QStringLiteral("Charges"));
+        QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("0,00"));
+        enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+        QVERIFY(r.boites.isEmpty());
+        const Operation o = *d.operations().DonneOperation(dialogue.codeOperation());
+        QCOMPARE(o.commentaires, QStringLiteral("Loyer de mars 2024"));
+        QCOMPARE(o.nombreLignesVentilation, 2);
+        QCOMPARE(d.soldes(compte).soldeEnCours, 1250.0);
+        QCOMPARE(d.dossier().dmEcheances().RechercheEcheance(echeance)->dateProchaineEcheance,
+                 QDate(2024, 4, 5));
+    }
+
+    void createEntriesOpenTheListsAndTakeWhatWasPicked() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"));
+        Tiers t;
+        t.libelle = QStringLiteral("Pharmacie Centrale");
+        d.dossier().dmTiers().EnregistreTiers(t);
+        Repondeurs r;
+        r.surDialogue = [](QDialog& liste) {
+            if (auto* arbre = liste.findChild<QTreeWidget*>(QStringLiteral("tvCategories"))) {
+                const QList<QTreeWidgetItem*> trouves =
+                    arbre->findItems(QStringLiteral("Restaurant"), Qt::MatchExactly | Qt::MatchRecursive);
+                arbre->setCurrentItem(trouves.constFirst());
+            }
+            enfant<QPushButton>(liste, "bFermer")->click();
+            return liste.result();
+        };
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(dialogue);
+        enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(32.0);
+        // "<Créer...>" chosen in the category cell's list.
+        auto* vue = enfant<QTableView>(dialogue, "cxVentilation");
+        vue->setFocus();
+        vue->setCurrentIndex(vue->model()->index(0, ColonneVentilation::Categorie));
+        vue->edit(vue->currentIndex());
+        auto* liste = vue->findChild<QComboBox*>();
+        QVERIFY(liste);
+        QCOMPARE(liste->itemText(0), QStringLiteral("<Créer...>"));
+        liste->setCurrentIndex(0);
+        Q_EMIT liste->activated(0);
+        QTRY_COMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fListeCategories")});
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Categorie).toString(),
+                 QStringLiteral("Alimentation"));
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::SousCategorie).toString(),
+                 QStringLiteral("Restaurant"));
+        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 32.0);
+        // "<Créer...>" typed in the payee field: the payee list opens, its payee comes back.
+        saisitChamp(enfant<QComboBox>(dialogue, "cbTiers"), QStringLiteral("<Créer...>"));
+        QCOMPARE(r.ordre.last(), QStringLiteral("dialogue:fListeTiers"));
+        QCOMPARE(enfant<QComboBox>(dialogue, "cbTiers")->currentText(), QStringLiteral("Pharmacie Centrale"));
     }
 
     void aDatabaseErrorKeepsTheDialogOpenWithItsValues() {

@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "SaisieClavier.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/EditeurDate.h"
@@ -16,34 +17,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-void montre(QDialog& dialogue) {
-    dialogue.show();
-    QApplication::setActiveWindow(&dialogue);
-    if (!QTest::qWaitForWindowActive(&dialogue))
-        qFatal("fenêtre inactive");
-}
-
-void tape(const QString& texte) {
-    for (const QChar c : texte) {
-        QWidget* cible = QApplication::focusWidget();
-        if (c.unicode() < 128)
-            QTest::keyClick(cible, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void tab() {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-}
 
 // A dossier with a euro account and a dollar account, one dollar worth 0.9 euro.
 class DossierVirements : public DossierOperations {

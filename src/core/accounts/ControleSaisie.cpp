@@ -110,16 +110,21 @@ bool confirmeCheque(TdmDossier& dossier, int codeCompte, const QString& numero, 
     return oui;
 }
 
-} // namespace
-
-ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const QuestionSaisie& question) {
-    const QString titre = TitreSaisieOperation(s.mode);
-    const QDate aujourdhui = dossier.horloge().aujourdhui();
+// The texts both dialogs trim and the empty operation date that becomes today.
+template <typename Saisie> void normalise(Saisie& s, const QDate& aujourdhui) {
     s.libelleTiers = s.libelleTiers.trimmed();
     s.modePaiement = s.modePaiement.trimmed();
     s.numeroCheque = s.numeroCheque.trimmed();
     if (!s.dateOperation.isValid())
         s.dateOperation = aujourdhui;
+}
+
+} // namespace
+
+ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const QuestionSaisie& question) {
+    const QString titre = TitreSaisieOperation(s.mode);
+    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    normalise(s, aujourdhui);
     if (!s.dateDebit.isValid())
         s.dateDebit = s.dateOperation;
 
@@ -158,11 +163,7 @@ ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const 
 ControleSaisie ControleVirement(TdmDossier& dossier, SaisieVirement& s, const QuestionSaisie& question) {
     const QString titre = TitreSaisieVirement(s.mode);
     const QDate aujourdhui = dossier.horloge().aujourdhui();
-    s.libelleTiers = s.libelleTiers.trimmed();
-    s.modePaiement = s.modePaiement.trimmed();
-    s.numeroCheque = s.numeroCheque.trimmed();
-    if (!s.dateOperation.isValid())
-        s.dateOperation = aujourdhui;
+    normalise(s, aujourdhui);
 
     if (s.montant < 0.0)
         return refus(MessageMontantNegatif(titre), ChampOperation::Montant);

@@ -1,13 +1,16 @@
 #include "accounts/ChampsOperation.h"
 
+#include "accounts/ControleSaisie.h"
 #include "accounts/LibComptes.h"
 #include "app/Calculatrice.h"
+#include "app/Commande.h"
 #include "app/MsgDlg.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
 #include "store/Dossier.h"
+#include "store/LibParametres.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,25 +28,27 @@
 
 namespace {
 
-// Watches one widget's focus-out.
-class TSortie final : public QObject {
+// Watches one widget's focus coming in or going out, from or to another control of its window.
+class TFocus final : public QObject {
 public:
-    TSortie(QWidget* champ, std::function<void()> quitte) : QObject(champ), m_quitte(std::move(quitte)) {
+    TFocus(QWidget* champ, QEvent::Type type, std::function<void()> action)
+        : QObject(champ), m_type(type), m_action(std::move(action)) {
         champ->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == m_type) {
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
             if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_quitte();
+                m_action();
         }
         return QObject::eventFilter(objet, event);
     }
 
 private:
-    std::function<void()> m_quitte;
+    QEvent::Type m_type;
+    std::function<void()> m_action;
 };
 
 struct Balise {
@@ -55,43 +61,49 @@ const Balise kDateOperation[] = {
     {"<jo> Jour de la date de l'opération", "Insérer le jour de l'opération sur 2 positions numériques"},
     {"<jo-> Jour de la date de l'opération",
      "Insérer le jour de l'opération sur 1 ou 2 positions numériques"},
-    {"<njo> Nom du jour de l'opération", "Insérer le nom du jour de l'opération en minuscules"},
-    {"<Njo> Nom du jour de l'opération", "Insérer le nom du jour de l'opération avec une majuscule initiale"},
-    {"<NJO> Nom du jour de l'opération", "Insérer le nom du jour de l'opération en majuscules"},
+    {"<njo> Nom du jour de l'opération (minuscules)", "Insérer le nom du jour de l'opération en minuscules"},
+    {"<Njo> Nom du jour de l'opération (initiale majuscule)",
+     "Insérer le nom du jour de l'opération avec une majuscule initiale"},
+    {"<NJO> Nom du jour de l'opération (majuscules)", "Insérer le nom du jour de l'opération en majuscules"},
     {"<mo> Mois de la date de l'opération", "Insérer le mois de l'opération sur 2 positions numériques"},
-    {"<mo-> Mois de la date de l'opération",
+    {"<mo-> Mois de la date de l'opération (1 ou 2 chiffres)",
      "Insérer le mois de l'opération sur 1 ou 2 positions numériques"},
-    {"<nmo> Nom du mois de l'opération", "Insérer le nom du mois de l'opération en minuscules"},
-    {"<Nmo> Nom du mois de l'opération", "Insérer le nom du mois de l'opération avec une majuscule initiale"},
-    {"<NMO> Nom du mois de l'opération", "Insérer le nom du mois de l'opération en majuscules"},
-    {"<nmo-> Nom abrégé du mois de l'opération",
+    {"<nmo> Nom du mois de l'opération (minuscules)", "Insérer le nom du mois de l'opération en minuscules"},
+    {"<Nmo> Nom du mois de l'opération (initiale majuscule)",
+     "Insérer le nom du mois de l'opération avec une majuscule initiale"},
+    {"<NMO> Nom du mois de l'opération (majuscules)", "Insérer le nom du mois de l'opération en majuscules"},
+    {"<nmo-> Nom abrégé du mois de l'opération (minuscules)",
      "Insérer le nom abrégé du mois de l'opération en minuscules"},
-    {"<Nmo-> Nom abrégé du mois de l'opération",
+    {"<Nmo-> Nom abrégé du mois de l'opération (initiale majuscule)",
      "Insérer le nom abrégé du mois de l'opération avec une majuscule initiale"},
-    {"<NMO-> Nom abrégé du mois de l'opération",
+    {"<NMO-> Nom abrégé du mois de l'opération (majuscules)",
      "Insérer le nom abrégé du mois de l'opération en majuscules"},
     {"<ao> Année de la date de l'opération", "Insérer l'année de l'opération sur 4 positions numériques"},
-    {"<ao-> Année de la date de l'opération", "Insérer l'année de l'opération sur 2 positions numériques"},
+    {"<ao-> Année de la date de l'opération (2 chiffres)",
+     "Insérer l'année de l'opération sur 2 positions numériques"},
 };
 
 const Balise kDateJour[] = {
     {"<dc> Date courante", "Insérer la date du jour"},
     {"<jc> Jour courant", "Insérer le jour de la date du jour sur 2 positions numériques"},
-    {"<jc-> Jour courant", "Insérer le jour de la date du jour sur 1 ou 2 positions numériques"},
-    {"<njc> Nom du jour courant", "Insérer le nom du jour courant en minuscules"},
-    {"<Njc> Nom du jour courant", "Insérer le nom du jour courant avec une majuscule initiale"},
-    {"<NJC> Nom du jour courant", "Insérer le nom du jour courant en majuscules"},
+    {"<jc-> Jour courant (1 ou 2 chiffres)",
+     "Insérer le jour de la date du jour sur 1 ou 2 positions numériques"},
+    {"<njc> Nom du jour courant (minuscules)", "Insérer le nom du jour courant en minuscules"},
+    {"<Njc> Nom du jour courant (initiale majuscule)",
+     "Insérer le nom du jour courant avec une majuscule initiale"},
+    {"<NJC> Nom du jour courant (majuscules)", "Insérer le nom du jour courant en majuscules"},
     {"<mc> Mois courant", "Insérer le mois courant sur 2 positions numériques"},
-    {"<mc-> Mois courant", "Insérer le mois courant sur 1 ou 2 positions numériques"},
-    {"<nmc> Nom du mois courant", "Insérer le nom du mois courant en minuscules"},
-    {"<Nmc> Nom du mois courant", "Insérer le nom du mois courant avec une majuscule initiale"},
-    {"<NMC> Nom du mois courant", "Insérer le nom du mois courant en majuscules"},
-    {"<nmc-> Nom abrégé du mois courant", "Insérer le nom abrégé du mois courant en minuscules"},
-    {"<Nmc-> Nom abrégé du mois courant",
+    {"<mc-> Mois courant (1 ou 2 chiffres)", "Insérer le mois courant sur 1 ou 2 positions numériques"},
+    {"<nmc> Nom du mois courant (minuscules)", "Insérer le nom du mois courant en minuscules"},
+    {"<Nmc> Nom du mois courant (initiale majuscule)",
+     "Insérer le nom du mois courant avec une majuscule initiale"},
+    {"<NMC> Nom du mois courant (majuscules)", "Insérer le nom du mois courant en majuscules"},
+    {"<nmc-> Nom abrégé du mois courant (minuscules)", "Insérer le nom abrégé du mois courant en minuscules"},
+    {"<Nmc-> Nom abrégé du mois courant (initiale majuscule)",
      "Insérer le nom abrégé du mois courant avec une majuscule initiale"},
-    {"<NMC-> Nom abrégé du mois courant", "Insérer le nom abrégé du mois courant en majuscules"},
+    {"<NMC-> Nom abrégé du mois courant (majuscules)", "Insérer le nom abrégé du mois courant en majuscules"},
     {"<ac> Année courante", "Insérer l'année courante sur 4 positions numériques"},
-    {"<ac-> Année courante", "Insérer l'année courante sur 2 positions numériques"},
+    {"<ac-> Année courante (2 chiffres)", "Insérer l'année courante sur 2 positions numériques"},
 };
 
 const Balise kTiers[] = {
@@ -115,7 +127,20 @@ void ajouteBalises(QMenu* menu, const Balise (&balises)[N], QPlainTextEdit* comm
     }
 }
 
+const QString kAidesCarnets[] = {QStringLiteral("Numéro chèque du chéquier n°1"),
+                                 QStringLiteral("Numéro chèque du chéquier n°2"),
+                                 QStringLiteral("Numéro chèque du chéquier n°3")};
+
 } // namespace
+
+QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci) {
+    QString legende = texte;
+    if (const qsizetype i = raccourci.isNull() ? -1 : legende.indexOf(raccourci); i >= 0)
+        legende.insert(i, QLatin1Char('&'));
+    auto* l = new QLabel(legende, parent);
+    l->setBuddy(champ);
+    return l;
+}
 
 QString LibelleCreer() {
     return QStringLiteral("<Créer...>");
@@ -188,7 +213,48 @@ QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste) {
 }
 
 void SurSortie(QWidget* champ, std::function<void()> quitte) {
-    new TSortie(champ, std::move(quitte));
+    new TFocus(champ, QEvent::FocusOut, std::move(quitte));
+}
+
+void SurEntree(QWidget* champ, std::function<void()> entre) {
+    new TFocus(champ, QEvent::FocusIn, std::move(entre));
+}
+
+QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau) {
+    switch (mode) {
+    case ModeSaisie::Modification:
+        return QStringLiteral("OperationsModifier");
+    case ModeSaisie::Copie:
+        return QStringLiteral("OperationsCopier");
+    case ModeSaisie::Echeance:
+        return QStringLiteral("EcheancesSaisir");
+    case ModeSaisie::Nouveau:
+        break;
+    }
+    return pageNouveau;
+}
+
+void AnnonceEcheanceDisparue(const QString& titre) {
+    MessageErreur(titre, QStringLiteral("Cette opération planifiée n'existe plus"),
+                  QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de l'échéancier. "
+                                 "Actualisez l'échéancier."));
+}
+
+void SurSortieTiers(QComboBox* cbTiers, std::function<void()> quitte) {
+    SurSortie(cbTiers, quitte);
+    QObject::connect(cbTiers, &QComboBox::activated, cbTiers, [cbTiers, quitte] {
+        if (cbTiers->currentText() == LibelleCreer())
+            quitte();
+    });
+}
+
+bool SaisieAssistee(TdmDossier& dossier, ModeSaisie mode, const QString& tiers, const QString& commentaires,
+                    QString& dernier) {
+    if (mode != ModeSaisie::Nouveau || !dossier.dmParametres().preferences.saisieAssistee ||
+        tiers.isEmpty() || !commentaires.trimmed().isEmpty() || tiers == dernier)
+        return false;
+    dernier = tiers;
+    return true;
 }
 
 void QuitteTiers(TdmDossier& dossier, QComboBox* cbTiers) {
@@ -239,7 +305,7 @@ QLayout* CreeCarnetsCheques(QWidget* numero, QWidget* parent, std::function<void
     for (int carnet = 1; carnet <= 3; ++carnet) {
         auto* b = new QPushButton(QString::number(carnet), parent);
         b->setObjectName(QStringLiteral("bCheque%1").arg(carnet));
-        b->setToolTip(QStringLiteral("Numéro chèque du chéquier n°%1").arg(carnet));
+        b->setToolTip(kAidesCarnets[carnet - 1]);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
@@ -302,4 +368,26 @@ bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, boo
     const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
     *nePlusAfficher = boite.verificationCochee();
     return oui;
+}
+
+bool ReserveApresControle(const ControleSaisie& controle,
+                          const std::function<Verdict<ChampOperation>()>& reserve,
+                          const std::function<void(ChampOperation champ, int ligne)>& focalise) {
+    if (!controle.accepte) {
+        if (controle.erreur)
+            MessageErreur(*controle.erreur);
+        focalise(controle.champ, controle.ligne);
+        return false;
+    }
+    bool reservee = false;
+    ExecuteCommande([&] {
+        const Verdict<ChampOperation> verdict = reserve();
+        if (!verdict.accepte()) {
+            MessageErreur(*verdict.refus);
+            focalise(verdict.champ, -1);
+            return;
+        }
+        reservee = true;
+    });
+    return reservee;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "accounts/LibOperations.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 struct ContenuMessage;
+struct ControleSaisie;
 class QComboBox;
+class QLabel;
 class QLayout;
 class QVBoxLayout;
 class QMenu;
@@ -15,6 +19,10 @@ class QWidget;
 class TdmDossier;
 
 // Pieces the operation, transfer and scheduled entry dialogs share.
+
+// The caption of a field, its buddy; Alt and `raccourci` (the caption's first such letter) then
+// moves to the field. No shortcut when `raccourci` is null.
+QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci = {});
 
 // The first item of the lists that can create their own items.
 QString LibelleCreer();
@@ -37,8 +45,24 @@ void ChoisitDevise(TdmDossier& dossier, QComboBox* liste, const QString& codeDev
 QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste);
 
 // Calls `quitte` each time the widget loses the focus to another control of its window (not to
-// its own drop-down list or calendar).
+// its own drop-down list or calendar), `entre` each time it gets it back from one.
 void SurSortie(QWidget* champ, std::function<void()> quitte);
+void SurEntree(QWidget* champ, std::function<void()> entre);
+
+// The help page of an entry dialog: `pageNouveau` for a new entry, else "OperationsModifier",
+// "OperationsCopier" or "EcheancesSaisir".
+QString PageAideSaisie(ModeSaisie mode, const QString& pageNouveau);
+// The error box of a scheduled operation gone before it could be entered.
+void AnnonceEcheanceDisparue(const QString& titre);
+
+// Calls `quitte` when the payee field is left, and at once when "<Créer...>" is picked in its list.
+void SurSortieTiers(QComboBox* cbTiers, std::function<void()> quitte);
+// Whether leaving the payee field fills a new entry from that payee's last operation: a new entry,
+// assisted entry on, a payee named, no comment yet, and a payee other than the one the form was
+// last filled from (`dernier`, then updated), so that passing through the field again keeps what
+// the user changed since.
+bool SaisieAssistee(TdmDossier& dossier, ModeSaisie mode, const QString& tiers, const QString& commentaires,
+                    QString& dernier);
 
 // The payee field on leaving: its text normalised, and "<Créer...>" opens the payee list, after
 // which the list is refilled and the field gets the payee chosen there, or is emptied.
@@ -76,3 +100,11 @@ BoutonsSaisie CreeBoutonsSaisie(QWidget* parent, bool nouvelle);
 // box tdConfirmerDoublonCheque (warning sound, question icon, warning footer, check box "Ne plus
 // afficher ce message à l'avenir" whose state is written back). True on Yes.
 bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, bool* nePlusAfficher);
+
+// What both dialogs do once their checks have run: refused, the error box (when there is one)
+// and the focus on the faulty field (`focalise` with the field and the split row); accepted, the
+// booking `reserve` at the command boundary, its refusal shown and focused like a check's, a
+// database failure shown by the general error box. True when booked.
+bool ReserveApresControle(const ControleSaisie& controle,
+                          const std::function<Verdict<ChampOperation>()>& reserve,
+                          const std::function<void(ChampOperation champ, int ligne)>& focalise);

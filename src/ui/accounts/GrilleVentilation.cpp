@@ -25,11 +25,6 @@ namespace {
 
 const QString kCreer = QStringLiteral("<Créer...>");
 
-bool ligneVide(const SaisieLigneVentilation& l) {
-    return l.categorie.trimmed().isEmpty() && l.sousCategorie.trimmed().isEmpty() && !l.debit && !l.credit &&
-           l.libelle.trimmed().isEmpty();
-}
-
 QString texteMontantCellule(const std::optional<double>& montant) {
     return montant ? FormateMontant(*montant, QStringLiteral("0.00")) : QString();
 }
@@ -464,7 +459,7 @@ void TGrilleVentilation::suitMontant(bool coteDebit, double montant) {
         return;
     int seule = -1;
     for (int i = 0; i < m_modele->lignes.size(); ++i) {
-        if (ligneVide(m_modele->lignes.at(i)))
+        if (LigneVentilationVide(m_modele->lignes.at(i)))
             continue;
         if (seule >= 0)
             return;
@@ -480,7 +475,7 @@ void TGrilleVentilation::suitMontant(bool coteDebit, double montant) {
 }
 
 void TGrilleVentilation::ajouteLigne() {
-    if (m_modele->lignes.isEmpty() || !ligneVide(m_modele->lignes.constLast()))
+    if (m_modele->lignes.isEmpty() || !LigneVentilationVide(m_modele->lignes.constLast()))
         m_modele->ajoute();
     focaliseCellule(int(m_modele->lignes.size()) - 1, ColonneVentilation::Categorie);
 }

@@ -5,14 +5,12 @@
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
-#include "store/LibParametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,30 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("OperationsCreer");
-}
-
-QLabel* libelle(const QString& texte, QWidget* champ, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setBuddy(champ);
-    return l;
-}
-
-} // namespace
 
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
@@ -107,27 +81,28 @@ void TfSaisieOperation::construit() {
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
     champs->setColumnStretch(4, 1);
-    champs->addWidget(libelle(QStringLiteral("&Compte:"), m_cbCompte, this), 0, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Compte:"), m_cbCompte, this, u'C'), 0, 0);
     champs->addWidget(m_cbCompte, 0, 1, 1, 5);
-    champs->addWidget(libelle(QStringLiteral("&Date de l'opération:"), m_cxdeDateOperation, this), 1, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'),
+                      1, 0);
     champs->addWidget(m_cxdeDateOperation, 1, 1);
     champs->addWidget(m_cbDebitDiffereCarte, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("Date de &valeur:"), m_cxdeDateDebit, this), 1, 3);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), m_cxdeDateDebit, this, u'v'), 1, 3);
     champs->addWidget(m_cxdeDateDebit, 1, 4, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("&Tiers:"), m_cbTiers, this), 2, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 2, 0);
     champs->addWidget(m_cbTiers, 2, 1, 1, 5);
-    champs->addWidget(libelle(QStringLiteral("&Mode de paiement:"), m_cbModePaiement, this), 3, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 3, 0);
     champs->addWidget(m_cbModePaiement, 3, 1, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("&N° Chèque:"), m_eNumeroCheque, this), 3, 3);
+    champs->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 3, 3);
     champs->addLayout(cheques, 3, 4, 1, 2);
-    champs->addWidget(libelle(QStringLiteral("Dé&bit:"), m_cxceDebit, this), 4, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Débit:"), m_cxceDebit, this, u'b'), 4, 0);
     champs->addWidget(m_cxceDebit, 4, 1);
-    auto* lCredit = libelle(QStringLiteral("Crédi&t:"), m_cxceCredit, this);
+    auto* lCredit = LibelleChamp(QStringLiteral("Crédit:"), m_cxceCredit, this, u't');
     lCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     champs->addWidget(lCredit, 4, 2);
     champs->addWidget(m_cxceCredit, 4, 3);
     auto* devise = new QHBoxLayout;
-    devise->addWidget(libelle(QStringLiteral("D&evise:"), m_cbDevise, this));
+    devise->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);
     champs->addLayout(devise, 4, 4, 1, 2);
@@ -142,9 +117,9 @@ void TfSaisieOperation::construit() {
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(champs);
-    gauche->addWidget(libelle(QStringLiteral("C&atégories:"), m_grille->vue(), this));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
     gauche->addWidget(m_grille, 1);
-    gauche->addWidget(libelle(QStringLiteral("Comm&entaires:"), m_mCommentaires, this));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'));
     gauche->addLayout(commentaires);
 
     const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);
@@ -184,7 +159,7 @@ void TfSaisieOperation::construit() {
     TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
     m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
     SurSortie(m_cbCompte, [this] { quitteCompte(); });
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
@@ -199,7 +174,8 @@ void TfSaisieOperation::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(bAide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"))); });
 }
 
 void TfSaisieOperation::charge(int code) {
@@ -229,9 +205,7 @@ void TfSaisieOperation::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance == ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }
@@ -325,8 +299,7 @@ void TfSaisieOperation::quitteCompte() {
 void TfSaisieOperation::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
     if (compte <= 0)
@@ -420,23 +393,9 @@ bool TfSaisieOperation::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ, controle.ligne);
-        return false;
-    }
-    bool enregistree = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreOperation(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ, -1);
-            return;
-        }
-        enregistree = true;
-    });
-    if (!enregistree)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreOperation(s); },
+            [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
         return false;
     m_codeOperation = s.codeOperation;
     ++m_enregistrements;
@@ -454,6 +413,7 @@ void TfSaisieOperation::enregistreEtQuitte() {
 }
 
 void TfSaisieOperation::videPourSuivante() {
+    m_tiersRempli.clear();
     m_cbDebitDiffereCarte->setChecked(false);
     m_cxdeDateDebit->setDate({});
     m_cbModePaiement->setEditText(QString());

@@ -70,6 +70,7 @@ private:
     int m_carnet = 0;
     int m_enregistrements = 0;
     bool m_chargee = true;
+    QString m_tiersRempli; // the payee the form was last filled from
 
     QComboBox* m_cbCompte;
     TChampDate* m_cxdeDateOperation;

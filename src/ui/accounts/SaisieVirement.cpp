@@ -3,7 +3,6 @@
 #include "accounts/ChampsOperation.h"
 #include "accounts/LibComptes.h"
 #include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
@@ -14,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,52 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString pageAide(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("OperationsModifier");
-    case ModeSaisie::Copie:
-        return QStringLiteral("OperationsCopier");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("EcheancesSaisir");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("VirementsCreer");
-}
-
-QLabel* libelle(const QString& texte, QWidget* champ, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setBuddy(champ);
-    return l;
-}
-
-// Calls `entre` when the comment field gets the focus from another control.
-class TEntreeCommentaire final : public QObject {
-public:
-    TEntreeCommentaire(QWidget* champ, std::function<void()> entre)
-        : QObject(champ), m_entre(std::move(entre)) {
-        champ->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
-                m_entre();
-        }
-        return QObject::eventFilter(objet, event);
-    }
-
-private:
-    std::function<void()> m_entre;
-};
-
-} // namespace
 
 TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
     : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
@@ -118,43 +70,44 @@ void TfSaisieVirement::construit() {
 
     auto* haut = new QGridLayout;
     haut->setColumnStretch(1, 1);
-    haut->addWidget(libelle(QStringLiteral("&Date de l'opération:"), m_cxdeDateOperation, this), 0, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'), 0,
+                    0);
     haut->addWidget(m_cxdeDateOperation, 0, 1);
-    haut->addWidget(libelle(QStringLiteral("&Tiers:"), m_cbTiers, this), 1, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 1, 0);
     haut->addWidget(m_cbTiers, 1, 1, 1, 3);
-    haut->addWidget(libelle(QStringLiteral("&Virer la somme de:"), m_cxceMontant, this), 2, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
     auto* montant = new QHBoxLayout;
     montant->addWidget(m_cxceMontant, 1);
-    montant->addWidget(libelle(QStringLiteral("D&evise:"), m_cbDevise, this));
+    montant->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
     montant->addWidget(m_cbDevise, 1);
     montant->addWidget(bCalculatrice);
     haut->addLayout(montant, 2, 1, 1, 3);
 
-    const auto cadreCompte = [this](const QString& titre, const QString& legende, QComboBox* compte,
-                                    TChampDate* date, QCheckBox* pointe, const char* nom) {
+    const auto cadreCompte = [this](const QString& titre, const QString& legende, QChar raccourci,
+                                    QComboBox* compte, TChampDate* date, QCheckBox* pointe, const char* nom) {
         auto* cadre = new QGroupBox(titre, this);
         cadre->setObjectName(QLatin1String(nom));
         auto* grille = new QGridLayout(cadre);
         grille->setColumnStretch(1, 1);
-        grille->addWidget(libelle(legende, compte, cadre), 0, 0);
+        grille->addWidget(LibelleChamp(legende, compte, cadre, raccourci), 0, 0);
         grille->addWidget(compte, 0, 1, 1, 3);
-        grille->addWidget(libelle(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
+        grille->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
         grille->addWidget(date, 1, 1);
         grille->addWidget(pointe, 1, 2);
         return cadre;
     };
-    QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du &compte:"),
+    QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du compte:"), u'c',
                                    m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, "gbDebit");
-    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("&Sur le compte:"),
+    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S',
                                     m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, "gbCredit");
 
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);
-    bas->addWidget(libelle(QStringLiteral("&Mode de paiement:"), m_cbModePaiement, this), 0, 0);
+    bas->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 0, 0);
     bas->addWidget(m_cbModePaiement, 0, 1);
-    bas->addWidget(libelle(QStringLiteral("&N° Chèque:"), m_eNumeroCheque, this), 0, 2);
+    bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
     bas->addLayout(cheques, 0, 3);
-    bas->addWidget(libelle(QStringLiteral("Comm&entaires:"), m_mCommentaires, this), 1, 0, 1, 4);
+    bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);
     auto* commentaires = new QHBoxLayout;
     commentaires->addWidget(m_mCommentaires, 1);
     auto* colonneLibelle = new QVBoxLayout;
@@ -188,11 +141,11 @@ void TfSaisieVirement::construit() {
     for (int i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre.at(i - 1), ordre.at(i));
 
-    SurSortie(m_cbTiers, [this] { quitteTiers(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    new TEntreeCommentaire(m_mCommentaires, [this] { proposeCommentaire(); });
+    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
             m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
@@ -206,7 +159,8 @@ void TfSaisieVirement::construit() {
     connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtContinue);
     connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtQuitte);
     connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this, [this] { AfficheAidePage(pageAide(m_mode)); });
+    connect(boutons.aide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"))); });
 }
 
 void TfSaisieVirement::charge(int code) {
@@ -253,9 +207,7 @@ void TfSaisieVirement::charge(int code) {
     case ModeSaisie::Echeance: {
         const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
         if (!e || e->typeEcheance != ECHEANCE_VIREMENT) {
-            MessageErreur(windowTitle(), QStringLiteral("Cette opération planifiée n'existe plus"),
-                          QStringLiteral("L'opération planifiée a été supprimée depuis l'affichage de "
-                                         "l'échéancier. Actualisez l'échéancier."));
+            AnnonceEcheanceDisparue(windowTitle());
             m_chargee = false;
             return;
         }
@@ -311,8 +263,7 @@ SaisieVirement TfSaisieVirement::saisie() const {
 void TfSaisieVirement::quitteTiers() {
     QuitteTiers(m_dossier, m_cbTiers);
     const QString tiers = m_cbTiers->currentText();
-    if (m_mode != ModeSaisie::Nouveau || !m_dossier.dmParametres().preferences.saisieAssistee ||
-        tiers.isEmpty() || !m_mCommentaires->toPlainText().trimmed().isEmpty())
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
         return;
     TdmOperations& operations = m_dossier.dmOperations();
     const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
@@ -397,23 +348,9 @@ bool TfSaisieVirement::enregistre() {
     m_cbTiers->setEditText(s.libelleTiers);
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
-    if (!controle.accepte) {
-        if (controle.erreur)
-            MessageErreur(*controle.erreur);
-        focalise(controle.champ);
-        return false;
-    }
-    bool enregistre = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreVirement(s);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ);
-            return;
-        }
-        enregistre = true;
-    });
-    if (!enregistre)
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreVirement(s); },
+            [this](ChampOperation champ, int) { focalise(champ); }))
         return false;
     m_codeDebit = s.codeOperationDebit;
     m_codeCredit = s.codeOperationCredit;
@@ -432,6 +369,7 @@ void TfSaisieVirement::enregistreEtQuitte() {
 }
 
 void TfSaisieVirement::videPourSuivant() {
+    m_tiersRempli.clear();
     m_cbModePaiement->setEditText(QString());
     m_cbTiers->setEditText(QString());
     m_cxceMontant->setMontant(std::nullopt);

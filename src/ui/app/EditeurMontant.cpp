@@ -55,11 +55,11 @@ std::optional<double> TEditeurMontant::LitMontant(const QString& texte, bool* va
     const QString nombre = SupprimeSeparateurMilliers(texte.trimmed()).replace(QLatin1Char('.'), u',');
     if (valide)
         *valide = true;
-    if (nombre.isEmpty())
+    if (nombre.isEmpty() || nombre == QStringLiteral(","))
         return std::nullopt;
     static const QRegularExpression forme(QStringLiteral("^\\d*,?\\d*$"));
     const double lu = TexteEnReel(nombre, -1.0);
-    if (!forme.match(nombre).hasMatch() || nombre == QStringLiteral(",") || !std::isfinite(lu) || lu < 0.0) {
+    if (!forme.match(nombre).hasMatch() || !std::isfinite(lu) || lu < 0.0) {
         if (valide)
             *valide = false;
         return std::nullopt;
@@ -144,10 +144,13 @@ void TEditeurMontant::focusOutEvent(QFocusEvent* event) {
         return;
     bool valide = false;
     const std::optional<double> lu = LitMontant(text(), &valide);
+    // A text that is not an amount gives the last one back.
     if (valide)
         m_montant = lu;
-    else
+    else if (text().contains(u'-'))
         refuseNegatif();
+    else
+        QApplication::beep();
     montreTexte();
     Q_EMIT quitte();
 }

@@ -99,6 +99,7 @@ inline DossierBench& dossierBench(int operations, int lignes) {
     return *dossier;
 }
 
+// The statement rows as an OFX file of one statement, the file a bank would send.
 inline QString ecritReleveOFX(DossierBench& d) {
     const QString chemin = d.dir.filePath(QStringLiteral("releve.ofx"));
     if (QFile::exists(chemin))
@@ -121,5 +122,4 @@ inline QString ecritReleveOFX(DossierBench& d) {
     return chemin;
 }
 
-// The window benchmarks run offscreen in one application made on first use.
 } // namespace bench

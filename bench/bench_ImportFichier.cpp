@@ -28,7 +28,8 @@ void BM_RapprocheReleve(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lignes);
 }
 
-// The statement rows as an OFX file of one statement, the file a bank would send.
+// "Terminer" of the engine alone: the ticked rows of a matched statement booked in one transaction,
+// rolled back after each run so every run starts from the same dossier.
 void BM_ImporteReleve(benchmark::State& state) {
     DossierBench& d = dossierBench(int(state.range(0)), int(state.range(1)));
     ImportFichier import(d.dossier);
@@ -49,7 +50,6 @@ void BM_ImporteReleve(benchmark::State& state) {
     state.counters["pointees"] = resultat.nombrePointees;
 }
 
-// From "Suivant >" of step 2 to step 3 painted, in the wizard, on a statement read from its OFX file.
 void BM_ExporteCompteQif(benchmark::State& state) {
     DossierBench& d = dossierBench(int(state.range(0)), 10000);
     ParametresExport p;

@@ -5,8 +5,10 @@
 #include "exchange/ModeleImport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -16,6 +18,8 @@ using bench::DossierBench;
 using bench::dossierBench;
 using bench::ecritReleveOFX;
 
+// The longest time the window's events waited while `travail` ran: a 5 ms timer stands for the
+// window's repaints, and the gaps between its ticks are what the user would see frozen.
 template <typename F> double ecartMaximalMs(F&& travail) {
     QElapsedTimer depuis;
     qint64 ecart = 0;
@@ -29,8 +33,7 @@ template <typename F> double ecartMaximalMs(F&& travail) {
     return double(ecart);
 }
 
-// "Terminer" of the engine alone: the ticked rows of a matched statement booked in one transaction,
-// rolled back after each run so every run starts from the same dossier.
+// From "Suivant >" of step 2 to step 3 painted, in the wizard, on a statement read from its OFX file.
 void BM_AssistantRapprochement(benchmark::State& state) {
     DossierBench& d = dossierBench(int(state.range(0)), int(state.range(1)));
     TfImportFichier assistant(d.dossier, d.compte);

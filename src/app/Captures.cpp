@@ -292,207 +292,208 @@ void photographieEchange(Photographe& p, TfMain4& f, const QString& travail) {
         debut->setText(QStringLiteral("31/02/2024"));
         debut->Controle();
         export_.hide();
-        // The operation entry dialog in each mode on an operation split over three categories, its tag
-        // menu and a refused check; the transfer dialog new and modified.
-        void photographieSaisies(Photographe & p, TdmDossier & dossier) {
-            const QList<Compte> comptes = dossier.dmComptes().ListeComptes();
-            if (comptes.size() < 2)
-                return;
-            const int compte = comptes.at(0).codeCompte;
-            SaisieOperation s;
-            s.codeCompte = compte;
-            s.codeDevise = comptes.at(0).codeDevise;
-            s.dateOperation = dossier.horloge().aujourdhui().addDays(-2);
-            s.libelleTiers = QStringLiteral("Hypermarché du centre");
-            s.modePaiement = QStringLiteral("Carte bancaire");
-            s.debit = 184.30;
-            s.commentaires = QStringLiteral("Courses de la semaine");
-            s.ventilation = {
-                {QStringLiteral("Alimentation"),
-                 QStringLiteral("Supermarché"),
-                 120.0,
-                 {},
-                 QStringLiteral("Provisions")},
-                {QStringLiteral("Habillement"), {}, 49.90, {}, QStringLiteral("Chaussures")},
-                {QStringLiteral("Loisirs"), QStringLiteral("Culture"), 14.40, {}, QStringLiteral("Livre")}};
-            if (!dossier.dmOperations().EnregistreOperation(s).accepte())
-                return;
-            {
-                TfSaisieOperation d(dossier, ModeSaisie::Nouveau, compte);
-                p.photographie(d, QStringLiteral("Nouvelles-operations-bancaires"));
-                QMenu* menu = d.findChild<QPushButton*>(QStringLiteral("bLibelleAutomatique"))->menu();
-                menu->popup(d.mapToGlobal(QPoint(60, 60)));
-                p.photographie(*menu, QStringLiteral("Libelle-automatique"));
-                QMenu* dates = menu->actions().constFirst()->menu();
-                dates->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
-                p.photographie(*dates, QStringLiteral("Libelle-automatique-date-operation"));
-                dates->hide();
-                menu->hide();
-                // The checks' boxes, photographed by the responder: a zero amount (answered No), then a
-                // category that does not exist.
-                d.findChild<QComboBox*>(QStringLiteral("cbTiers"))->setEditText(QStringLiteral("Librairie"));
-                QAbstractItemModel* grille =
-                    d.findChild<QTableView*>(QStringLiteral("cxVentilation"))->model();
-                grille->setData(grille->index(0, 0), QStringLiteral("Lectures"));
-                d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
-                d.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"))->setMontant(18.5);
-                d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
-            }
-            for (const ModeSaisie mode : {ModeSaisie::Modification, ModeSaisie::Copie}) {
-                TfSaisieOperation d(dossier, mode, s.codeOperation);
-                p.photographie(d, d.windowTitle());
-            }
-            for (const Echeance& e : dossier.dmEcheances().ListeEcheances())
-                if (e.typeEcheance != ECHEANCE_VIREMENT) {
-                    TfSaisieOperation d(dossier, ModeSaisie::Echeance, e.codeEcheance);
-                    p.photographie(d, QStringLiteral("Saisie-echeance-operation"));
-                    break;
-                }
-            {
-                TfSaisieVirement d(dossier, ModeSaisie::Nouveau, compte);
-                p.photographie(d, d.windowTitle());
-            }
-            SaisieVirement v;
-            v.codeCompteDebit = compte;
-            v.codeCompteCredit = comptes.at(1).codeCompte;
-            v.codeDevise = comptes.at(0).codeDevise;
-            v.montant = 250.0;
-            v.modePaiement = QStringLiteral("Virement");
-            v.commentaires = QStringLiteral("Virement du compte %1 sur %2")
-                                 .arg(comptes.at(0).libelleCompte, comptes.at(1).libelleCompte);
-            if (dossier.dmOperations().EnregistreVirement(v).accepte()) {
-                TfSaisieVirement d(dossier, ModeSaisie::Modification, v.codeOperationCredit);
-                p.photographie(d, d.windowTitle());
-            }
-        }
-
-    } // namespace
-
-    int main(int argc, char* argv[]) {
-        QApplication application(argc, argv);
-        QTemporaryDir travail;
-        // The program's settings go to a scratch folder: the user's own are never touched.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           travail.filePath(QStringLiteral("reglages")));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           travail.filePath(QStringLiteral("reglages")));
-        InitialiseApplication(application);
-
-        const QString sortie = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("captures");
-        QDir().mkpath(sortie);
-        for (const QString& ancien : QDir(sortie).entryList({QStringLiteral("*.png")}))
-            QFile::remove(QDir(sortie).filePath(ancien));
-        Photographe p(sortie);
-        Repondeur::Garde garde(
-            [&p](QDialog& d) { return p.repond(d); },
-            [&p](const DemandeFichier& demande) { return p.surFichier ? p.surFichier(demande) : QString(); });
-
-        TfSplashScreen splash;
-        p.photographie(splash, QStringLiteral("demarrage"));
-        splash.close();
-
-        HorlogeFixe horloge(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
-        EcritRegistreBooleen(QString(), QStringLiteral("Maximized"), false);
-        EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), travail.path());
-        TfMain4 fenetre(&horloge);
-        fenetre.setGeometry(40, 40, 1200, 800);
-
-        // Start-up on a missing file: the error box, then the open dialog (cancelled).
-        fenetre.FixeDemarrage({travail.filePath(QStringLiteral("Introuvable.tvd"))}, nullptr, 0);
-        fenetre.show();
-        QApplication::processEvents();
-        p.photographie(fenetre, QStringLiteral("fenetre-sans-dossier"));
-        photographieMenus(p, fenetre);
-
-        // A new dossier: the save dialog answered, both questions photographed and declined.
-        const QString demo = travail.filePath(QStringLiteral("Demo.tvd"));
-        p.surFichier = [&](const DemandeFichier&) { return demo; };
-        declenche(fenetre, "aFichierNouveau");
-        p.surFichier = nullptr;
-        ParametresDemo parametres;
-        parametres.nombreOperations = 3000;
-        GenereDossierDemo(fenetre.dossier(), parametres);
-        fenetre.RafraichitPages();
-
-        const char* pages[] = {"aPageTableauBord",  "aPageGestionnaireComptes",
-                               "aPageLivreComptes", "aPageEcheancier",
-                               "aPageBudgets",      "aPageEmprunts",
-                               "aPageTaches"};
-        for (const char* page : pages) {
-            declenche(fenetre, page);
-            p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
-        }
-        declenche(fenetre, "aPageTableauBord");
-        photographieMenus(p, fenetre);
-
-        photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
-        photographieEchange(p, fenetre, travail.path());
-        photographieSaisies(p, fenetre.dossier());
-
-        // Dialogs of the dossier.
-        declenche(fenetre, "aFichierMotPasse");
-        p.surDialogue = [&](QDialog& d) {
-            if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcOptions")))
-                for (int i = 0; i < onglets->count(); ++i) {
-                    onglets->setCurrentIndex(i);
-                    p.photographie(d, QStringLiteral("Preferences-") +
-                                          onglets->tabText(i).replace(QLatin1Char(' '), QLatin1Char('-')));
-                }
-            d.hide();
-            return int(QDialog::Rejected);
-        };
-        declenche(fenetre, "aOutilsPreferences");
-        p.surDialogue = nullptr;
-        declenche(fenetre, "aFichierSauvegarder");
-        fenetre.dossier().dmParametres().preferences.sauvegardeRappel = false;
-        declenche(fenetre, "aFichierSauvegarder");
-        fenetre.dossier().dmParametres().preferences.sauvegardeRappel = true;
-        declenche(fenetre, "aAideAProposDe");
-
-        // The backup reminder, without then with a previous backup.
-        horloge.fixe(horloge.maintenant().addDays(45));
-        fenetre.RappelSauvegarde();
-        fenetre.dossier().MarqueSauvegarde(horloge.maintenant().addDays(-40));
-        fenetre.RappelSauvegarde();
-
-        // The refresh of converted amounts with its progress box.
-        GuetteurProgression guetteur(p);
-        application.installEventFilter(&guetteur);
-        declenche(fenetre, "aFichierReparerActualiserOperations");
-        application.removeEventFilter(&guetteur);
-
-        // The general error box of a database failure.
-        fenetre.dossier().db().execute("ALTER TABLE Comptes RENAME TO ComptesCaches");
-        declenche(fenetre, "aFichierReparerRecalculerSoldes");
-        fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
-
-        // A protected dossier: the password dialog, a wrong password and its warning, then cancel.
-        fenetre.dossier().FixeMotPasse(QStringLiteral("Secret"));
-        fenetre.FermeFichier(false);
-        p.surDialogue = [&](QDialog& d) {
-            if (d.objectName() != QLatin1String("fMotPasse"))
-                return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
-            d.findChild<QLineEdit*>(QStringLiteral("eMotPasse"))->setText(QStringLiteral("faux"));
-            p.photographie(d, QStringLiteral("Mot-de-passe"));
-            p.surDialogue = nullptr;
-            d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
-            d.hide();
-            return int(QDialog::Rejected);
-        };
-        fenetre.OuvreFichier(demo);
-        p.surDialogue = nullptr;
-
-        // Help: contents, index and a topic.
-        AfficheAideSommaire();
-        p.photographie(*TfAide::instance(), QStringLiteral("aide-sommaire"));
-        AfficheAideIndex();
-        p.photographie(*TfAide::instance(), QStringLiteral("aide-index"));
-        AfficheAidePage(QStringLiteral("Preferences"));
-        p.photographie(*TfAide::instance(), QStringLiteral("aide-preferences"));
-        TfAide::instance()->close();
-
-        fenetre.close();
-        QTextStream(stdout) << p.fichiers().size() << " captures dans " << QDir(sortie).absolutePath()
-                            << "\n";
-        return p.fichiers().isEmpty() ? 1 : 0;
     }
+}
+
+// The operation entry dialog in each mode on an operation split over three categories, its tag
+// menu and a refused check; the transfer dialog new and modified.
+void photographieSaisies(Photographe& p, TdmDossier& dossier) {
+    const QList<Compte> comptes = dossier.dmComptes().ListeComptes();
+    if (comptes.size() < 2)
+        return;
+    const int compte = comptes.at(0).codeCompte;
+    SaisieOperation s;
+    s.codeCompte = compte;
+    s.codeDevise = comptes.at(0).codeDevise;
+    s.dateOperation = dossier.horloge().aujourdhui().addDays(-2);
+    s.libelleTiers = QStringLiteral("Hypermarché du centre");
+    s.modePaiement = QStringLiteral("Carte bancaire");
+    s.debit = 184.30;
+    s.commentaires = QStringLiteral("Courses de la semaine");
+    s.ventilation = {
+        {QStringLiteral("Alimentation"),
+         QStringLiteral("Supermarché"),
+         120.0,
+         {},
+         QStringLiteral("Provisions")},
+        {QStringLiteral("Habillement"), {}, 49.90, {}, QStringLiteral("Chaussures")},
+        {QStringLiteral("Loisirs"), QStringLiteral("Culture"), 14.40, {}, QStringLiteral("Livre")}};
+    if (!dossier.dmOperations().EnregistreOperation(s).accepte())
+        return;
+    {
+        TfSaisieOperation d(dossier, ModeSaisie::Nouveau, compte);
+        p.photographie(d, QStringLiteral("Nouvelles-operations-bancaires"));
+        QMenu* menu = d.findChild<QPushButton*>(QStringLiteral("bLibelleAutomatique"))->menu();
+        menu->popup(d.mapToGlobal(QPoint(60, 60)));
+        p.photographie(*menu, QStringLiteral("Libelle-automatique"));
+        QMenu* dates = menu->actions().constFirst()->menu();
+        dates->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
+        p.photographie(*dates, QStringLiteral("Libelle-automatique-date-operation"));
+        dates->hide();
+        menu->hide();
+        // The checks' boxes, photographed by the responder: a zero amount (answered No), then a
+        // category that does not exist.
+        d.findChild<QComboBox*>(QStringLiteral("cbTiers"))->setEditText(QStringLiteral("Librairie"));
+        QAbstractItemModel* grille = d.findChild<QTableView*>(QStringLiteral("cxVentilation"))->model();
+        grille->setData(grille->index(0, 0), QStringLiteral("Lectures"));
+        d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+        d.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"))->setMontant(18.5);
+        d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+    }
+    for (const ModeSaisie mode : {ModeSaisie::Modification, ModeSaisie::Copie}) {
+        TfSaisieOperation d(dossier, mode, s.codeOperation);
+        p.photographie(d, d.windowTitle());
+    }
+    for (const Echeance& e : dossier.dmEcheances().ListeEcheances())
+        if (e.typeEcheance != ECHEANCE_VIREMENT) {
+            TfSaisieOperation d(dossier, ModeSaisie::Echeance, e.codeEcheance);
+            p.photographie(d, QStringLiteral("Saisie-echeance-operation"));
+            break;
+        }
+    {
+        TfSaisieVirement d(dossier, ModeSaisie::Nouveau, compte);
+        p.photographie(d, d.windowTitle());
+    }
+    SaisieVirement v;
+    v.codeCompteDebit = compte;
+    v.codeCompteCredit = comptes.at(1).codeCompte;
+    v.codeDevise = comptes.at(0).codeDevise;
+    v.montant = 250.0;
+    v.modePaiement = QStringLiteral("Virement");
+    v.commentaires = QStringLiteral("Virement du compte %1 sur %2")
+                         .arg(comptes.at(0).libelleCompte, comptes.at(1).libelleCompte);
+    if (dossier.dmOperations().EnregistreVirement(v).accepte()) {
+        TfSaisieVirement d(dossier, ModeSaisie::Modification, v.codeOperationCredit);
+        p.photographie(d, d.windowTitle());
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QTemporaryDir travail;
+    // The program's settings go to a scratch folder: the user's own are never touched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       travail.filePath(QStringLiteral("reglages")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       travail.filePath(QStringLiteral("reglages")));
+    InitialiseApplication(application);
+
+    const QString sortie = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("captures");
+    QDir().mkpath(sortie);
+    for (const QString& ancien : QDir(sortie).entryList({QStringLiteral("*.png")}))
+        QFile::remove(QDir(sortie).filePath(ancien));
+    Photographe p(sortie);
+    Repondeur::Garde garde(
+        [&p](QDialog& d) { return p.repond(d); },
+        [&p](const DemandeFichier& demande) { return p.surFichier ? p.surFichier(demande) : QString(); });
+
+    TfSplashScreen splash;
+    p.photographie(splash, QStringLiteral("demarrage"));
+    splash.close();
+
+    HorlogeFixe horloge(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    EcritRegistreBooleen(QString(), QStringLiteral("Maximized"), false);
+    EcritRegistreTexte(QString(), QStringLiteral("DefaultFolderPath"), travail.path());
+    TfMain4 fenetre(&horloge);
+    fenetre.setGeometry(40, 40, 1200, 800);
+
+    // Start-up on a missing file: the error box, then the open dialog (cancelled).
+    fenetre.FixeDemarrage({travail.filePath(QStringLiteral("Introuvable.tvd"))}, nullptr, 0);
+    fenetre.show();
+    QApplication::processEvents();
+    p.photographie(fenetre, QStringLiteral("fenetre-sans-dossier"));
+    photographieMenus(p, fenetre);
+
+    // A new dossier: the save dialog answered, both questions photographed and declined.
+    const QString demo = travail.filePath(QStringLiteral("Demo.tvd"));
+    p.surFichier = [&](const DemandeFichier&) { return demo; };
+    declenche(fenetre, "aFichierNouveau");
+    p.surFichier = nullptr;
+    ParametresDemo parametres;
+    parametres.nombreOperations = 3000;
+    GenereDossierDemo(fenetre.dossier(), parametres);
+    fenetre.RafraichitPages();
+
+    const char* pages[] = {"aPageTableauBord",  "aPageGestionnaireComptes",
+                           "aPageLivreComptes", "aPageEcheancier",
+                           "aPageBudgets",      "aPageEmprunts",
+                           "aPageTaches"};
+    for (const char* page : pages) {
+        declenche(fenetre, page);
+        p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
+    }
+    declenche(fenetre, "aPageTableauBord");
+    photographieMenus(p, fenetre);
+
+    photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
+    photographieEchange(p, fenetre, travail.path());
+    photographieSaisies(p, fenetre.dossier());
+
+    // Dialogs of the dossier.
+    declenche(fenetre, "aFichierMotPasse");
+    p.surDialogue = [&](QDialog& d) {
+        if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcOptions")))
+            for (int i = 0; i < onglets->count(); ++i) {
+                onglets->setCurrentIndex(i);
+                p.photographie(d, QStringLiteral("Preferences-") +
+                                      onglets->tabText(i).replace(QLatin1Char(' '), QLatin1Char('-')));
+            }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    declenche(fenetre, "aOutilsPreferences");
+    p.surDialogue = nullptr;
+    declenche(fenetre, "aFichierSauvegarder");
+    fenetre.dossier().dmParametres().preferences.sauvegardeRappel = false;
+    declenche(fenetre, "aFichierSauvegarder");
+    fenetre.dossier().dmParametres().preferences.sauvegardeRappel = true;
+    declenche(fenetre, "aAideAProposDe");
+
+    // The backup reminder, without then with a previous backup.
+    horloge.fixe(horloge.maintenant().addDays(45));
+    fenetre.RappelSauvegarde();
+    fenetre.dossier().MarqueSauvegarde(horloge.maintenant().addDays(-40));
+    fenetre.RappelSauvegarde();
+
+    // The refresh of converted amounts with its progress box.
+    GuetteurProgression guetteur(p);
+    application.installEventFilter(&guetteur);
+    declenche(fenetre, "aFichierReparerActualiserOperations");
+    application.removeEventFilter(&guetteur);
+
+    // The general error box of a database failure.
+    fenetre.dossier().db().execute("ALTER TABLE Comptes RENAME TO ComptesCaches");
+    declenche(fenetre, "aFichierReparerRecalculerSoldes");
+    fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
+
+    // A protected dossier: the password dialog, a wrong password and its warning, then cancel.
+    fenetre.dossier().FixeMotPasse(QStringLiteral("Secret"));
+    fenetre.FermeFichier(false);
+    p.surDialogue = [&](QDialog& d) {
+        if (d.objectName() != QLatin1String("fMotPasse"))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        d.findChild<QLineEdit*>(QStringLiteral("eMotPasse"))->setText(QStringLiteral("faux"));
+        p.photographie(d, QStringLiteral("Mot-de-passe"));
+        p.surDialogue = nullptr;
+        d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    fenetre.OuvreFichier(demo);
+    p.surDialogue = nullptr;
+
+    // Help: contents, index and a topic.
+    AfficheAideSommaire();
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-sommaire"));
+    AfficheAideIndex();
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-index"));
+    AfficheAidePage(QStringLiteral("Preferences"));
+    p.photographie(*TfAide::instance(), QStringLiteral("aide-preferences"));
+    TfAide::instance()->close();
+
+    fenetre.close();
+    QTextStream(stdout) << p.fichiers().size() << " captures dans " << QDir(sortie).absolutePath() << "\n";
+    return p.fichiers().isEmpty() ? 1 : 0;
+}

@@ -36,11 +36,13 @@ const Sujet kSommaire[] = {
     {"Tiers", "TiersListe"},
     {"Modes de paiement", "PaiementsListe"},
     {"Devises et taux de change", "DevisesListe"},
+    {"Budgets", "BudgetModifier"},
     {"Saisir des opérations bancaires", "OperationsCreer"},
     {"Modifier une opération", "OperationsModifier"},
     {"Copier une opération", "OperationsCopier"},
     {"Virements entre comptes", "VirementsCreer"},
     {"Saisir une opération planifiée", "EcheancesSaisir"},
+    {"Livre de comptes", "LivreComptes"},
     {"Tableau de bord", "TableauBord"},
     {"Tâches planifiées", "Taches"},
     {"Créer une tâche", "TachesCreer"},
@@ -54,9 +56,11 @@ const Sujet kSommaire[] = {
 };
 
 const Sujet kIndex[] = {
+    {"Amortissement", "EmpruntsModifier"},
     {"Analyse Express", "TableauBord"},
     {"Barre d'état", "FenetrePrincipale"},
     {"Barres d'outils", "FenetrePrincipale"},
+    {"Budgets", "BudgetModifier"},
     {"Calculatrice", "FenetrePrincipale"},
     {"Catégories", "CategoriesListe"},
     {"Chèques", "OperationsCreer"},
@@ -69,9 +73,11 @@ const Sujet kIndex[] = {
     {"Devise de contrevaleur", "Preferences"},
     {"Devises", "DevisesListe"},
     {"Devise par défaut", "Preferences"},
+    {"Emprunts", "EmpruntsModifier"},
     {"Exporter les opérations", "OperationsExporterCSV"},
     {"Fichier OFX", "OperationsImporter"},
     {"Fichier QIF", "OperationsImporter"},
+    {"Emprunts", "EmpruntsModifier"},
     {"Fichiers récents", "Fichiers"},
     {"Fermer un fichier", "Fichiers"},
     {"Importer un fichier", "OperationsImporter"},
@@ -103,6 +109,10 @@ const Sujet kIndex[] = {
     {"Tiers", "TiersListe"},
     {"Ventilation", "OperationsCreer"},
     {"Virements", "VirementsCreer"},
+    {"Livre de comptes", "LivreComptes"},
+    {"Pointer des opérations", "LivreComptes"},
+    {"Soldes à date", "LivreComptes"},
+    {"Opérations différées", "LivreComptes"},
 };
 
 QString urlPage(const QString& nom) {

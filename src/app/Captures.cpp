@@ -2,8 +2,12 @@
 // dialog the program opens is handed to the responder, photographed, then answered.
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 #include "accounts/GenerateurDemo.h"
+#include "accounts/LibComptes.h"
+#include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
 #include "app/Application.h"
+#include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/Main4.h"
 #include "app/Repondeur.h"
@@ -17,12 +21,14 @@
 #include "lists/ListeDevises.h"
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
+#include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +224,79 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
     vide.FermeFichier();
 }
 
+// The operation entry dialog in each mode on an operation split over three categories, its tag
+// menu and a refused check; the transfer dialog new and modified.
+void photographieSaisies(Photographe& p, TdmDossier& dossier) {
+    const QList<Compte> comptes = dossier.dmComptes().ListeComptes();
+    if (comptes.size() < 2)
+        return;
+    const int compte = comptes.at(0).codeCompte;
+    SaisieOperation s;
+    s.codeCompte = compte;
+    s.codeDevise = comptes.at(0).codeDevise;
+    s.dateOperation = dossier.horloge().aujourdhui().addDays(-2);
+    s.libelleTiers = QStringLiteral("Hypermarché du centre");
+    s.modePaiement = QStringLiteral("Carte bancaire");
+    s.debit = 184.30;
+    s.commentaires = QStringLiteral("Courses de la semaine");
+    s.ventilation = {
+        {QStringLiteral("Alimentation"),
+         QStringLiteral("Supermarché"),
+         120.0,
+         {},
+         QStringLiteral("Provisions")},
+        {QStringLiteral("Habillement"), {}, 49.90, {}, QStringLiteral("Chaussures")},
+        {QStringLiteral("Loisirs"), QStringLiteral("Culture"), 14.40, {}, QStringLiteral("Livre")}};
+    if (!dossier.dmOperations().EnregistreOperation(s).accepte())
+        return;
+    {
+        TfSaisieOperation d(dossier, ModeSaisie::Nouveau, compte);
+        p.photographie(d, QStringLiteral("Nouvelles-operations-bancaires"));
+        QMenu* menu = d.findChild<QPushButton*>(QStringLiteral("bLibelleAutomatique"))->menu();
+        menu->popup(d.mapToGlobal(QPoint(60, 60)));
+        p.photographie(*menu, QStringLiteral("Libelle-automatique"));
+        QMenu* dates = menu->actions().constFirst()->menu();
+        dates->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
+        p.photographie(*dates, QStringLiteral("Libelle-automatique-date-operation"));
+        dates->hide();
+        menu->hide();
+        // The checks' boxes, photographed by the responder: a zero amount (answered No), then a
+        // category that does not exist.
+        d.findChild<QComboBox*>(QStringLiteral("cbTiers"))->setEditText(QStringLiteral("Librairie"));
+        QAbstractItemModel* grille = d.findChild<QTableView*>(QStringLiteral("cxVentilation"))->model();
+        grille->setData(grille->index(0, 0), QStringLiteral("Lectures"));
+        d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+        d.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"))->setMontant(18.5);
+        d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+    }
+    for (const ModeSaisie mode : {ModeSaisie::Modification, ModeSaisie::Copie}) {
+        TfSaisieOperation d(dossier, mode, s.codeOperation);
+        p.photographie(d, d.windowTitle());
+    }
+    for (const Echeance& e : dossier.dmEcheances().ListeEcheances())
+        if (e.typeEcheance != ECHEANCE_VIREMENT) {
+            TfSaisieOperation d(dossier, ModeSaisie::Echeance, e.codeEcheance);
+            p.photographie(d, QStringLiteral("Saisie-echeance-operation"));
+            break;
+        }
+    {
+        TfSaisieVirement d(dossier, ModeSaisie::Nouveau, compte);
+        p.photographie(d, d.windowTitle());
+    }
+    SaisieVirement v;
+    v.codeCompteDebit = compte;
+    v.codeCompteCredit = comptes.at(1).codeCompte;
+    v.codeDevise = comptes.at(0).codeDevise;
+    v.montant = 250.0;
+    v.modePaiement = QStringLiteral("Virement");
+    v.commentaires = QStringLiteral("Virement du compte %1 sur %2")
+                         .arg(comptes.at(0).libelleCompte, comptes.at(1).libelleCompte);
+    if (dossier.dmOperations().EnregistreVirement(v).accepte()) {
+        TfSaisieVirement d(dossier, ModeSaisie::Modification, v.codeOperationCredit);
+        p.photographie(d, d.windowTitle());
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -278,6 +357,7 @@ int main(int argc, char* argv[]) {
     photographieMenus(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
+    photographieSaisies(p, fenetre.dossier());
 
     // Dialogs of the dossier.
     declenche(fenetre, "aFichierMotPasse");

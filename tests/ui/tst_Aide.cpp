@@ -12,8 +12,10 @@ class TestAide final : public QObject {
 private Q_SLOTS:
     void namedTopicsExist_data() {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe",
-                                 "DevisesListe", "MotPasse", "Sauvegarde", "Reparation", "Fichiers"})
+        for (const char* page :
+             {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe", "DevisesListe",
+              "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "OperationsCreer", "OperationsModifier",
+              "OperationsCopier", "EcheancesSaisir", "VirementsCreer"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

@@ -301,34 +301,6 @@ void supprimeLigne(TdmDossier& dossier, const Operation& o) {
         .exec();
 }
 
-QString titreOperation(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("Modifier l'opération bancaire");
-    case ModeSaisie::Copie:
-        return QStringLiteral("Copier l'opération bancaire");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("Saisie de l'opération planifiée dans le livre de comptes");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("Nouvelles opérations bancaires");
-}
-
-QString titreVirement(ModeSaisie mode) {
-    switch (mode) {
-    case ModeSaisie::Modification:
-        return QStringLiteral("Modifier le virement");
-    case ModeSaisie::Copie:
-        return QStringLiteral("Copier le virement");
-    case ModeSaisie::Echeance:
-        return QStringLiteral("Saisie de l'opération planifiée dans le livre de comptes");
-    case ModeSaisie::Nouveau:
-        break;
-    }
-    return QStringLiteral("Nouveaux virements");
-}
-
 Verdict<ChampOperation> refusCompte(const QString& titre, ChampOperation champ) {
     return Verdict<ChampOperation>::rejet(
         champ,
@@ -367,6 +339,24 @@ Verdict<ChampOperation> refusDisparue(const QString& titre) {
          {}});
 }
 
+Verdict<ChampOperation> refusIncomplet(const QString& titre) {
+    return Verdict<ChampOperation>::rejet(
+        ChampOperation::Aucun,
+        {titre,
+         QStringLiteral("Ce virement est incomplet"),
+         QStringLiteral(
+             "L'autre opération de ce virement, ou le lien entre ses deux opérations, n'existe plus "
+             "dans le fichier. Le virement ne peut être ni modifié ni copié : supprimez-le depuis "
+             "le livre de comptes, puis saisissez-le à nouveau."),
+         {},
+         IconePied::Aucune,
+         {}});
+}
+
+Verdict<ChampOperation> refusNegatif(const QString& titre, ChampOperation champ) {
+    return Verdict<ChampOperation>::rejet(champ, MessageMontantNegatif(titre));
+}
+
 Verdict<ChampOperation> refusGenre(const QString& titre, bool virementAttendu) {
     return Verdict<ChampOperation>::rejet(
         ChampOperation::Aucun,
@@ -391,6 +381,34 @@ Verdict<ChampOperation> refusGenre(const QString& titre, bool virementAttendu) {
 
 } // namespace
 
+QString TitreSaisieOperation(ModeSaisie mode) {
+    switch (mode) {
+    case ModeSaisie::Modification:
+        return QStringLiteral("Modifier l'opération bancaire");
+    case ModeSaisie::Copie:
+        return QStringLiteral("Copier l'opération bancaire");
+    case ModeSaisie::Echeance:
+        return QStringLiteral("Saisie de l'opération planifiée dans le livre de comptes");
+    case ModeSaisie::Nouveau:
+        break;
+    }
+    return QStringLiteral("Nouvelles opérations bancaires");
+}
+
+QString TitreSaisieVirement(ModeSaisie mode) {
+    switch (mode) {
+    case ModeSaisie::Modification:
+        return QStringLiteral("Modifier le virement");
+    case ModeSaisie::Copie:
+        return QStringLiteral("Copier le virement");
+    case ModeSaisie::Echeance:
+        return QStringLiteral("Saisie de l'opération planifiée dans le livre de comptes");
+    case ModeSaisie::Nouveau:
+        break;
+    }
+    return QStringLiteral("Nouveaux virements");
+}
+
 int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, const QDate& aujourdhui,
                         bool pointee) {
     if (differee(dateOperation, dateDebit, aujourdhui))
@@ -411,7 +429,7 @@ TdmOperations::~TdmOperations() {
 // --- Booking ---
 
 Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& saisie) {
-    const QString titre = titreOperation(saisie.mode);
+    const QString titre = TitreSaisieOperation(saisie.mode);
     Database& db = m_dossier.db();
     Transaction transaction(db);
     const std::optional<CompteCible> compte =
@@ -421,6 +439,11 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     const QString devise = resoutDevise(m_dossier, saisie.codeDevise, saisie.libelleDevise);
     if (devise.isEmpty())
         return refusDevise(titre, QStringLiteral("Sélectionner la devise de l'opération"));
+    if (saisie.debit < 0.0 || saisie.credit < 0.0)
+        return refusNegatif(titre, ChampOperation::Montant);
+    for (const SaisieLigneVentilation& ligne : saisie.ventilation)
+        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
+            return refusNegatif(titre, ChampOperation::VentilationMontant);
     std::optional<Operation> ancienne;
     if (saisie.mode == ModeSaisie::Modification) {
         ancienne = DonneOperation(saisie.codeOperation);
@@ -462,7 +485,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
 }
 
 Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie) {
-    const QString titre = titreVirement(saisie.mode);
+    const QString titre = TitreSaisieVirement(saisie.mode);
     Database& db = m_dossier.db();
     Transaction transaction(db);
     const std::optional<CompteCible> compteDebit =
@@ -477,6 +500,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
     if (devise.isEmpty())
         return refusDevise(
             titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
+    if (saisie.montant < 0.0)
+        return refusNegatif(titre, ChampOperation::Montant);
     std::optional<Operation> ancienDebit;
     std::optional<Operation> ancienCredit;
     if (saisie.mode == ModeSaisie::Modification) {
@@ -486,6 +511,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
             return refusDisparue(titre);
         if (ancienDebit->typeOperation != TYPE_VIREMENT || ancienCredit->typeOperation != TYPE_VIREMENT)
             return refusGenre(titre, true);
+        if (DonneCreditVirement(ancienDebit->codeOperation) != ancienCredit->codeOperation)
+            return refusIncomplet(titre);
     }
 
     const ValeursCommunes communes{
@@ -518,6 +545,25 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
 }
 
 // --- Look-ups ---
+
+Verdict<ChampOperation> TdmOperations::ChargeVirement(int codeOperation, ModeSaisie mode,
+                                                      MoitiesVirement& moities) {
+    const QString titre = TitreSaisieVirement(mode);
+    const std::optional<Operation> o = DonneOperation(codeOperation);
+    if (!o)
+        return refusDisparue(titre);
+    if (o->typeOperation != TYPE_VIREMENT)
+        return refusGenre(titre, true);
+    const bool debit = o->sensOperation == SENS_DEBIT;
+    const int autre = debit ? DonneCreditVirement(codeOperation) : DonneDebitVirement(codeOperation);
+    const std::optional<Operation> moitie =
+        autre > 0 && autre != codeOperation ? DonneOperation(autre) : std::nullopt;
+    if (!moitie || moitie->typeOperation != TYPE_VIREMENT)
+        return refusIncomplet(titre);
+    moities.debit = debit ? *o : *moitie;
+    moities.credit = debit ? *moitie : *o;
+    return Verdict<ChampOperation>::accord();
+}
 
 int TdmOperations::DonneCreditVirement(int codeOperationDebit) {
     Statement st = m_dossier.db().prepare(

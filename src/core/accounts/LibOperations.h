@@ -36,9 +36,24 @@ enum class ModeSaisie {
     Echeance = 4, // books the next occurrence of a scheduled operation
 };
 
-// The fields a refused booking puts the focus on: the account ("Compte:" or "Du compte:"), the
-// credited account of a transfer ("Sur le compte:"), the currency.
-enum class ChampOperation { Aucun, Compte, CompteCredit, Devise };
+// The fields a refused booking or check puts the focus on: the account ("Compte:" or "Du
+// compte:"), the credited account of a transfer ("Sur le compte:"), the currency, the amount
+// ("Débit:", or the transfer's amount), the value date (of the debited half), the value date of
+// the credited half, the cheque number, a cell of the split grid (with its row) or the grid.
+enum class ChampOperation {
+    Aucun,
+    Compte,
+    CompteCredit,
+    Devise,
+    Montant,
+    DateDebit,
+    DateDebitCredit,
+    NumeroCheque,
+    VentilationCategorie,
+    VentilationSousCategorie,
+    VentilationMontant,
+    Ventilation,
+};
 
 // One row of the table Operations.
 struct Operation {
@@ -124,6 +139,18 @@ struct SaisieVirement {
     bool creditPointe = false;
 };
 
+// Both halves of a booked transfer.
+struct MoitiesVirement {
+    Operation debit;
+    Operation credit;
+};
+
+// The entry dialogs' captions by mode: "Nouvelles opérations bancaires", "Modifier l'opération
+// bancaire"... and "Nouveaux virements", "Modifier le virement"...; the boxes of their checks
+// carry them as title.
+QString TitreSaisieOperation(ModeSaisie mode);
+QString TitreSaisieVirement(ModeSaisie mode);
+
 // A deferred operation whose value date has come.
 struct OperationDifferee {
     int codeCompte = -1;
@@ -162,6 +189,12 @@ public:
     // new one. Refused, writing nothing, like EnregistreOperation. On success the two codes of
     // the saisie are the halves written.
     Verdict<ChampOperation> EnregistreVirement(SaisieVirement& saisie);
+
+    // The two halves of the transfer that `codeOperation` (either half) belongs to, found through
+    // the link row. Refused, with the message the transfer dialog shows on opening (titled after
+    // `mode`), when the operation is gone or is not a transfer half, or when its other half or
+    // the link is missing (an incomplete transfer cannot be modified or copied, only deleted).
+    Verdict<ChampOperation> ChargeVirement(int codeOperation, ModeSaisie mode, MoitiesVirement& moities);
 
     // The credit half linked to a debit half, the debit half linked to a credit half; -1 when
     // no link row exists.

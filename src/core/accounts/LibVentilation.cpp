@@ -5,6 +5,11 @@
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
 
+bool LigneVentilationVide(const SaisieLigneVentilation& ligne) {
+    return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && !ligne.debit &&
+           !ligne.credit && ligne.libelle.trimmed().isEmpty();
+}
+
 TdmVentilation::TdmVentilation(TdmDossier& dossier) : m_dossier(dossier) {}
 
 int TdmVentilation::CalculeCodeVentilation() {
@@ -69,6 +74,81 @@ int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
         ++ecrites;
     }
     return ecrites;
+}
+
+std::optional<RefusVentilation>
+TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& lignes, const QString& titre) {
+    const auto refus = [&titre](int ligne, int colonne, const QString& instruction, const QString& texte,
+                                const QString& pied) {
+        return RefusVentilation{{titre,
+                                 instruction,
+                                 texte,
+                                 pied,
+                                 pied.isEmpty() ? IconePied::Aucune : IconePied::Information,
+                                 {}},
+                                ligne,
+                                colonne};
+    };
+    TdmCategories& categories = m_dossier.dmCategories();
+    for (int i = 0; i < lignes.size(); ++i) {
+        const SaisieLigneVentilation& ligne = lignes.at(i);
+        const QString categorie = ligne.categorie.trimmed();
+        const QString sousCategorie = ligne.sousCategorie.trimmed();
+        if (categorie.isEmpty()) {
+            if (LigneVentilationVide(ligne))
+                continue;
+            return refus(
+                i, 0,
+                QStringLiteral("Vous devez spécifier une catégorie sur chaque ligne de ventilation de "
+                               "l'opération"),
+                QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une "
+                               "opération sur plusieurs catégories de recettes ou dépenses. Vous devez "
+                               "saisir une catégorie pour chaque ligne de ventilation."),
+                {});
+        }
+        const int code = categories.CodeCategorieParLibelle(categorie);
+        if (code < 0)
+            return refus(
+                i, 0, QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
+                QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
+                               "Sélectionnez une catégorie dans la liste des catégories."),
+                QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
+                               "'<Créer...>' de la liste déroulante des catégories"));
+        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(code, sousCategorie) < 0)
+            return refus(
+                i, 1,
+                QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
+                    .arg(sousCategorie, categorie),
+                QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
+                               "catégories. Choisissez une sous catégorie dans la liste déroulante des "
+                               "sous catégories."),
+                QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
+                               "'<Créer...>' de la liste déroulante des sous catégories"));
+        if (!ligne.debit && !ligne.credit)
+            return refus(
+                i, 2,
+                QStringLiteral("Aucun montant de ventilation n'est saisi sur une ou plusieurs lignes de "
+                               "ventilation."),
+                QStringLiteral("La ventilation de l'opération permet de répartir le montant d'une "
+                               "opération sur plusieurs catégories de recettes ou dépenses. Vous devez "
+                               "saisir un montant sur chaque ligne de ventilation"),
+                {});
+        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
+            return refus(i, 2, MessageMontantNegatif(titre).instruction, MessageMontantNegatif(titre).texte,
+                         {});
+    }
+    return std::nullopt;
+}
+
+ContenuMessage MessageMontantNegatif(const QString& titre) {
+    return {titre,
+            QStringLiteral("Un montant ne peut pas être négatif"),
+            QStringLiteral("Les montants d'une opération et de sa ventilation se saisissent sans signe : la "
+                           "colonne Débit ou Crédit donne leur sens. Saisissez le montant positif dans la "
+                           "colonne qui convient."),
+            {},
+            IconePied::Aucune,
+            {}};
 }
 
 QList<SaisieLigneVentilation> TdmVentilation::ChargeVentilation(int codeVentilation) {

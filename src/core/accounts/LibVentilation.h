@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Verdict.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -34,6 +36,20 @@ struct LigneVentilation {
     QString commentaires;
 };
 
+// A split line the checks refuse: the error box, the 0-based row and the cell to focus
+// (0 "Catégorie", 1 "Sous catégorie", 2 the amounts).
+struct RefusVentilation {
+    ContenuMessage message;
+    int ligne = -1;
+    int colonne = 0;
+};
+
+// The refusal of a negative amount (operation, transfer or split line), titled `titre`.
+ContenuMessage MessageMontantNegatif(const QString& titre);
+
+// True for a grid row whose five cells are empty (blanks count as empty).
+bool LigneVentilationVide(const SaisieLigneVentilation& ligne);
+
 // The data module of split lines of operations and schedules, alive while the dossier is open.
 // Look-ups never fail (0 or an empty list); writes throw DbError and run in the caller's
 // transaction.
@@ -54,6 +70,13 @@ public:
     int EnregistreLignesVentilation(int codeVentilation, const QList<SaisieLigneVentilation>& lignes,
                                     const QString& deviseOperation, const QString& deviseCompte,
                                     const QString& deviseDossier, const QDate& date);
+
+    // The entry dialogs' checks of the grid rows, in order, stopping at the first refusal: a row
+    // without category must be wholly empty; a category must be a top-level category's label and
+    // a sub-category one of that category's; a row with a category needs a debit or a credit; no
+    // amount may be negative. Reads only; `titre` is the boxes' title.
+    std::optional<RefusVentilation> ControleLignesVentilation(const QList<SaisieLigneVentilation>& lignes,
+                                                              const QString& titre);
 
     // The grid rows of a group in line order, as the entry dialogs show them: a sub-category
     // under its parent's label, the operation-currency amount in "Débit" or "Crédit". Lines whose

@@ -247,6 +247,10 @@ const Index kIndex[] = {
     // The cheque numbers and the transfer halves, looked up by the entry dialogs.
     {"Operations", "I_ChequesCompte", "CodeCompte, NumeroCheque", false, "NumeroCheque <> ''"},
     {"Operations", "I_VirementsTiers", "LibelleTiers, DateOperation", false, "TypeOperation = 7"},
+    // The last ordinary operation of a payee in an account, looked up each time the payee field
+    // of the entry dialog is left.
+    {"Operations", "I_CompteTiersDate", "CodeCompte, LibelleTiers, DateOperation", false,
+     "TypeOperation = 0"},
     {"Virements", "I_CodeOperationDebit", "CodeOperationDebit", false},
     {"Virements", "I_CodeOperationCredit", "CodeOperationCredit", false},
     {"Tiers", "I_Libelle", "LibelleTiers", false},

@@ -1,0 +1,204 @@
+#include "accounts/ControleSaisie.h"
+
+#include "accounts/LibComptes.h"
+#include "app/Horloge.h"
+#include "lists/LibDevises.h"
+#include "schedule/LibEcheances.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+namespace {
+
+ControleSaisie accord() {
+    ControleSaisie c;
+    c.accepte = true;
+    return c;
+}
+
+ControleSaisie refus(const ContenuMessage& message, ChampOperation champ, int ligne = -1) {
+    return {false, message, champ, ligne};
+}
+
+// A question answered No: nothing to show, the focus goes to the field.
+ControleSaisie arret(ChampOperation champ) {
+    return {false, std::nullopt, champ, -1};
+}
+
+ContenuMessage message(const QString& titre, const QString& instruction, const QString& texte,
+                       const QString& pied = {}, IconePied icone = IconePied::Aucune) {
+    return {titre, instruction, texte, pied, icone, {}};
+}
+
+ContenuMessage questionMontantNul(const QString& titre) {
+    return message(
+        titre, QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?"),
+        QStringLiteral("Le montant de l'opération bancaire est nul ou non saisi. A moins d'effectuer "
+                       "des transferts de fonds entre catégories, saisir des opérations à montant "
+                       "nul ne se justifie pas."));
+}
+
+ContenuMessage erreurDevise(const QString& titre, const QString& pied) {
+    return message(titre, QStringLiteral("Sélectionner la devise de l'opération"),
+                   QStringLiteral("Vous devez préciser la devise dans laquelle l'opération a été effectuée. "
+                                  "Sélectionnez la devise dans la liste."),
+                   pied, IconePied::Information);
+}
+
+ContenuMessage erreurCompte(const QString& titre) {
+    return message(titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
+                   QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. "
+                                  "Sélectionnez un compte dans la liste déroulante."));
+}
+
+ContenuMessage questionNonPointee(const QString& titre) {
+    return message(
+        titre, QStringLiteral("Souhaitez-vous enregistrer l'opération comme non pointée ?"),
+        QStringLiteral("La date de valeur saisie est postérieure à la date du jour. Votre opération "
+                       "ne peut donc pas être pointée."));
+}
+
+ContenuMessage questionDoublonCheque(bool virement) {
+    return message(
+        QStringLiteral("Supprimer une opération"),
+        QStringLiteral("Le numéro de chèque saisi a déjà été utilisé. Confirmez-vous la saisie ?"),
+        virement
+            ? QStringLiteral("Le numéro de chèque saisi pour cette opération bancaire a déjà été utilisé "
+                             "sur une autre opération dans le compte à débiter. Un numéro de chèque "
+                             "devrait être unique pour un compte donné.")
+            : QStringLiteral("Le numéro de chèque saisi pour cette opération bancaire a déjà été utilisé "
+                             "sur une autre opération dans ce compte. Un numéro de chèque devrait être "
+                             "unique pour un compte donné."),
+        QStringLiteral("La vérification des doublons de numéros de chèque se désactive dans les "
+                       "préférences, onglet Saisie."),
+        IconePied::Avertissement);
+}
+
+ContenuMessage questionVentilationIncomplete(const QString& titre) {
+    return message(
+        titre,
+        QStringLiteral("La répartition du montant sur les catégories n'est pas complète. Confirmez "
+                       "vous la saisie ?"),
+        QStringLiteral("Vous n'avez pas terminé la saisie des catégories sur la totalité du montant "
+                       "de l'opération. Normalement, vous devriez répartir la totalité du montant "
+                       "sur des catégories sans écart pour une gestion équilibrée."));
+}
+
+// The code of the only account so named; -1 otherwise.
+int compteNomme(TdmDossier& dossier, const QString& libelle) {
+    const QString texte = libelle.trimmed();
+    return texte.isEmpty() ? -1 : dossier.dmComptes().CodeCompteParLibelle(texte);
+}
+
+bool deviseChoisie(TdmDossier& dossier, const QString& code, const QString& libelle) {
+    if (!code.isEmpty())
+        return dossier.dmDevises().RechercheDevise(code).has_value();
+    return !libelle.trimmed().isEmpty() &&
+           !dossier.dmDevises().CodeDeviseParLibelle(libelle.trimmed()).isEmpty();
+}
+
+// The duplicate-cheque question, while the preference asks for it; false when answered No.
+bool confirmeCheque(TdmDossier& dossier, int codeCompte, const QString& numero, int codeOperation,
+                    bool virement, const QuestionSaisie& question) {
+    Preferences& preferences = dossier.dmParametres().preferences;
+    if (numero.isEmpty() || !preferences.saisieConfDoublonCheque ||
+        !dossier.dmOperations().NumeroChequeUtilise(codeCompte, numero, codeOperation))
+        return true;
+    bool nePlusAfficher = false;
+    const bool oui = question(questionDoublonCheque(virement), &nePlusAfficher);
+    if (nePlusAfficher)
+        preferences.saisieConfDoublonCheque = false;
+    return oui;
+}
+
+// The texts both dialogs trim and the empty operation date that becomes today.
+template <typename Saisie> void normalise(Saisie& s, const QDate& aujourdhui) {
+    s.libelleTiers = s.libelleTiers.trimmed();
+    s.modePaiement = s.modePaiement.trimmed();
+    s.numeroCheque = s.numeroCheque.trimmed();
+    if (!s.dateOperation.isValid())
+        s.dateOperation = aujourdhui;
+}
+
+} // namespace
+
+ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const QuestionSaisie& question) {
+    const QString titre = TitreSaisieOperation(s.mode);
+    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    normalise(s, aujourdhui);
+    if (!s.dateDebit.isValid())
+        s.dateDebit = s.dateOperation;
+
+    const int codeCompte = s.codeCompte > 0 ? s.codeCompte : compteNomme(dossier, s.libelleCompte);
+    if (codeCompte <= 0 || !dossier.dmComptes().RechercheCompte(codeCompte))
+        return refus(erreurCompte(titre), ChampOperation::Compte);
+    if (s.debit < 0.0 || s.credit < 0.0)
+        return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
+    if (s.debit == 0.0 && s.credit == 0.0 && !question(questionMontantNul(titre), nullptr))
+        return arret(ChampOperation::Montant);
+    if (!deviseChoisie(dossier, s.codeDevise, s.libelleDevise))
+        return refus(erreurDevise(titre, QStringLiteral("Sélectionner la devise de l'opération")),
+                     ChampOperation::Devise);
+    if (s.pointee && s.dateDebit > aujourdhui) {
+        if (!question(questionNonPointee(titre), nullptr))
+            return arret(ChampOperation::DateDebit);
+        s.pointee = false;
+    }
+    if (!confirmeCheque(dossier, codeCompte, s.numeroCheque,
+                        s.mode == ModeSaisie::Modification ? s.codeOperation : -1, false, question))
+        return arret(ChampOperation::NumeroCheque);
+    if (const std::optional<RefusVentilation> r =
+            dossier.dmVentilation().ControleLignesVentilation(s.ventilation, titre))
+        return refus(r->message,
+                     r->colonne == 0   ? ChampOperation::VentilationCategorie
+                     : r->colonne == 1 ? ChampOperation::VentilationSousCategorie
+                                       : ChampOperation::VentilationMontant,
+                     r->ligne);
+    const TotauxVentilation totaux = CalculeTotauxVentilation(s.debit, s.credit, s.ventilation);
+    if (totaux.affecte != 0.0 && totaux.reste != 0.0 &&
+        !question(questionVentilationIncomplete(titre), nullptr))
+        return arret(ChampOperation::Ventilation);
+    return accord();
+}
+
+ControleSaisie ControleVirement(TdmDossier& dossier, SaisieVirement& s, const QuestionSaisie& question) {
+    const QString titre = TitreSaisieVirement(s.mode);
+    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    normalise(s, aujourdhui);
+
+    if (s.montant < 0.0)
+        return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
+    if (s.montant == 0.0 && !question(questionMontantNul(titre), nullptr))
+        return arret(ChampOperation::Montant);
+    if (!deviseChoisie(dossier, s.codeDevise, s.libelleDevise))
+        return refus(
+            erreurDevise(
+                titre,
+                QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte")),
+            ChampOperation::Devise);
+    if (!s.dateDebitDebit.isValid())
+        s.dateDebitDebit = s.dateOperation;
+    if (!s.dateDebitCredit.isValid())
+        s.dateDebitCredit = s.dateOperation;
+    if (s.debitPointe && s.dateDebitDebit > aujourdhui) {
+        if (!question(questionNonPointee(titre), nullptr))
+            return arret(ChampOperation::DateDebit);
+        s.debitPointe = false;
+    }
+    if (s.creditPointe && s.dateDebitCredit > aujourdhui) {
+        if (!question(questionNonPointee(titre), nullptr))
+            return arret(ChampOperation::DateDebitCredit);
+        s.creditPointe = false;
+    }
+    const int compteDebit =
+        s.codeCompteDebit > 0 ? s.codeCompteDebit : compteNomme(dossier, s.libelleCompteDebit);
+    if (compteDebit <= 0 || !dossier.dmComptes().RechercheCompte(compteDebit))
+        return refus(erreurCompte(titre), ChampOperation::Compte);
+    const int compteCredit =
+        s.codeCompteCredit > 0 ? s.codeCompteCredit : compteNomme(dossier, s.libelleCompteCredit);
+    if (compteCredit <= 0 || !dossier.dmComptes().RechercheCompte(compteCredit))
+        return refus(erreurCompte(titre), ChampOperation::CompteCredit);
+    if (!confirmeCheque(dossier, compteDebit, s.numeroCheque,
+                        s.mode == ModeSaisie::Modification ? s.codeOperationDebit : -1, true, question))
+        return arret(ChampOperation::NumeroCheque);
+    return accord();
+}

@@ -1,0 +1,430 @@
+#include "accounts/SaisieOperation.h"
+
+#include "accounts/ChampsOperation.h"
+#include "accounts/GrilleVentilation.h"
+#include "accounts/LibComptes.h"
+#include "accounts/SaisieVirement.h"
+#include "app/Aide.h"
+#include "app/EditeurDate.h"
+#include "app/EditeurMontant.h"
+#include "app/Horloge.h"
+#include "app/MsgDlg.h"
+#include "schedule/LibEcheances.h"
+#include "store/Dossier.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
+    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    setObjectName(QStringLiteral("fSaisieOperation"));
+    setWindowTitle(TitreSaisieOperation(mode));
+    construit();
+    charge(code);
+}
+
+bool TfSaisieOperation::Saisit(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent) {
+    if (mode == ModeSaisie::Modification || mode == ModeSaisie::Copie) {
+        const std::optional<Operation> o = dossier.dmOperations().DonneOperation(code);
+        if (o && o->typeOperation == TYPE_VIREMENT)
+            return TfSaisieVirement::Saisit(dossier, mode, code, parent);
+    } else if (mode == ModeSaisie::Echeance &&
+               dossier.dmEcheances().DonneTypeEcheance(code) == ECHEANCE_VIREMENT) {
+        return TfSaisieVirement::Saisit(dossier, mode, code, parent);
+    }
+    TfSaisieOperation dialogue(dossier, mode, code, parent);
+    if (!dialogue.chargee())
+        return false;
+    dialogue.execute();
+    return dialogue.aEnregistre();
+}
+
+void TfSaisieOperation::construit() {
+    m_cbCompte = CreeListeSaisie("cbCompte", this);
+    m_cxdeDateOperation = new TChampDate(this);
+    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+    m_cbDebitDiffereCarte = new QCheckBox(QStringLiteral("Débit différé sur carte"), this);
+    m_cbDebitDiffereCarte->setObjectName(QStringLiteral("cbDebitDiffereCarte"));
+    m_cxdeDateDebit = new TChampDate(this);
+    m_cxdeDateDebit->setObjectName(QStringLiteral("cxdeDateDebit"));
+    m_cbTiers = CreeListeSaisie("cbTiers", this);
+    m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
+    m_eNumeroCheque = new QLineEdit(this);
+    m_eNumeroCheque->setObjectName(QStringLiteral("eNumeroCheque"));
+    m_cxceDebit = new TEditeurMontant(this);
+    m_cxceDebit->setObjectName(QStringLiteral("cxceDebit"));
+    m_cxceCredit = new TEditeurMontant(this);
+    m_cxceCredit->setObjectName(QStringLiteral("cxceCredit"));
+    m_cbDevise = new QComboBox(this);
+    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbPointee = new QCheckBox(QStringLiteral("Opération pointée"), this);
+    m_cbPointee->setObjectName(QStringLiteral("cbPointee"));
+    m_grille = new TGrilleVentilation(m_dossier, this);
+    QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
+    m_mCommentaires = new QPlainTextEdit(this);
+    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
+    m_mCommentaires->setTabChangesFocus(true);
+    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
+    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+
+    QLayout* cheques =
+        CreeCarnetsCheques(m_eNumeroCheque, this, [this](int carnet) { proposeCheque(carnet); });
+
+    auto* champs = new QGridLayout;
+    champs->setColumnStretch(1, 1);
+    champs->setColumnStretch(4, 1);
+    champs->addWidget(LibelleChamp(QStringLiteral("Compte:"), m_cbCompte, this, u'C'), 0, 0);
+    champs->addWidget(m_cbCompte, 0, 1, 1, 5);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'),
+                      1, 0);
+    champs->addWidget(m_cxdeDateOperation, 1, 1);
+    champs->addWidget(m_cbDebitDiffereCarte, 1, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), m_cxdeDateDebit, this, u'v'), 1, 3);
+    champs->addWidget(m_cxdeDateDebit, 1, 4, 1, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 2, 0);
+    champs->addWidget(m_cbTiers, 2, 1, 1, 5);
+    champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 3, 0);
+    champs->addWidget(m_cbModePaiement, 3, 1, 1, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 3, 3);
+    champs->addLayout(cheques, 3, 4, 1, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("Débit:"), m_cxceDebit, this, u'b'), 4, 0);
+    champs->addWidget(m_cxceDebit, 4, 1);
+    auto* lCredit = LibelleChamp(QStringLiteral("Crédit:"), m_cxceCredit, this, u't');
+    lCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    champs->addWidget(lCredit, 4, 2);
+    champs->addWidget(m_cxceCredit, 4, 3);
+    auto* devise = new QHBoxLayout;
+    devise->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
+    devise->addWidget(m_cbDevise, 1);
+    devise->addWidget(bCalculatrice);
+    champs->addLayout(devise, 4, 4, 1, 2);
+    champs->addWidget(m_cbPointee, 5, 1, 1, 2);
+
+    auto* commentaires = new QHBoxLayout;
+    commentaires->addWidget(m_mCommentaires, 1);
+    auto* colonneLibelle = new QVBoxLayout;
+    colonneLibelle->addWidget(bLibelleAutomatique);
+    colonneLibelle->addStretch(1);
+    commentaires->addLayout(colonneLibelle);
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addLayout(champs);
+    gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
+    gauche->addWidget(m_grille, 1);
+    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'));
+    gauche->addLayout(commentaires);
+
+    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);
+    m_bEnregistrerContinuer = boutons.enregistrerContinuer;
+    m_bEnregistrerQuitter = boutons.enregistrerQuitter;
+    m_bAnnulerQuitter = boutons.annulerQuitter;
+    QPushButton* bAide = boutons.aide;
+
+    auto* racine = new QHBoxLayout(this);
+    racine->addLayout(gauche, 1);
+    racine->addLayout(boutons.colonne);
+
+    const QList<QWidget*> ordre{m_cbCompte,
+                                m_cxdeDateOperation,
+                                m_cbDebitDiffereCarte,
+                                m_cxdeDateDebit,
+                                m_cbTiers,
+                                m_cbModePaiement,
+                                m_eNumeroCheque,
+                                m_cxceDebit,
+                                m_cxceCredit,
+                                m_cbDevise,
+                                m_cbPointee,
+                                m_grille->vue(),
+                                m_grille->findChild<QPushButton*>(QStringLiteral("bAjouterLigne")),
+                                m_grille->findChild<QPushButton*>(QStringLiteral("bSupprimerLigne")),
+                                bCalculatrice,
+                                m_mCommentaires,
+                                bLibelleAutomatique,
+                                m_bEnregistrerContinuer,
+                                m_bEnregistrerQuitter,
+                                m_bAnnulerQuitter,
+                                bAide};
+    for (int i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre.at(i - 1), ordre.at(i));
+
+    TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
+    m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
+    SurSortie(m_cbCompte, [this] { quitteCompte(); });
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
+    SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
+    connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
+        if (!m_cxdeDateOperation->date().isValid())
+            m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
+    });
+    connect(m_cxdeDateDebit, &TChampDate::quitte, this, [this] {
+        if (!m_cxdeDateDebit->date().isValid())
+            m_cxdeDateDebit->setDate(m_cxdeDateOperation->date());
+    });
+    connect(m_cbDebitDiffereCarte, &QCheckBox::clicked, this, &TfSaisieOperation::basculeDebitDiffere);
+    connect(m_eNumeroCheque, &QLineEdit::textEdited, this, [this] { m_carnet = 0; });
+    connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtContinue);
+    connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtQuitte);
+    connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bAide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"))); });
+}
+
+void TfSaisieOperation::charge(int code) {
+    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
+    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
+    m_cbDevise->addItems(LibellesDevises(m_dossier));
+    m_cbDevise->setCurrentIndex(-1);
+    for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
+        liste->setEditText(QString());
+
+    switch (m_mode) {
+    case ModeSaisie::Modification:
+    case ModeSaisie::Copie: {
+        const std::optional<Operation> o = m_dossier.dmOperations().DonneOperation(code);
+        if (!o || o->typeOperation != TYPE_ORDINAIRE) {
+            MessageErreur(windowTitle(), QStringLiteral("Cette opération n'existe plus"),
+                          QStringLiteral("L'opération a été supprimée, ou n'est pas une opération bancaire "
+                                         "ordinaire. Actualisez la liste des opérations."));
+            m_chargee = false;
+            return;
+        }
+        if (m_mode == ModeSaisie::Modification)
+            m_codeOperation = o->codeOperation;
+        chargeOperation(*o, m_mode == ModeSaisie::Modification);
+        break;
+    }
+    case ModeSaisie::Echeance: {
+        const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
+        if (!e || e->typeEcheance == ECHEANCE_VIREMENT) {
+            AnnonceEcheanceDisparue(windowTitle());
+            m_chargee = false;
+            return;
+        }
+        m_codeEcheance = e->codeEcheance;
+        m_codeCompte = e->codeCompte;
+        m_cxdeDateOperation->setDate(e->dateProchaineEcheance);
+        m_cbModePaiement->setEditText(e->modePaiement);
+        m_cbTiers->setEditText(e->libelleTiers);
+        (e->typeEcheance == ECHEANCE_DEBIT ? m_cxceDebit : m_cxceCredit)
+            ->setMontant(e->montantDeviseEcheance);
+        ChoisitDevise(m_dossier, m_cbDevise, e->codeDevise);
+        m_mCommentaires->setPlainText(e->commentaires);
+        remplitLignes(e->codeVentilation > 0 ? m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation)
+                                             : QList<SaisieLigneVentilation>{});
+        break;
+    }
+    case ModeSaisie::Nouveau:
+        m_codeCompte = code;
+        break;
+    }
+    RemplitListe(m_cbCompte, LibellesComptes(m_dossier));
+    m_cbCompte->setEditText(m_codeCompte > 0 ? m_dossier.dmComptes().DonneLibelleCompte(m_codeCompte)
+                                             : QString());
+    NormaliseTexteListe(m_cbCompte);
+    if (m_mode == ModeSaisie::Nouveau && m_codeCompte > 0)
+        quitteCompte();
+    m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
+    m_cbCompte->setFocus(Qt::OtherFocusReason);
+}
+
+void TfSaisieOperation::chargeOperation(const Operation& o, bool avecDateValeur) {
+    m_codeCompte = o.codeCompte;
+    m_cxdeDateOperation->setDate(o.dateOperation);
+    m_cbModePaiement->setEditText(o.modePaiement);
+    m_eNumeroCheque->setText(o.numeroCheque);
+    m_cbTiers->setEditText(o.libelleTiers);
+    m_cxceDebit->setMontant(o.sensOperation == SENS_DEBIT ? std::optional(o.montantDeviseOperation)
+                                                          : std::nullopt);
+    m_cxceCredit->setMontant(o.sensOperation == SENS_DEBIT ? std::nullopt
+                                                           : std::optional(o.montantDeviseOperation));
+    ChoisitDevise(m_dossier, m_cbDevise, o.codeDevise);
+    m_cbPointee->setChecked(o.etatOperation == ETAT_POINTEE);
+    m_mCommentaires->setPlainText(o.commentaires);
+    if (avecDateValeur)
+        m_cxdeDateDebit->setDate(o.dateDebit);
+    remplitLignes(o.codeVentilation > 0 ? m_dossier.dmVentilation().ChargeVentilation(o.codeVentilation)
+                                        : QList<SaisieLigneVentilation>{});
+}
+
+void TfSaisieOperation::remplitLignes(const QList<SaisieLigneVentilation>& lignes) {
+    m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
+    m_grille->setLignes(lignes);
+}
+
+SaisieOperation TfSaisieOperation::saisie() const {
+    SaisieOperation s;
+    s.mode = m_mode;
+    s.codeOperation = m_mode == ModeSaisie::Modification ? m_codeOperation : -1;
+    s.codeEcheance = m_codeEcheance;
+    s.libelleCompte = m_cbCompte->currentText().trimmed();
+    s.dateOperation = m_cxdeDateOperation->date();
+    s.libelleTiers = m_cbTiers->currentText();
+    s.modePaiement = m_cbModePaiement->currentText();
+    s.numeroCheque = m_eNumeroCheque->text();
+    s.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
+    s.debit = m_cxceDebit->valeur();
+    s.credit = m_cxceCredit->valeur();
+    s.dateDebit = m_cxdeDateDebit->date();
+    s.pointee = m_cbPointee->isChecked();
+    s.commentaires = m_mCommentaires->toPlainText();
+    s.carnetCheque = m_carnet;
+    s.ventilation = m_grille->lignes();
+    return s;
+}
+
+void TfSaisieOperation::quitteCompte() {
+    NormaliseTexteListe(m_cbCompte);
+    if (!m_cbModePaiement->currentText().trimmed().isEmpty() && m_cbDevise->currentIndex() >= 0)
+        return;
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const int code = comptes.CodeCompteParLibelle(m_cbCompte->currentText());
+    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
+    if (!compte)
+        return;
+    if (m_cbModePaiement->currentText().trimmed().isEmpty())
+        m_cbModePaiement->setEditText(compte->modePaiementDefaut);
+    if (m_cbDevise->currentIndex() < 0)
+        ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
+}
+
+void TfSaisieOperation::quitteTiers() {
+    QuitteTiers(m_dossier, m_cbTiers);
+    const QString tiers = m_cbTiers->currentText();
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
+        return;
+    const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
+    if (compte <= 0)
+        return;
+    const std::optional<Operation> derniere =
+        m_dossier.dmOperations().RechercheDerniereOperationParTiers(compte, tiers);
+    if (!derniere)
+        return;
+    m_cbModePaiement->setEditText(derniere->modePaiement);
+    const bool debit = derniere->sensOperation == SENS_DEBIT;
+    m_cxceDebit->setMontant(debit ? std::optional(derniere->montantDeviseOperation) : std::nullopt);
+    m_cxceCredit->setMontant(debit ? std::nullopt : std::optional(derniere->montantDeviseOperation));
+    ChoisitDevise(m_dossier, m_cbDevise, derniere->codeDevise);
+    m_mCommentaires->setPlainText(derniere->commentaires);
+    remplitLignes(derniere->codeVentilation > 0
+                      ? m_dossier.dmVentilation().ChargeVentilation(derniere->codeVentilation)
+                      : QList<SaisieLigneVentilation>{});
+    m_eNumeroCheque->clear();
+    m_carnet = 0;
+    m_cbPointee->setChecked(false);
+}
+
+void TfSaisieOperation::basculeDebitDiffere(bool coche) {
+    if (coche) {
+        m_cxdeDateDebit->setDate(m_cxdeDateOperation->date());
+        m_cbModePaiement->setEditText(QStringLiteral("Carte bancaire"));
+    } else {
+        m_cxdeDateDebit->setDate({});
+        m_cbModePaiement->setEditText(QString());
+    }
+}
+
+void TfSaisieOperation::proposeCheque(int carnet) {
+    const QString numero = ProposeNumeroCheque(m_dossier, m_cbCompte->currentText(), carnet);
+    if (numero.isEmpty())
+        return;
+    m_eNumeroCheque->setText(numero);
+    m_carnet = carnet;
+}
+
+void TfSaisieOperation::focalise(ChampOperation champ, int ligne) {
+    switch (champ) {
+    case ChampOperation::Compte:
+    case ChampOperation::CompteCredit:
+        m_cbCompte->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::Devise:
+        m_cbDevise->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::Montant:
+        (m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit)->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::DateDebit:
+    case ChampOperation::DateDebitCredit:
+        m_cxdeDateDebit->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::NumeroCheque:
+        m_eNumeroCheque->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::VentilationCategorie:
+        m_grille->focaliseCellule(ligne, ColonneVentilation::Categorie);
+        break;
+    case ChampOperation::VentilationSousCategorie:
+        m_grille->focaliseCellule(ligne, ColonneVentilation::SousCategorie);
+        break;
+    case ChampOperation::VentilationMontant: {
+        const QList<SaisieLigneVentilation> lignes = m_grille->lignes();
+        const bool credit = ligne >= 0 && ligne < lignes.size() && lignes.at(ligne).credit.has_value();
+        m_grille->focaliseCellule(std::max(ligne, 0),
+                                  credit ? ColonneVentilation::Credit : ColonneVentilation::Debit);
+        break;
+    }
+    case ChampOperation::Ventilation:
+        m_grille->vue()->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::Aucun:
+        break;
+    }
+}
+
+bool TfSaisieOperation::enregistre() {
+    SaisieOperation s = saisie();
+    const ControleSaisie controle =
+        ControleOperation(m_dossier, s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
+            return QuestionSaisieOperation(this, m, nePlusAfficher);
+        });
+    // What the checks completed is shown, accepted or not.
+    m_cxdeDateOperation->setDate(s.dateOperation);
+    m_cxdeDateDebit->setDate(s.dateDebit);
+    m_cbPointee->setChecked(s.pointee);
+    m_cbTiers->setEditText(s.libelleTiers);
+    m_cbModePaiement->setEditText(s.modePaiement);
+    m_eNumeroCheque->setText(s.numeroCheque);
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreOperation(s); },
+            [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
+        return false;
+    m_codeOperation = s.codeOperation;
+    ++m_enregistrements;
+    return true;
+}
+
+void TfSaisieOperation::enregistreEtContinue() {
+    if (enregistre())
+        videPourSuivante();
+}
+
+void TfSaisieOperation::enregistreEtQuitte() {
+    if (enregistre())
+        accept();
+}
+
+void TfSaisieOperation::videPourSuivante() {
+    m_tiersRempli.clear();
+    m_cbDebitDiffereCarte->setChecked(false);
+    m_cxdeDateDebit->setDate({});
+    m_cbModePaiement->setEditText(QString());
+    m_eNumeroCheque->clear();
+    m_carnet = 0;
+    m_cbTiers->setEditText(QString());
+    m_cxceDebit->setMontant(std::nullopt);
+    m_cxceCredit->setMontant(std::nullopt);
+    m_mCommentaires->clear();
+    m_cbPointee->setChecked(false);
+    m_grille->setMontantOperation(0.0, 0.0);
+    m_grille->vide();
+    m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
+}

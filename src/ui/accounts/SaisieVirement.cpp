@@ -1,0 +1,383 @@
+#include "accounts/SaisieVirement.h"
+
+#include "accounts/ChampsOperation.h"
+#include "accounts/LibComptes.h"
+#include "app/Aide.h"
+#include "app/EditeurDate.h"
+#include "app/EditeurMontant.h"
+#include "app/Horloge.h"
+#include "app/MsgDlg.h"
+#include "schedule/LibEcheances.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
+    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    setObjectName(QStringLiteral("fSaisieVirement"));
+    setWindowTitle(TitreSaisieVirement(mode));
+    construit();
+    charge(code);
+}
+
+bool TfSaisieVirement::Saisit(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent) {
+    TfSaisieVirement dialogue(dossier, mode, code, parent);
+    if (!dialogue.chargee())
+        return false;
+    dialogue.execute();
+    return dialogue.aEnregistre();
+}
+
+void TfSaisieVirement::construit() {
+    m_cxdeDateOperation = new TChampDate(this);
+    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+    m_cbTiers = CreeListeSaisie("cbTiers", this);
+    m_cxceMontant = new TEditeurMontant(this);
+    m_cxceMontant->setObjectName(QStringLiteral("cxceMontant"));
+    m_cbDevise = new QComboBox(this);
+    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
+    m_cbDuCompte = CreeListeSaisie("cbDuCompte", this);
+    m_cxdeDateDebit = new TChampDate(this);
+    m_cxdeDateDebit->setObjectName(QStringLiteral("cxdeDateDebit"));
+    m_cbDebitPointe = new QCheckBox(QStringLiteral("Débit pointé"), this);
+    m_cbDebitPointe->setObjectName(QStringLiteral("cbDebitPointe"));
+    m_cbSurCompte = CreeListeSaisie("cbSurCompte", this);
+    m_cxdeDateCredit = new TChampDate(this);
+    m_cxdeDateCredit->setObjectName(QStringLiteral("cxdeDateCredit"));
+    m_cbCreditPointe = new QCheckBox(QStringLiteral("Crédit pointé"), this);
+    m_cbCreditPointe->setObjectName(QStringLiteral("cbCreditPointe"));
+    m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
+    m_eNumeroCheque = new QLineEdit(this);
+    m_eNumeroCheque->setObjectName(QStringLiteral("eNumeroCheque"));
+    m_mCommentaires = new QPlainTextEdit(this);
+    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
+    m_mCommentaires->setTabChangesFocus(true);
+    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
+    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+    QLayout* cheques =
+        CreeCarnetsCheques(m_eNumeroCheque, this, [this](int carnet) { proposeCheque(carnet); });
+
+    auto* haut = new QGridLayout;
+    haut->setColumnStretch(1, 1);
+    haut->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'), 0,
+                    0);
+    haut->addWidget(m_cxdeDateOperation, 0, 1);
+    haut->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 1, 0);
+    haut->addWidget(m_cbTiers, 1, 1, 1, 3);
+    haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
+    auto* montant = new QHBoxLayout;
+    montant->addWidget(m_cxceMontant, 1);
+    montant->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
+    montant->addWidget(m_cbDevise, 1);
+    montant->addWidget(bCalculatrice);
+    haut->addLayout(montant, 2, 1, 1, 3);
+
+    const auto cadreCompte = [this](const QString& titre, const QString& legende, QChar raccourci,
+                                    QComboBox* compte, TChampDate* date, QCheckBox* pointe, const char* nom) {
+        auto* cadre = new QGroupBox(titre, this);
+        cadre->setObjectName(QLatin1String(nom));
+        auto* grille = new QGridLayout(cadre);
+        grille->setColumnStretch(1, 1);
+        grille->addWidget(LibelleChamp(legende, compte, cadre, raccourci), 0, 0);
+        grille->addWidget(compte, 0, 1, 1, 3);
+        grille->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
+        grille->addWidget(date, 1, 1);
+        grille->addWidget(pointe, 1, 2);
+        return cadre;
+    };
+    QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du compte:"), u'c',
+                                   m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, "gbDebit");
+    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S',
+                                    m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, "gbCredit");
+
+    auto* bas = new QGridLayout;
+    bas->setColumnStretch(1, 1);
+    bas->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 0, 0);
+    bas->addWidget(m_cbModePaiement, 0, 1);
+    bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
+    bas->addLayout(cheques, 0, 3);
+    bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);
+    auto* commentaires = new QHBoxLayout;
+    commentaires->addWidget(m_mCommentaires, 1);
+    auto* colonneLibelle = new QVBoxLayout;
+    colonneLibelle->addWidget(bLibelleAutomatique);
+    colonneLibelle->addStretch(1);
+    commentaires->addLayout(colonneLibelle);
+    bas->addLayout(commentaires, 2, 0, 1, 4);
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addLayout(haut);
+    gauche->addWidget(debit);
+    gauche->addWidget(credit);
+    gauche->addLayout(bas);
+    gauche->addStretch(1);
+
+    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);
+    m_bEnregistrerContinuer = boutons.enregistrerContinuer;
+    m_bEnregistrerQuitter = boutons.enregistrerQuitter;
+    m_bAnnulerQuitter = boutons.annulerQuitter;
+    auto* racine = new QHBoxLayout(this);
+    racine->addLayout(gauche, 1);
+    racine->addLayout(boutons.colonne);
+    setMinimumWidth(620);
+
+    const QList<QWidget*> ordre{
+        m_cxdeDateOperation,   m_cbTiers,         m_cxceMontant,       m_cbDevise,
+        bCalculatrice,         m_cbDuCompte,      m_cxdeDateDebit,     m_cbDebitPointe,
+        m_cbSurCompte,         m_cxdeDateCredit,  m_cbCreditPointe,    m_cbModePaiement,
+        m_eNumeroCheque,       m_mCommentaires,   bLibelleAutomatique, m_bEnregistrerContinuer,
+        m_bEnregistrerQuitter, m_bAnnulerQuitter, boutons.aide};
+    for (int i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre.at(i - 1), ordre.at(i));
+
+    SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
+    SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
+    SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
+    SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
+    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
+    connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
+        if (!m_cxdeDateOperation->date().isValid())
+            m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
+    });
+    for (TChampDate* date : {m_cxdeDateDebit, m_cxdeDateCredit})
+        connect(date, &TChampDate::quitte, this, [this, date] {
+            if (!date->date().isValid())
+                date->setDate(m_cxdeDateOperation->date());
+        });
+    connect(m_eNumeroCheque, &QLineEdit::textEdited, this, [this] { m_carnet = 0; });
+    connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtContinue);
+    connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtQuitte);
+    connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(boutons.aide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"))); });
+}
+
+void TfSaisieVirement::charge(int code) {
+    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
+    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
+    m_cbDevise->addItems(LibellesDevises(m_dossier));
+    m_cbDevise->setCurrentIndex(-1);
+    for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
+        liste->setEditText(QString());
+
+    int compteDebit = -1;
+    int compteCredit = -1;
+    switch (m_mode) {
+    case ModeSaisie::Modification:
+    case ModeSaisie::Copie: {
+        MoitiesVirement moities;
+        const Verdict<ChampOperation> verdict =
+            m_dossier.dmOperations().ChargeVirement(code, m_mode, moities);
+        if (!verdict.accepte()) {
+            MessageErreur(*verdict.refus);
+            m_chargee = false;
+            return;
+        }
+        const Operation& d = moities.debit;
+        compteDebit = d.codeCompte;
+        compteCredit = moities.credit.codeCompte;
+        m_cxdeDateOperation->setDate(d.dateOperation);
+        m_cbModePaiement->setEditText(d.modePaiement);
+        m_eNumeroCheque->setText(d.numeroCheque);
+        m_cbTiers->setEditText(d.libelleTiers);
+        ChoisitDevise(m_dossier, m_cbDevise, d.codeDevise);
+        m_cxceMontant->setMontant(d.montantDeviseOperation);
+        m_cbDebitPointe->setChecked(d.etatOperation == ETAT_POINTEE);
+        m_cbCreditPointe->setChecked(moities.credit.etatOperation == ETAT_POINTEE);
+        m_mCommentaires->setPlainText(d.commentaires);
+        if (m_mode == ModeSaisie::Modification) {
+            m_codeDebit = d.codeOperation;
+            m_codeCredit = moities.credit.codeOperation;
+            m_cxdeDateDebit->setDate(d.dateDebit);
+            m_cxdeDateCredit->setDate(moities.credit.dateDebit);
+        }
+        break;
+    }
+    case ModeSaisie::Echeance: {
+        const std::optional<Echeance> e = m_dossier.dmEcheances().RechercheEcheance(code);
+        if (!e || e->typeEcheance != ECHEANCE_VIREMENT) {
+            AnnonceEcheanceDisparue(windowTitle());
+            m_chargee = false;
+            return;
+        }
+        m_codeEcheance = e->codeEcheance;
+        compteDebit = e->codeCompte;
+        compteCredit = e->codeCompteCredit;
+        m_cxdeDateOperation->setDate(e->dateProchaineEcheance);
+        m_cbModePaiement->setEditText(e->modePaiement);
+        m_cbTiers->setEditText(e->libelleTiers);
+        m_cxceMontant->setMontant(e->montantDeviseEcheance);
+        ChoisitDevise(m_dossier, m_cbDevise, e->codeDevise);
+        m_mCommentaires->setPlainText(e->commentaires);
+        break;
+    }
+    case ModeSaisie::Nouveau:
+        compteDebit = code;
+        ChoisitDevise(m_dossier, m_cbDevise, m_dossier.DonneDeviseDossier());
+        m_cbModePaiement->setEditText(QStringLiteral("Virement"));
+        break;
+    }
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const QStringList libelles = LibellesComptes(m_dossier);
+    RemplitListe(m_cbDuCompte, libelles);
+    RemplitListe(m_cbSurCompte, libelles);
+    m_cbDuCompte->setEditText(compteDebit > 0 ? comptes.DonneLibelleCompte(compteDebit) : QString());
+    m_cbSurCompte->setEditText(compteCredit > 0 ? comptes.DonneLibelleCompte(compteCredit) : QString());
+    m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
+}
+
+SaisieVirement TfSaisieVirement::saisie() const {
+    SaisieVirement s;
+    s.mode = m_mode;
+    s.codeOperationDebit = m_mode == ModeSaisie::Modification ? m_codeDebit : -1;
+    s.codeOperationCredit = m_mode == ModeSaisie::Modification ? m_codeCredit : -1;
+    s.codeEcheance = m_codeEcheance;
+    s.dateOperation = m_cxdeDateOperation->date();
+    s.libelleTiers = m_cbTiers->currentText();
+    s.modePaiement = m_cbModePaiement->currentText();
+    s.numeroCheque = m_eNumeroCheque->text();
+    s.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
+    s.montant = m_cxceMontant->valeur();
+    s.commentaires = m_mCommentaires->toPlainText();
+    s.carnetCheque = m_carnet;
+    s.libelleCompteDebit = m_cbDuCompte->currentText().trimmed();
+    s.dateDebitDebit = m_cxdeDateDebit->date();
+    s.debitPointe = m_cbDebitPointe->isChecked();
+    s.libelleCompteCredit = m_cbSurCompte->currentText().trimmed();
+    s.dateDebitCredit = m_cxdeDateCredit->date();
+    s.creditPointe = m_cbCreditPointe->isChecked();
+    return s;
+}
+
+void TfSaisieVirement::quitteTiers() {
+    QuitteTiers(m_dossier, m_cbTiers);
+    const QString tiers = m_cbTiers->currentText();
+    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
+        return;
+    TdmOperations& operations = m_dossier.dmOperations();
+    const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
+    if (!moitie)
+        return;
+    m_cbModePaiement->setEditText(moitie->modePaiement);
+    m_cxceMontant->setMontant(moitie->montantDeviseOperation);
+    ChoisitDevise(m_dossier, m_cbDevise, moitie->codeDevise);
+    m_mCommentaires->setPlainText(moitie->commentaires);
+    m_eNumeroCheque->clear();
+    m_carnet = 0;
+    m_cbDebitPointe->setChecked(false);
+    m_cbCreditPointe->setChecked(false);
+    const bool debit = moitie->sensOperation == SENS_DEBIT;
+    const int autre = debit ? operations.DonneCreditVirement(moitie->codeOperation)
+                            : operations.DonneDebitVirement(moitie->codeOperation);
+    const int compteAutre = autre > 0 ? operations.DonneCompteOperation(autre) : -1;
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const QString libelleMoitie = comptes.DonneLibelleCompte(moitie->codeCompte);
+    const QString libelleAutre = compteAutre > 0 ? comptes.DonneLibelleCompte(compteAutre) : QString();
+    m_cbDuCompte->setEditText(debit ? libelleMoitie : libelleAutre);
+    m_cbSurCompte->setEditText(debit ? libelleAutre : libelleMoitie);
+}
+
+void TfSaisieVirement::proposeCheque(int carnet) {
+    const QString numero = ProposeNumeroCheque(m_dossier, m_cbDuCompte->currentText(), carnet);
+    if (numero.isEmpty())
+        return;
+    m_eNumeroCheque->setText(numero);
+    m_carnet = carnet;
+}
+
+void TfSaisieVirement::proposeCommentaire() {
+    const QString du = m_cbDuCompte->currentText().trimmed();
+    const QString sur = m_cbSurCompte->currentText().trimmed();
+    if (!m_mCommentaires->toPlainText().trimmed().isEmpty() ||
+        !m_dossier.dmParametres().preferences.saisieLibVirAuto || du.isEmpty() || sur.isEmpty())
+        return;
+    m_mCommentaires->setPlainText(QStringLiteral("Virement du compte %1 sur %2").arg(du, sur));
+    m_mCommentaires->moveCursor(QTextCursor::End);
+}
+
+void TfSaisieVirement::focalise(ChampOperation champ) {
+    switch (champ) {
+    case ChampOperation::Compte:
+        m_cbDuCompte->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::CompteCredit:
+        m_cbSurCompte->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::Devise:
+        m_cbDevise->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::Montant:
+        m_cxceMontant->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::DateDebit:
+        m_cxdeDateDebit->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::DateDebitCredit:
+        m_cxdeDateCredit->setFocus(Qt::OtherFocusReason);
+        break;
+    case ChampOperation::NumeroCheque:
+        m_eNumeroCheque->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfSaisieVirement::enregistre() {
+    SaisieVirement s = saisie();
+    const ControleSaisie controle =
+        ControleVirement(m_dossier, s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
+            return QuestionSaisieOperation(this, m, nePlusAfficher);
+        });
+    m_cxdeDateOperation->setDate(s.dateOperation);
+    m_cxdeDateDebit->setDate(s.dateDebitDebit);
+    m_cxdeDateCredit->setDate(s.dateDebitCredit);
+    m_cbDebitPointe->setChecked(s.debitPointe);
+    m_cbCreditPointe->setChecked(s.creditPointe);
+    m_cbTiers->setEditText(s.libelleTiers);
+    m_cbModePaiement->setEditText(s.modePaiement);
+    m_eNumeroCheque->setText(s.numeroCheque);
+    if (!ReserveApresControle(
+            controle, [&] { return m_dossier.dmOperations().EnregistreVirement(s); },
+            [this](ChampOperation champ, int) { focalise(champ); }))
+        return false;
+    m_codeDebit = s.codeOperationDebit;
+    m_codeCredit = s.codeOperationCredit;
+    ++m_enregistrements;
+    return true;
+}
+
+void TfSaisieVirement::enregistreEtContinue() {
+    if (enregistre())
+        videPourSuivant();
+}
+
+void TfSaisieVirement::enregistreEtQuitte() {
+    if (enregistre())
+        accept();
+}
+
+void TfSaisieVirement::videPourSuivant() {
+    m_tiersRempli.clear();
+    m_cbModePaiement->setEditText(QString());
+    m_cbTiers->setEditText(QString());
+    m_cxceMontant->setMontant(std::nullopt);
+    m_mCommentaires->clear();
+    m_cbSurCompte->setEditText(QString());
+    m_cxdeDateDebit->setDate({});
+    m_cxdeDateCredit->setDate({});
+    m_cbDebitPointe->setChecked(false);
+    m_cbCreditPointe->setChecked(false);
+    m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+// The date box of the dialogs: a date written dd/MM/yyyy that may stay empty, with a calendar
+// behind its trailing button (or F4, or Alt+Down). Text that is not a date when the field is left
+// is replaced by the last valid date; what an empty field becomes is the dialog's business (it
+// listens to quitte).
+class TChampDate final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TChampDate(QWidget* parent = nullptr);
+
+    // The date shown; invalid when the field is empty or does not hold a date.
+    QDate date() const;
+    // Shows the date; an invalid one empties the field.
+    void setDate(const QDate& date);
+    // Reads d/M/yyyy, dd/MM/yyyy and d/M/yy (20yy), also with "." or "-" between the parts, and
+    // ddMMyyyy; invalid otherwise.
+    static QDate LitDate(const QString& texte);
+
+Q_SIGNALS:
+    // The user left the field (after its text was put back in shape).
+    void quitte();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ouvreCalendrier();
+
+    QDate m_derniere;
+};

@@ -7,6 +7,7 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Aide.h"
 #include "app/Application.h"
+#include "app/CadrePage.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/Main4.h"
@@ -34,6 +35,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,6 +135,32 @@ void declenche(TfMain4& f, const char* action) {
     if (QAction* a = f.findChild<QAction*>(QLatin1String(action)))
         a->trigger();
     QApplication::processEvents();
+}
+
+// The dashboard scrolled to its lower panels, the tasks page on a formatted note, the task dialog
+// (new and existing) and the reminder at opening.
+void photographieTaches(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageTableauBord");
+    for (const char* volet : {"voletGauche", "voletDroite"})
+        if (auto* defilement = f.findChild<QScrollArea*>(QLatin1String(volet)))
+            defilement->verticalScrollBar()->setValue(defilement->verticalScrollBar()->maximum());
+    p.photographie(f, QStringLiteral("page-TableauBord-bas"));
+    for (const char* volet : {"voletGauche", "voletDroite"})
+        if (auto* defilement = f.findChild<QScrollArea*>(QLatin1String(volet)))
+            defilement->verticalScrollBar()->setValue(0);
+    declenche(f, "aPageTaches");
+    auto* page = f.findChild<TCadrePage*>(QStringLiteral("frmTaches"));
+    if (!page)
+        return;
+    if (auto* grille = page->findChild<QTableView*>(QStringLiteral("cxgTaches")))
+        for (int i = 0; i < grille->model()->rowCount(); ++i)
+            if (grille->model()->index(i, 2).data().toString().startsWith(QStringLiteral("Renouveler")))
+                grille->selectRow(i);
+    p.photographie(f, QStringLiteral("page-Taches-note"));
+    for (const char* commande : {"aProprietesTaches", "aNouvelleTache"})
+        if (auto* a = page->findChild<QAction*>(QLatin1String(commande)))
+            a->trigger();
+    page->RappelOuverture();
 }
 
 void photographieMenus(Photographe& p, TfMain4& f) {
@@ -355,6 +384,7 @@ int main(int argc, char* argv[]) {
     }
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+    photographieTaches(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
     photographieSaisies(p, fenetre.dossier());

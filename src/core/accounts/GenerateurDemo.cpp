@@ -160,6 +160,8 @@ public:
         m_codeVentilation = m_dossier.dmVentilation().CalculeCodeVentilation();
         creeOperations();
         creeEcheances();
+        creeTaches();
+        fixeLimitesComptes();
         for (int c = 0; c < kNombreComptes; ++c)
             m_dossier.dmComptes().FixeDernierNumeroCheque(m_comptes[c], 1, m_cheques[c]);
         m_dossier.dmComptes().CalculeSoldesComptes();
@@ -626,6 +628,61 @@ private:
             ++m_bilan.echeances;
         }
         m_insereLigne.reset();
+    }
+
+    // --- Tasks and account limits, so that every panel of the dashboard shows something ---
+
+    // One task falling due within the reminder's days, one with a formatted note, one finished.
+    void creeTaches() {
+        const struct {
+            const char* libelle;
+            int jours; // from today
+            int etat;
+            const char* note;
+        } taches[] = {
+            {"Déclarer les revenus", 2, 0,
+             "<p>Rassembler <b>les avis d'imposition</b> et les <span style=\"color:#c00000;\">justificatifs "
+             "de frais réels</span> avant de remplir la déclaration.</p><ul><li>Relevés de salaire</li>"
+             "<li>Attestations de dons</li></ul>"},
+            {"Renouveler l'assurance automobile", 24, 0,
+             "<p align=\"center\"><i>Comparer au moins trois devis</i></p><p>Échéance du contrat actuel : "
+             "<u>fin du mois prochain</u>.</p>"},
+            {"Résilier l'ancien abonnement téléphonique", -15, 7, ""},
+            {"Prendre rendez-vous avec le conseiller", 45, 0, ""},
+        };
+        Statement insere =
+            m_db.prepare("INSERT INTO Taches (LibelleTache, Commentaires, EtatTache, DateEcheance) VALUES "
+                         "(:Libelle, :Commentaires, :Etat, :Echeance)");
+        for (const auto& t : taches)
+            insere.bind(":Libelle", texte(t.libelle))
+                .bind(":Commentaires", texte(t.note))
+                .bind(":Etat", t.etat)
+                .bind(":Echeance", m_aujourdhui.addDays(t.jours))
+                .exec();
+    }
+
+    // Alert limits in each account's currency: some balances cross them and show in red.
+    void fixeLimitesComptes() {
+        const struct {
+            int compte;
+            double minimal; // NaN: no limit
+            double maximal;
+        } limites[] = {
+            {0, 0.0, std::numeric_limits<double>::quiet_NaN()},
+            {1, 1000.0, std::numeric_limits<double>::quiet_NaN()},
+            {2, std::numeric_limits<double>::quiet_NaN(), 10000.0},
+            {3, 500.0, std::numeric_limits<double>::quiet_NaN()},
+        };
+        Statement fixe = m_db.prepare(
+            "UPDATE Comptes SET SoldeMinimal = :Minimal, SoldeMaximal = :Maximal WHERE CodeCompte = :Compte");
+        const auto limite = [](double v) {
+            return std::isnan(v) ? std::optional<double>() : std::optional(v);
+        };
+        for (const auto& l : limites)
+            fixe.bind(":Minimal", limite(l.minimal))
+                .bind(":Maximal", limite(l.maximal))
+                .bind(":Compte", m_comptes[size_t(l.compte)])
+                .exec();
     }
 
     TdmDossier& m_dossier;

@@ -244,6 +244,8 @@ const Index kIndex[] = {
      "CodeCompte, DateOperation, EtatOperation, SensOperation, MontantDeviseCompte", false},
     // The few deferred operations, found at each opening without reading the table.
     {"Operations", "I_Differees", "DateDebit", false, "EtatOperation = 7"},
+    // The dashboard's sums of a recent period by category, read without the table.
+    {"Operations", "I_DateVentilation", "DateOperation, EtatOperation, CodeVentilation", false},
     // The cheque numbers and the transfer halves, looked up by the entry dialogs.
     {"Operations", "I_ChequesCompte", "CodeCompte, NumeroCheque", false, "NumeroCheque <> ''"},
     {"Operations", "I_VirementsTiers", "LibelleTiers, DateOperation", false, "TypeOperation = 7"},

@@ -402,6 +402,8 @@ void TfMain4::ouvreLien(const QString& cle) {
     if (cle == QLatin1String("Email"))
         QDesktopServices::openUrl(
             QUrl(QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Logiciel Trevalis")));
-    else
-        QDesktopServices::openUrl(QUrl(adresse));
+    else if (const QUrl url(adresse);
+             url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        // Only a web address goes to the browser: the link file could name a program or a local file.
+        QDesktopServices::openUrl(url);
 }

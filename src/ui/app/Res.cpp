@@ -29,8 +29,12 @@ QColor couleurImage(int index) {
         return QColor(0xC0, 0x30, 0x30);
     case ImageRes::Virement:
         return QColor(0x1F, 0x5F, 0xBF);
-    case ImageRes::EnveloppeOuverte:
-        return QColor(0xD0, 0x8A, 0x00);
+    case ImageRes::EcheanceDue:
+        return QColor(0xE0, 0xA0, 0x00);
+    case ImageRes::TacheAEcheance:
+        return QColor(0xD0, 0x40, 0x20);
+    case ImageRes::TacheTerminee:
+        return QColor(0x2E, 0x8B, 0x2E);
     default:
         return QColor(0x40, 0x60, 0x80);
     }
@@ -88,10 +92,18 @@ void dessineMotif(QPainter& p, int index) {
         p.drawLine(QPointF(8, 21), QPointF(24, 21));
         p.drawPolyline(QPolygonF({QPointF(12, 17), QPointF(8, 21), QPointF(12, 25)}));
         break;
-    case ImageRes::EnveloppeOuverte: // envelope with its flap open
-        p.drawRect(QRectF(7, 15, 18, 11));
-        p.drawPolyline(QPolygonF({QPointF(7, 15), QPointF(16, 7), QPointF(25, 15)}));
-        p.drawPolyline(QPolygonF({QPointF(7, 15), QPointF(16, 21), QPointF(25, 15)}));
+    case ImageRes::EcheanceDue: // envelope
+        p.drawRect(QRectF(7, 10, 18, 13));
+        p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(16, 18), QPointF(25, 10)}));
+        break;
+    case ImageRes::TacheAEcheance: // exclamation mark
+        p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 7), QPointF(16, 18));
+        p.drawPoint(QPointF(16, 25));
+        break;
+    case ImageRes::TacheTerminee: // tick
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(8, 17), QPointF(14, 23), QPointF(24, 9)}));
         break;
     case ImageRes::PagePrecedente:
         p.drawPolyline(QPolygonF({QPointF(19, 8), QPointF(11, 16), QPointF(19, 24)}));

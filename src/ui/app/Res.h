@@ -17,10 +17,12 @@ inline constexpr int Emprunts = 4;
 inline constexpr int Taches = 5;
 inline constexpr int Budgets = 7;
 inline constexpr int Virement = 11;         // a transfer row
-inline constexpr int EnveloppeOuverte = 17; // a schedule fallen due
 inline constexpr int TableauBord = 19;
 inline constexpr int Recette = 20; // income category
 inline constexpr int Depense = 21; // expense category
 inline constexpr int PagePrecedente = 29;
 inline constexpr int PageSuivante = 30;
+inline constexpr int EcheanceDue = 17;    // envelope beside a schedule that falls due
+inline constexpr int TacheAEcheance = 48; // a task that falls due
+inline constexpr int TacheTerminee = 49;  // a finished task
 } // namespace ImageRes

@@ -107,6 +107,43 @@ QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D) {
     return graphique;
 }
 
+QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D) {
+    auto* graphique = nouveauGraphique();
+    auto* serie = new QBarSeries;
+    double minimum = 0;
+    double maximum = 0;
+    int rang = 0;
+    for (const auto& barre : barres) {
+        auto* ensemble = new QBarSet(barre.libelle);
+        *ensemble << barre.valeur;
+        const QColor couleur = barre.couleur.isValid() ? barre.couleur : CouleurPalette(rang);
+        ensemble->setBrush(brosse(couleur, avec3D));
+        ensemble->setBorderColor(couleur.darker(130));
+        ensemble->setLabelColor(Qt::black);
+        serie->append(ensemble);
+        minimum = std::min(minimum, barre.valeur);
+        maximum = std::max(maximum, barre.valeur);
+        ++rang;
+    }
+    serie->setBarWidth(0.9);
+    serie->setLabelsVisible(true);
+    serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    serie->setLabelsFormat(QStringLiteral("@value"));
+    graphique->addSeries(serie);
+    auto* axeX = new QBarCategoryAxis;
+    axeX->append(QString());
+    graphique->addAxis(axeX, Qt::AlignBottom);
+    serie->attachAxis(axeX);
+    auto* axeY = new QValueAxis;
+    axeY->setRange(minimum * 1.1, maximum > minimum ? maximum * 1.12 : minimum + 1);
+    axeY->setLabelFormat(QStringLiteral("%.0f"));
+    graphique->addAxis(axeY, Qt::AlignLeft);
+    serie->attachAxis(axeY);
+    graphique->legend()->setVisible(true);
+    graphique->legend()->setAlignment(Qt::AlignBottom);
+    return graphique;
+}
+
 QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D) {
     auto* graphique = nouveauGraphique();
     auto* axeX = new QBarCategoryAxis;

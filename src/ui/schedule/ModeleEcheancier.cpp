@@ -167,7 +167,7 @@ QVariant TModeleEcheancier::data(const QModelIndex& index, int role) const {
         return texte(*l, colonne);
     case Qt::DecorationRole:
         if (colonne == ColEnveloppe && m_dossier.dmEcheances().EstDue(e))
-            return IconePetite(ImageRes::EnveloppeOuverte);
+            return IconePetite(ImageRes::EcheanceDue);
         if (colonne == ColVirement && e.typeEcheance == ECHEANCE_VIREMENT)
             return IconePetite(ImageRes::Virement);
         return {};
@@ -238,7 +238,7 @@ QVariant TModeleEcheancier::headerData(int section, Qt::Orientation orientation,
     }
     if (role == Qt::DecorationRole) {
         if (section == ColEnveloppe)
-            return IconePetite(ImageRes::EnveloppeOuverte);
+            return IconePetite(ImageRes::EcheanceDue);
         if (section == ColVirement)
             return IconePetite(ImageRes::Virement);
     }

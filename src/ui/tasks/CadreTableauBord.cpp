@@ -1,8 +1,406 @@
 #include "tasks/CadreTableauBord.h"
 
-TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
-    setObjectName(QStringLiteral("frmTableauBord"));
+#include "accounts/LibComptes.h"
+#include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
+#include "app/Commande.h"
+#include "app/DispositionGrille.h"
+#include "app/Horloge.h"
+#include "app/MsgDlg.h"
+#include "app/Sablier.h"
+#include "app/VoletCommandes.h"
+#include "lists/LibDevises.h"
+#include "reports/ToolChart.h"
+#include "schedule/LibEcheances.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+#include "tasks/GrilleLecture.h"
+#include "tasks/LibTaches.h"
+#include "tasks/LiensFenetre.h"
+#include "tasks/ModeleTaches.h"
+#include "tasks/ModelesTableauBord.h"
+#include "tasks/TableauBord.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+namespace {
+
+const QString kGrilleComptes = QStringLiteral("TABLEAUBORD_CPTES");
+const QString kGrilleEcheances = QStringLiteral("TABLEAUBORD_ECHEANCES");
+const QString kGrilleTaches = QStringLiteral("TABLEAUBORD_TACHES");
+constexpr int kLargeurGauche = 330;
+const QString kTexteSansCompte = QStringLiteral(
+    "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
+
+const QString kTexteInformations = QStringLiteral(
+    "Retrouvez les nouveautés de Trevalis, des conseils pour bien tenir vos comptes et les réponses aux "
+    "questions fréquentes sur le site web d'Orbelle informatique.\n\nTrevalis ne se connecte jamais à "
+    "Internet de lui-même : le site ne s'ouvre dans votre navigateur que lorsque vous cliquez sur le lien "
+    "ci-dessous.");
+
+void colore(QLabel* etiquette, const QString& texte, double valeur) {
+    etiquette->setText(texte);
+    etiquette->setStyleSheet(valeur >= 0 ? QStringLiteral("color: #008000; font-weight: bold;")
+                                         : QStringLiteral("color: #D00000; font-weight: bold;"));
 }
 
-// The page has no content of its own yet: nothing to reload.
-void TfrmTableauBord::Rafraichit() {}
+QLabel* etiquette(const QString& texte, const char* nom = nullptr) {
+    auto* l = new QLabel(texte);
+    l->setTextFormat(Qt::PlainText);
+    if (nom)
+        l->setObjectName(QLatin1String(nom));
+    return l;
+}
+
+} // namespace
+
+TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent)
+    : TCadrePage(dossier, parent), m_tableauBord(std::make_unique<TdmTableauBord>(dossier)) {
+    setObjectName(QStringLiteral("frmTableauBord"));
+    auto* disposition = new QHBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    auto* gauche = new TVoletCommandes;
+    gauche->setObjectName(QStringLiteral("voletGauche"));
+    gauche->setMinimumWidth(kLargeurGauche);
+    gauche->setMaximumWidth(kLargeurGauche);
+    auto* droite = new TVoletCommandes;
+    droite->setObjectName(QStringLiteral("voletDroite"));
+    droite->setMinimumWidth(400);
+    droite->setMaximumWidth(QWIDGETSIZE_MAX);
+    disposition->addWidget(gauche);
+    disposition->addWidget(droite, 1);
+    construitGauche(gauche);
+    construitDroite(droite);
+
+    TdmParametres& parametres = m_dossier.dmParametres();
+    RestaureDispositionGrille(parametres, kGrilleComptes, *m_cxgComptes->horizontalHeader(),
+                              TModeleComptesTableauBord::Champs());
+    RestaureDispositionGrille(parametres, kGrilleEcheances, *m_cxgEcheances->horizontalHeader(),
+                              TModeleEcheancesTableauBord::Champs());
+    RestaureDispositionGrille(parametres, kGrilleTaches, *m_cxgTaches->horizontalHeader(),
+                              TModeleTaches::Champs());
+    synchronisePied();
+}
+
+TfrmTableauBord::~TfrmTableauBord() {
+    try {
+        TdmParametres& parametres = m_dossier.dmParametres();
+        SauveDispositionGrille(parametres, kGrilleComptes, *m_cxgComptes->horizontalHeader(),
+                               TModeleComptesTableauBord::Champs());
+        SauveDispositionGrille(parametres, kGrilleEcheances, *m_cxgEcheances->horizontalHeader(),
+                               TModeleEcheancesTableauBord::Champs());
+        SauveDispositionGrille(parametres, kGrilleTaches, *m_cxgTaches->horizontalHeader(),
+                               TModeleTaches::Champs());
+    } catch (const DbError&) {
+        // A layout that cannot be written is only lost; the dossier is closing anyway.
+    }
+}
+
+QAction* TfrmTableauBord::lienPage(const char* commande, const QString& texte) {
+    return LienCommandeFenetre(this, commande, texte);
+}
+
+void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
+    m_gbSituationFinanciere =
+        colonne->ajouteGroupe("gbSituationFinanciere", QStringLiteral("Ma situation financière"));
+    auto* situation = new QWidget;
+    auto* grille = new QGridLayout(situation);
+    grille->setContentsMargins(0, 2, 0, 2);
+    m_lLiquidites = etiquette(QString(), "lLiquidites");
+    m_lEmprunts = etiquette(QString(), "lEmprunts");
+    m_lSolde = etiquette(QString(), "lSolde");
+    const std::pair<QString, QLabel*> lignes[] = {
+        {QStringLiteral("Total des liquidités:"), m_lLiquidites},
+        {QStringLiteral("Total emprunts à rembourser"), m_lEmprunts},
+        {QStringLiteral("Solde:"), m_lSolde}};
+    int rang = 0;
+    for (const auto& [titre, valeur] : lignes) {
+        grille->addWidget(etiquette(titre), rang, 0);
+        valeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grille->addWidget(valeur, rang, 1);
+        ++rang;
+    }
+    m_gbSituationFinanciere->ajouteWidget(situation);
+    connect(m_gbSituationFinanciere, &TGroupeVolet::deplieChange, this, [this](bool deplie) {
+        if (deplie)
+            calculeSituation();
+    });
+
+    TGroupeVolet* taches = colonne->ajouteGroupe("gbTachesPlanifiees", QStringLiteral("Tâches planifiées"));
+    m_cxgTaches = new TGrilleLecture;
+    m_cxgTaches->setObjectName(QStringLiteral("cxgTaches"));
+    m_modeleTaches = new TModeleTaches(this);
+    m_cxgTaches->setModel(m_modeleTaches);
+    m_cxgTaches->horizontalHeader()->setStretchLastSection(true);
+    m_cxgTaches->setColumnWidth(TModeleTaches::Image, 24);
+    m_cxgTaches->setColumnWidth(TModeleTaches::DateEcheance, 90);
+    taches->ajouteWidget(m_cxgTaches);
+    taches->ajouteAction(lienPage("aPageTaches", QStringLiteral("Tâches planifiées")));
+
+    // The import dialog opens from here once it exists; until then its link stays disabled.
+    TGroupeVolet* saisie =
+        colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
+    const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci,
+                                 void (TfrmTableauBord::*effet)()) {
+        auto* a = new QAction(texte, this);
+        a->setObjectName(QLatin1String(nom));
+        a->setShortcut(raccourci);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        if (effet)
+            connect(a, &QAction::triggered, this,
+                    [this, effet] { ExecuteCommande([this, effet] { (this->*effet)(); }); });
+        else
+            a->setEnabled(false);
+        return a;
+    };
+    m_aNouvelleOperation = commande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
+                                    QKeySequence(Qt::Key_Insert), &TfrmTableauBord::NouvelleOperation);
+    m_aNouveauVirement = commande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmTableauBord::NouveauVirement);
+    m_aImporterFichier = commande("aImporterFichier", QStringLiteral("Importer un fichier..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+    for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier})
+        saisie->ajouteAction(a);
+
+    TGroupeVolet* resultats = colonne->ajouteGroupe("gbResultats", QStringLiteral("Résultats"));
+    const std::pair<const char*, const char*> etats[] = {
+        {"aResultatsSoldesComptes", "Soldes des comptes..."},
+        {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes..."},
+        {"aResultatsReleveComptes", "Relevé de comptes..."},
+        {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie..."},
+        {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses..."},
+        {"aResultatsSuiviBudget", "Suivi budgétaire..."}};
+    for (const auto& [nom, texte] : etats)
+        resultats->ajouteAction(lienPage(nom, QString::fromUtf8(texte)));
+
+    TGroupeVolet* outils = colonne->ajouteGroupe("gbOutils", QStringLiteral("Outils"));
+    const std::pair<const char*, const char*> listes[] = {
+        {"aOutilsCategories", "Liste des catégories..."},   {"aOutilsTiers", "Liste des tiers..."},
+        {"aOutilsDevises", "Devises et taux de change..."}, {"aFichierMotPasse", "Mot de passe..."},
+        {"aOutilsPreferences", "Préférences..."},           {"aOutilsCalculatrice", "Calculatrice"}};
+    for (const auto& [nom, texte] : listes)
+        outils->ajouteAction(lienPage(nom, QString::fromUtf8(texte)));
+
+    m_gbInformationsDirect =
+        colonne->ajouteGroupe("gbInformationsDirect", QStringLiteral("Informations en direct"));
+    QLabel* informations = etiquette(kTexteInformations, "lInformations");
+    informations->setWordWrap(true);
+    m_gbInformationsDirect->ajouteWidget(informations);
+    m_gbInformationsDirect->ajouteAction(
+        lienPage("aAidePageWeb", QStringLiteral("Site web Orbelle informatique")));
+}
+
+void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
+    TGroupeVolet* comptes = colonne->ajouteGroupe("gbMesComptes", QStringLiteral("Mes comptes"));
+    auto* blocComptes = new QWidget;
+    auto* pile = new QVBoxLayout(blocComptes);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    m_cxgComptes = new TGrilleLecture;
+    m_cxgComptes->setObjectName(QStringLiteral("cxgComptes"));
+    m_modeleComptes = new TModeleComptesTableauBord(this);
+    m_cxgComptes->setModel(m_modeleComptes);
+    m_cxgComptes->setColumnWidth(TModeleComptesTableauBord::Libelle, 200);
+    for (int c = TModeleComptesTableauBord::SoldeEnCours; c <= TModeleComptesTableauBord::SoldeAVenir; ++c)
+        m_cxgComptes->setColumnWidth(c, 115);
+    m_cxgComptes->setColumnWidth(TModeleComptesTableauBord::NombreOperations, 80);
+    m_cxgComptes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The footer: one row of sums under the grid, following its columns.
+    m_cxgComptesPied = new QTableView;
+    m_cxgComptesPied->setObjectName(QStringLiteral("cxgComptesPied"));
+    m_modelePied = new QStandardItemModel(1, TModeleComptesTableauBord::NombreColonnes, this);
+    m_cxgComptesPied->setModel(m_modelePied);
+    m_cxgComptesPied->horizontalHeader()->hide();
+    m_cxgComptesPied->verticalHeader()->hide();
+    m_cxgComptesPied->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_cxgComptesPied->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cxgComptesPied->setFocusPolicy(Qt::NoFocus);
+    m_cxgComptesPied->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cxgComptesPied->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cxgComptesPied->verticalHeader()->setDefaultSectionSize(
+        m_cxgComptes->verticalHeader()->defaultSectionSize());
+    m_cxgComptesPied->setFixedHeight(m_cxgComptes->verticalHeader()->defaultSectionSize() + 4);
+    m_cxgComptesPied->setStyleSheet(QStringLiteral("QTableView { background: #EEF2F8; font-weight: bold; }"));
+    pile->addWidget(m_cxgComptes);
+    pile->addWidget(m_cxgComptesPied);
+    comptes->ajouteWidget(blocComptes);
+    comptes->ajouteAction(lienPage("aPageGestionnaireComptes", QStringLiteral("Gestionnaire de comptes")));
+    QHeaderView* entete = m_cxgComptes->horizontalHeader();
+    connect(entete, &QHeaderView::sectionResized, this, [this] { synchronisePied(); });
+    connect(entete, &QHeaderView::sectionMoved, this, [this] { synchronisePied(); });
+    connect(m_cxgComptes->horizontalScrollBar(), &QScrollBar::valueChanged,
+            m_cxgComptesPied->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_cxgComptes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QVariant code = m_modeleComptes->index(index.row(), 0).data(Qt::UserRole);
+        if (code.isValid())
+            Q_EMIT demandeLivreComptes(code.toInt());
+    });
+
+    TGroupeVolet* echeances =
+        colonne->ajouteGroupe("gbProchainesEcheances", QStringLiteral("Mes prochaines échéances"));
+    m_cxgEcheances = new TGrilleLecture;
+    m_cxgEcheances->setObjectName(QStringLiteral("cxgEcheances"));
+    m_modeleEcheances = new TModeleEcheancesTableauBord(this);
+    m_cxgEcheances->setModel(m_modeleEcheances);
+    m_cxgEcheances->horizontalHeader()->setStretchLastSection(true);
+    m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Enveloppe, 24);
+    m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Date, 90);
+    m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Montant, 100);
+    m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Symbole, 40);
+    echeances->ajouteWidget(m_cxgEcheances);
+    echeances->ajouteAction(lienPage("aPageEcheancier", QStringLiteral("Echéancier des paiements")));
+
+    m_gbAnalyseExpress = colonne->ajouteGroupe("gbAnalyseExpress", QStringLiteral("Analyse Express"));
+    m_graphique = CreeVueGraphique(CreeBarresCouleurs({}, true));
+    m_graphique->setObjectName(QStringLiteral("chAnalyseExpress"));
+    m_graphique->setMinimumHeight(300);
+    m_gbAnalyseExpress->ajouteWidget(m_graphique);
+    m_cb3D = new QCheckBox(QStringLiteral("3D"));
+    m_cb3D->setObjectName(QStringLiteral("cb3D"));
+    m_cb3D->setChecked(true);
+    m_gbAnalyseExpress->ajouteWidget(m_cb3D);
+    connect(m_cb3D, &QCheckBox::toggled, this,
+            [this](bool avec3D) { Applique3D(m_graphique->chart(), avec3D); });
+    connect(m_gbAnalyseExpress, &TGroupeVolet::deplieChange, this, [this](bool deplie) {
+        if (deplie)
+            calculeGraphique();
+    });
+}
+
+void TfrmTableauBord::synchronisePied() {
+    const QHeaderView* entete = m_cxgComptes->horizontalHeader();
+    QHeaderView* pied = m_cxgComptesPied->horizontalHeader();
+    for (int visuel = 0; visuel < entete->count(); ++visuel) {
+        const int colonne = entete->logicalIndex(visuel);
+        pied->moveSection(pied->visualIndex(colonne), visuel);
+        pied->resizeSection(colonne, entete->sectionSize(colonne));
+        pied->setSectionHidden(colonne, entete->isSectionHidden(colonne));
+    }
+}
+
+void TfrmTableauBord::Rafraichit() {
+    const Preferences& preferences = m_dossier.dmParametres().preferences;
+    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    TdmDevises& devises = m_dossier.dmDevises();
+
+    const int compte = m_cxgComptes->codeCourant();
+    m_modeleComptes->charge(m_tableauBord->ComptesConvertis(),
+                            devises.FormatMontantDevise(m_dossier.DonneDeviseDossier(), false));
+    m_cxgComptes->selectionneCode(compte);
+    const QStringList totaux = m_modeleComptes->totaux();
+    for (int c = 0; c < totaux.size(); ++c) {
+        auto* item = new QStandardItem(totaux.at(c));
+        item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        m_modelePied->setItem(0, c, item);
+    }
+    m_cxgComptes->setFixedHeight(m_cxgComptes->hauteurPour(12));
+
+    QHash<QString, QString> symboles;
+    for (const Devise& d : devises.ListeDevises())
+        symboles.insert(d.codeDevise, d.symboleDevise);
+    m_modeleEcheances->charge(m_dossier.dmEcheances().ListeEcheances(), symboles, aujourdhui,
+                              preferences.echeancesNbJoursAvantRappel);
+    m_cxgEcheances->setFixedHeight(m_cxgEcheances->hauteurPour(10));
+
+    m_modeleTaches->charge(m_dossier.dmTaches().ListeTaches(), aujourdhui,
+                           preferences.tachesNbJoursAvantRappel);
+    m_cxgTaches->setFixedHeight(m_cxgTaches->hauteurPour(8));
+
+    m_gbSituationFinanciere->setVisible(preferences.tbSituationFinanciere);
+    m_gbAnalyseExpress->setVisible(preferences.tbAnalyseExpress);
+    m_gbInformationsDirect->setVisible(preferences.tbInfoNews);
+    m_panneauxPerimes = true;
+    if (isVisible())
+        calculePanneaux();
+}
+
+void TfrmTableauBord::showEvent(QShowEvent* event) {
+    TCadrePage::showEvent(event);
+    if (m_panneauxPerimes)
+        calculePanneaux();
+}
+
+void TfrmTableauBord::calculePanneaux() {
+    m_panneauxPerimes = false;
+    calculeSituation();
+    calculeGraphique();
+}
+
+void TfrmTableauBord::DonneFocusGrille() {
+    m_cxgComptes->setFocus();
+}
+
+void TfrmTableauBord::calculeSituation() {
+    if (!m_gbSituationFinanciere->isVisibleTo(this) || !m_gbSituationFinanciere->estDeplie())
+        return;
+    SablierActif sablier;
+    const SituationFinanciere situation = m_tableauBord->CalculeSituation(m_tableauBord->ComptesConvertis());
+    const QString masque = m_dossier.dmDevises().FormatMontantDevise(m_dossier.DonneDeviseDossier(), false);
+    colore(m_lLiquidites, FormateMontant(situation.liquidites, masque), situation.liquidites);
+    colore(m_lEmprunts, FormateMontant(situation.empruntsARembourser, masque), situation.empruntsARembourser);
+    colore(m_lSolde, FormateMontant(situation.solde, masque), situation.solde);
+}
+
+void TfrmTableauBord::calculeGraphique() {
+    if (!m_gbAnalyseExpress->isVisibleTo(this) || !m_gbAnalyseExpress->estDeplie())
+        return;
+    QList<PartGraphique> barres;
+    QStringList signature; // what the chart shows: drawn again only when it changes
+    for (const BarreCategorie& b : m_tableauBord->SyntheseExpress60Jours()) {
+        barres.append({b.libelleCategorie, b.montant, {}});
+        signature << b.libelleCategorie << QString::number(b.montant, 'f', 2);
+    }
+    if (m_graphiqueAffiche && signature == m_signatureGraphique)
+        return;
+    m_graphiqueAffiche = true;
+    m_signatureGraphique = signature;
+    QChart* graphique = CreeBarresCouleurs(barres, m_cb3D->isChecked());
+    graphique->setTitle(QStringLiteral("Répartition par catégorie (60 derniers jours)"));
+    RemplaceGraphique(m_graphique, graphique);
+}
+
+bool TfrmTableauBord::compteDisponible(const QString& titre, const QString& texte) {
+    if (!m_dossier.dmComptes().ListeComptes().isEmpty())
+        return true;
+    if (QuestionOuiNon(
+            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
+            texte) != QDialogButtonBox::Yes)
+        return false;
+    // The accounts page owns the account creation: its command opens the properties dialog.
+    if (const QWidget* fenetre = window(); fenetre && fenetre != this)
+        if (const auto* gestionnaire = fenetre->findChild<QWidget*>(QStringLiteral("frmGestionnaireComptes")))
+            if (auto* creation = gestionnaire->findChild<QAction*>(QStringLiteral("aNouveauCompte"));
+                creation && creation->isEnabled())
+                creation->trigger();
+    Rafraichit();
+    return !m_dossier.dmComptes().ListeComptes().isEmpty();
+}
+
+void TfrmTableauBord::NouvelleOperation() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
+        return;
+    if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
+        Rafraichit();
+        Q_EMIT donneesModifiees();
+    }
+}
+
+void TfrmTableauBord::NouveauVirement() {
+    if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
+        return;
+    if (TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
+        Rafraichit();
+        Q_EMIT donneesModifiees();
+    }
+}

@@ -1,8 +1,202 @@
 #include "tasks/CadreTaches.h"
 
-TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
-    setObjectName(QStringLiteral("frmTaches"));
+#include "app/Commande.h"
+#include "app/DispositionGrille.h"
+#include "app/Horloge.h"
+#include "app/MsgDlg.h"
+#include "app/Res.h"
+#include "app/TaskDialog.h"
+#include "app/VoletCommandes.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+#include "tasks/DetailTache.h"
+#include "tasks/GrilleLecture.h"
+#include "tasks/LibTaches.h"
+#include "tasks/LiensFenetre.h"
+#include "tasks/ModeleTaches.h"
+#include "tasks/VueNote.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSplitter>
+
+namespace {
+const QString kGrille = QStringLiteral("TACHES");
 }
 
-// The page has no content of its own yet: nothing to reload.
-void TfrmTaches::Rafraichit() {}
+TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+    setObjectName(QStringLiteral("frmTaches"));
+
+    m_spTaches = new QSplitter(Qt::Vertical);
+    m_spTaches->setObjectName(QStringLiteral("spTaches"));
+    m_cxgTaches = new TGrilleLecture;
+    m_cxgTaches->setObjectName(QStringLiteral("cxgTaches"));
+    m_modele = new TModeleTaches(this);
+    m_cxgTaches->setModel(m_modele);
+    m_cxgTaches->horizontalHeader()->setStretchLastSection(true);
+    m_cxgTaches->setColumnWidth(TModeleTaches::Image, 28);
+    m_cxgTaches->setColumnWidth(TModeleTaches::DateEcheance, 110);
+    m_reNote = new TEditeurNote;
+    m_reNote->setObjectName(QStringLiteral("reNoteTache"));
+    m_reNote->setReadOnly(true);
+    m_reNote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_spTaches->addWidget(m_cxgTaches);
+    m_spTaches->addWidget(m_reNote);
+    m_spTaches->setStretchFactor(0, 3);
+    m_spTaches->setStretchFactor(1, 2);
+    RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_cxgTaches->horizontalHeader(),
+                              TModeleTaches::Champs());
+
+    const auto action = [this](const char* nom, const QString& texte, const QList<QKeySequence>& raccourcis,
+                               void (TfrmTaches::*effet)()) {
+        auto* a = new QAction(texte, this);
+        a->setObjectName(QLatin1String(nom));
+        a->setShortcuts(raccourcis);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, effet] { ExecuteCommande([this, effet] { (this->*effet)(); }); });
+        return a;
+    };
+    m_aNouvelleTache = action("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
+                              {QKeySequence(Qt::Key_Insert)}, &TfrmTaches::NouvelleTache);
+    m_aNouvelleTache->setIcon(IconePetite(ImageRes::Taches));
+    m_aProprietesTaches =
+        action("aProprietesTaches", QStringLiteral("Modifier la tâche"),
+               {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &TfrmTaches::ModifieTache);
+    m_aSupprimerTache = action("aSupprimerTache", QStringLiteral("Supprimer la tâche"),
+                               {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &TfrmTaches::SupprimeTache);
+    m_aTacheTerminee = action("aTacheTerminee", QStringLiteral("Tâche terminée"), {QKeySequence(Qt::Key_F6)},
+                              &TfrmTaches::BasculeTacheTerminee);
+    m_aTacheTerminee->setIcon(IconePetite(ImageRes::TacheTerminee));
+
+    TVoletCommandes* volet = installeVolet(m_spTaches);
+    TGroupeVolet* groupe = volet->ajouteGroupe("gbMesTaches", QStringLiteral("Mes tâches"));
+    for (QAction* a : {m_aNouvelleTache, m_aProprietesTaches, m_aSupprimerTache, m_aTacheTerminee})
+        groupe->ajouteAction(a);
+
+    m_cxgTaches->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_cxgTaches, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QMenu menu(this);
+        menu.addAction(m_aNouvelleTache);
+        menu.addAction(m_aProprietesTaches);
+        menu.addSeparator();
+        menu.addAction(m_aSupprimerTache);
+        menu.addSeparator();
+        menu.addAction(m_aTacheTerminee);
+        menu.exec(m_cxgTaches->viewport()->mapToGlobal(position));
+    });
+    connect(m_cxgTaches, &QAbstractItemView::doubleClicked, m_aProprietesTaches, &QAction::trigger);
+    connect(m_cxgTaches->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmTaches::afficheNote);
+    activeCommandes();
+}
+
+TfrmTaches::~TfrmTaches() {
+    ExecuteCommande([this] {
+        SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_cxgTaches->horizontalHeader(),
+                               TModeleTaches::Champs());
+    });
+}
+
+void TfrmTaches::Rafraichit() {
+    recharge(m_cxgTaches->codeCourant());
+}
+
+void TfrmTaches::DonneFocusGrille() {
+    m_cxgTaches->setFocus();
+}
+
+void TfrmTaches::recharge(int code, int ligneRepli) {
+    const Preferences& preferences = m_dossier.dmParametres().preferences;
+    m_modele->charge(m_dossier.dmTaches().ListeTaches(), m_dossier.horloge().aujourdhui(),
+                     preferences.tachesNbJoursAvantRappel);
+    if (!m_cxgTaches->selectionneCode(code) && m_modele->rowCount() > 0) {
+        const int ligne = std::clamp(ligneRepli, 0, m_modele->rowCount() - 1);
+        m_cxgTaches->selectRow(ligne);
+        m_cxgTaches->setCurrentIndex(m_modele->index(ligne, 0));
+    }
+    activeCommandes();
+    afficheNote();
+}
+
+void TfrmTaches::activeCommandes() {
+    const bool ligne = m_modele->rowCount() > 0;
+    for (QAction* a : {m_aProprietesTaches, m_aSupprimerTache, m_aTacheTerminee})
+        a->setEnabled(ligne);
+}
+
+void TfrmTaches::afficheNote() {
+    const Tache* tache = m_modele->tache(m_cxgTaches->currentIndex().row());
+    ChargeNote(*m_reNote->document(), tache ? tache->commentaires : QString());
+}
+
+void TfrmTaches::NouvelleTache() {
+    TfDetailTache dialogue(m_dossier, 0, this);
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    recharge(dialogue.codeTache());
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmTaches::ModifieTache() {
+    const int code = m_cxgTaches->codeCourant();
+    if (code <= 0) {
+        QApplication::beep();
+        return;
+    }
+    TfDetailTache dialogue(m_dossier, code, this);
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    recharge(code);
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmTaches::SupprimeTache() {
+    const int code = m_cxgTaches->codeCourant();
+    if (code <= 0) {
+        QApplication::beep();
+        return;
+    }
+    if (QuestionOuiNon(TdmTaches::QuestionSuppressionTache()) != QDialogButtonBox::Yes)
+        return;
+    const int ligne = m_cxgTaches->currentIndex().row();
+    m_dossier.dmTaches().SupprimeTache(code);
+    recharge(-1, ligne);
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmTaches::BasculeTacheTerminee() {
+    const int code = m_cxgTaches->codeCourant();
+    if (code <= 0) {
+        QApplication::beep();
+        return;
+    }
+    m_dossier.dmTaches().BasculeEtatTache(code);
+    recharge(code);
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmTaches::RappelOuverture() {
+    Preferences& preferences = m_dossier.dmParametres().preferences;
+    if (!preferences.tachesRappelOuverture)
+        return;
+    if (m_dossier.dmTaches().TachesAEcheance(preferences.tachesNbJoursAvantRappel).isEmpty())
+        return;
+    if (QAction* page = CommandeFenetre(this, "aPageTaches"))
+        page->trigger();
+    const ContenuMessage message = TdmTaches::MessageRappelTaches();
+    TaskDialog dialogue(FenetreProprietaire());
+    dialogue.setObjectName(QStringLiteral("tdRappelTachesEcheances"));
+    dialogue.setWindowTitle(message.titre);
+    dialogue.setIcone(IconeTache::Avertissement);
+    dialogue.setInstruction(message.instruction);
+    dialogue.setTexte(message.texte);
+    dialogue.setBoutons(QDialogButtonBox::Ok);
+    dialogue.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
+    dialogue.executeTache();
+    if (dialogue.verificationCochee())
+        preferences.tachesRappelOuverture = false;
+}

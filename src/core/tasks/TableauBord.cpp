@@ -1,0 +1,110 @@
+#include "tasks/TableauBord.h"
+
+#include "app/Global.h"
+#include "app/Horloge.h"
+#include "lists/LibDevises.h"
+#include "store/Database.h"
+#include "store/Dossier.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// Sub-categories are rolled up into their parent, whose own row gives the label and the type.
+// The operation-date index is read first, covering the state and the split code, so that only
+// the lines of the period are visited.
+const char* const kSyntheseExpress =
+    "SELECT CASE WHEN C.SousCategorie = 0 THEN C.CodeCategorie ELSE C.CodeCategorieParente END AS Code, "
+    "CASE WHEN C.SousCategorie = 0 THEN C.LibelleCategorie ELSE C.LibelleCategorieParente END AS Libelle, "
+    "C.TypeCategorie, "
+    "SUM(CASE WHEN V.SensVentilation = 1 THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) "
+    "FROM Operations O INDEXED BY \"Operations.I_DateVentilation\" "
+    "JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
+    "JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+    "WHERE O.DateOperation BETWEEN :DateDebut AND :DateFin AND O.EtatOperation <> 9 "
+    "AND O.CodeVentilation > 0 "
+    "GROUP BY Code ORDER BY Libelle, Code";
+
+constexpr int kJoursSynthese = 60;
+constexpr int kCategorieDepense = 1;
+
+} // namespace
+
+TdmTableauBord::TdmTableauBord(TdmDossier& dossier) : m_dossier(dossier) {}
+
+QList<CompteTableauBord> TdmTableauBord::ComptesConvertis() {
+    TdmDevises& devises = m_dossier.dmDevises();
+    const QString deviseDossier = m_dossier.DonneDeviseDossier();
+    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    QList<CompteTableauBord> lignes;
+    for (const Compte& c : m_dossier.dmComptes().ListeComptes()) {
+        const double taux = devises.TauxChange(c.codeDevise, deviseDossier, aujourdhui);
+        lignes.append({c.codeCompte, c.libelleCompte, c.soldeEnCours * taux, c.soldePointe * taux,
+                       c.soldeAVenir * taux, c.nombreOperations, AlertesCompte(c)});
+    }
+    return lignes;
+}
+
+double TdmTableauBord::ResteARembourserEmprunts() {
+    Statement st = m_dossier.db().prepare(
+        "SELECT E.CodeDevise, SUM(A.MontantAmortissement + A.MontantInterets + A.MontantAssurance) "
+        "FROM Amortissements A JOIN Emprunts E ON E.CodeEmprunt = A.CodeEmprunt "
+        "WHERE A.DateEcheance > :Aujourdhui GROUP BY E.CodeDevise");
+    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    st.bind(":Aujourdhui", aujourdhui);
+    const QString deviseDossier = m_dossier.DonneDeviseDossier();
+    double total = 0.0;
+    while (st.next())
+        total +=
+            m_dossier.dmDevises().ConvertitMontant(st.getText(0), deviseDossier, aujourdhui, st.getDouble(1));
+    return total == 0.0 ? 0.0 : -ArrondiDecimales(2, total);
+}
+
+SituationFinanciere TdmTableauBord::CalculeSituation(const QList<CompteTableauBord>& comptes) {
+    double liquidites = 0.0;
+    for (const CompteTableauBord& c : comptes)
+        liquidites += c.soldeEnCours;
+    SituationFinanciere situation;
+    situation.liquidites = ArrondiDecimales(2, liquidites) + 0.0; // never a negative zero
+    situation.empruntsARembourser = ResteARembourserEmprunts();
+    situation.solde = ArrondiDecimales(2, situation.liquidites + situation.empruntsARembourser) + 0.0;
+    return situation;
+}
+
+QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& debut, const QDate& fin) {
+    Statement st = m_dossier.db().prepare(kSyntheseExpress);
+    st.bind(":DateDebut", debut).bind(":DateFin", fin);
+    QList<BarreCategorie> barres;
+    while (st.next()) {
+        BarreCategorie b{st.getInt(0), st.getText(1), st.getInt(2), ArrondiDecimales(2, st.getDouble(3))};
+        if (b.typeCategorie == kCategorieDepense)
+            b.montant = -b.montant;
+        b.montant += 0.0;
+        barres.append(b);
+    }
+    return barres;
+}
+
+QList<BarreCategorie> TdmTableauBord::SyntheseExpress60Jours() {
+    // Every write through the connection moves its change counter, rolled-back ones included.
+    const qint64 modifications = sqlite3_total_changes(m_dossier.db().handle());
+    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    const QString devise = m_dossier.DonneDeviseDossier();
+    if (m_cache && m_cache->modifications == modifications && m_cache->jour == aujourdhui &&
+        m_cache->devise == devise)
+        return m_cache->barres;
+    QList<BarreCategorie> barres = SyntheseExpressCategories(aujourdhui.addDays(-kJoursSynthese), aujourdhui);
+    m_cache = Cache{modifications, aujourdhui, devise, barres};
+    return barres;
+}
+
+QStringList TdmTableauBord::PlanSyntheseExpress() {
+    Statement st =
+        m_dossier.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(kSyntheseExpress));
+    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    st.bind(":DateDebut", aujourdhui.addDays(-kJoursSynthese)).bind(":DateFin", aujourdhui);
+    QStringList plan;
+    while (st.next())
+        plan << st.getText(st.columnCount() - 1);
+    return plan;
+}

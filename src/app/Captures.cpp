@@ -326,6 +326,34 @@ void photographieSaisies(Photographe& p, TdmDossier& dossier) {
     }
 }
 
+// The properties of the first account of the accounts page, tab by tab, and a
+// new account refused for want of a currency.
+void photographieProprietesCompte(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageGestionnaireComptes");
+    TCadrePage* page = f.pageVisible();
+    p.surDialogue = [&p](QDialog& d) {
+        auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcProprietes"));
+        for (int i = 0; onglets && i < onglets->count(); ++i) {
+            onglets->setCurrentIndex(i);
+            p.photographie(d, QStringLiteral("Proprietes-du-compte-") + onglets->tabText(i));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    page->findChild<QAction*>(QStringLiteral("aProprietesCompte"))->trigger();
+    p.surDialogue = [&p](QDialog& d) {
+        if (d.objectName() != QLatin1String("fProprietesCompte"))
+            return p.photographieEtAnnule(d, QStringLiteral("Nouveau-compte-sans-devise"));
+        d.findChild<QLineEdit*>(QStringLiteral("eLibelleCompte"))->setText(QStringLiteral("Compte joint"));
+        d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+        p.photographie(d, QStringLiteral("Nouveau-compte"));
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    page->findChild<QAction*>(QStringLiteral("aNouveauCompte"))->trigger();
+    p.surDialogue = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -382,6 +410,7 @@ int main(int argc, char* argv[]) {
         declenche(fenetre, page);
         p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
     }
+    photographieProprietesCompte(p, fenetre);
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
     photographieTaches(p, fenetre);

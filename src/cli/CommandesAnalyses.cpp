@@ -1,5 +1,6 @@
 #include "CommandesAnalyses.h"
 
+#include "Tableau.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
@@ -8,7 +9,6 @@
 #include "store/Dossier.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <map>
 #include <optional>
 #include <vector>
@@ -17,56 +17,22 @@ namespace {
 
 const QString kMasque = QStringLiteral("#,##0.00");
 
-// The arguments of one command: its positional values and its options ("--du" and its value).
-struct Arguments {
-    QStringList positionnels;
-    std::map<QString, QString> options;
-    bool tsv = false;
-};
-
-// Reads `arguments`; options listed in `avecValeur` take the next argument as value. Nothing on
-// an unknown option or a missing value.
-std::optional<Arguments> litArguments(const QStringList& arguments, const QStringList& avecValeur) {
-    Arguments a;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--tsv")) {
-            a.tsv = true;
-        } else if (avecValeur.contains(argument)) {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            a.options[argument] = arguments[++i];
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            return std::nullopt;
-        } else {
-            a.positionnels.append(argument);
-        }
-    }
-    return a;
-}
-
-int usage(Console& console, const char* syntaxe) {
-    console.err << "Usage : trevalis-cli " << syntaxe << "\n";
-    return Usage;
-}
-
 // The date of an option (null when absent); false after telling the user it cannot be read.
-bool litDate(const Arguments& a, const char* option, QDate& date, Console& console) {
-    const auto it = a.options.find(QLatin1String(option));
-    if (it == a.options.end())
+bool litDate(const ArgumentsCommande& a, const char* option, QDate& date, Console& console) {
+    if (!a.a(option))
         return true;
-    date = QDate::fromString(it->second, QStringLiteral("dd/MM/yyyy"));
+    date = QDate::fromString(a.valeur(option), QStringLiteral("dd/MM/yyyy"));
     if (date.isValid())
         return true;
-    console.err << "Date incorrecte pour " << option << " : « " << it->second << " » (attendu JJ/MM/AAAA).\n";
+    console.err << "Date incorrecte pour --" << option << " : « " << a.valeur(option)
+                << " » (attendu JJ/MM/AAAA).\n";
     return false;
 }
 
 bool plageRefusee(const QDate& du, const QDate& au, Console& console) {
     if (!PlageDatesIncorrecte(du, au))
         return false;
-    const ContenuMessage message = MessagePlageDatesIncorrecte();
-    console.err << message.instruction << ". " << message.texte << ".\n";
+    AfficheRefus(console, MessagePlageDatesIncorrecte());
     return true;
 }
 
@@ -79,9 +45,7 @@ QString montant(const std::optional<double>& valeur, bool tsv) {
 // One line of a table: the label then the cells, tab-separated or in fixed-width columns.
 void ecritLigne(Console& console, bool tsv, const QString& libelle, const QStringList& cellules) {
     if (tsv) {
-        // A tab or a line break inside a label would shift the columns.
-        static const QRegularExpression separateurs(QStringLiteral("[\t\r\n]"));
-        console.out << QString(libelle).replace(separateurs, QStringLiteral(" "));
+        console.out << Tableau::ChampTsv(libelle);
         for (const QString& c : cellules)
             console.out << '\t' << c;
     } else {
@@ -94,25 +58,21 @@ void ecritLigne(Console& console, bool tsv, const QString& libelle, const QStrin
 
 } // namespace
 
-int CommandeBudget(const QStringList& arguments, Console& console) {
-    const char* syntaxe = "budget FICHIER LIBELLE [--du JJ/MM/AAAA] [--au JJ/MM/AAAA] [--tsv]";
-    const std::optional<Arguments> a =
-        litArguments(arguments, {QStringLiteral("--du"), QStringLiteral("--au")});
-    if (!a || a->positionnels.size() != 2)
-        return usage(console, syntaxe);
+int CommandeBudget(const ArgumentsCommande& a, Console& console) {
+    const bool tsv = a.a("tsv");
     QDate du;
     QDate au;
-    if (!litDate(*a, "--du", du, console) || !litDate(*a, "--au", au, console))
+    if (!litDate(a, "du", du, console) || !litDate(a, "au", au, console))
         return Usage;
     if (plageRefusee(du, au, console))
         return Refuse;
 
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, a->positionnels[0]))
+    if (!console.ouvre(dossier, a.positionnel(0)))
         return Refuse;
     TdmBudgets& budgets = dossier.dmBudgets();
-    const QString libelle = a->positionnels[1];
+    const QString libelle = a.positionnel(1);
     const std::optional<Budget> budget =
         budgets.RechercheBudget(budgets.CodeBudgetParLibelle(libelle.trimmed()));
     if (!budget) {
@@ -127,7 +87,7 @@ int CommandeBudget(const QStringList& arguments, Console& console) {
     budgets.CalculeRealiseBudget(budget->codeBudget, FiltreOperations::DefautAnalyses(), du, au);
     const std::vector<LigneEditionBudget>& lignes = budgets.EditionBudget(EDITION_ETATS_BUDGET);
 
-    if (a->tsv) {
+    if (tsv) {
         QStringList entetes;
         for (const char* groupe : {"Budgété", "Réalisé"}) {
             for (int m = 1; m <= 12; ++m)
@@ -175,28 +135,24 @@ int CommandeBudget(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeAnalyse(const QStringList& arguments, Console& console) {
-    const char* syntaxe = "analyse FICHIER --par mois|an|periode [--du JJ/MM/AAAA] [--au JJ/MM/AAAA] [--tsv]";
-    const std::optional<Arguments> a =
-        litArguments(arguments, {QStringLiteral("--par"), QStringLiteral("--du"), QStringLiteral("--au")});
-    if (!a || a->positionnels.size() != 1)
-        return usage(console, syntaxe);
-    const auto par = a->options.find(QStringLiteral("--par"));
+int CommandeAnalyse(const ArgumentsCommande& a, Console& console) {
+    const bool tsv = a.a("tsv");
     static const std::map<QString, int> regroupements = {{QStringLiteral("mois"), REGROUPEMENT_MOIS},
                                                          {QStringLiteral("an"), REGROUPEMENT_ANNEE},
                                                          {QStringLiteral("periode"), REGROUPEMENT_AUCUN}};
-    if (par == a->options.end() || !regroupements.contains(par->second))
-        return usage(console, syntaxe);
+    const QString par = a.valeur("par");
+    if (!regroupements.contains(par))
+        return a.usage(console, QStringLiteral("Regroupement inconnu : %1 (mois, an ou periode).").arg(par));
     OptionsAnalyse options;
-    options.regroupement = regroupements.at(par->second);
-    if (!litDate(*a, "--du", options.debut, console) || !litDate(*a, "--au", options.fin, console))
+    options.regroupement = regroupements.at(par);
+    if (!litDate(a, "du", options.debut, console) || !litDate(a, "au", options.fin, console))
         return Usage;
     if (plageRefusee(options.debut, options.fin, console))
         return Refuse;
 
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, a->positionnels[0]))
+    if (!console.ouvre(dossier, a.positionnel(0)))
         return Refuse;
     AnalysesPeriodes analyses(dossier);
     const BornesDates plage = analyses.PlageEffective(options.debut, options.fin);
@@ -221,18 +177,18 @@ int CommandeAnalyse(const QStringList& arguments, Console& console) {
         }
         cellules[{rangRangee[l.codeCategorie], rangColonne[l.codePeriode]}] = l.cumulDeviseDossier;
     }
-    if (!a->tsv)
+    if (!tsv)
         console.out << "Répartition des recettes et dépenses par catégorie — "
                     << PlageDates(plage.debut, plage.fin) << ", en "
                     << dossier.dmDevises().LibelleDeviseParCode(dossier.DonneDeviseDossier()) << "\n\n";
-    ecritLigne(console, a->tsv, QStringLiteral("Catégorie"), colonnes);
+    ecritLigne(console, tsv, QStringLiteral("Catégorie"), colonnes);
     for (std::size_t r = 0; r < rangees.size(); ++r) {
         QStringList valeurs;
         for (qsizetype c = 0; c < colonnes.size(); ++c) {
             const auto it = cellules.find({qsizetype(r), c});
-            valeurs << (it == cellules.end() ? QString() : montant(it->second, a->tsv));
+            valeurs << (it == cellules.end() ? QString() : montant(it->second, tsv));
         }
-        ecritLigne(console, a->tsv, rangees[r].second, valeurs);
+        ecritLigne(console, tsv, rangees[r].second, valeurs);
     }
     return Fait;
 }

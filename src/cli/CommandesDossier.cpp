@@ -7,38 +7,27 @@
 
 #include <QFileInfo>
 
-namespace {
-
-int usage(Console& console, const char* syntaxe) {
-    console.err << "Usage : trevalis-cli " << syntaxe << "\n";
-    return Usage;
-}
-
-} // namespace
-
-int CommandeNouveau(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "nouveau FICHIER");
-    if (QFileInfo::exists(arguments[0])) {
-        console.err << "Le fichier '" << arguments[0] << "' existe déjà.\n";
+int CommandeNouveau(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
+    if (QFileInfo::exists(fichier)) {
+        console.err << "Le fichier '" << fichier << "' existe déjà.\n";
         return Refuse;
     }
     HorlogeSysteme horloge;
     QString erreur;
-    if (!TdmDossier::CreeFichier(arguments[0], horloge, &erreur)) {
+    if (!TdmDossier::CreeFichier(fichier, horloge, &erreur)) {
         console.err << erreur << "\n";
         return Refuse;
     }
-    console.out << "Fichier '" << arguments[0] << "' créé.\n";
+    console.out << "Fichier '" << fichier << "' créé.\n";
     return Fait;
 }
 
-int CommandeInfo(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "info FICHIER");
+int CommandeInfo(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
     console.out << "Version du schéma : " << dossier.DonneVersion() << "\n";
     console.out << "Devise du dossier : " << dossier.DonneDeviseDossier() << "\n";
@@ -50,12 +39,11 @@ int CommandeInfo(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeVerifier(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "verifier FICHIER");
+int CommandeVerifier(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
     const QStringList problemes = dossier.VerifieIntegrite();
     if (problemes.isEmpty()) {
@@ -68,16 +56,15 @@ int CommandeVerifier(const QStringList& arguments, Console& console) {
     return Refuse;
 }
 
-int CommandeSauvegarder(const QStringList& arguments, Console& console) {
-    if (arguments.isEmpty() || arguments.size() > 2)
-        return usage(console, "sauvegarder FICHIER [COPIE]");
+int CommandeSauvegarder(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
     const QDateTime instant = horloge.maintenant();
-    const QString copie =
-        arguments.size() == 2 ? arguments[1] : NomCopieSauvegarde(dossier.chemin(), instant);
+    const QString copie = arguments.nombrePositionnels() == 2 ? arguments.positionnel(1)
+                                                              : NomCopieSauvegarde(dossier.chemin(), instant);
     if (QFileInfo(copie).absoluteFilePath() == QFileInfo(dossier.chemin()).absoluteFilePath()) {
         console.err << "La copie de sauvegarde doit porter un autre nom que le fichier.\n";
         return Refuse;
@@ -92,26 +79,24 @@ int CommandeSauvegarder(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeCompacter(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "compacter FICHIER");
+int CommandeCompacter(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
-    const qint64 avant = QFileInfo(arguments[0]).size();
+    const qint64 avant = QFileInfo(fichier).size();
     dossier.CompacteFichier();
     dossier.FermeFichier();
-    console.out << "Fichier compacté : " << avant << " -> " << QFileInfo(arguments[0]).size() << " octets.\n";
+    console.out << "Fichier compacté : " << avant << " -> " << QFileInfo(fichier).size() << " octets.\n";
     return Fait;
 }
 
-int CommandeReparer(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "reparer FICHIER");
+int CommandeReparer(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
     QString erreur;
     if (!dossier.RepareFichier(&erreur)) {
@@ -122,12 +107,11 @@ int CommandeReparer(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeMotDePasse(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "motdepasse FICHIER");
+int CommandeMotDePasse(const ArgumentsCommande& arguments, Console& console) {
+    const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, fichier))
         return Refuse;
     const QString nouveau =
         console.litMotPasse(QStringLiteral("Nouveau mot de passe (vide pour le supprimer) : "));

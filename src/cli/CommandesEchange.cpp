@@ -12,39 +12,10 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <QHash>
-#include <QSet>
 #include <memory>
 #include <vector>
 
 namespace {
-
-const char* const kSyntaxeImporter =
-    "importer FICHIER --compte LIBELLE RELEVE [--releve N] [--creer [--pointer] | --tolerance N] "
-    "[--importer-tiers] [--sans-categories] [--format-date F] [--separateur-decimal C] "
-    "[--separateur-milliers C] [--devise CODE] [--non-strict] [--inverser]";
-const char* const kSyntaxeLire =
-    "lire RELEVE [--releve N] [--sans-categories] [--format-date F] [--separateur-decimal C] "
-    "[--separateur-milliers C] [--devise CODE] [--non-strict] [--inverser]";
-const char* const kSyntaxeExporter =
-    "exporter FICHIER --compte LIBELLE --format qif|csv [--du JJ/MM/AAAA] [--au JJ/MM/AAAA] [--separateur S] "
-    "[--format-date F] [--separateur-decimal C] [--sans-categories] SORTIE";
-
-int usage(Console& console, const char* syntaxe, const QString& raison = {}) {
-    if (!raison.isEmpty())
-        console.err << raison << "\n";
-    console.err << "Usage : trevalis-cli " << syntaxe << "\n";
-    return Usage;
-}
-
-int refus(Console& console, const ContenuMessage& message) {
-    console.err << message.instruction << "\n";
-    if (!message.texte.isEmpty())
-        console.err << message.texte << "\n";
-    if (!message.pied.isEmpty())
-        console.err << message.pied << "\n";
-    return Refuse;
-}
 
 QString Montant(double montant) {
     return QString::number(montant, 'f', 2).replace(u'.', u',');
@@ -54,71 +25,30 @@ QString Date(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sans date)");
 }
 
-// The command's arguments split into positional ones, options with a value and flags.
-struct Options {
-    QStringList positionnels;
-    QHash<QString, QString> valeurs;
-    QSet<QString> drapeaux;
-
-    bool a(const char* nom) const {
-        return drapeaux.contains(QLatin1String(nom)) || valeurs.contains(QLatin1String(nom));
-    }
-    QString valeur(const char* nom) const { return valeurs.value(QLatin1String(nom)); }
-};
-
-// False, with the reason, on an unknown option or an option without its value.
-bool LitOptions(const QStringList& arguments, const QStringList& avecValeur, const QStringList& sansValeur,
-                Options& options, QString& erreur) {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("--")) || argument.size() == 2) {
-            options.positionnels << argument;
-        } else if (avecValeur.contains(argument)) {
-            if (i + 1 >= arguments.size()) {
-                erreur = QStringLiteral("L'option %1 attend une valeur.").arg(argument);
-                return false;
-            }
-            options.valeurs.insert(argument, arguments[++i]);
-        } else if (sansValeur.contains(argument)) {
-            options.drapeaux.insert(argument);
-        } else {
-            erreur = QStringLiteral("Option inconnue : %1").arg(argument);
-            return false;
-        }
-    }
-    return true;
-}
-
-const QStringList kOptionsLectureValeur = {
-    QStringLiteral("--releve"), QStringLiteral("--format-date"), QStringLiteral("--separateur-decimal"),
-    QStringLiteral("--separateur-milliers"), QStringLiteral("--devise")};
-const QStringList kOptionsLectureDrapeau = {QStringLiteral("--sans-categories"),
-                                            QStringLiteral("--non-strict"), QStringLiteral("--inverser")};
-
 // Applies the reading options; false with the reason when a value does not fit. releve is 0 when
 // no statement was named, else its number from 1.
-bool OptionsLecture(const Options& o, ParametresImportFichier& p, int& releve, QString& erreur) {
+bool OptionsLecture(const ArgumentsCommande& o, ParametresImportFichier& p, int& releve, QString& erreur) {
     releve = 0;
-    if (o.a("--releve")) {
+    if (o.a("releve")) {
         bool ok = false;
-        releve = o.valeur("--releve").toInt(&ok);
+        releve = o.valeur("releve").toInt(&ok);
         if (!ok || releve < 1) {
             erreur = QStringLiteral("Le numéro de relevé doit être un entier à partir de 1.");
             return false;
         }
     }
-    if (o.a("--format-date"))
-        p.formatDate = o.valeur("--format-date");
-    if (o.a("--separateur-decimal")) {
-        const QString c = o.valeur("--separateur-decimal");
+    if (o.a("format-date"))
+        p.formatDate = o.valeur("format-date");
+    if (o.a("separateur-decimal")) {
+        const QString c = o.valeur("separateur-decimal");
         if (c.size() != 1) {
             erreur = QStringLiteral("Le séparateur décimal doit être un seul caractère.");
             return false;
         }
         p.separateurDecimal = c.at(0);
     }
-    if (o.a("--separateur-milliers")) {
-        const QString c = o.valeur("--separateur-milliers");
+    if (o.a("separateur-milliers")) {
+        const QString c = o.valeur("separateur-milliers");
         if (c.isEmpty() || c == QLatin1String(" ") || c == QLatin1String("espace")) {
             p.separateurMilliers = QChar();
         } else if (c.size() == 1) {
@@ -128,11 +58,11 @@ bool OptionsLecture(const Options& o, ParametresImportFichier& p, int& releve, Q
             return false;
         }
     }
-    if (o.a("--devise"))
-        p.codeDevise = o.valeur("--devise").trimmed().toUpper();
-    p.importerCategories = !o.a("--sans-categories");
-    p.controleStrict = !o.a("--non-strict");
-    p.inverserTiersPaiement = o.a("--inverser");
+    if (o.a("devise"))
+        p.codeDevise = o.valeur("devise").trimmed().toUpper();
+    p.importerCategories = !o.a("sans-categories");
+    p.controleStrict = !o.a("non-strict");
+    p.inverserTiersPaiement = o.a("inverser");
     return true;
 }
 
@@ -179,53 +109,43 @@ QString LigneImportTexte(const LigneImport& l) {
 
 } // namespace
 
-int CommandeImporter(const QStringList& arguments, Console& console) {
-    Options o;
-    QString erreur;
-    if (!LitOptions(
-            arguments,
-            kOptionsLectureValeur + QStringList{QStringLiteral("--compte"), QStringLiteral("--tolerance")},
-            kOptionsLectureDrapeau + QStringList{QStringLiteral("--creer"), QStringLiteral("--pointer"),
-                                                 QStringLiteral("--importer-tiers")},
-            o, erreur))
-        return usage(console, kSyntaxeImporter, erreur);
-    if (o.positionnels.size() != 2 || !o.a("--compte"))
-        return usage(console, kSyntaxeImporter);
+int CommandeImporter(const ArgumentsCommande& o, Console& console) {
     ParametresImportFichier p;
+    QString erreur;
     int releve = 0;
     if (!OptionsLecture(o, p, releve, erreur))
-        return usage(console, kSyntaxeImporter, erreur);
-    p.mode = o.a("--creer") ? ModeImport::Creer : ModeImport::Rapprocher;
-    p.pointer = o.a("--pointer");
-    p.importerTiers = o.a("--importer-tiers");
+        return o.usage(console, erreur);
+    p.mode = o.a("creer") ? ModeImport::Creer : ModeImport::Rapprocher;
+    p.pointer = o.a("pointer");
+    p.importerTiers = o.a("importer-tiers");
     if (p.pointer && p.mode != ModeImport::Creer)
-        return usage(
-            console, kSyntaxeImporter,
+        return o.usage(
+            console,
             QStringLiteral("--pointer ne s'emploie qu'avec --creer : en rapprochement, les opérations "
                            "créées sont toujours pointées."));
-    if (o.a("--tolerance")) {
+    if (o.a("tolerance")) {
         if (p.mode == ModeImport::Creer)
-            return usage(console, kSyntaxeImporter,
-                         QStringLiteral("--tolerance ne s'emploie qu'en rapprochement, sans --creer."));
+            return o.usage(console,
+                           QStringLiteral("--tolerance ne s'emploie qu'en rapprochement, sans --creer."));
         bool ok = false;
-        p.toleranceJours = o.valeur("--tolerance").toInt(&ok);
+        p.toleranceJours = o.valeur("tolerance").toInt(&ok);
         if (!ok || p.toleranceJours < 0)
-            return usage(console, kSyntaxeImporter,
-                         QStringLiteral("L'écart de tolérance est un nombre de jours positif ou nul."));
+            return o.usage(console,
+                           QStringLiteral("L'écart de tolérance est un nombre de jours positif ou nul."));
     }
-    p.chemin = o.positionnels[1];
+    p.chemin = o.positionnel(1);
     const std::optional<TypeFichierImport> type = TypeFichierParExtension(p.chemin);
     if (!type)
-        return refus(console, MessageFormatNonReconnu());
+        return AfficheRefus(console, MessageFormatNonReconnu());
     p.type = *type;
 
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, o.positionnels[0]))
+    if (!console.ouvre(dossier, o.positionnel(0)))
         return Refuse;
-    p.codeCompte = dossier.dmComptes().CodeCompteParLibelle(o.valeur("--compte").trimmed());
+    p.codeCompte = dossier.dmComptes().CodeCompteParLibelle(o.valeur("compte").trimmed());
     if (p.codeCompte < 0) {
-        console.err << "Le compte '" << o.valeur("--compte") << "' n'existe pas dans ce dossier.\n";
+        console.err << "Le compte '" << o.valeur("compte") << "' n'existe pas dans ce dossier.\n";
         return Refuse;
     }
     if (p.type == TypeFichierImport::QIF && p.codeDevise.isEmpty())
@@ -236,12 +156,12 @@ int CommandeImporter(const QStringList& arguments, Console& console) {
         QList<ReleveOFX> releves;
         const ResultatLecture lu = import.LitReleves(p.chemin, &releves);
         if (!lu.reussi)
-            return refus(console, lu.message);
+            return AfficheRefus(console, lu.message);
         if (releve == 0 && import.lecteurOFX().AccountCount() == 1)
             releve = 1;
         p.indexReleve = releve - 1;
         if (!import.lecteurOFX().Accounts(p.indexReleve)) {
-            refus(console, import.ControleParametres(p).refus.value_or(ContenuMessage{}));
+            AfficheRefus(console, import.ControleParametres(p).refus.value_or(ContenuMessage{}));
             console.err << "Relevés du fichier (--releve N) :\n";
             for (int i = 0; i < import.lecteurOFX().AccountCount(); ++i)
                 console.err << "  " << i + 1 << " : " << LibelleReleveOFX(*import.lecteurOFX().Accounts(i))
@@ -254,16 +174,16 @@ int CommandeImporter(const QStringList& arguments, Console& console) {
     }
     const Verdict<ChampImport> verdict = import.ControleParametres(p);
     if (!verdict.accepte())
-        return refus(console, *verdict.refus);
+        return AfficheRefus(console, *verdict.refus);
     const ResultatLecture lu = import.LitLignes(p);
     if (!lu.reussi)
-        return refus(console, lu.message);
+        return AfficheRefus(console, lu.message);
     console.out << "Relevé lu : " << TexteNombreOperations(lu.nombreLignes) << ".\n";
     import.PrepareLignes(p);
     const std::vector<LigneImport> lignes = import.tables().LitLignes();
     const ResultatImport resultat = import.Importe(p);
     if (!resultat.reussi)
-        return refus(console, resultat.message);
+        return AfficheRefus(console, resultat.message);
 
     for (const LigneImport& l : lignes) {
         if (l.operationARapprocher && l.codeOperation > 0)
@@ -285,21 +205,16 @@ int CommandeImporter(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeLire(const QStringList& arguments, Console& console) {
-    Options o;
-    QString erreur;
-    if (!LitOptions(arguments, kOptionsLectureValeur, kOptionsLectureDrapeau, o, erreur))
-        return usage(console, kSyntaxeLire, erreur);
-    if (o.positionnels.size() != 1)
-        return usage(console, kSyntaxeLire);
+int CommandeLire(const ArgumentsCommande& o, Console& console) {
     ParametresImportFichier p;
+    QString erreur;
     int releve = 0;
     if (!OptionsLecture(o, p, releve, erreur))
-        return usage(console, kSyntaxeLire, erreur);
-    p.chemin = o.positionnels[0];
+        return o.usage(console, erreur);
+    p.chemin = o.positionnel(0);
     const std::optional<TypeFichierImport> type = TypeFichierParExtension(p.chemin);
     if (!type)
-        return refus(console, MessageFormatNonReconnu());
+        return AfficheRefus(console, MessageFormatNonReconnu());
 
     if (*type == TypeFichierImport::OFX) {
         // The transactions are summed up as they are read, never kept.
@@ -363,79 +278,64 @@ int CommandeLire(const QStringList& arguments, Console& console) {
     const ResultatImportQIF lu = ParcourtFichierQIF(
         p.chemin, q, [&cumul, &q](EnregistrementQIF& e) { cumul.ajoute(e.montant, e.date, q.codeDevise); });
     if (!lu.reussi)
-        return refus(console, lu.message);
+        return AfficheRefus(console, lu.message);
     console.out << "Relevé 1 : fichier QIF\n";
     AfficheResume(console, cumul.resume(q.codeDevise));
     return Fait;
 }
 
-int CommandeExporter(const QStringList& arguments, Console& console) {
-    Options o;
-    QString erreur;
-    if (!LitOptions(arguments,
-                    {QStringLiteral("--compte"), QStringLiteral("--format"), QStringLiteral("--du"),
-                     QStringLiteral("--au"), QStringLiteral("--separateur"), QStringLiteral("--format-date"),
-                     QStringLiteral("--separateur-decimal")},
-                    {QStringLiteral("--sans-categories")}, o, erreur))
-        return usage(console, kSyntaxeExporter, erreur);
-    if (o.positionnels.size() != 2 || !o.a("--compte") || !o.a("--format"))
-        return usage(console, kSyntaxeExporter);
-    const QString format = o.valeur("--format").toLower();
+int CommandeExporter(const ArgumentsCommande& o, Console& console) {
+    const QString format = o.valeur("format").toLower();
     const bool qif = format == QLatin1String("qif");
     if (!qif && format != QLatin1String("csv"))
-        return usage(console, kSyntaxeExporter,
-                     QStringLiteral("Format inconnu : %1 (qif ou csv).").arg(format));
-    if (qif && o.a("--separateur"))
-        return usage(console, kSyntaxeExporter,
-                     QStringLiteral("--separateur ne s'emploie qu'avec --format csv."));
-    if (!qif && o.a("--sans-categories"))
-        return usage(console, kSyntaxeExporter,
-                     QStringLiteral("--sans-categories ne s'emploie qu'avec --format qif."));
+        return o.usage(console, QStringLiteral("Format inconnu : %1 (qif ou csv).").arg(format));
+    if (qif && o.a("separateur"))
+        return o.usage(console, QStringLiteral("--separateur ne s'emploie qu'avec --format csv."));
+    if (!qif && o.a("sans-categories"))
+        return o.usage(console, QStringLiteral("--sans-categories ne s'emploie qu'avec --format qif."));
 
     ParametresExport p;
-    for (const char* option : {"--du", "--au"}) {
+    for (const char* option : {"du", "au"}) {
         if (!o.a(option))
             continue;
         const QDate date = QDate::fromString(o.valeur(option), QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid())
-            return usage(console, kSyntaxeExporter,
-                         QStringLiteral("Date incorrecte pour %1 : %2 (JJ/MM/AAAA).")
-                             .arg(QLatin1String(option), o.valeur(option)));
-        (qstrcmp(option, "--du") == 0 ? p.du : p.au) = date;
+            return o.usage(console, QStringLiteral("Date incorrecte pour --%1 : %2 (JJ/MM/AAAA).")
+                                        .arg(QLatin1String(option), o.valeur(option)));
+        (qstrcmp(option, "du") == 0 ? p.du : p.au) = date;
     }
-    if (o.a("--format-date"))
-        p.formatDate = o.valeur("--format-date");
-    if (o.a("--separateur-decimal")) {
-        const QString c = o.valeur("--separateur-decimal");
+    if (o.a("format-date"))
+        p.formatDate = o.valeur("format-date");
+    if (o.a("separateur-decimal")) {
+        const QString c = o.valeur("separateur-decimal");
         if (c.size() != 1)
-            return usage(console, kSyntaxeExporter,
-                         QStringLiteral("Le séparateur décimal doit être un seul caractère."));
+            return o.usage(console, QStringLiteral("Le séparateur décimal doit être un seul caractère."));
         p.separateurDecimal = c.at(0);
     }
-    const QString separateur = o.a("--separateur") ? o.valeur("--separateur") : QStringLiteral("|");
+    const QString separateur = o.a("separateur") ? o.valeur("separateur") : QStringLiteral("|");
     if (!qif) {
         const Verdict<ChampExport> verdict = ExportCpteCsv::ControleSeparateur(separateur);
         if (!verdict.accepte())
-            return refus(console, *verdict.refus);
+            return AfficheRefus(console, *verdict.refus);
     }
 
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, o.positionnels[0]))
+    if (!console.ouvre(dossier, o.positionnel(0)))
         return Refuse;
-    p.codeCompte = dossier.dmComptes().CodeCompteParLibelle(o.valeur("--compte").trimmed());
-    const QString sortie = o.positionnels[1];
+    p.codeCompte = dossier.dmComptes().CodeCompteParLibelle(o.valeur("compte").trimmed());
+    const QString sortie = o.positionnel(1);
     const Verdict<ChampExport> verdict = ControleExport(dossier, p, sortie);
     if (!verdict.accepte())
-        return refus(console, *verdict.refus);
+        return AfficheRefus(console, *verdict.refus);
     std::unique_ptr<AncExportCpte> exporteur;
     if (qif)
-        exporteur = std::make_unique<ExportCpteQif>(!o.a("--sans-categories"));
+        exporteur = std::make_unique<ExportCpteQif>(!o.a("sans-categories"));
     else
         exporteur = std::make_unique<ExportCpteCsv>(separateur);
     const ResultatExport resultat = exporteur->ExporteFichier(dossier, p, sortie);
     if (!resultat.reussi)
-        return refus(console, resultat.message);
+        return AfficheRefus(console, resultat.message);
     console.out << resultat.message.instruction << " : " << resultat.nombreOperations
                 << " opération(s) exportée(s).\n"
                 << resultat.message.texte << "\n";

@@ -10,35 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-int usage(Console& console, const char* syntaxe) {
-    console.err << "Usage : trevalis-cli " << syntaxe << "\n";
-    return Usage;
-}
-
-const char* const kSyntaxeDemo = "demo FICHIER [--operations N] [--graine S]";
-
-} // namespace
-
-int CommandeRecalculer(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "recalculer FICHIER");
+int CommandeRecalculer(const ArgumentsCommande& arguments, Console& console) {
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, arguments.positionnel(0)))
         return Refuse;
     dossier.dmComptes().CalculeSoldesComptes();
     console.out << "Soldes recalculés pour " << dossier.dmComptes().ListeComptes().size() << " compte(s).\n";
     return Fait;
 }
 
-int CommandeActualiser(const QStringList& arguments, Console& console) {
-    if (arguments.size() != 1)
-        return usage(console, "actualiser FICHIER");
+int CommandeActualiser(const ArgumentsCommande& arguments, Console& console) {
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, arguments[0]))
+    if (!console.ouvre(dossier, arguments.positionnel(0)))
         return Refuse;
     console.err << "Actualisation des opérations bancaires en cours...\n";
     console.err.flush();
@@ -52,24 +37,22 @@ int CommandeActualiser(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeDemo(const QStringList& arguments, Console& console) {
-    if (arguments.isEmpty())
-        return usage(console, kSyntaxeDemo);
+int CommandeDemo(const ArgumentsCommande& arguments, Console& console) {
     ParametresDemo parametres;
-    for (qsizetype i = 1; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size())
-            return usage(console, kSyntaxeDemo);
+    if (arguments.a("operations")) {
         bool lu = false;
-        if (arguments[i] == QLatin1String("--operations")) {
-            parametres.nombreOperations = arguments[i + 1].toInt(&lu);
-            lu = lu && parametres.nombreOperations >= 0;
-        } else if (arguments[i] == QLatin1String("--graine")) {
-            parametres.graine = arguments[i + 1].toULongLong(&lu);
-        }
-        if (!lu)
-            return usage(console, kSyntaxeDemo);
+        parametres.nombreOperations = arguments.valeur("operations").toInt(&lu);
+        if (!lu || parametres.nombreOperations < 0)
+            return arguments.usage(console,
+                                   QStringLiteral("Le nombre d'opérations est un entier positif ou nul."));
     }
-    const QString chemin = arguments[0];
+    if (arguments.a("graine")) {
+        bool lu = false;
+        parametres.graine = arguments.valeur("graine").toULongLong(&lu);
+        if (!lu)
+            return arguments.usage(console, QStringLiteral("La graine est un entier positif ou nul."));
+    }
+    const QString chemin = arguments.positionnel(0);
     if (QFileInfo::exists(chemin)) {
         console.err << "Le fichier '" << chemin << "' existe déjà.\n";
         return Refuse;

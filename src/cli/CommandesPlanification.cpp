@@ -1,5 +1,6 @@
 #include "CommandesPlanification.h"
 
+#include "Tableau.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "lists/LibDevises.h"
@@ -8,7 +9,6 @@
 #include "store/Dossier.h"
 
 #include <QDate>
-#include <QHash>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,123 +17,6 @@
 namespace {
 
 const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
-
-int usage(Console& console, const char* syntaxe, const QString& raison = {}) {
-    if (!raison.isEmpty())
-        console.err << raison << "\n";
-    console.err << "Usage : trevalis-cli " << syntaxe << "\n";
-    return Usage;
-}
-
-void afficheRefus(Console& console, const ContenuMessage& message) {
-    console.err << message.instruction << "\n";
-    if (message.texte != message.instruction)
-        console.err << message.texte << "\n";
-}
-
-// The arguments of a command: positional ones in order, "--name value" (or "--name=value")
-// options, and the --tsv switch. Any other "--" word is an error.
-struct Arguments {
-    QStringList positions;
-    QHash<QString, QString> options;
-    bool tsv = false;
-    QString erreur;
-};
-
-Arguments litArguments(const QStringList& arguments, const QStringList& avecValeur) {
-    Arguments lus;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& mot = arguments[i];
-        if (!mot.startsWith(QLatin1String("--"))) {
-            lus.positions.append(mot);
-            continue;
-        }
-        if (mot == QLatin1String("--tsv")) {
-            lus.tsv = true;
-            continue;
-        }
-        const qsizetype egal = mot.indexOf(QLatin1Char('='));
-        const QString nom = egal < 0 ? mot : mot.left(egal);
-        if (!avecValeur.contains(nom)) {
-            lus.erreur = QStringLiteral("Option inconnue : %1").arg(nom);
-            return lus;
-        }
-        if (egal >= 0) {
-            lus.options.insert(nom, mot.mid(egal + 1));
-        } else if (i + 1 < arguments.size()) {
-            lus.options.insert(nom, arguments[++i]);
-        } else {
-            lus.erreur = QStringLiteral("Valeur manquante pour %1").arg(nom);
-            return lus;
-        }
-    }
-    return lus;
-}
-
-// Writes rows either as aligned columns for a reader or as tab-separated values for a script.
-class Tableau final {
-public:
-    Tableau(QStringList entetes, QList<bool> aDroite)
-        : m_entetes(std::move(entetes)), m_aDroite(std::move(aDroite)) {}
-
-    void ajoute(QStringList ligne) { m_lignes.append(std::move(ligne)); }
-
-    void ecrit(QTextStream& out, bool tsv) const {
-        if (tsv) {
-            ecritTsv(out, m_entetes);
-            for (const QStringList& ligne : m_lignes)
-                ecritTsv(out, ligne);
-            return;
-        }
-        QList<qsizetype> largeurs;
-        for (const QString& entete : m_entetes)
-            largeurs.append(entete.size());
-        for (const QStringList& ligne : m_lignes)
-            for (qsizetype c = 0; c < ligne.size() && c < largeurs.size(); ++c)
-                largeurs[c] = qMax(largeurs[c], ligne[c].size());
-        ecritAlignee(out, m_entetes, largeurs);
-        for (const QStringList& ligne : m_lignes)
-            ecritAlignee(out, ligne, largeurs);
-    }
-
-private:
-    static void ecritTsv(QTextStream& out, const QStringList& ligne) {
-        QStringList champs;
-        for (QString champ : ligne) {
-            // A tab or line break typed in a label must not shift the columns.
-            champ.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                .replace(QLatin1Char('\r'), QLatin1Char(' '));
-            champs.append(champ);
-        }
-        out << champs.join(QLatin1Char('\t')) << "\n";
-    }
-
-    void ecritAlignee(QTextStream& out, const QStringList& ligne, const QList<qsizetype>& largeurs) const {
-        QString texte;
-        for (qsizetype c = 0; c < ligne.size() && c < largeurs.size(); ++c) {
-            if (c > 0)
-                texte += QStringLiteral("  ");
-            const bool droite = c < m_aDroite.size() && m_aDroite[c];
-            texte += droite ? ligne[c].rightJustified(largeurs[c]) : ligne[c].leftJustified(largeurs[c]);
-        }
-        while (texte.endsWith(QLatin1Char(' ')))
-            texte.chop(1);
-        out << texte << "\n";
-    }
-
-    QStringList m_entetes;
-    QList<bool> m_aDroite;
-    QList<QStringList> m_lignes;
-};
-
-QString montantTsv(double montant) {
-    return QString::number(montant, 'f', 2);
-}
-
-QString dateTsv(const QDate& date) {
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
-}
 
 QString libelleType(int type) {
     switch (type) {
@@ -151,7 +34,7 @@ QString libelleType(int type) {
 // The table of a loan with its totals; `montant` writes an amount for a reader.
 void ecritAmortissements(Console& console, const TableauAmortissement& table, bool tsv,
                          const std::function<QString(double)>& montant) {
-    const auto m = [&](double valeur) { return tsv ? montantTsv(valeur) : montant(valeur); };
+    const auto m = [&](double valeur) { return tsv ? MontantTsv(valeur) : montant(valeur); };
     Tableau tableau(
         tsv ? QStringList{QStringLiteral("NumeroEcheance"), QStringLiteral("DateEcheance"),
                           QStringLiteral("MontantCapitalDu"), QStringLiteral("MontantAmortissement"),
@@ -163,7 +46,7 @@ void ecritAmortissements(Console& console, const TableauAmortissement& table, bo
         {true, false, true, true, true, true, true});
     for (const Amortissement& ligne : table.lignes)
         tableau.ajoute({QString::number(ligne.numeroEcheance),
-                        tsv ? dateTsv(ligne.dateEcheance) : ligne.dateEcheance.toString(kFormatDate),
+                        tsv ? DateTsv(ligne.dateEcheance) : ligne.dateEcheance.toString(kFormatDate),
                         m(ligne.montantCapitalDu), m(ligne.montantAmortissement), m(ligne.montantInterets),
                         m(ligne.montantAssurance), m(ligne.montantEcheance)});
     tableau.ajoute({QStringLiteral("Total"), QString(), QString(), m(table.totalAmortissement),
@@ -195,26 +78,22 @@ std::optional<double> litNombre(const QString& texte) {
 
 } // namespace
 
-int CommandeEcheances(const QStringList& arguments, Console& console) {
-    const char* syntaxe = "echeances FICHIER [--tsv]";
-    const Arguments a = litArguments(arguments, {});
-    if (!a.erreur.isEmpty() || a.positions.size() != 1)
-        return usage(console, syntaxe, a.erreur);
+int CommandeEcheances(const ArgumentsCommande& a, Console& console) {
+    const bool tsv = a.a("tsv");
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, a.positions[0]))
+    if (!console.ouvre(dossier, a.positionnel(0)))
         return Refuse;
     TdmEcheances& echeances = dossier.dmEcheances();
     TdmDevises& devises = dossier.dmDevises();
     const QList<Echeance> liste = echeances.ListeEcheances();
-    if (liste.isEmpty() && !a.tsv) {
+    if (liste.isEmpty() && !tsv) {
         console.out << "Aucune opération planifiée.\n";
         return Fait;
     }
 
     Tableau tableau(
-        a.tsv
-            ? QStringList{QStringLiteral("CodeEcheance"), QStringLiteral("LibelleEcheance"),
+        tsv ? QStringList{QStringLiteral("CodeEcheance"), QStringLiteral("LibelleEcheance"),
                           QStringLiteral("TypeEcheance"), QStringLiteral("Compte"),
                           QStringLiteral("CompteCredit"), QStringLiteral("PeriodiciteEcheance"),
                           QStringLiteral("DateProchaineEcheance"), QStringLiteral("DateSuivante"),
@@ -225,8 +104,8 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
                           QStringLiteral("Type"), QStringLiteral("Compte"), QStringLiteral("Périodicité"),
                           QStringLiteral("Prochaine"), QStringLiteral("Suivante"),
                           QStringLiteral("Restantes"), QStringLiteral("Dernière"), QStringLiteral("Montant")},
-        a.tsv ? QList<bool>{}
-              : QList<bool>{false, true, false, false, false, false, false, false, true, false, true});
+        tsv ? QList<bool>{}
+            : QList<bool>{false, true, false, false, false, false, false, false, true, false, true});
     int aSaisir = 0;
     for (const Echeance& e : liste) {
         const bool due = echeances.EstDue(e.dateProchaineEcheance);
@@ -234,12 +113,12 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
         const ProchaineEcheance suivante = ProchaineEcheanceDe(e);
         const QDate dateSuivante = suivante.existe ? suivante.date : QDate();
         const QString restantes = e.echeancesRestantes ? QString::number(*e.echeancesRestantes) : QString();
-        if (a.tsv) {
+        if (tsv) {
             tableau.ajoute({QString::number(e.codeEcheance), e.libelleEcheance,
                             QString::number(e.typeEcheance), e.libelleCompte, e.libelleCompteCredit,
-                            QString::number(e.periodicite), dateTsv(e.dateProchaineEcheance),
-                            dateTsv(dateSuivante), restantes, dateTsv(e.dateDerniereEcheance),
-                            montantTsv(e.montantDeviseEcheance), e.codeDevise,
+                            QString::number(e.periodicite), DateTsv(e.dateProchaineEcheance),
+                            DateTsv(dateSuivante), restantes, DateTsv(e.dateDerniereEcheance),
+                            MontantTsv(e.montantDeviseEcheance), e.codeDevise,
                             due ? QStringLiteral("1") : QStringLiteral("0")});
             continue;
         }
@@ -253,8 +132,8 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
                         restantes, e.dateDerniereEcheance.toString(kFormatDate),
                         devises.MontantDeviseEnTexte(e.montantDeviseEcheance, e.codeDevise, true)});
     }
-    tableau.ecrit(console.out, a.tsv);
-    if (!a.tsv)
+    tableau.ecrit(console.out, tsv);
+    if (!tsv)
         console.out << "\n"
                     << liste.size() << " opération(s) planifiée(s), dont " << aSaisir
                     << " à saisir (marquées *) avant le "
@@ -262,20 +141,17 @@ int CommandeEcheances(const QStringList& arguments, Console& console) {
     return Fait;
 }
 
-int CommandeEmprunt(const QStringList& arguments, Console& console) {
-    const char* syntaxe = "emprunt FICHIER LIBELLE [--tsv]";
-    const Arguments a = litArguments(arguments, {});
-    if (!a.erreur.isEmpty() || a.positions.size() != 2)
-        return usage(console, syntaxe, a.erreur);
+int CommandeEmprunt(const ArgumentsCommande& a, Console& console) {
+    const bool tsv = a.a("tsv");
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, a.positions[0]))
+    if (!console.ouvre(dossier, a.positionnel(0)))
         return Refuse;
     TdmEmprunts& emprunts = dossier.dmEmprunts();
-    const int code = emprunts.CodeEmpruntParLibelle(a.positions[1].trimmed());
+    const int code = emprunts.CodeEmpruntParLibelle(a.positionnel(1).trimmed());
     const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(code);
     if (!emprunt) {
-        console.err << "Aucun emprunt ne porte le libellé '" << a.positions[1].trimmed() << "'.\n";
+        console.err << "Aucun emprunt ne porte le libellé '" << a.positionnel(1).trimmed() << "'.\n";
         return Refuse;
     }
     TdmDevises& devises = dossier.dmDevises();
@@ -283,7 +159,7 @@ int CommandeEmprunt(const QStringList& arguments, Console& console) {
         return devises.MontantDeviseEnTexte(valeur, emprunt->codeDevise, false);
     };
     const TableauAmortissement table = emprunts.DonneAmortissements(code);
-    if (!a.tsv) {
+    if (!tsv) {
         console.out << "Emprunt : " << emprunt->libelleEmprunt << "\n";
         if (!emprunt->motifEmprunt.isEmpty())
             console.out << "Motif : " << emprunt->motifEmprunt << "\n";
@@ -306,68 +182,50 @@ int CommandeEmprunt(const QStringList& arguments, Console& console) {
             return Fait;
         }
     }
-    ecritAmortissements(console, table, a.tsv, montant);
+    ecritAmortissements(console, table, tsv, montant);
     return Fait;
 }
 
-int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
-    const char* syntaxe =
-        "simuler-emprunt [--montant M] [--taux T] [--echeances N] [--echeance A] [--assurance-type 0-3] "
-        "[--assurance X] [--premiere JJ/MM/AAAA] [--tsv]\n"
-        "  (omettez exactement une des quatre premières valeurs : elle sera calculée)";
-    const QString montantOpt = QStringLiteral("--montant");
-    const QString tauxOpt = QStringLiteral("--taux");
-    const QString nombreOpt = QStringLiteral("--echeances");
-    const QString echeanceOpt = QStringLiteral("--echeance");
-    const QString typeOpt = QStringLiteral("--assurance-type");
-    const QString assuranceOpt = QStringLiteral("--assurance");
-    const QString premiereOpt = QStringLiteral("--premiere");
-    const Arguments a = litArguments(
-        arguments, {montantOpt, tauxOpt, nombreOpt, echeanceOpt, typeOpt, assuranceOpt, premiereOpt});
-    if (!a.erreur.isEmpty() || !a.positions.isEmpty())
-        return usage(console, syntaxe, a.erreur);
-
-    std::optional<QString> illisible;
-    const auto nombre = [&](const QString& option) -> double {
-        if (!a.options.contains(option))
+int CommandeSimulerEmprunt(const ArgumentsCommande& a, Console& console) {
+    const bool tsv = a.a("tsv");
+    const char* illisible = nullptr;
+    const auto nombre = [&](const char* option) -> double {
+        if (!a.a(option))
             return 0.0;
-        const std::optional<double> valeur = litNombre(a.options.value(option));
+        const std::optional<double> valeur = litNombre(a.valeur(option));
         if (!valeur)
             illisible = option;
         return valeur.value_or(0.0);
     };
     ComposantesEmprunt composantes;
-    composantes.montantEmprunte = nombre(montantOpt);
-    composantes.tauxNominalAnnuel = nombre(tauxOpt);
-    const double echeances = nombre(nombreOpt);
-    composantes.montantEcheance = nombre(echeanceOpt);
-    const double typeAssurance = nombre(typeOpt);
-    const double montantAssurance = nombre(assuranceOpt);
+    composantes.montantEmprunte = nombre("montant");
+    composantes.tauxNominalAnnuel = nombre("taux");
+    const double echeances = nombre("echeances");
+    composantes.montantEcheance = nombre("echeance");
+    const double typeAssurance = nombre("assurance-type");
+    const double montantAssurance = nombre("assurance");
     if (illisible)
-        return usage(
-            console, syntaxe,
-            QStringLiteral("Nombre illisible pour %1 : '%2'").arg(*illisible, a.options.value(*illisible)));
+        return a.usage(console, QStringLiteral("Nombre illisible pour --%1 : '%2'")
+                                    .arg(QLatin1String(illisible), a.valeur(illisible)));
     if (echeances != std::floor(echeances))
-        return usage(console, syntaxe, QStringLiteral("Le nombre d'échéances doit être un nombre entier."));
+        return a.usage(console, QStringLiteral("Le nombre d'échéances doit être un nombre entier."));
     // Beyond the maximum the loan's checks refuse it with their own message.
     composantes.nombreEcheances = int(qBound(-1.0, echeances, NOMBRE_ECHEANCES_MAXIMUM + 1.0));
     if (typeAssurance != std::floor(typeAssurance) || typeAssurance < ASSURANCE_SANS ||
         typeAssurance > ASSURANCE_POURCENTAGE_RESTANT)
-        return usage(console, syntaxe, QStringLiteral("Le type d'assurance va de 0 à 3."));
+        return a.usage(console, QStringLiteral("Le type d'assurance va de 0 à 3."));
     QDate premiere = HorlogeSysteme().aujourdhui();
-    if (a.options.contains(premiereOpt)) {
-        premiere = QDate::fromString(a.options.value(premiereOpt).trimmed(), kFormatDate);
+    if (a.a("premiere")) {
+        premiere = QDate::fromString(a.valeur("premiere").trimmed(), kFormatDate);
         if (!premiere.isValid())
-            return usage(
-                console, syntaxe,
-                QStringLiteral("Date illisible pour --premiere : '%1'").arg(a.options.value(premiereOpt)));
+            return a.usage(console,
+                           QStringLiteral("Date illisible pour --premiere : '%1'").arg(a.valeur("premiere")));
     }
 
     const QString titre = QStringLiteral("Calculer la valeur manquante");
     const CalculEmprunt calcul = CalculeValeurManquante(composantes, titre);
     if (!calcul.verdict.accepte()) {
-        afficheRefus(console, *calcul.verdict.refus);
-        return Refuse;
+        return AfficheRefus(console, *calcul.verdict.refus);
     }
     if (calcul.calcule == ChampEmprunt::Aucun) {
         console.err << "Le taux de cet emprunt ne peut pas être calculé.\n";
@@ -384,12 +242,11 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
     emprunt.datePremiereEcheance = premiere;
     const Verdict<ChampEmprunt> controle = ControleComposantesEmprunt(emprunt, titre);
     if (!controle.accepte()) {
-        afficheRefus(console, *controle.refus);
-        return Refuse;
+        return AfficheRefus(console, *controle.refus);
     }
 
     const auto montant = [](double valeur) { return FormateMontant(valeur, QStringLiteral("#,##0.00")); };
-    if (!a.tsv) {
+    if (!tsv) {
         const auto calcule = [&](ChampEmprunt champ) {
             return calcul.calcule == champ ? QStringLiteral(" (calculé)") : QString();
         };
@@ -405,6 +262,6 @@ int CommandeSimulerEmprunt(const QStringList& arguments, Console& console) {
                     << texteAssurance(emprunt.typeAssurance, emprunt.montantAssurance, montant) << "\n"
                     << "Première échéance : " << premiere.toString(kFormatDate) << "\n\n";
     }
-    ecritAmortissements(console, CalculeTableauAmortissement(emprunt), a.tsv, montant);
+    ecritAmortissements(console, CalculeTableauAmortissement(emprunt), tsv, montant);
     return Fait;
 }

@@ -24,6 +24,3 @@ public:
 
 // Exit status of every command.
 enum CodeSortie { Fait = 0, Refuse = 1, Usage = 2 };
-
-// A command: its arguments after the command name.
-using Commande = int (*)(const QStringList& arguments, Console& console);

@@ -1,72 +1,136 @@
 #include "CommandesAnalyses.h"
+#include "CommandesComptes.h"
 #include "CommandesDossier.h"
 #include "CommandesEchange.h"
 #include "CommandesOperations.h"
 #include "CommandesPlanification.h"
 #include "Console.h"
+#include "LigneCommande.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>
-#include <map>
+#include <algorithm>
 
 namespace {
 
-struct Entree {
-    Commande commande;
-    const char* aide;
-};
-
-const std::map<QString, Entree>& commandes() {
-    static const std::map<QString, Entree> table = {
-        {QStringLiteral("nouveau"), {CommandeNouveau, "nouveau FICHIER             crée un dossier"}},
-        {QStringLiteral("demo"),
-         {CommandeDemo, "demo FICHIER [--operations N] [--graine S]  crée un dossier de démonstration"}},
-        {QStringLiteral("recalculer"),
-         {CommandeRecalculer, "recalculer FICHIER          recalcule les soldes des comptes"}},
-        {QStringLiteral("actualiser"),
-         {CommandeActualiser,
-          "actualiser FICHIER          actualise les montants convertis et recalcule les soldes"}},
-        {QStringLiteral("importer"),
-         {CommandeImporter,
-          "importer FICHIER --compte LIBELLE RELEVE  importe un relevé OFX ou QIF [options]"}},
-        {QStringLiteral("lire"),
-         {CommandeLire, "lire RELEVE                 résume un relevé OFX ou QIF, sans dossier"}},
-        {QStringLiteral("exporter"),
-         {CommandeExporter,
-          "exporter FICHIER --compte LIBELLE --format qif|csv SORTIE  exporte un compte [options]"}},
-        {QStringLiteral("info"),
-         {CommandeInfo, "info FICHIER                version, devises et nombre de lignes"}},
-        {QStringLiteral("verifier"), {CommandeVerifier, "verifier FICHIER            contrôle l'intégrité"}},
-        {QStringLiteral("sauvegarder"),
-         {CommandeSauvegarder, "sauvegarder FICHIER [COPIE] copie de sauvegarde datée"}},
-        {QStringLiteral("compacter"), {CommandeCompacter, "compacter FICHIER           compacte le fichier"}},
-        {QStringLiteral("reparer"), {CommandeReparer, "reparer FICHIER             reconstruit le fichier"}},
-        {QStringLiteral("motdepasse"),
-         {CommandeMotDePasse, "motdepasse FICHIER          ajoute, change ou supprime le mot de passe"}},
-        {QStringLiteral("echeances"),
-         {CommandeEcheances,
-          "echeances FICHIER           opérations planifiées et échéances à saisir [--tsv]"}},
-        {QStringLiteral("emprunt"),
-         {CommandeEmprunt, "emprunt FICHIER LIBELLE     tableau d'amortissement d'un emprunt [--tsv]"}},
-        {QStringLiteral("simuler-emprunt"),
-         {CommandeSimulerEmprunt, "simuler-emprunt --montant --taux --echeances --echeance  calcule la "
-                                  "valeur omise et le tableau [--tsv]"}},
-        {QStringLiteral("budget"),
-         {CommandeBudget, "budget FICHIER LIBELLE      budgété et réalisé d'un budget [--du --au --tsv]"}},
-        {QStringLiteral("analyse"),
-         {CommandeAnalyse, "analyse FICHIER --par mois|an|periode  totaux par catégorie [--du --au --tsv]"}},
-    };
-    return table;
+std::vector<OptionCommande> operator+(std::vector<OptionCommande> a, const std::vector<OptionCommande>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-int aide(Console& console) {
-    console.err << "Usage : trevalis-cli COMMANDE ARGUMENTS\n\nCommandes :\n";
-    for (const auto& [nom, entree] : commandes())
-        console.err << "  " << entree.aide << "\n";
-    console.err
-        << "\nLe mot de passe d'un fichier protégé est demandé au terminal, ou lu sur la première ligne\n"
-           "de l'entrée standard quand elle n'est pas un terminal (motdepasse : ancien puis nouveau).\n";
-    return Usage;
+const OptionCommande kTsv{"tsv"};
+
+// How a statement file is read, shared by reading and importing.
+const std::vector<OptionCommande> kOptionsLecture = {
+    {"sans-categories"},
+    {"format-date", "F"},
+    {"separateur-decimal", "C"},
+    {"separateur-milliers", "C"},
+    {"devise", "CODE"},
+    {"non-strict"},
+    {"inverser"},
+};
+
+const std::vector<DeclarationCommande>& commandes() {
+    static const std::vector<DeclarationCommande> table = {
+        {"nouveau", CommandeNouveau, {"FICHIER"}, 0, {}, "crée un dossier"},
+        {"demo",
+         CommandeDemo,
+         {"FICHIER"},
+         0,
+         {{"operations", "N"}, {"graine", "S"}},
+         "crée un dossier de démonstration"},
+        {"recalculer", CommandeRecalculer, {"FICHIER"}, 0, {}, "recalcule les soldes des comptes"},
+        {"actualiser",
+         CommandeActualiser,
+         {"FICHIER"},
+         0,
+         {},
+         "actualise les montants convertis et recalcule les soldes"},
+        {"comptes",
+         CommandeComptes,
+         {"FICHIER"},
+         0,
+         {kTsv},
+         "liste les comptes avec leur devise, leurs trois soldes et leur nombre d'opérations"},
+        {"importer",
+         CommandeImporter,
+         {"FICHIER", "RELEVE"},
+         0,
+         std::vector<OptionCommande>{{"compte", "LIBELLE", true},
+                                     {"releve", "N"},
+                                     {"creer"},
+                                     {"pointer"},
+                                     {"tolerance", "N"},
+                                     {"importer-tiers"}} +
+             kOptionsLecture,
+         "importe un relevé OFX ou QIF dans un compte",
+         "(--pointer ne s'emploie qu'avec --creer, --tolerance qu'en rapprochement, sans --creer)"},
+        {"lire",
+         CommandeLire,
+         {"RELEVE"},
+         0,
+         std::vector<OptionCommande>{{"releve", "N"}} + kOptionsLecture,
+         "résume un relevé OFX ou QIF, sans dossier"},
+        {"exporter",
+         CommandeExporter,
+         {"FICHIER", "SORTIE"},
+         0,
+         {{"compte", "LIBELLE", true},
+          {"format", "qif|csv", true},
+          {"du", "JJ/MM/AAAA"},
+          {"au", "JJ/MM/AAAA"},
+          {"separateur", "S"},
+          {"format-date", "F"},
+          {"separateur-decimal", "C"},
+          {"sans-categories"}},
+         "exporte les opérations d'un compte"},
+        {"info", CommandeInfo, {"FICHIER"}, 0, {}, "version, devises et nombre de lignes"},
+        {"verifier", CommandeVerifier, {"FICHIER"}, 0, {}, "contrôle l'intégrité"},
+        {"sauvegarder", CommandeSauvegarder, {"FICHIER", "COPIE"}, 1, {}, "copie de sauvegarde datée"},
+        {"compacter", CommandeCompacter, {"FICHIER"}, 0, {}, "compacte le fichier"},
+        {"reparer", CommandeReparer, {"FICHIER"}, 0, {}, "reconstruit le fichier"},
+        {"motdepasse", CommandeMotDePasse, {"FICHIER"}, 0, {}, "ajoute, change ou supprime le mot de passe"},
+        {"echeances",
+         CommandeEcheances,
+         {"FICHIER"},
+         0,
+         {kTsv},
+         "opérations planifiées et échéances à saisir"},
+        {"emprunt",
+         CommandeEmprunt,
+         {"FICHIER", "LIBELLE"},
+         0,
+         {kTsv},
+         "tableau d'amortissement d'un emprunt"},
+        {"simuler-emprunt",
+         CommandeSimulerEmprunt,
+         {},
+         0,
+         {{"montant", "M"},
+          {"taux", "T"},
+          {"echeances", "N"},
+          {"echeance", "A"},
+          {"assurance-type", "0-3"},
+          {"assurance", "X"},
+          {"premiere", "JJ/MM/AAAA"},
+          kTsv},
+         "calcule la valeur omise d'un emprunt et son tableau, sans dossier",
+         "(omettez exactement une des quatre premières valeurs : elle sera calculée)"},
+        {"budget",
+         CommandeBudget,
+         {"FICHIER", "LIBELLE"},
+         0,
+         {{"du", "JJ/MM/AAAA"}, {"au", "JJ/MM/AAAA"}, kTsv},
+         "budgété et réalisé d'un budget"},
+        {"analyse",
+         CommandeAnalyse,
+         {"FICHIER"},
+         0,
+         {{"par", "mois|an|periode", true}, {"du", "JJ/MM/AAAA"}, {"au", "JJ/MM/AAAA"}, kTsv},
+         "totaux par catégorie et par période"},
+    };
+    return table;
 }
 
 } // namespace
@@ -78,12 +142,15 @@ int main(int argc, char* argv[]) {
     Console console;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
-        return aide(console);
-    const auto it = commandes().find(arguments.takeFirst());
+        return AfficheAide(console, commandes());
+    const QString nom = arguments.takeFirst();
+    const auto it =
+        std::find_if(commandes().begin(), commandes().end(),
+                     [&nom](const DeclarationCommande& d) { return nom == QLatin1String(d.nom); });
     if (it == commandes().end())
-        return aide(console);
+        return AfficheAide(console, commandes(), QStringLiteral("Commande inconnue : %1").arg(nom));
     try {
-        return it->second.commande(arguments, console);
+        return LanceCommande(*it, arguments, console);
     } catch (const DbError& e) {
         console.err << "Erreur de la base de données : " << e.message() << "\n";
         return Refuse;

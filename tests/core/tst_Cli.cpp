@@ -13,6 +13,10 @@ class TestCli final : public QObject {
 
     QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
 
+    static QStringList Mots(const char* ligne) {
+        return QString::fromUtf8(ligne).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+
 private Q_SLOTS:
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -28,6 +32,83 @@ private Q_SLOTS:
         const SortieCli s = LanceCli(arguments);
         QCOMPARE(s.code, 2);
         QVERIFY(s.err.contains(QStringLiteral("Usage : trevalis-cli")));
+    }
+
+    // Every command is parsed from its declaration: a refused command line names its fault in
+    // French on the first line, then gives the command's usage, and runs nothing.
+    void parserRefusalsNameTheirFault_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("raison");
+        QTest::addColumn<QString>("usage");
+        const QString demo = QStringLiteral("demo FICHIER [--operations N] [--graine S]");
+        const QString importer = QStringLiteral("importer FICHIER RELEVE --compte LIBELLE [--releve N]");
+        QTest::newRow("an unknown option")
+            << Mots("demo d.tvd --taille 3") << "Option inconnue : --taille" << demo;
+        QTest::newRow("an unknown option written --x=value")
+            << Mots("simuler-emprunt --duree=12") << "Option inconnue : --duree"
+            << "simuler-emprunt [--montant M]";
+        QTest::newRow("an unknown option with one dash") << Mots("lire r.qif -x") << "Option inconnue : -x"
+                                                         << "lire RELEVE [--releve N]";
+        QTest::newRow("an option without its value")
+            << Mots("importer d.tvd r.ofx --compte") << "L'option --compte attend une valeur." << importer;
+        QTest::newRow("a date option without its value")
+            << Mots("budget d.tvd Maison --du") << "L'option --du attend une valeur."
+            << "budget FICHIER LIBELLE [--du JJ/MM/AAAA] [--au JJ/MM/AAAA] [--tsv]";
+        QTest::newRow("a switch given a value")
+            << Mots("echeances d.tvd --tsv=oui") << "L'option --tsv ne prend pas de valeur."
+            << "echeances FICHIER [--tsv]";
+        QTest::newRow("a value given as --x=value that does not fit")
+            << Mots("demo d.tvd --operations=beaucoup")
+            << "Le nombre d'opérations est un entier positif ou nul." << demo;
+        QTest::newRow("no argument at all") << Mots("comptes") << "Argument manquant : FICHIER"
+                                            << "comptes FICHIER [--tsv]";
+        QTest::newRow("too few arguments") << Mots("emprunt d.tvd") << "Argument manquant : LIBELLE"
+                                           << "emprunt FICHIER LIBELLE [--tsv]";
+        QTest::newRow("too many arguments")
+            << Mots("sauvegarder a.tvd b.tvd c.tvd") << "Argument en trop : c.tvd"
+            << "sauvegarder FICHIER [COPIE]";
+        QTest::newRow("an argument to a command that takes none")
+            << Mots("simuler-emprunt 12") << "Argument en trop : 12"
+            << "simuler-emprunt [--montant M]";
+        QTest::newRow("a required option left out")
+            << Mots("exporter d.tvd x.qif --format qif") << "L'option --compte est obligatoire."
+            << "exporter FICHIER SORTIE --compte LIBELLE --format qif|csv [--du JJ/MM/AAAA]";
+        QTest::newRow("the grouping of an analysis left out")
+            << Mots("analyse d.tvd") << "L'option --par est obligatoire."
+            << "analyse FICHIER --par mois|an|periode [--du JJ/MM/AAAA] [--au JJ/MM/AAAA] [--tsv]";
+        QTest::newRow("an unknown command") << Mots("inconnue d.tvd") << "Commande inconnue : inconnue"
+                                            << "COMMANDE ARGUMENTS";
+    }
+
+    void parserRefusalsNameTheirFault() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, raison);
+        QFETCH(QString, usage);
+        const SortieCli s = LanceCli(arguments);
+        QCOMPARE(s.code, 2);
+        QVERIFY2(s.out.isEmpty(), qPrintable(s.out));
+        const QStringList lignes = s.err.split(QLatin1Char('\n'));
+        QCOMPARE(lignes.value(0), raison);
+        QVERIFY2(lignes.value(1).startsWith(QStringLiteral("Usage : trevalis-cli ") + usage),
+                 qPrintable(s.err));
+        // The parser's own English texts never reach the user.
+        for (const char* anglais : {"Unknown", "Missing", "Unexpected", "option '"})
+            QVERIFY2(!s.err.contains(QLatin1String(anglais)), qPrintable(s.err));
+    }
+
+    void optionsTakeTheirValueEitherWay() {
+        const QStringList separes = Mots("simuler-emprunt --montant 10000 --taux 6 --echeances 12 --tsv");
+        const SortieCli attendu = LanceCli(separes);
+        QCOMPARE(attendu.code, 0);
+        const QStringList formes[] = {
+            Mots("simuler-emprunt --montant=10000 --taux=6 --echeances=12 --tsv"),
+            Mots("simuler-emprunt --tsv --echeances=12 --montant 10000 --taux=6"),
+        };
+        for (const QStringList& arguments : formes) {
+            const SortieCli s = LanceCli(arguments);
+            QCOMPARE(s.code, 0);
+            QCOMPARE(s.out, attendu.out);
+        }
     }
 
     void newDossierThenInfoListsEveryTable() {

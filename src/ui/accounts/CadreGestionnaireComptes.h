@@ -2,11 +2,73 @@
 
 #include "app/CadrePage.h"
 
-// The accounts manager page: the dossier's accounts and their balances.
+#include <QHash>
+#include <functional>
+
+class QAction;
+class QChartView;
+class QLabel;
+class QMenu;
+class QTableView;
+class TModeleGestionnaireComptes;
+
+// The accounts manager page: every account with its balances converted to the dossier and
+// counter-value currencies, the "Synthèse" of their totals with a pie chart of the positive
+// current balances, and the commands that create, edit, close, reopen and delete accounts and
+// start entry on the selected one. The grid's layout is kept under "GESTCOMPTES".
 class TfrmGestionnaireComptes final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent);
+    ~TfrmGestionnaireComptes() override;
 
+    // Re-reads the accounts, keeping the selected one (else the same row), then the totals,
+    // the chart and the command states.
     void Rafraichit() override;
+    void DonneFocusGrille() override;
+
+    // "Nouveau compte...": the properties dialog in new mode; the new account is selected and
+    // every page refreshed. True when an account was created.
+    bool NouveauCompte();
+    // The selected account; -1 when the dossier has none.
+    int CompteSelectionne() const;
+    // Selects that account's row (nothing when the grid does not hold it).
+    void SelectionneCompte(int codeCompte);
+
+private:
+    QAction* creeAction(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
+                        const std::function<void()>& effet);
+    QWidget* creeSynthese();
+    // The pie of the current balances; `masque` writes an amount in the dossier currency.
+    void actualiseSynthese(const QString& masque);
+    void actualiseCommandes();
+    void actualiseColonnes();
+    void montreMenuContextuel(const QPoint& position);
+    // Refreshes this page, then tells the main window that accounts changed.
+    void signaleModification(int codeCompte);
+
+    void proprietesCompte();
+    void supprimeCompte();
+    void solderCompte();
+    void serviceEnLigne();
+    void voirOperations();
+    void nouvelleOperation();
+    void nouveauVirement();
+    // No account yet: the question titled `titre` offers to create one; true when an account is
+    // selected afterwards, so that the command goes on.
+    bool compteDisponible(const QString& titre, const QString& texte);
+
+    TModeleGestionnaireComptes* m_modele = nullptr;
+    QTableView* m_grille = nullptr;
+    QMenu* m_menuContextuel = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QList<QAction*> m_actionsCompte; // need an account
+    QList<QAction*> m_actionsAVenir; // their dialog is not available yet: kept disabled
+
+    QLabel* m_lTotalSoldeEnCours = nullptr;
+    QLabel* m_lTotalSoldePointe = nullptr;
+    QLabel* m_lTotalSoldeAVenir = nullptr;
+    QLabel* m_lNombreOperations = nullptr;
+    QChartView* m_graphique = nullptr;
+    QLabel* m_lLegendeGraphique = nullptr;
 };

@@ -51,6 +51,9 @@ const Sujet kSommaire[] = {
     {"Tâches planifiées", "Taches"},
     {"Créer une tâche", "TachesCreer"},
     {"Modifier une tâche", "TachesModifier"},
+    {"Le gestionnaire de comptes", "GestionnaireComptes"},
+    {"Créer un compte", "ComptesCreer"},
+    {"Modifier un compte", "ComptesModifier"},
 };
 
 const Sujet kIndex[] = {
@@ -61,6 +64,8 @@ const Sujet kIndex[] = {
     {"Catégories", "CategoriesListe"},
     {"Chèques", "OperationsCreer"},
     {"Compacter le fichier", "Reparation"},
+    {"Comptes", "GestionnaireComptes"},
+    {"Compte soldé", "GestionnaireComptes"},
     {"Copie de sauvegarde", "Sauvegarde"},
     {"Copier une opération", "OperationsCopier"},
     {"Débit différé sur carte", "OperationsCreer"},
@@ -75,6 +80,7 @@ const Sujet kIndex[] = {
     {"Modifier une opération", "OperationsModifier"},
     {"Mot de passe", "MotPasse"},
     {"Navigateur", "FenetrePrincipale"},
+    {"Nouveau compte", "ComptesCreer"},
     {"Nouveau fichier", "Fichiers"},
     {"Opérations bancaires", "OperationsCreer"},
     {"Opérations planifiées", "Echeancier"},
@@ -93,7 +99,9 @@ const Sujet kIndex[] = {
     {"Réparer le fichier", "Reparation"},
     {"Replanifier une échéance", "Echeancier"},
     {"Saisie assistée", "Preferences"},
+    {"Service en ligne", "GestionnaireComptes"},
     {"Situation financière", "TableauBord"},
+    {"Solde de départ", "ComptesModifier"},
     {"Tableau de bord", "TableauBord"},
     {"Tâche terminée", "Taches"},
     {"Tâches planifiées", "Taches"},

@@ -309,8 +309,10 @@ void TfMain4::commandeNouveau() {
                            "compte maintenant ?"),
             QStringLiteral("Les comptes sont des éléments nécessaires pour l'utilisation du logiciel "
                            "puisqu'ils permettent d'y enregistrer les opérations bancaires.")) ==
-        QDialogButtonBox::Yes)
+        QDialogButtonBox::Yes) {
         montrePage(GestionnaireComptes);
+        static_cast<TfrmGestionnaireComptes*>(m_pages[GestionnaireComptes].cadre)->NouveauCompte();
+    }
 }
 
 void TfMain4::commandeOuvrir() {

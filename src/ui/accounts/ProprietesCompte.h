@@ -1,0 +1,75 @@
+#pragma once
+
+#include "accounts/LibComptes.h"
+#include "app/AncModale.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class TdmDossier;
+
+// The account properties dialog: creates an account (code 0) or edits one. On OK the checks
+// run in order (label, unique label, currency), each refusal showing its box and putting the
+// focus on the faulty field of the "Description" tab; then the account is written, a new one
+// starting with its opening balance in its three balances, an existing one having them shifted
+// by the change of its opening balance. A database failure is shown and the dialog stays open.
+class TfProprietesCompte final : public TfAncModale {
+    Q_OBJECT
+public:
+    TfProprietesCompte(TdmDossier& dossier, int codeCompte, QWidget* parent = nullptr);
+
+    // The account written by OK (the new account's code in new mode); 0 before.
+    int codeCompte() const { return m_codeCompte; }
+
+private:
+    QWidget* creeOngletDescription();
+    QWidget* creeOngletDomiciliation();
+    QWidget* creeOngletCheques();
+    QWidget* creeOngletServiceEnLigne();
+    QWidget* creeOngletNotes();
+    void remplitListes();
+    void charge(const Compte& compte);
+    Compte saisie() const;
+    void afficheLogo();
+    void valide();
+
+    TdmDossier& m_dossier;
+    int m_codeCompte = 0;
+    bool m_nouveau = true;
+
+    QTabWidget* m_onglets = nullptr;
+    QLineEdit* m_eLibelleCompte = nullptr;
+    QComboBox* m_cbModePaiement = nullptr;
+    QComboBox* m_cbDevise = nullptr;
+    QCheckBox* m_cbCompteSolde = nullptr;
+    QLineEdit* m_eSoldeInitial = nullptr;
+    QLineEdit* m_eSoldeMinimal = nullptr;
+    QLineEdit* m_eSoldeMaximal = nullptr;
+    QComboBox* m_cbLogo = nullptr;
+    QLabel* m_iLogo = nullptr;
+
+    QLineEdit* m_eIntituleCompte = nullptr;
+    QLineEdit* m_eAdresse1 = nullptr;
+    QLineEdit* m_eAdresse2 = nullptr;
+    QLineEdit* m_eAdresse3 = nullptr;
+    QLineEdit* m_eCodePostal = nullptr;
+    QLineEdit* m_eVille = nullptr;
+    QLineEdit* m_eLibelleBanque = nullptr;
+    QLineEdit* m_eCodeBanque = nullptr;
+    QLineEdit* m_eCodeGuichet = nullptr;
+    QLineEdit* m_eNumeroCompte = nullptr;
+    QLineEdit* m_eCleRIB = nullptr;
+    QLineEdit* m_eCodeIBAN = nullptr;
+    QLineEdit* m_eCodeSWIFT = nullptr;
+
+    QSpinBox* m_seCheque[3] = {};
+
+    QLineEdit* m_eAdresseServiceEnLigne = nullptr;
+    QLineEdit* m_eIdentifiantServiceEnLigne = nullptr;
+
+    QPlainTextEdit* m_mCommentaire = nullptr;
+};

@@ -31,9 +31,25 @@ QString Console::litMotPasse(const QString& invite) {
 }
 
 bool Console::ouvre(TdmDossier& dossier, const QString& chemin) {
-    ResultatOuverture r = dossier.OuvreFichier(chemin);
+    // The long steps of an opening (a migration and the refresh it asks for) are told on the error
+    // stream, so that standard output keeps only the command's result.
+    const auto annonce = [this](const QString& texte) {
+        if (!texte.startsWith(QStringLiteral("Ouverture du fichier")))
+            err << texte << "\n" << Qt::flush;
+    };
+    int dixieme = -1;
+    const auto progression = [this, &dixieme](int faites, int total) {
+        const int atteint = total > 0 ? int(qint64(faites) * 10 / total) : 10;
+        if (atteint != dixieme) {
+            dixieme = atteint;
+            err << "  " << atteint * 10 << " %\n" << Qt::flush;
+        }
+        return true;
+    };
+    ResultatOuverture r = dossier.OuvreFichier(chemin, std::nullopt, annonce, progression);
     if (r.etat == EtatOuverture::MotPasseRequis)
-        r = dossier.OuvreFichier(chemin, litMotPasse(QStringLiteral("Mot de passe : ")));
+        r = dossier.OuvreFichier(chemin, litMotPasse(QStringLiteral("Mot de passe : ")), annonce,
+                                 progression);
     if (r.etat == EtatOuverture::Ouvert)
         return true;
     err << r.message.instruction << "\n" << r.message.texte << "\n" << Qt::flush;

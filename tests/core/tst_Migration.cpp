@@ -1,3 +1,5 @@
+#include "LanceCli.h"
+#include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -121,6 +123,50 @@ void creeDossierSchema(const QString& chemin, int versionSchema, int versionCour
 
 void creeDossierVersion(const QString& chemin, int version, bool avecFranc = false) {
     creeDossierSchema(chemin, version, version, avecFranc);
+}
+
+// Two accounts whose stored balances are wrong: the first has a cleared debit of 30, a pending
+// credit of 100, a deferred debit of 20 and a cancelled debit of 500 over an opening balance of 10.
+void ajouteComptesFaux(Database& db) {
+    db.execute("INSERT INTO Comptes (CodeCompte, LibelleCompte, CodeDevise, SoldeInitial, SoldeEnCours, "
+               "SoldePointe, SoldeAVenir, NombreOperations, EtatCompte) VALUES "
+               "(1, 'Courant', 'EUR', 10, 999, 999, 999, 99, 0), (2, 'Livret', 'EUR', 50, 0, 0, 0, 0, 0)");
+    db.execute(
+        "INSERT INTO Operations (CodeCompte, TypeOperation, DateOperation, CodeDevise, SensOperation, "
+        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, EtatOperation) VALUES "
+        "(1, 0, '2001-01-02', 'EUR', 1, 30, 30, 30, 1), (1, 0, '2001-01-03', 'EUR', 2, 100, 100, 100, 0), "
+        "(1, 0, '2001-01-04', 'EUR', 1, 20, 20, 20, 7), (1, 0, '2001-01-05', 'EUR', 1, 500, 500, 500, 9)");
+}
+
+QStringList soldesStockes(const QString& chemin) {
+    Database db(chemin, Database::Mode::ReadWrite);
+    Statement st = db.prepare("SELECT CodeCompte, SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations "
+                              "FROM Comptes ORDER BY CodeCompte");
+    QStringList soldes;
+    while (st.next())
+        soldes << QStringLiteral("%1: %2 %3 %4 %5")
+                      .arg(st.getInt(0))
+                      .arg(st.getDouble(1), 0, 'f', 2)
+                      .arg(st.getDouble(2), 0, 'f', 2)
+                      .arg(st.getDouble(3), 0, 'f', 2)
+                      .arg(st.getInt(4));
+    return soldes;
+}
+
+// The balances a full recomputation gives, on a copy so the dossier itself stays as it is.
+QStringList soldesRecalcules(const QString& chemin) {
+    const QString copie = chemin + QStringLiteral(".recalcul");
+    QFile::remove(copie);
+    if (!QFile::copy(chemin, copie))
+        return {};
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+        TdmDossier dossier(horloge);
+        if (dossier.OuvreFichier(copie).etat != EtatOuverture::Ouvert)
+            return {};
+        dossier.dmComptes().CalculeSoldesComptes();
+    }
+    return soldesStockes(copie);
 }
 
 // Every table with its columns (type, NOT NULL, key position) and auto-numbering, every index
@@ -261,6 +307,10 @@ private Q_SLOTS:
         QCOMPARE(r.migration.recalculerSoldes, recalculer);
         QStringList attendues(etapes, kMigration);
         attendues << kCompactage << QStringLiteral("Ouverture du fichier en cours. Veuillez patienter...");
+        if (actualiser)
+            attendues << QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
+        if (actualiser || recalculer)
+            attendues << QStringLiteral("Recalcul des soldes en cours. Veuillez patienter...");
         QCOMPARE(m_annonces, attendues);
 
         Database& db = dossier.db();
@@ -508,6 +558,68 @@ private Q_SLOTS:
         QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE Code LIKE 'MIGRATION%'")),
                  qint64(0));
         verifieSchemaNeuf(db);
+    }
+
+    // The refresh a migration asks for belongs to the opening itself: the command-line program
+    // leaves the same balances as a full recomputation.
+    void laLigneDeCommandeMigreEtRecalculeLesSoldes() {
+        const QString fichier = chemin(QStringLiteral("cli100"));
+        creeDossierVersion(fichier, 100);
+        {
+            Database db(fichier, Database::Mode::ReadWrite);
+            ajouteComptesFaux(db);
+        }
+        const SortieCli sortie = LanceCli({QStringLiteral("info"), fichier});
+        QCOMPARE(sortie.code, 0);
+        QVERIFY(sortie.err.contains(QStringLiteral("Recalcul des soldes en cours")));
+        QCOMPARE(soldesStockes(fichier), soldesRecalcules(fichier));
+        QVERIFY2(soldesStockes(fichier).first().startsWith(QStringLiteral("1: 80.00 -20.00 60.00 ")),
+                 qPrintable(soldesStockes(fichier).first()));
+        Database db(fichier, Database::Mode::ReadWrite);
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE Code LIKE 'MIGRATION%'")),
+                 qint64(0));
+    }
+
+    // A crash after the chain and before the refresh: the recorded request is honoured by the next
+    // opening; a refresh the user stops keeps its request for the opening after.
+    void uneDemandeEnregistreeEstHonoreeALOuvertureSuivante_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("arrete");
+        QTest::addColumn<bool>("resteEnregistree");
+        QTest::newRow("recalcul en attente")
+            << QStringLiteral("MIGRATION_RECALCULERSOLDES") << false << false;
+        QTest::newRow("actualisation en attente")
+            << QStringLiteral("MIGRATION_ACTUALISEROPERATIONS") << false << false;
+        QTest::newRow("actualisation arrêtée par l'utilisateur")
+            << QStringLiteral("MIGRATION_ACTUALISEROPERATIONS") << true << true;
+    }
+
+    void uneDemandeEnregistreeEstHonoreeALOuvertureSuivante() {
+        QFETCH(QString, code);
+        QFETCH(bool, arrete);
+        QFETCH(bool, resteEnregistree);
+        const QString fichier = chemin(QStringLiteral("attente"));
+        creeDossierVersion(fichier, VersionSchema);
+        {
+            Database db(fichier, Database::Mode::ReadWrite);
+            ajouteComptesFaux(db);
+            db.prepare("INSERT INTO Parametres (Code, Libelle, ValeurNumerique) VALUES (:Code, 'x', 1)")
+                .bind(":Code", code)
+                .exec();
+        }
+        {
+            TdmDossier dossier(m_horloge);
+            const ResultatOuverture r =
+                dossier.OuvreFichier(fichier, std::nullopt, {}, [arrete](int, int) { return !arrete; });
+            QCOMPARE(r.etat, EtatOuverture::Ouvert);
+            QVERIFY(r.migration.actualiserOperations || r.migration.recalculerSoldes);
+        }
+        QCOMPARE(soldesStockes(fichier), soldesRecalcules(fichier));
+        Database db(fichier, Database::Mode::ReadWrite);
+        Statement st = db.prepare("SELECT COUNT(*) FROM Parametres WHERE Code = :Code");
+        st.bind(":Code", code);
+        QVERIFY(st.next());
+        QCOMPARE(st.getInt(0) == 1, resteEnregistree);
     }
 
     // Once migrated, the requests are not raised again.

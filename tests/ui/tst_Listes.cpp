@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "TextesBruts.h"
 #include "app/Main4.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -348,6 +350,26 @@ private Q_SLOTS:
         QCOMPARE(enfant<QPushButton>(dialogue, "bOK")->isEnabled(), annule);
         if (annule)
             QCOMPARE(dialogue.focusWidget(), libelle);
+    }
+
+    // A payee named like markup shows as those characters, in the list, the field and the notes.
+    void aStoredTextIsNeverMarkup() {
+        DossierTest d;
+        const QString nom = QStringLiteral("<img src=x>");
+        const QString note = QStringLiteral("<b>gras</b> & <a href=\"http://x\">lien</a>");
+        Tiers t;
+        t.libelle = nom;
+        t.commentaire = note;
+        QVERIFY(d.dossier().dmTiers().EnregistreTiers(t).code > 0);
+        TfListeTiers dialogue(d.dossier().dmTiers());
+        dialogue.show();
+        auto* liste = enfant<QListView>(dialogue, "lbTiers");
+        QCOMPARE(libelleCourant(liste), nom);
+        QCOMPARE(enfant<QLineEdit>(dialogue, "eLibelleTiers")->text(), nom);
+        const auto notes = dialogue.findChildren<QPlainTextEdit*>();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.first()->toPlainText(), note);
+        QVERIFY(TextesBruts(dialogue));
     }
 
     void closingAsksForPendingChanges_data() {

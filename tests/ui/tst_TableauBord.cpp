@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "app/Main4.h"
 #include "app/VoletCommandes.h"
 #include "store/LibParametres.h"
 #include "tasks/CadreTableauBord.h"
@@ -285,6 +286,23 @@ private Q_SLOTS:
         QCOMPARE(r.ordre.at(1), QStringLiteral("dialogue:fSaisieVirement"));
         QCOMPARE(comptePropose, d.comptes().DonneLibelleCompte(joint));
         QVERIFY(!enfant<QAction>(page, "aImporterFichier")->isEnabled());
+    }
+
+    void withoutAccountYesOpensTheAccountCreationOfTheAccountsPage() {
+        QTemporaryDir dir;
+        const QString chemin = dir.filePath(QStringLiteral("Vide.tvd"));
+        HorlogeFixe horloge(kMaintenant);
+        QVERIFY(TdmDossier::CreeFichier(chemin, horloge));
+        Repondeurs r;
+        r.surBoite = [](TaskDialog&) { return QDialogButtonBox::Yes; };
+        TfMain4 fenetre(&horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        auto* page = enfant<TfrmTableauBord>(fenetre, "frmTableauBord");
+        enfant<QAction>(*page, "aNouvelleOperation")->trigger();
+        QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Saisir des opérations"),
+                                       QStringLiteral("dialogue:fProprietesCompte")}));
+        QCOMPARE(fenetre.pageVisible(), page);
+        fenetre.FermeFichier(false);
     }
 
     void panelsFollowTheirParameters() {

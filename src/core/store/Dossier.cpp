@@ -182,7 +182,8 @@ bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QStr
 }
 
 ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::optional<QString>& motPasse,
-                                           const std::function<void(const QString&)>& annonce) {
+                                           const std::function<void(const QString&)>& annonce,
+                                           const ProgressionOuverture& progression) {
     FermeFichier();
     QString motPasseNormalise;
     if (motPasse && !NormaliseMotPasse(*motPasse, motPasseNormalise))
@@ -207,7 +208,7 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
             return demande;
         }
         if (DonneVersion() < VersionSchema)
-            resultat.migration = MigreDossier(
+            MigreDossier(
                 m_db, annonce ? annonce : [](const QString&) {});
         {
             Transaction tx(m_db);
@@ -224,6 +225,7 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
             m_db.execute("UPDATE Dossier SET MotPasse = ''");
             FixeMotPasse(ancienMotPasse);
         }
+        resultat.migration = termineMigration(annonce, progression);
     } catch (...) {
         detruitModules();
         m_db.close();
@@ -310,6 +312,30 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
 }
 
 // Creation order of the data modules; destruction runs in the order of detruitModules().
+// Converted amounts are refreshed first (the balances are summed from them), then the balances
+// recomputed; each request is forgotten only once its work has committed. A stopped refresh keeps
+// its request, and the balances are still recomputed from the amounts as they now are.
+ResultatMigration TdmDossier::termineMigration(const std::function<void(const QString&)>& annonce,
+                                               const ProgressionOuverture& progression) {
+    const ResultatMigration enAttente = MigrationEnAttente(m_db);
+    const auto dit = [&annonce](const char* texte) {
+        if (annonce)
+            annonce(QString::fromUtf8(texte));
+    };
+    ResultatMigration faits;
+    if (enAttente.actualiserOperations) {
+        dit("Actualisation des opérations en cours. Veuillez patienter...");
+        faits.actualiserOperations = m_operations->ActualiseOperations(progression);
+    }
+    if (enAttente.actualiserOperations || enAttente.recalculerSoldes) {
+        dit("Recalcul des soldes en cours. Veuillez patienter...");
+        m_comptes->CalculeSoldesComptes();
+        faits.recalculerSoldes = enAttente.recalculerSoldes;
+    }
+    OublieMigrationEnAttente(m_db, faits);
+    return enAttente;
+}
+
 void TdmDossier::creeModules() {
     m_parametres = std::make_unique<TdmParametres>(m_db);
     m_operations = std::make_unique<TdmOperations>(*this);

@@ -37,8 +37,11 @@ enum class EtatOuverture {
 struct ResultatOuverture {
     EtatOuverture etat = EtatOuverture::Refuse;
     MessageDossier message;
-    ResultatMigration migration;
+    ResultatMigration migration; // the refreshes run by this opening after a migration
 };
+
+// The progress of a long step of the opening (done, total); false stops it.
+using ProgressionOuverture = std::function<bool(int faites, int total)>;
 
 // Backup stamps of the Dossier row.
 struct EtatSauvegarde {
@@ -62,10 +65,14 @@ public:
     static bool CreeFichier(const QString& chemin, const Horloge& horloge, QString* erreur = nullptr);
 
     // Opens `chemin` (closing any open dossier first). Without a password an encrypted file
-    // answers MotPasseRequis; `annonce` receives the status texts of long steps.
+    // answers MotPasseRequis; `annonce` receives the status texts of long steps. Once the modules
+    // exist, the refresh a migration asked for (converted amounts, then balances) runs here with
+    // `progression`; its request stays recorded until the refresh has committed, so an interrupted
+    // or stopped refresh runs again at the next opening.
     ResultatOuverture OuvreFichier(const QString& chemin,
                                    const std::optional<QString>& motPasse = std::nullopt,
-                                   const std::function<void(const QString&)>& annonce = {});
+                                   const std::function<void(const QString&)>& annonce = {},
+                                   const ProgressionOuverture& progression = {});
     // Saves the preferences, destroys the modules and releases the file (one file again on disk).
     void FermeFichier();
 
@@ -122,6 +129,8 @@ private:
     ResultatOuverture connecte(const QString& chemin, const QByteArray& cle);
     void creeModules();
     void detruitModules();
+    ResultatMigration termineMigration(const std::function<void(const QString&)>& annonce,
+                                       const ProgressionOuverture& progression);
     void rouvre();
     void remplaceFichier(const QString& copie, const QByteArray& cle);
 

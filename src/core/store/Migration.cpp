@@ -162,8 +162,8 @@ const Etape kEtapes[] = {
     etape(500, VersionSchema, kEtape500),
 };
 
-// A flag raised by a committed step is kept in Parametres until the chain ends: when a later
-// step fails, the next opening resumes after that step and must still ask for the refresh.
+// A flag raised by a committed step is kept in Parametres until its refresh has committed: when a
+// later step or the refresh fails, the next opening must still ask for it.
 const char* const kEnAttenteActualisation = "MIGRATION_ACTUALISEROPERATIONS";
 const char* const kEnAttenteRecalcul = "MIGRATION_RECALCULERSOLDES";
 
@@ -187,13 +187,6 @@ void marqueEnAttente(Database& db, const char* code, const QString& libelle) {
         .exec();
 }
 
-void oublieEnAttente(Database& db) {
-    db.prepare("DELETE FROM Parametres WHERE Code IN (:Actualisation, :Recalcul)")
-        .bind(":Actualisation", QString::fromUtf8(kEnAttenteActualisation))
-        .bind(":Recalcul", QString::fromUtf8(kEnAttenteRecalcul))
-        .exec();
-}
-
 int versionCourante(Database& db) {
     return int(db.scalarInt(QStringLiteral("SELECT VersionCourante FROM Dossier ORDER BY rowid LIMIT 1")));
 }
@@ -209,8 +202,6 @@ void appliqueEtape(Database& db, const Etape& e, ResultatMigration& resultat) {
                         QStringLiteral("Actualisation des opérations après migration"));
     if (e.recalculerSoldes)
         marqueEnAttente(db, kEnAttenteRecalcul, QStringLiteral("Recalcul des soldes après migration"));
-    if (e.cible == VersionSchema)
-        oublieEnAttente(db);
     db.prepare("UPDATE Dossier SET VersionCourante = :Version").bind(":Version", e.cible).exec();
     tx.commit();
     resultat.actualiserOperations = resultat.actualiserOperations || e.actualiserOperations;
@@ -223,10 +214,6 @@ ResultatMigration MigreDossier(Database& db, const std::function<void(const QStr
     int version = versionCourante(db);
     bool migre = false;
     ResultatMigration resultat;
-    if (tableExiste(db, "Parametres")) {
-        resultat.actualiserOperations = parametreExiste(db, kEnAttenteActualisation);
-        resultat.recalculerSoldes = parametreExiste(db, kEnAttenteRecalcul);
-    }
     for (const Etape& e : kEtapes) {
         if (e.source != version)
             continue;
@@ -247,4 +234,18 @@ ResultatMigration MigreDossier(Database& db, const std::function<void(const QStr
         }
     }
     return resultat;
+}
+
+ResultatMigration MigrationEnAttente(Database& db) {
+    if (!tableExiste(db, "Parametres"))
+        return {};
+    return {parametreExiste(db, kEnAttenteActualisation), parametreExiste(db, kEnAttenteRecalcul)};
+}
+
+void OublieMigrationEnAttente(Database& db, const ResultatMigration& faits) {
+    Statement st = db.prepare("DELETE FROM Parametres WHERE Code = :Code");
+    if (faits.actualiserOperations)
+        st.bind(":Code", QString::fromUtf8(kEnAttenteActualisation)).exec();
+    if (faits.recalculerSoldes)
+        st.bind(":Code", QString::fromUtf8(kEnAttenteRecalcul)).exec();
 }

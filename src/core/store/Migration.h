@@ -14,7 +14,14 @@ struct ResultatMigration {
 // Raises a dossier older than the current schema version through the fixed chain of steps, each
 // starting only from its exact source version (a version outside the chain passes unchanged and
 // raises no flag), then compacts the file. Each step and its version update commit together, so
-// a failure leaves the dossier whole at the last completed version; the flags of completed steps
-// survive such a failure and are raised by the opening that finishes the chain.
-// `annonce` receives the status texts. Throws DbError when a step fails.
+// a failure leaves the dossier whole at the last completed version. A step that asks for a refresh
+// records the request in Parametres with its own commit; the request stays there until the
+// refresh itself has committed (OublieMigrationEnAttente), so a crash in between runs it again at
+// the next opening. `annonce` receives the status texts. Throws DbError when a step fails.
+// Gives the flags raised by the steps run now.
 ResultatMigration MigreDossier(Database& db, const std::function<void(const QString&)>& annonce);
+
+// The refreshes recorded by migration steps and not yet done (both false before Parametres exists).
+ResultatMigration MigrationEnAttente(Database& db);
+// Forgets the recorded requests that `faits` marks as done.
+void OublieMigrationEnAttente(Database& db, const ResultatMigration& faits);

@@ -16,6 +16,8 @@ public:
     virtual void Rafraichit() = 0;
     // Gives the focus to the page's main grid, when it has one.
     virtual void DonneFocusGrille() {}
+    // False for a page that computes its figures on demand: showing it does not reload it.
+    virtual bool RafraichitALAffichage() const { return true; }
     // The page's reminder when a dossier opens (not when it is reopened after a backup, a
     // compaction or a repair); the main window runs them in order: tasks, deferred operations
     // come due, due schedules. Each checks its own preference.

@@ -139,8 +139,10 @@ void TfMain4::creeBarreEtat() {
     m_panneauChemin = new QLabel(barre);
     m_panneauChemin->setObjectName(QStringLiteral("lPanneau0"));
     m_panneauChemin->setFixedWidth(400);
+    m_panneauChemin->setTextFormat(Qt::PlainText); // a file name is never markup
     m_panneauConseil = new QLabel(barre);
     m_panneauConseil->setObjectName(QStringLiteral("lPanneau1"));
+    m_panneauConseil->setTextFormat(Qt::PlainText);
     barre->addWidget(m_panneauChemin);
     barre->addWidget(m_panneauConseil, 1);
     setStatusBar(barre);

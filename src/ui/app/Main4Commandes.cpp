@@ -374,8 +374,7 @@ void TfMain4::montrePage(int index) {
     QPalette titre = m_lTitre2->palette();
     titre.setColor(QPalette::WindowText, p.couleurTitre);
     m_lTitre2->setPalette(titre);
-    // The budgets page computes its figures on demand: showing it does not reload it.
-    if (p.action->objectName() != QLatin1String("aPageBudgets"))
+    if (p.cadre->RafraichitALAffichage())
         p.cadre->Rafraichit();
     m_pCadre->setCurrentWidget(p.cadre);
     m_pageCourante = index;

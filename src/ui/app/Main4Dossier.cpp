@@ -8,6 +8,7 @@
 #include "app/Commande.h"
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
+#include "app/Progression.h"
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
@@ -29,7 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolBar>
 
@@ -49,18 +50,6 @@ const QString kDetailsSauvegarde =
                    "autre disque que votre disque de travail actuel. En cas de nécessité, il vous suffira "
                    "d'ouvrir cette copie de "
                    "sauvegarde comme un fichier Trevalis normal pour récupérer vos données. ");
-
-// Runs `fin` when the scope ends, also through an exception.
-template <typename F> class Finalement {
-public:
-    explicit Finalement(F fin) : m_fin(std::move(fin)) {}
-    ~Finalement() { m_fin(); }
-    Finalement(const Finalement&) = delete;
-    Finalement& operator=(const Finalement&) = delete;
-
-private:
-    F m_fin;
-};
 
 bool memeFichier(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -158,11 +147,16 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     if (m_dossier.estOuvert())
         FermeFichier(true);
     const auto annonceur = [this](const QString& texte) { annonce(texte); };
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
+    // Shown only when a migration asked for the converted amounts to be refreshed.
+    TProgression progression(this, QStringLiteral("Actualiser les opérations"),
+                             QStringLiteral("Actualisation des opérations en cours. Veuillez patienter..."),
+                             "pdActualisation");
+    const auto progresse = [&progression](int faites, int total) { return progression(faites, total); };
     ResultatOuverture resultat;
     {
         SablierActif sablier;
-        resultat = m_dossier.OuvreFichier(chemin, std::nullopt, annonceur);
+        resultat = m_dossier.OuvreFichier(chemin, std::nullopt, annonceur, progresse);
     }
     if (resultat.etat == EtatOuverture::MotPasseRequis && !sansMotPasse) {
         std::optional<ResultatOuverture> obtenu;
@@ -171,7 +165,7 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
             [&](const QString& motPasse) {
                 try {
                     SablierActif sablier;
-                    ResultatOuverture essai = m_dossier.OuvreFichier(chemin, motPasse, annonceur);
+                    ResultatOuverture essai = m_dossier.OuvreFichier(chemin, motPasse, annonceur, progresse);
                     if (essai.etat == EtatOuverture::MotPasseIncorrect)
                         return false;
                     obtenu = essai;
@@ -202,12 +196,6 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     construitMenuRecents();
     ActiveCommandesDossier(true);
     restaureBarres();
-    if (resultat.migration.actualiserOperations) {
-        actualiseOperations();
-    } else if (resultat.migration.recalculerSoldes) {
-        annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
-        m_dossier.dmComptes().CalculeSoldesComptes();
-    }
     annonce(QString());
     if (!sansMotPasse) {
         rappelsOuverture();
@@ -224,7 +212,7 @@ void TfMain4::FermeFichier(bool avecRappel) {
     const QString copie = avecRappel ? RappelSauvegarde() : QString();
     enregistreBarres();
     detruitPages();
-    Finalement etatFerme([this] {
+    const auto etatFerme = qScopeGuard([this] {
         m_panneauChemin->clear();
         actualiseTitre();
         ActiveCommandesDossier(false);
@@ -441,22 +429,12 @@ void TfMain4::commandeSauvegarder() {
 // from the amounts as they then are.
 void TfMain4::actualiseOperations() {
     SablierActif sablier;
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
     const QString texte = QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
     annonce(texte);
-    QProgressDialog progression(texte, QStringLiteral("Annuler"), 0, 0, this);
-    progression.setObjectName(QStringLiteral("pdActualisation"));
-    progression.setWindowTitle(QStringLiteral("Actualiser les opérations"));
-    progression.setWindowModality(Qt::WindowModal);
-    progression.setMinimumDuration(0);
-    progression.setAutoReset(false);
-    m_dossier.dmOperations().ActualiseOperations([&progression](int faites, int total) {
-        progression.setMaximum(total);
-        progression.setValue(faites);
-        QCoreApplication::processEvents();
-        return !progression.wasCanceled();
-    });
-    progression.close();
+    TProgression progression(this, QStringLiteral("Actualiser les opérations"), texte, "pdActualisation");
+    m_dossier.dmOperations().ActualiseOperations(
+        [&progression](int faites, int total) { return progression(faites, total); });
     annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
     m_dossier.dmComptes().CalculeSoldesComptes();
 }
@@ -468,7 +446,7 @@ void TfMain4::commandeActualiserOperations() {
 
 void TfMain4::commandeRecalculerSoldes() {
     SablierActif sablier;
-    Finalement effaceAnnonce([this] { annonce(QString()); });
+    const auto effaceAnnonce = qScopeGuard([this] { annonce(QString()); });
     annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
     m_dossier.dmComptes().CalculeSoldesComptes();
     RafraichitPages();
@@ -480,7 +458,7 @@ void TfMain4::commandeEntretien(bool reparation) {
     SablierActif sablier;
     m_menuFichier->menuAction()->setEnabled(false);
     m_menuAide->menuAction()->setEnabled(false);
-    Finalement reactive([this] {
+    const auto reactive = qScopeGuard([this] {
         m_menuFichier->menuAction()->setEnabled(true);
         m_menuAide->menuAction()->setEnabled(true);
         annonce(QString());

@@ -9,4 +9,5 @@ public:
     TfrmBudgets(TdmDossier& dossier, QWidget* parent);
 
     void Rafraichit() override;
+    bool RafraichitALAffichage() const override { return false; }
 };

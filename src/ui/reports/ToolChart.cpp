@@ -131,7 +131,9 @@ QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D) {
     serie->setLabelsFormat(QStringLiteral("@value"));
     graphique->addSeries(serie);
     auto* axeX = new QBarCategoryAxis;
-    axeX->append(QString());
+    axeX->append(QStringLiteral(" "));
+    axeX->setLabelsVisible(false);
+    axeX->setGridLineVisible(false);
     graphique->addAxis(axeX, Qt::AlignBottom);
     serie->attachAxis(axeX);
     auto* axeY = new QValueAxis;
@@ -140,7 +142,7 @@ QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D) {
     graphique->addAxis(axeY, Qt::AlignLeft);
     serie->attachAxis(axeY);
     graphique->legend()->setVisible(true);
-    graphique->legend()->setAlignment(Qt::AlignBottom);
+    graphique->legend()->setAlignment(Qt::AlignRight);
     return graphique;
 }
 

@@ -35,7 +35,7 @@ QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecL
 // A bar chart with one bar per part, labelled under the axis.
 QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D);
 // One bar per part in its own colour, side by side, its value written above it and its label
-// in the legend under the chart.
+// in the legend beside the chart.
 QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D);
 // Curves over the labelled abscissas (one value per abscissa in every series).
 QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D);

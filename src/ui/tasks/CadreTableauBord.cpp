@@ -37,7 +37,7 @@ namespace {
 const QString kGrilleComptes = QStringLiteral("TABLEAUBORD_CPTES");
 const QString kGrilleEcheances = QStringLiteral("TABLEAUBORD_ECHEANCES");
 const QString kGrilleTaches = QStringLiteral("TABLEAUBORD_TACHES");
-constexpr int kLargeurGauche = 330;
+constexpr int kLargeurGauche = 350;
 const QString kTexteSansCompte = QStringLiteral(
     "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
@@ -153,6 +153,7 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci,
                                  void (TfrmTableauBord::*effet)()) {
         auto* a = new QAction(texte, this);
+        a->setIconText(texte); // a link shows its text whole, "..." included
         a->setObjectName(QLatin1String(nom));
         a->setShortcut(raccourci);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -264,7 +265,7 @@ void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
     m_gbAnalyseExpress = colonne->ajouteGroupe("gbAnalyseExpress", QStringLiteral("Analyse Express"));
     m_graphique = CreeVueGraphique(CreeBarresCouleurs({}, true));
     m_graphique->setObjectName(QStringLiteral("chAnalyseExpress"));
-    m_graphique->setMinimumHeight(300);
+    m_graphique->setMinimumHeight(340);
     m_gbAnalyseExpress->ajouteWidget(m_graphique);
     m_cb3D = new QCheckBox(QStringLiteral("3D"));
     m_cb3D->setObjectName(QStringLiteral("cb3D"));

@@ -4,7 +4,6 @@
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
-#include "app/Res.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
 #include "store/Dossier.h"
@@ -62,7 +61,6 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossie
     };
     m_aNouvelleTache = action("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
                               {QKeySequence(Qt::Key_Insert)}, &TfrmTaches::NouvelleTache);
-    m_aNouvelleTache->setIcon(IconePetite(ImageRes::Taches));
     m_aProprietesTaches =
         action("aProprietesTaches", QStringLiteral("Modifier la tâche"),
                {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &TfrmTaches::ModifieTache);
@@ -70,7 +68,6 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossie
                                {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &TfrmTaches::SupprimeTache);
     m_aTacheTerminee = action("aTacheTerminee", QStringLiteral("Tâche terminée"), {QKeySequence(Qt::Key_F6)},
                               &TfrmTaches::BasculeTacheTerminee);
-    m_aTacheTerminee->setIcon(IconePetite(ImageRes::TacheTerminee));
 
     TVoletCommandes* volet = installeVolet(m_spTaches);
     TGroupeVolet* groupe = volet->ajouteGroupe("gbMesTaches", QStringLiteral("Mes tâches"));

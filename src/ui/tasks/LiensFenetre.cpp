@@ -12,6 +12,7 @@ QAction* CommandeFenetre(const QWidget* page, const char* nom) {
 
 QAction* LienCommandeFenetre(QWidget* page, const char* nom, const QString& texte) {
     auto* lien = new QAction(texte, page);
+    lien->setIconText(texte); // a link shows its text whole, "..." included
     lien->setObjectName(QLatin1String(nom) + QLatin1String("Lien"));
     QAction* commande = CommandeFenetre(page, nom);
     if (!commande) {

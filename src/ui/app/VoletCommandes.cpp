@@ -1,11 +1,12 @@
 #include "app/VoletCommandes.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int LargeurVolet = 220;
+constexpr int LargeurVolet = 250;
 }
 
 TGroupeVolet::TGroupeVolet(const QString& titre, QWidget* parent) : QWidget(parent) {
@@ -41,20 +42,28 @@ TGroupeVolet::TGroupeVolet(const QString& titre, QWidget* parent) : QWidget(pare
     });
 }
 
-QToolButton* TGroupeVolet::ajouteAction(QAction* action) {
-    auto* lien = new QToolButton;
-    lien->setDefaultAction(action);
+QAbstractButton* TGroupeVolet::ajouteAction(QAction* action) {
+    // A flat push button, because a tool button centres its text whatever its style says.
+    auto* lien = new QPushButton;
     lien->setObjectName(QLatin1String("lien_") + action->objectName());
-    lien->setAutoRaise(true);
-    lien->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    lien->setFlat(true);
+    lien->setFocusPolicy(Qt::NoFocus);
     lien->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lien->setStyleSheet(QStringLiteral("QToolButton { text-align: left; color: #1a4f8b; border: none; }"
-                                       " QToolButton:hover { text-decoration: underline; }"
-                                       " QToolButton:disabled { color: gray; }"));
+    lien->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: #1a4f8b; border: none;"
+                                       " padding: 2px 4px; }"
+                                       " QPushButton:hover { text-decoration: underline; }"
+                                       " QPushButton:disabled { color: gray; }"));
     lien->setCursor(Qt::PointingHandCursor);
-    // A hidden action hides its link too.
-    connect(action, &QAction::changed, lien, [lien, action] { lien->setVisible(action->isVisible()); });
-    lien->setVisible(action->isVisible());
+    const auto suit = [lien, action] {
+        lien->setText(action->iconText());
+        lien->setIcon(action->icon());
+        lien->setToolTip(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip());
+        lien->setEnabled(action->isEnabled());
+        lien->setVisible(action->isVisible());
+    };
+    suit();
+    connect(action, &QAction::changed, lien, suit);
+    connect(lien, &QPushButton::clicked, action, &QAction::trigger);
     m_disposition->addWidget(lien);
     return lien;
 }

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+class QAbstractButton;
 class QAction;
 class QToolButton;
 class QVBoxLayout;
@@ -13,8 +14,9 @@ class TGroupeVolet final : public QWidget {
 public:
     TGroupeVolet(const QString& titre, QWidget* parent = nullptr);
 
-    // Adds the action as a link: its text, its icon, enabled and hidden with it.
-    QToolButton* ajouteAction(QAction* action);
+    // Adds the action as a link aligned on the left: its text, its icon and its hint, enabled and
+    // hidden with it; clicking it triggers the action.
+    QAbstractButton* ajouteAction(QAction* action);
     void ajouteWidget(QWidget* widget);
 
     bool estDeplie() const;

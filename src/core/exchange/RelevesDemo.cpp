@@ -122,11 +122,13 @@ QByteArray ReleveQIFDemo(const QDate& fin, int nombre, quint64 graine) {
         } else {
             const double montant = double(500 + aleas.bounded(20000)) / 100.0;
             lignes << QStringLiteral("T") + (credit ? QString() : QStringLiteral("-")) + montantQIF(montant);
-            lignes << QStringLiteral("N") + QString::fromUtf8(paiements[aleas.bounded(quint32(std::size(paiements)))]);
+            lignes << QStringLiteral("N") +
+                          QString::fromUtf8(paiements[aleas.bounded(quint32(std::size(paiements)))]);
             lignes << QStringLiteral("P") + (credit ? QStringLiteral("Employeur Atlas") : tiers);
             lignes << QStringLiteral("L") +
                           (credit ? QStringLiteral("Salaire")
-                                  : QString::fromUtf8(kCategories[aleas.bounded(quint32(std::size(kCategories)))]));
+                                  : QString::fromUtf8(
+                                        kCategories[aleas.bounded(quint32(std::size(kCategories)))]));
         }
         lignes << QStringLiteral("MRelevé de démonstration n°%1").arg(i + 1) << QStringLiteral("^");
     }

@@ -17,6 +17,10 @@
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
 #include "budgets/CadreBudgets.h"
+#include "exchange/AssistantImport.h"
+#include "exchange/DialogueExportCpteCsv.h"
+#include "exchange/DialogueExportCpteQif.h"
+#include "exchange/RelevesDemo.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -26,6 +30,8 @@
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
 #include "loans/CadreEmprunts.h"
+#include "reports/ListePeriodes.h"
+#include "reports/SmartDateEdit.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
@@ -37,10 +43,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -301,6 +309,69 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
     vide.FermeFichier();
 }
 
+// The import wizard on statements made for the demo dossier's first account (an OFX file of two
+// statements, then a QIF file with split lines), the OFX one imported; then the export dialogs and
+// the date box's refusal.
+void photographieEchange(Photographe& p, TfMain4& f, const QString& travail) {
+    TdmDossier& d = f.dossier();
+    const QList<Compte> comptes = d.dmComptes().ListeComptes();
+    if (comptes.isEmpty())
+        return;
+    const int compte = comptes.constFirst().codeCompte;
+    const auto ecrit = [&](const QString& nom, const QByteArray& contenu) {
+        const QString chemin = QDir(travail).filePath(nom);
+        QFile fichier(chemin);
+        if (fichier.open(QIODevice::WriteOnly))
+            fichier.write(contenu);
+        return chemin;
+    };
+    const QString ofx = ecrit(QStringLiteral("Releve-demo.ofx"), ReleveOFXDemo(d, compte, 40));
+    const QString qif = ecrit(QStringLiteral("Releve-demo.qif"), ReleveQIFDemo(d.horloge().aujourdhui(), 30));
+    {
+        TfImportFichier assistant(d, compte, &f);
+        assistant.ChoisitFichier(ofx);
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-1-OFX"));
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-2"));
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-3-rapprochement"));
+        assistant.Suivant();
+        assistant.hide();
+    }
+    {
+        TfImportFichier assistant(d, compte, &f);
+        assistant.ChoisitFichier(qif);
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-1-QIF"));
+        assistant.Suivant();
+        assistant.findChild<QRadioButton*>(QStringLiteral("rbCreer"))->setChecked(true);
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-3-creation"));
+        assistant.hide();
+    }
+    f.RafraichitPages();
+    declenche(f, "aPageLivreComptes");
+    p.photographie(f, QStringLiteral("page-LivreComptes-apres-import"));
+
+    {
+        TfExportCpteCSV csv(d, compte, &f);
+        csv.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_ANNEE_EN_COURS);
+        csv.findChild<QLineEdit*>(QStringLiteral("eNomFichier"))
+            ->setText(QDir(travail).filePath(QStringLiteral("Export.txt")));
+        p.photographie(csv, QStringLiteral("Exporter-dans-un-fichier-texte"));
+        csv.hide();
+    }
+    {
+        TfExportCpteQif export_(d, compte, &f);
+        export_.findChild<QLineEdit*>(QStringLiteral("eNomFichier"))
+            ->setText(QDir(travail).filePath(QStringLiteral("Export.qif")));
+        p.photographie(export_, QStringLiteral("Exporter-au-format-QIF"));
+        auto* debut = export_.findChild<TSmartDateEdit*>(QStringLiteral("eDateDebut"));
+        debut->setText(QStringLiteral("31/02/2024"));
+        debut->Controle();
+        export_.hide();
+    }
+}
+
 // The loan dialog in its three modes, each after a calculation, the loans page on the demo home
 // loan with its situation shown; the budget dialogs and the budgets page on the demo budget.
 void photographieEmpruntsBudgets(Photographe& p, TfMain4& f) {
@@ -543,6 +614,7 @@ int main(int argc, char* argv[]) {
     photographieTaches(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
+    photographieEchange(p, fenetre, travail.path());
     photographieSaisies(p, fenetre.dossier());
 
     // Dialogs of the dossier.

@@ -164,9 +164,9 @@ private Q_SLOTS:
         QTest::newRow("an end date on the candidate still offers it")
             << PERIODICITE_SEMAINE << QDate(2024, 5, 1) << sansLimite << QDate(2024, 5, 8) << true
             << QDate(2024, 5, 8);
-        QTest::newRow("an end date before the candidate ends the schedule but gives the candidate")
+        QTest::newRow("an end date before the candidate ends the schedule and gives no date")
             << PERIODICITE_SEMAINE << QDate(2024, 5, 1) << sansLimite << QDate(2024, 5, 7) << false
-            << QDate(2024, 5, 8);
+            << QDate();
         QTest::newRow("a frequency code outside the list gives nothing")
             << 12 << QDate(2024, 5, 1) << sansLimite << QDate() << false << QDate();
     }
@@ -280,6 +280,99 @@ private Q_SLOTS:
         QCOMPARE(dues[2].codeEcheance, memeJour);
         QCOMPARE(dues[0].dateProchaineEcheance, QDate(2024, 4, 1));
         QCOMPARE(echeances().qEcheancesASaisir(QDate(2024, 7, 1)).size(), 4);
+    }
+
+    void anEndedScheduleIsNeitherDueNorAdvancedOntoADatePastItsEnd() {
+        // The end date was moved before the stored next date: the schedule has ended.
+        const int finie =
+            insereEcheance(PERIODICITE_MOIS, QDate(2024, 5, 5), std::nullopt, QDate(2024, 5, 1));
+        // Its last occurrence is due; the one after would fall past the end.
+        const int derniere =
+            insereEcheance(PERIODICITE_MOIS, QDate(2024, 5, 5), std::nullopt, QDate(2024, 6, 4), true);
+        const std::optional<Echeance> e = echeances().RechercheEcheance(finie);
+        QVERIFY(EcheanceTerminee(*e));
+        QVERIFY(!echeances().EstDue(*e));
+        QVERIFY(echeances().EstDue(*echeances().RechercheEcheance(derniere)));
+        const QList<EcheanceASaisir> dues = echeances().qEcheancesASaisir();
+        QCOMPARE(dues.size(), 1);
+        QCOMPARE(dues[0].codeEcheance, derniere);
+        QVERIFY(!echeances().CalculeProchaineEcheance(derniere).date.isValid());
+        saisitOccurrence(derniere);
+        QVERIFY(!echeances().RechercheEcheance(derniere));
+        QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Ventilation")), 0);
+    }
+
+    void thePageListsEverySchedulesKeysByDateAndReadsRowsByKey() {
+        const int tard = insereEcheance(PERIODICITE_MOIS, QDate(2024, 6, 1));
+        const int tot = insereEcheance(PERIODICITE_MOIS, QDate(2024, 4, 1));
+        const int memeJour = insereEcheance(PERIODICITE_MOIS, QDate(2024, 6, 1));
+        QCOMPARE(echeances().CodesEcheancier(), (QList<int>{tot, tard, memeJour}));
+        const QList<LigneEcheancier> lignes = echeances().LignesEcheancier({memeJour, 4242, tot});
+        QCOMPARE(lignes.size(), 2);
+        QCOMPARE(lignes[0].echeance.codeEcheance, memeJour);
+        QCOMPARE(lignes[1].echeance.codeEcheance, tot);
+        QCOMPARE(lignes[1].echeance.libelleCompte, QStringLiteral("Compte courant"));
+        QCOMPARE(lignes[1].symboleDevise, QStringLiteral("€"));
+        QVERIFY(echeances().LignesEcheancier({}).isEmpty());
+        const QList<EcheanceCalendrier> mois =
+            echeances().EcheancesCalendrier(QDate(2024, 5, 1), QDate(2024, 6, 1));
+        QCOMPARE(mois.size(), 2);
+        QCOMPARE(mois[0].codeEcheance, tard);
+        QCOMPARE(mois[0].libelle, QStringLiteral("Loyer"));
+        QCOMPARE(mois[1].date, QDate(2024, 6, 1));
+    }
+
+    void manyKeysAreReadInSeveralStatements() {
+        QList<int> codes;
+        for (int i = 0; i < 450; ++i)
+            codes.prepend(insereEcheance(PERIODICITE_MOIS, QDate(2024, 5, 1).addDays(i)));
+        const QList<LigneEcheancier> lignes = echeances().LignesEcheancier(codes);
+        QCOMPARE(lignes.size(), 450);
+        QCOMPARE(lignes.first().echeance.codeEcheance, codes.first());
+        QCOMPARE(lignes.last().echeance.codeEcheance, codes.last());
+    }
+
+    void categoriesColumn_data() {
+        QTest::addColumn<int>("lignes");
+        QTest::addColumn<QString>("categorie"); // the one line's category; empty: none, "-": gone
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("no split line shows nothing") << 0 << QString() << QString();
+        QTest::newRow("one top-level category shows its label")
+            << 1 << QStringLiteral("Alimentation") << QStringLiteral("Alimentation");
+        QTest::newRow("one sub-category shows its parent first")
+            << 1 << QStringLiteral("Sport") << QStringLiteral("Loisirs : Sport");
+        QTest::newRow("a line that was deleted shows #REF!")
+            << 1 << QStringLiteral("-") << QStringLiteral("#REF!");
+        QTest::newRow("several lines")
+            << 2 << QStringLiteral("Alimentation") << QStringLiteral("(Plusieurs catégories)");
+    }
+    void categoriesColumn() {
+        QFETCH(int, lignes);
+        QFETCH(QString, categorie);
+        QFETCH(QString, attendu);
+        const int code = insereEcheance(PERIODICITE_MOIS, QDate(2024, 6, 1));
+        if (lignes > 0) {
+            int codeCategorie = 0;
+            if (categorie != QStringLiteral("-")) {
+                Statement st = db().prepare(
+                    "SELECT CodeCategorie FROM Categories WHERE LibelleCategorie = :Libelle ORDER BY "
+                    "CodeCategorie");
+                st.bind(":Libelle", categorie);
+                QVERIFY(st.next());
+                codeCategorie = st.getInt(0);
+            }
+            db().prepare("UPDATE Echeances SET CodeVentilation = 77, NombreLignesVentilation = :Lignes WHERE "
+                         "CodeEcheance = :Code")
+                .bind(":Lignes", lignes)
+                .bind(":Code", code)
+                .exec();
+            if (codeCategorie > 0)
+                db().prepare("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, "
+                             "SensVentilation, MontantDeviseOperation) VALUES (77, 3, :Categorie, 1, 10)")
+                    .bind(":Categorie", codeCategorie)
+                    .exec();
+        }
+        QCOMPARE(echeances().LignesEcheancier({code}).at(0).categories, attendu);
     }
 
     void aLoanScheduleFollowsTheAmortisationTable() {

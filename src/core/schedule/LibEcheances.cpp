@@ -14,6 +14,8 @@
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 
+#include <QHash>
+#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -25,14 +27,21 @@ double r2(double valeur) {
     return ArrondiDecimales(2, valeur);
 }
 
-const char* const kSelectionEcheance =
+// The columns litEcheance reads, then the tables they come from.
+const char* const kColonnesEcheance =
     "SELECT E.CodeEcheance, E.LibelleEcheance, E.PeriodiciteEcheance, E.NombreEcheancesRestantes, "
     "E.DateDerniereEcheance, E.TypeEcheance, E.CodeCompte, E.DateProchaineEcheance, E.CodeTiers, "
     "E.LibelleTiers, "
     "E.ModePaiement, E.NombreLignesVentilation, E.CodeVentilation, E.CodeDevise, E.MontantDeviseEcheance, "
-    "E.CodeCompteCredit, E.Commentaires, E.CodeEmprunt, C.LibelleCompte, CC.LibelleCompte "
+    "E.CodeCompteCredit, E.Commentaires, E.CodeEmprunt, C.LibelleCompte, CC.LibelleCompte ";
+const char* const kTablesEcheance =
     "FROM Echeances E LEFT OUTER JOIN Comptes C ON (C.CodeCompte = E.CodeCompte) "
     "LEFT OUTER JOIN Comptes CC ON (CC.CodeCompte = E.CodeCompteCredit) ";
+const QString kSelectionEcheance = QString::fromUtf8(kColonnesEcheance) + QString::fromUtf8(kTablesEcheance);
+constexpr int kNombreColonnesEcheance = 20;
+
+// Keys read per statement of the page's lines, well under the engine's limit of bound values.
+constexpr int kClesParLecture = 400;
 
 Echeance litEcheance(const Statement& st) {
     Echeance e;
@@ -189,9 +198,16 @@ ProchaineEcheance ProchaineEcheanceDe(const Echeance& e) {
     const QDate candidate = DecalePeriodicite(e.periodicite, e.dateProchaineEcheance);
     if (!candidate.isValid())
         return {};
-    if (!e.dateDerniereEcheance.isValid())
-        return {true, candidate};
-    return {e.dateDerniereEcheance >= candidate, candidate};
+    // A candidate past the end date is no occurrence: it is never handed out, so no caller can
+    // show it, reschedule to it or advance the schedule onto it.
+    if (e.dateDerniereEcheance.isValid() && candidate > e.dateDerniereEcheance)
+        return {};
+    return {true, candidate};
+}
+
+bool EcheanceTerminee(const Echeance& e) {
+    return e.dateDerniereEcheance.isValid() && e.dateProchaineEcheance.isValid() &&
+           e.dateProchaineEcheance > e.dateDerniereEcheance;
 }
 
 QStringList LibellesPeriodicites() {
@@ -289,8 +305,8 @@ TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
 TdmEcheances::TdmEcheances(TdmDossier& dossier) : m_dossier(dossier) {}
 
 std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEcheance) +
-                                          QStringLiteral("WHERE E.CodeEcheance = :CodeEcheance"));
+    Statement st =
+        m_dossier.db().prepare(kSelectionEcheance + QStringLiteral("WHERE E.CodeEcheance = :CodeEcheance"));
     st.bind(":CodeEcheance", codeEcheance);
     if (!st.next())
         return std::nullopt;
@@ -299,7 +315,7 @@ std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
 
 QList<Echeance> TdmEcheances::ListeEcheances() {
     QList<Echeance> echeances;
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEcheance) +
+    Statement st = m_dossier.db().prepare(kSelectionEcheance +
                                           QStringLiteral("ORDER BY E.DateProchaineEcheance, E.CodeEcheance"));
     while (st.next())
         echeances.append(litEcheance(st));
@@ -494,12 +510,17 @@ bool TdmEcheances::EstDue(const QDate& prochaine) {
     return prochaine.isValid() && prochaine < DateLimiteEcheances();
 }
 
+bool TdmEcheances::EstDue(const Echeance& echeance) {
+    return !EcheanceTerminee(echeance) && EstDue(echeance.dateProchaineEcheance);
+}
+
 QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) {
     QList<EcheanceASaisir> echeances;
     Statement st =
         m_dossier.db().prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
-                               "DateProchaineEcheance < :DateLimite ORDER BY DateProchaineEcheance, "
-                               "CodeEcheance");
+                               "DateProchaineEcheance < :DateLimite AND (DateDerniereEcheance IS NULL OR "
+                               "DateProchaineEcheance <= DateDerniereEcheance) ORDER BY "
+                               "DateProchaineEcheance, CodeEcheance");
     st.bind(":DateLimite", dateLimite.isValid() ? dateLimite : DateLimiteEcheances());
     while (st.next())
         echeances.append({st.getInt(0), st.getDate(1)});
@@ -833,4 +854,93 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
     const int code = ecritLigne(ligne, modification);
     transaction.commit();
     return code;
+}
+
+// --- Schedule page ---
+
+QString LibelleCategoriesEcheance(int nombreLignes, const std::optional<QString>& libelleCategorie,
+                                  const QString& libelleParente) {
+    if (nombreLignes <= 0)
+        return QString();
+    if (nombreLignes > 1)
+        return QStringLiteral("(Plusieurs catégories)");
+    if (!libelleCategorie)
+        return QString::fromLatin1(kCategorieIntrouvable);
+    return libelleParente.isEmpty() ? *libelleCategorie
+                                    : TdmCategories::NomCompletCategorie(libelleParente, *libelleCategorie);
+}
+
+QList<int> TdmEcheances::CodesEcheancier() {
+    QList<int> codes;
+    Statement st = m_dossier.db().prepare(
+        "SELECT CodeEcheance FROM Echeances ORDER BY DateProchaineEcheance, CodeEcheance");
+    while (st.next())
+        codes.append(st.getInt(0));
+    return codes;
+}
+
+QList<LigneEcheancier> TdmEcheances::LignesEcheancier(const QList<int>& codes) {
+    QHash<int, LigneEcheancier> lues;
+    lues.reserve(codes.size());
+    for (qsizetype debut = 0; debut < codes.size(); debut += kClesParLecture) {
+        const qsizetype nombre = std::min<qsizetype>(kClesParLecture, codes.size() - debut);
+        // A few fixed list sizes, padded with the code 0 that no schedule has, keep the number of
+        // statements the connection caches small.
+        const qsizetype places = nombre <= 8 ? 8 : nombre <= 64 ? 64 : kClesParLecture;
+        QStringList parametres;
+        for (qsizetype i = 0; i < places; ++i)
+            parametres << QStringLiteral(":C%1").arg(i);
+        // The one split line's category (and its parent) is read only for a schedule that has
+        // exactly one line; a line or category gone reads as NULL.
+        Statement st = m_dossier.db().prepare(
+            QString::fromUtf8(kColonnesEcheance) +
+            QStringLiteral(
+                ", D.SymboleDevise, "
+                "(SELECT K.LibelleCategorie FROM Ventilation V JOIN Categories K ON (K.CodeCategorie = "
+                "V.CodeCategorie) WHERE E.NombreLignesVentilation = 1 AND V.CodeVentilation = "
+                "E.CodeVentilation ORDER BY V.NumeroLigne LIMIT 1), "
+                "(SELECT P.LibelleCategorie FROM Ventilation V JOIN Categories K ON (K.CodeCategorie = "
+                "V.CodeCategorie) JOIN Categories P ON (P.CodeCategorie = K.CodeCategorieParente) WHERE "
+                "E.NombreLignesVentilation = 1 AND V.CodeVentilation = E.CodeVentilation AND "
+                "K.CodeCategorieParente > 0 ORDER BY V.NumeroLigne LIMIT 1) ") +
+            QString::fromUtf8(kTablesEcheance) +
+            QStringLiteral(
+                "LEFT OUTER JOIN Devises D ON (D.CodeDevise = E.CodeDevise) WHERE E.CodeEcheance IN "
+                "(%1)")
+                .arg(parametres.join(QLatin1Char(','))));
+        for (qsizetype i = 0; i < places; ++i)
+            st.bind(parametres[i].toLatin1().constData(), i < nombre ? codes[debut + i] : 0);
+        while (st.next()) {
+            LigneEcheancier ligne;
+            ligne.echeance = litEcheance(st);
+            int i = kNombreColonnesEcheance;
+            ligne.symboleDevise = st.getText(i++);
+            const std::optional<QString> categorie =
+                st.isNull(i) ? std::nullopt : std::optional<QString>(st.getText(i));
+            ++i;
+            ligne.categories =
+                LibelleCategoriesEcheance(ligne.echeance.nombreLignesVentilation, categorie, st.getText(i));
+            lues.insert(ligne.echeance.codeEcheance, std::move(ligne));
+        }
+    }
+    QList<LigneEcheancier> lignes;
+    lignes.reserve(lues.size());
+    for (const int code : codes) {
+        auto trouvee = lues.find(code);
+        if (trouvee != lues.end())
+            lignes.append(*trouvee);
+    }
+    return lignes;
+}
+
+QList<EcheanceCalendrier> TdmEcheances::EcheancesCalendrier(const QDate& debut, const QDate& fin) {
+    QList<EcheanceCalendrier> echeances;
+    Statement st = m_dossier.db().prepare(
+        "SELECT CodeEcheance, DateProchaineEcheance, LibelleEcheance FROM Echeances WHERE "
+        "DateProchaineEcheance >= :Debut AND DateProchaineEcheance <= :Fin ORDER BY DateProchaineEcheance, "
+        "CodeEcheance");
+    st.bind(":Debut", debut).bind(":Fin", fin);
+    while (st.next())
+        echeances.append({st.getInt(0), st.getDate(1), st.getText(2)});
+    return echeances;
 }

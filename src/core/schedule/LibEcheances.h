@@ -69,7 +69,7 @@ struct Echeance {
 };
 
 // The occurrence that follows the one at DateProchaineEcheance. `existe` false: the schedule
-// ends there (the candidate date, when there is one, is still given but must not be used).
+// ends there, and `date` is then always invalid (a candidate past the end date is not given).
 struct ProchaineEcheance {
     bool existe = false;
     QDate date;
@@ -77,11 +77,35 @@ struct ProchaineEcheance {
 
 // CalculeProchaineEcheance on a row already read (for lists, without a query per row).
 ProchaineEcheance ProchaineEcheanceDe(const Echeance& echeance);
+// True when the next occurrence itself falls after the end date (the end date was moved before
+// it): such a schedule has ended; it is neither due nor entered.
+bool EcheanceTerminee(const Echeance& echeance);
 
 // One row of the due list.
 struct EcheanceASaisir {
     int codeEcheance = 0;
     QDate dateProchaineEcheance;
+};
+
+// "Catégories" of the schedule page: empty without split line; with one, "Parent : label" or
+// the label, "#REF!" when that line or its category cannot be found; with several,
+// "(Plusieurs catégories)".
+inline constexpr const char* kCategorieIntrouvable = "#REF!";
+QString LibelleCategoriesEcheance(int nombreLignes, const std::optional<QString>& libelleCategorie,
+                                  const QString& libelleParente);
+
+// One line of the schedule page: the schedule with its currency symbol and categories text.
+struct LigneEcheancier {
+    Echeance echeance;
+    QString symboleDevise;
+    QString categories;
+};
+
+// One schedule in the month calendar, on its next date.
+struct EcheanceCalendrier {
+    int codeEcheance = 0;
+    QDate date;
+    QString libelle;
 };
 
 // Modes of the scheduled operation and scheduled transfer dialogs.
@@ -195,9 +219,22 @@ public:
     QDate DateLimiteEcheances();
     // EcheanceDue with today and N.
     bool EstDue(const QDate& prochaine);
+    // The same for a schedule, which is never due once it has ended (EcheanceTerminee).
+    bool EstDue(const Echeance& echeance);
     // The due schedules: next date strictly before `dateLimite` (today + N when invalid), by
-    // date then code.
+    // date then code; an ended schedule is left out.
     QList<EcheanceASaisir> qEcheancesASaisir(const QDate& dateLimite = {});
+
+    // --- Schedule page ---
+
+    // The keys of every schedule in the page's order (next date, then code), read from the
+    // next-date index alone.
+    QList<int> CodesEcheancier();
+    // The page's lines of these schedules, in the order given, in one read; a code that no
+    // longer exists is left out.
+    QList<LigneEcheancier> LignesEcheancier(const QList<int>& codes);
+    // The schedules whose next date lies from `debut` to `fin`, by date then code.
+    QList<EcheanceCalendrier> EcheancesCalendrier(const QDate& debut, const QDate& fin);
 
     std::optional<Echeance> RechercheEcheance(int codeEcheance);
     // Every schedule by next date (then code), with the labels of its accounts.

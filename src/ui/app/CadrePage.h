@@ -28,6 +28,8 @@ Q_SIGNALS:
     void demandeLivreComptes(int codeCompte);
     // Tells the main window that this page wrote: every page reloads.
     void donneesModifiees();
+    // Asks the main window to show this page (a reminder about the page's own data).
+    void demandeAffichage();
 
 protected:
     // Lays the page out as a command pane on the left, the thin button tbxMasquerMenu that

@@ -79,6 +79,7 @@ void TfMain4::creePages() {
             montrePage(LivreComptes);
         });
         connect(cadre, &TCadrePage::donneesModifiees, this, &TfMain4::RafraichitPages);
+        connect(cadre, &TCadrePage::demandeAffichage, this, [this, i] { montrePage(i); });
     }
 }
 

@@ -27,6 +27,8 @@ QColor couleurImage(int index) {
         return QColor(0x2E, 0x8B, 0x2E);
     case ImageRes::Depense:
         return QColor(0xC0, 0x30, 0x30);
+    case ImageRes::Virement:
+        return QColor(0x1F, 0x5F, 0xBF);
     case ImageRes::EcheanceDue:
         return QColor(0xE0, 0xA0, 0x00);
     case ImageRes::TacheAEcheance:
@@ -83,6 +85,12 @@ void dessineMotif(QPainter& p, int index) {
     case ImageRes::Depense: // minus
         p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, 16), QPointF(24, 16));
+        break;
+    case ImageRes::Virement: // two opposite arrows
+        p.drawLine(QPointF(8, 12), QPointF(24, 12));
+        p.drawPolyline(QPolygonF({QPointF(20, 8), QPointF(24, 12), QPointF(20, 16)}));
+        p.drawLine(QPointF(8, 21), QPointF(24, 21));
+        p.drawPolyline(QPolygonF({QPointF(12, 17), QPointF(8, 21), QPointF(12, 25)}));
         break;
     case ImageRes::EcheanceDue: // envelope
         p.drawRect(QRectF(7, 10, 18, 13));

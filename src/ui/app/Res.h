@@ -16,6 +16,7 @@ inline constexpr int Echeancier = 3;
 inline constexpr int Emprunts = 4;
 inline constexpr int Taches = 5;
 inline constexpr int Budgets = 7;
+inline constexpr int Virement = 11; // a transfer row
 inline constexpr int TableauBord = 19;
 inline constexpr int Recette = 20; // income category
 inline constexpr int Depense = 21; // expense category

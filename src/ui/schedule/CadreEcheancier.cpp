@@ -1,8 +1,310 @@
 #include "schedule/CadreEcheancier.h"
 
+#include "app/Commande.h"
+#include "app/DispositionGrille.h"
+#include "app/MsgDlg.h"
+#include "app/TaskDialog.h"
+#include "app/VoletCommandes.h"
+#include "lists/ModelesListes.h"
+#include "schedule/CalendrierEcheances.h"
+#include "schedule/ModeleEcheancier.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNomGrille = QStringLiteral("ECHEANCIER");
+const QString kPasserOuiNon = QStringLiteral("Ne plus afficher ce message à l'avenir");
+
+// The list of the page: a grid that says so when it has no row.
+class TGrilleEcheancier final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() > 0)
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("Aucune donnée à afficher"));
+    }
+};
+
+} // namespace
+
 TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmEcheancier"));
+    m_modele = new TModeleEcheancier(m_dossier, this);
+    creeGrille();
+
+    m_aNouvelleOperation = creeAction("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
+                                      QKeySequence(Qt::Key_Insert), nullptr);
+    m_aNouveauVirement = creeAction("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr);
+    m_aModifierOperation =
+        creeAction("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {}, nullptr);
+    m_aModifierOperation->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_aCopierOperation = creeAction("aCopierOperation", QStringLiteral("Copier l'opération planifiée..."),
+                                    QKeySequence(Qt::Key_F8), nullptr);
+    m_aSupprimerOperation =
+        creeAction("aSupprimerOperation", QStringLiteral("Supprimer l'opération planifiée"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEcheancier::supprimeEcheance);
+    m_aReplanifierOperation =
+        creeAction("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
+                   QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmEcheancier::replanifieEcheance);
+    m_aSaisirOperation = creeAction("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {}, nullptr);
+    m_aSaisirEcheances = creeAction("aSaisirEcheances", QStringLiteral("Saisir toutes les opérations..."),
+                                    QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    m_aImprimerEcheancier = creeAction("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
+                                       QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+
+    m_menuContextuel = new QMenu(this);
+    m_menuContextuel->setObjectName(QStringLiteral("pmEcheancier"));
+    m_menuContextuel->addActions({m_aNouvelleOperation, m_aNouveauVirement});
+    m_menuContextuel->addSeparator();
+    m_menuContextuel->addActions(
+        {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation, m_aReplanifierOperation});
+    m_menuContextuel->addSeparator();
+    m_menuContextuel->addActions({m_aSaisirOperation, m_aSaisirEcheances});
+    m_menuContextuel->addSeparator();
+    m_menuContextuel->addAction(m_aImprimerEcheancier);
+    m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        m_menuContextuel->popup(m_grille->viewport()->mapToGlobal(position));
+    });
+    connect(m_grille, &QAbstractItemView::doubleClicked, m_aModifierOperation, &QAction::trigger);
+
+    creeVolet();
+    Rafraichit();
 }
 
-// The page has no content of its own yet: nothing to reload.
-void TfrmEcheancier::Rafraichit() {}
+TfrmEcheancier::~TfrmEcheancier() {
+    ExecuteCommande([this] {
+        SauveDispositionGrille(m_dossier.dmParametres(), kNomGrille, *m_grille->horizontalHeader(),
+                               TModeleEcheancier::Champs());
+    });
+}
+
+QAction* TfrmEcheancier::creeAction(const char* nom, const QString& libelle, const QKeySequence& raccourci,
+                                    void (TfrmEcheancier::*commande)()) {
+    auto* action = new QAction(libelle, this);
+    action->setObjectName(QLatin1String(nom));
+    if (!raccourci.isEmpty())
+        action->setShortcut(raccourci);
+    // The page's keys work while the focus is on the page, not on the other pages.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    if (commande)
+        connect(action, &QAction::triggered, this, [this, commande] { execute(commande); });
+    else
+        action->setEnabled(false);
+    return action;
+}
+
+void TfrmEcheancier::creeGrille() {
+    m_grille = new TGrilleEcheancier;
+    m_grille->setObjectName(QStringLiteral("cxGrilleEcheancier"));
+    m_grille->setModel(m_modele);
+    CompacteGrille(m_grille);
+    m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grille->setAlternatingRowColors(true);
+    m_grille->setSortingEnabled(false);
+    m_grille->setTabKeyNavigation(false);
+    QHeaderView* entete = m_grille->horizontalHeader();
+    entete->setSectionsMovable(true);
+    entete->setHighlightSections(false);
+    entete->setStretchLastSection(true);
+    const struct {
+        int colonne;
+        int largeur;
+    } largeurs[] = {
+        {TModeleEcheancier::ColEnveloppe, 26},    {TModeleEcheancier::ColDate, 80},
+        {TModeleEcheancier::ColPeriodicite, 130}, {TModeleEcheancier::ColEcheanceSuivante, 80},
+        {TModeleEcheancier::ColLibelle, 170},     {TModeleEcheancier::ColPaiement, 100},
+        {TModeleEcheancier::ColTiers, 140},       {TModeleEcheancier::ColCategories, 170},
+        {TModeleEcheancier::ColVirement, 26},     {TModeleEcheancier::ColMontant, 90},
+        {TModeleEcheancier::ColContrevaleur, 95}, {TModeleEcheancier::ColDevise, 32},
+        {TModeleEcheancier::ColCompte, 170},      {TModeleEcheancier::ColCommentaires, 200},
+    };
+    for (const auto& l : largeurs)
+        entete->resizeSection(l.colonne, l.largeur);
+    RestaureDispositionGrille(m_dossier.dmParametres(), kNomGrille, *entete, TModeleEcheancier::Champs());
+    connect(m_grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { suitSelection(); });
+}
+
+void TfrmEcheancier::creeVolet() {
+    auto* contenu = new QWidget;
+    auto* disposition = new QVBoxLayout(contenu);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(m_grille);
+    TVoletCommandes* volet = installeVolet(contenu);
+
+    TGroupeVolet* echeancier = volet->ajouteGroupe("gpEcheancier", QStringLiteral("Echéancier"));
+    m_calendrier = new TCalendrierEcheances(m_dossier);
+    echeancier->ajouteWidget(m_calendrier);
+    m_lEcheancesJour = new QLabel;
+    m_lEcheancesJour->setObjectName(QStringLiteral("lEcheancesJour"));
+    m_lEcheancesJour->setTextFormat(Qt::PlainText);
+    m_lEcheancesJour->setWordWrap(true);
+    echeancier->ajouteWidget(m_lEcheancesJour);
+    connect(m_calendrier, &QCalendarWidget::selectionChanged, this, [this] {
+        QStringList libelles;
+        for (const EcheanceCalendrier& e : m_calendrier->echeancesDuJour(m_calendrier->selectedDate()))
+            libelles << QStringLiteral("• ") + e.libelle;
+        m_lEcheancesJour->setText(libelles.join(QLatin1Char('\n')));
+    });
+    connect(m_calendrier, &TCalendrierEcheances::echeanceChoisie, this,
+            [this](int code) { SelectionneEcheance(code); });
+
+    TGroupeVolet* paiements =
+        volet->ajouteGroupe("gpPaiementsPlanifies", QStringLiteral("Mes paiements planifiés"));
+    for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aModifierOperation, m_aCopierOperation,
+                       m_aSupprimerOperation, m_aReplanifierOperation})
+        paiements->ajouteAction(a);
+    TGroupeVolet* echeances = volet->ajouteGroupe("gpEcheances", QStringLiteral("Mes échéances"));
+    for (QAction* a : {m_aSaisirOperation, m_aSaisirEcheances, m_aImprimerEcheancier})
+        echeances->ajouteAction(a);
+}
+
+void TfrmEcheancier::Rafraichit() {
+    const int selection = EcheanceSelectionnee();
+    const int rang = m_grille->currentIndex().row();
+    m_modele->Recharge();
+    m_grille->setColumnHidden(TModeleEcheancier::ColContrevaleur,
+                              !m_dossier.dmParametres().preferences.affichageContrevaleur);
+    m_calendrier->Recharge();
+    if (!SelectionneEcheance(selection) && m_modele->rowCount() > 0)
+        m_grille->setCurrentIndex(
+            m_modele->index(std::clamp(rang, 0, m_modele->rowCount() - 1), TModeleEcheancier::ColDate));
+    suitSelection();
+    actualiseActions();
+}
+
+void TfrmEcheancier::DonneFocusGrille() {
+    m_grille->setFocus();
+}
+
+bool TfrmEcheancier::SelectionneEcheance(int codeEcheance) {
+    const int rang = m_modele->rangEcheance(codeEcheance);
+    if (rang < 0)
+        return false;
+    const QModelIndex index = m_modele->index(rang, TModeleEcheancier::ColDate);
+    m_grille->setCurrentIndex(index);
+    // Only the rows scroll: the columns stay where the user left them.
+    const int colonnes = m_grille->horizontalScrollBar()->value();
+    m_grille->scrollTo(index);
+    m_grille->horizontalScrollBar()->setValue(colonnes);
+    return true;
+}
+
+int TfrmEcheancier::EcheanceSelectionnee() const {
+    const QModelIndex courant = m_grille->currentIndex();
+    return courant.isValid() ? m_modele->codeEcheance(courant.row()) : -1;
+}
+
+const LigneEcheancier* TfrmEcheancier::ligneSelectionnee() const {
+    const QModelIndex courant = m_grille->currentIndex();
+    return courant.isValid() ? m_modele->ligne(courant.row()) : nullptr;
+}
+
+void TfrmEcheancier::suitSelection() {
+    if (const LigneEcheancier* ligne = ligneSelectionnee())
+        m_calendrier->montreDate(ligne->echeance.dateProchaineEcheance);
+}
+
+void TfrmEcheancier::actualiseActions() {
+    const bool avecLigne = m_modele->rowCount() > 0;
+    for (QAction* a : {m_aSupprimerOperation, m_aReplanifierOperation})
+        a->setEnabled(avecLigne);
+}
+
+void TfrmEcheancier::execute(void (TfrmEcheancier::*commande)()) {
+    ExecuteCommande([this, commande] { (this->*commande)(); });
+    m_grille->setFocus();
+}
+
+void TfrmEcheancier::supprimeEcheance() {
+    const QString titre = QStringLiteral("Supprimer une échéance");
+    const int code = EcheanceSelectionnee();
+    if (code < 0) {
+        MessageAvertissement(titre, QStringLiteral("Il n'y a aucune échéance à supprimer dans l'échéancier"),
+                             QString());
+        return;
+    }
+    Preferences& preferences = m_dossier.dmParametres().preferences;
+    if (preferences.saisieConfSupprEcheance) {
+        TaskDialog question(FenetreProprietaire());
+        question.setObjectName(QStringLiteral("tdConfirmerSuppressionEcheance"));
+        question.setWindowTitle(titre);
+        question.setIcone(IconeTache::Question);
+        question.setInstruction(QStringLiteral("Confirmez-vous la suppression de cette échéance ?"));
+        question.setTexte(
+            QStringLiteral("En supprimant cette échéance, vous ne serez plus averti lorsque cette "
+                           "recette ou cette dépense se réalisera dans l'avenir."));
+        question.setBoutons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        question.setVerification(kPasserOuiNon);
+        const QDialogButtonBox::StandardButton reponse = question.executeTache();
+        if (question.verificationCochee())
+            preferences.saisieConfSupprEcheance = false;
+        if (reponse != QDialogButtonBox::Yes)
+            return;
+    }
+    m_dossier.dmEcheances().SupprimeEcheance(code);
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmEcheancier::replanifieEcheance() {
+    const QString titre = QStringLiteral("Replanifier une échéance");
+    const LigneEcheancier* ligne = ligneSelectionnee();
+    if (!ligne) {
+        MessageAvertissement(
+            titre, QStringLiteral("Il n'y a aucune échéance à replanifier dans l'échéancier"),
+            QStringLiteral(
+                "Replanifier une échéance permet de calculer sa prochaine échéance en fonction de sa "
+                "date d'échéance actuelle et de sa périodicité. Il n'y a aucune échéance à "
+                "replanifier dans l'échéancier."));
+        return;
+    }
+    if (ligne->echeance.codeEmprunt >= 1) {
+        MessageAvertissement(
+            QStringLiteral("Echéance de remboursement d'emprunt"),
+            QStringLiteral("Les échéances de remboursement d'emprunt ne sont pas replanifiables"),
+            QStringLiteral("Cette opération planifiée est associée à un emprunt. Elle ne peut pas être "
+                           "replanifiée."));
+        return;
+    }
+    const int code = ligne->echeance.codeEcheance;
+    const ProchaineEcheance suivante = m_dossier.dmEcheances().CalculeProchaineEcheance(code);
+    if (!suivante.existe) {
+        MessageAvertissement(
+            titre, QStringLiteral("Cette opération planifiée n'a pas de prochaine échéance"),
+            QStringLiteral(
+                "Vérifiez le nombre d'échéances restantes ainsi que la date de fin de validité des "
+                "échéances. Modifiez les si nécessaire pour pouvoir replanfier cette opération."));
+        return;
+    }
+    if (QuestionOuiNon(
+            titre,
+            QStringLiteral("Confirmez-vous la planification de cette échéance au %1 ?")
+                .arg(suivante.date.toString(QStringLiteral("dd/MM/yyyy"))),
+            QStringLiteral("L'échéance sera planifiée à cette nouvelle date et l'échéance en cours ne "
+                           "sera pas saisie.")) != QDialogButtonBox::Yes)
+        return;
+    m_dossier.dmEcheances().ReplanifieEcheance(code, suivante.date);
+    Q_EMIT donneesModifiees();
+}

@@ -2,11 +2,60 @@
 
 #include "app/CadrePage.h"
 
-// The schedule page: the scheduled operations and transfers.
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+class TCalendrierEcheances;
+class TModeleEcheancier;
+struct LigneEcheancier;
+
+// The schedule page: every scheduled operation and transfer in a list ordered by next date, a
+// month calendar of the next dates that follows the selected row, and the commands that create,
+// change, copy, delete and reschedule schedules and enter their occurrences into the accounts.
 class TfrmEcheancier final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmEcheancier(TdmDossier& dossier, QWidget* parent);
+    ~TfrmEcheancier() override;
 
     void Rafraichit() override;
+    void DonneFocusGrille() override;
+
+    // Selects the schedule's row (and moves the calendar to its date); false when the list does
+    // not hold it.
+    bool SelectionneEcheance(int codeEcheance);
+    // The schedule of the selected row; -1 without one.
+    int EcheanceSelectionnee() const;
+
+private:
+    QAction* creeAction(const char* nom, const QString& libelle, const QKeySequence& raccourci,
+                        void (TfrmEcheancier::*commande)());
+    void creeGrille();
+    void creeVolet();
+    void actualiseActions();
+    void suitSelection();
+    // Runs a command through the command boundary and gives the list the focus back.
+    void execute(void (TfrmEcheancier::*commande)());
+
+    const LigneEcheancier* ligneSelectionnee() const;
+
+    void supprimeEcheance();
+    void replanifieEcheance();
+
+    QTableView* m_grille = nullptr;
+    TModeleEcheancier* m_modele = nullptr;
+    TCalendrierEcheances* m_calendrier = nullptr;
+    QLabel* m_lEcheancesJour = nullptr;
+    QMenu* m_menuContextuel = nullptr;
+
+    QAction* m_aNouvelleOperation = nullptr;
+    QAction* m_aNouveauVirement = nullptr;
+    QAction* m_aModifierOperation = nullptr;
+    QAction* m_aCopierOperation = nullptr;
+    QAction* m_aSupprimerOperation = nullptr;
+    QAction* m_aReplanifierOperation = nullptr;
+    QAction* m_aSaisirOperation = nullptr;
+    QAction* m_aSaisirEcheances = nullptr;
+    QAction* m_aImprimerEcheancier = nullptr;
 };

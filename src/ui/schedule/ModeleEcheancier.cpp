@@ -1,0 +1,260 @@
+#include "schedule/ModeleEcheancier.h"
+
+#include "app/Horloge.h"
+#include "app/Res.h"
+#include "lists/LibDevises.h"
+#include "lists/ModelesListes.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QRegularExpression>
+
+namespace {
+
+// Rows read per look-up: about two screens of the grid.
+constexpr int kLignesParBloc = 64;
+// Rows kept in memory before the oldest read are forgotten.
+constexpr int kLignesEnMemoire = 4096;
+
+const QString kMasqueMontant = QStringLiteral("#,##0.00");
+
+QString dateCourte(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// The comment up to its first line break, with "..." when more lines follow.
+QString premiereLigne(const QString& commentaires) {
+    const qsizetype fin = commentaires.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (fin < 0)
+        return commentaires;
+    return commentaires.left(fin) + QStringLiteral("...");
+}
+
+} // namespace
+
+TModeleEcheancier::TModeleEcheancier(TdmDossier& dossier, QObject* parent)
+    : QAbstractTableModel(parent), m_dossier(dossier) {}
+
+QStringList TModeleEcheancier::Champs() {
+    return {QStringLiteral("EcheanceDue"),
+            QStringLiteral("DateProchaineEcheance"),
+            QStringLiteral("PeriodiciteEcheance"),
+            QStringLiteral("EcheanceSuivante"),
+            QStringLiteral("LibelleEcheance"),
+            QStringLiteral("ModePaiement"),
+            QStringLiteral("LibelleTiers"),
+            QStringLiteral("Categories"),
+            QStringLiteral("Virement"),
+            QStringLiteral("MontantDeviseEcheance"),
+            QStringLiteral("Contrevaleur"),
+            QStringLiteral("SymboleDevise"),
+            QStringLiteral("LibelleCompte"),
+            QStringLiteral("Commentaires")};
+}
+
+void TModeleEcheancier::Recharge() {
+    beginResetModel();
+    m_codes = m_dossier.dmEcheances().CodesEcheancier();
+    m_lignes.clear();
+    m_taux.clear();
+    m_deviseContrevaleur = m_dossier.DonneDeviseContrevaleur();
+    m_formatContrevaleur = m_dossier.dmDevises().FormatMontantDevise(m_deviseContrevaleur, true);
+    endResetModel();
+}
+
+void TModeleEcheancier::litBloc(int row) const {
+    if (m_lignes.size() > kLignesEnMemoire)
+        m_lignes.clear();
+    const int debut = row - row % kLignesParBloc;
+    const QList<int> codes = m_codes.mid(debut, kLignesParBloc);
+    for (LigneEcheancier& ligne : m_dossier.dmEcheances().LignesEcheancier(codes))
+        m_lignes.insert(ligne.echeance.codeEcheance, std::move(ligne));
+}
+
+const LigneEcheancier* TModeleEcheancier::ligne(int row) const {
+    if (row < 0 || row >= m_codes.size())
+        return nullptr;
+    const int code = m_codes[row];
+    auto trouvee = m_lignes.constFind(code);
+    if (trouvee == m_lignes.cend()) {
+        litBloc(row);
+        trouvee = m_lignes.constFind(code);
+        if (trouvee == m_lignes.cend())
+            return nullptr;
+    }
+    return &*trouvee;
+}
+
+int TModeleEcheancier::codeEcheance(int row) const {
+    return row >= 0 && row < m_codes.size() ? m_codes[row] : -1;
+}
+
+int TModeleEcheancier::rangEcheance(int codeEcheance) const {
+    return int(m_codes.indexOf(codeEcheance));
+}
+
+double TModeleEcheancier::montantSigne(const Echeance& e) const {
+    return e.typeEcheance == ECHEANCE_DEBIT ? -e.montantDeviseEcheance : e.montantDeviseEcheance;
+}
+
+double TModeleEcheancier::tauxContrevaleur(const QString& codeDevise) const {
+    auto trouve = m_taux.constFind(codeDevise);
+    if (trouve == m_taux.cend())
+        trouve =
+            m_taux.insert(codeDevise, m_dossier.dmDevises().TauxChange(codeDevise, m_deviseContrevaleur,
+                                                                       m_dossier.horloge().aujourdhui()));
+    return *trouve;
+}
+
+QString TModeleEcheancier::texte(const LigneEcheancier& ligne, int colonne) const {
+    const Echeance& e = ligne.echeance;
+    switch (colonne) {
+    case ColDate:
+        return dateCourte(e.dateProchaineEcheance);
+    case ColPeriodicite:
+        return LibellePeriodicite(e.periodicite);
+    case ColEcheanceSuivante: {
+        const ProchaineEcheance suivante = ProchaineEcheanceDe(e);
+        return suivante.existe ? dateCourte(suivante.date) : QString();
+    }
+    case ColLibelle:
+        return e.libelleEcheance;
+    case ColPaiement:
+        return e.modePaiement;
+    case ColTiers:
+        return e.libelleTiers;
+    case ColCategories:
+        return ligne.categories;
+    case ColMontant:
+        return FormateMontant(montantSigne(e), kMasqueMontant);
+    case ColContrevaleur:
+        return FormateMontant(montantSigne(e) * tauxContrevaleur(e.codeDevise), m_formatContrevaleur);
+    case ColDevise:
+        return ligne.symboleDevise;
+    case ColCompte:
+        return e.typeEcheance == ECHEANCE_VIREMENT
+                   ? e.libelleCompte + QStringLiteral(" -> ") + e.libelleCompteCredit
+                   : e.libelleCompte;
+    case ColCommentaires:
+        return premiereLigne(e.commentaires);
+    default:
+        return QString();
+    }
+}
+
+int TModeleEcheancier::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_codes.size());
+}
+
+int TModeleEcheancier::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : NombreColonnes;
+}
+
+QVariant TModeleEcheancier::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == RoleCle)
+        return codeEcheance(index.row());
+    const LigneEcheancier* l = ligne(index.row());
+    if (!l)
+        return {};
+    const Echeance& e = l->echeance;
+    const int colonne = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return texte(*l, colonne);
+    case Qt::DecorationRole:
+        if (colonne == ColEnveloppe && m_dossier.dmEcheances().EstDue(e))
+            return IconePetite(ImageRes::EcheanceDue);
+        if (colonne == ColVirement && e.typeEcheance == ECHEANCE_VIREMENT)
+            return IconePetite(ImageRes::Virement);
+        return {};
+    case Qt::ForegroundRole:
+        if (colonne != ColMontant)
+            return {};
+        if (e.typeEcheance == ECHEANCE_DEBIT)
+            return QBrush(QColor(0xC0, 0x00, 0x00));
+        if (e.typeEcheance == ECHEANCE_CREDIT)
+            return QBrush(QColor(0x00, 0x80, 0x00));
+        return QBrush(QColor(0x00, 0x00, 0xC0));
+    case Qt::FontRole:
+        if (colonne == ColContrevaleur) {
+            QFont italique;
+            italique.setItalic(true);
+            return italique;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (colonne == ColMontant || colonne == ColContrevaleur)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (colonne == ColEnveloppe || colonne == ColVirement || colonne == ColDevise)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        if (colonne == ColEnveloppe && m_dossier.dmEcheances().EstDue(e))
+            return QStringLiteral("Opération planifiée arrivée à échéance");
+        if (colonne == ColCommentaires)
+            return e.commentaires;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TModeleEcheancier::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case ColDate:
+            return QStringLiteral("Date");
+        case ColPeriodicite:
+            return QStringLiteral("Périodicité");
+        case ColEcheanceSuivante:
+            return QStringLiteral("Ech. suiv.");
+        case ColLibelle:
+            return QStringLiteral("Libellé");
+        case ColPaiement:
+            return QStringLiteral("Paiement");
+        case ColTiers:
+            return QStringLiteral("Tiers");
+        case ColCategories:
+            return QStringLiteral("Catégories");
+        case ColMontant:
+            return QStringLiteral("Montant");
+        case ColContrevaleur:
+            return QStringLiteral("Contrevaleur");
+        case ColDevise:
+            return QStringLiteral("Dv");
+        case ColCompte:
+            return QStringLiteral("Compte");
+        case ColCommentaires:
+            return QStringLiteral("Commentaires");
+        default:
+            return QString();
+        }
+    }
+    if (role == Qt::DecorationRole) {
+        if (section == ColEnveloppe)
+            return IconePetite(ImageRes::EcheanceDue);
+        if (section == ColVirement)
+            return IconePetite(ImageRes::Virement);
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case ColEnveloppe:
+            return QStringLiteral("Opération planifiée arrivée à échéance");
+        case ColEcheanceSuivante:
+            return QStringLiteral("Echéance suivante");
+        case ColVirement:
+            return QStringLiteral("Virement");
+        case ColDevise:
+            return QStringLiteral("Devise");
+        default:
+            return {};
+        }
+    }
+    return {};
+}

@@ -287,7 +287,7 @@ private Q_SLOTS:
         std::optional<ValeursOperationPlanifiee> v =
             dossier().dmEcheances().PrepareRemboursementEmprunt(code);
         v->libelleCompte = dossier().dmComptes().DonneLibelleCompte(compte);
-        dossier().dmEcheances().EnregistreOperationPlanifiee(*v);
+        QVERIFY(dossier().dmEcheances().EnregistreOperationPlanifiee(*v));
         QCOMPARE(m_d->compte("Echeances"), 1);
         TfrmEmprunts page(dossier(), nullptr);
         int rafraichissements = 0;

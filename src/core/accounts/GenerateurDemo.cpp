@@ -232,8 +232,11 @@ private:
             livre = std::clamp(livre * (1.0 + (m_alea.reel() - 0.5) * 0.02), 0.70, 0.95);
             const double d = ArrondiDecimales(4, dollar);
             const double l = ArrondiDecimales(4, livre);
-            devises.FixeTauxChange(QStringLiteral("USD"), euro, d, 1.0 / d, mois);
-            devises.FixeTauxChange(QStringLiteral("GBP"), euro, l, 1.0 / l, mois);
+            for (const auto& [devise, taux] :
+                 {std::pair{QStringLiteral("USD"), d}, {QStringLiteral("GBP"), l}})
+                if (const Verdict<ChampTaux> v = devises.FixeTauxChange(devise, euro, taux, 1.0 / taux, mois);
+                    !v.accepte())
+                    throw DbError(0, v.refus->instruction);
         }
     }
 

@@ -1,11 +1,11 @@
 #include "accounts/LibComptes.h"
 
 #include "app/Global.h"
+#include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 namespace {
@@ -379,7 +379,9 @@ Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     if (compte.codeCompte > 0 && !RechercheCompte(compte.codeCompte))
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Ce compte n'existe plus dans le dossier."));
+        return Verdict<ChampCompte>::rejet(
+            ChampCompte::Aucun,
+            RefusDisparu(QStringLiteral("Propriétés du compte"), QStringLiteral("Ce compte n'existe plus")));
     Verdict<ChampCompte> verdict = ControleCompte(compte);
     if (!verdict.accepte())
         return verdict;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sqlcipher/sqlite3.h>
 #include <string>
 #include <unordered_map>
 
@@ -22,16 +21,12 @@ class FonctionTauxOperation final {
 public:
     explicit FonctionTauxOperation(TdmDossier& dossier) : m_dossier(dossier) {}
 
-    sqlite3* connexion = nullptr;
-
     void oublie() { m_taux.clear(); }
 
-    double taux(sqlite3_value** arguments) {
+    double taux(std::span<const std::string_view> arguments) {
         std::string cle;
-        for (int i = 0; i < 3; ++i) {
-            const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(arguments[i]));
-            if (texte)
-                cle.append(texte, size_t(sqlite3_value_bytes(arguments[i])));
+        for (const std::string_view argument : arguments) {
+            cle.append(argument);
             cle.push_back('\x1f');
         }
         const auto trouve = m_taux.find(cle);
@@ -45,9 +40,8 @@ public:
     }
 
 private:
-    static QString texteArgument(sqlite3_value* valeur) {
-        const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(valeur));
-        return texte ? QString::fromUtf8(texte, sqlite3_value_bytes(valeur)) : QStringLiteral("");
+    static QString texteArgument(std::string_view texte) {
+        return QString::fromUtf8(texte.data(), qsizetype(texte.size()));
     }
 
     TdmDossier& m_dossier;
@@ -57,15 +51,6 @@ private:
 namespace {
 
 const char* const kNomFonctionTaux = "TauxOperation";
-
-void appelleFonctionTaux(sqlite3_context* contexte, int, sqlite3_value** arguments) {
-    auto* fonction = static_cast<FonctionTauxOperation*>(sqlite3_user_data(contexte));
-    try {
-        sqlite3_result_double(contexte, fonction->taux(arguments));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(contexte, e.what(), -1);
-    }
-}
 
 const char* const kSelectionOperation =
     "SELECT CodeOperation, TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, ModePaiement, "
@@ -421,9 +406,14 @@ TdmOperations::TdmOperations(TdmDossier& dossier) : m_dossier(dossier) {}
 TdmOperations::~TdmOperations() {
     // The function must not outlive the object it calls; the dossier may already have closed or
     // replaced its connection.
-    if (m_fonctionTaux && m_fonctionTaux->connexion == m_dossier.db().handle() && m_dossier.db().isOpen())
-        sqlite3_create_function_v2(m_fonctionTaux->connexion, kNomFonctionTaux, 3, SQLITE_UTF8, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr);
+    Database& db = m_dossier.db();
+    if (!m_fonctionTaux || !db.isOpen())
+        return;
+    try {
+        db.unregisterFunction(kNomFonctionTaux, 3);
+    } catch (const DbError&) {
+        // The connection is closing anyway; the function goes with it.
+    }
 }
 
 // --- Booking ---
@@ -766,14 +756,11 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
     Database& db = m_dossier.db();
     if (!m_fonctionTaux)
         m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_dossier);
-    if (m_fonctionTaux->connexion != db.handle()) {
-        const int rc =
-            sqlite3_create_function_v2(db.handle(), kNomFonctionTaux, 3, SQLITE_UTF8, m_fonctionTaux.get(),
-                                       appelleFonctionTaux, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            db.raise(rc);
-        m_fonctionTaux->connexion = db.handle();
-    }
+    // Installed at each run: the connection may have been reopened since (password, repair).
+    FonctionTauxOperation* fonction = m_fonctionTaux.get();
+    db.registerFunction(kNomFonctionTaux, 3, [fonction](std::span<const std::string_view> arguments) {
+        return fonction->taux(arguments);
+    });
     // Rates may have changed since the last run.
     m_fonctionTaux->oublie();
     tailleTranche = std::max(1, tailleTranche);

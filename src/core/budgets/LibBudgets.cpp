@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -635,7 +635,8 @@ Verdict<ChampBudget> TdmBudgets::EnregistreProprietesBudget(const Budget& saisie
             .bind(":CodeBudget", saisie.codeBudget)
             .exec();
     if (modifies == 0)
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Le budget %1 n'existe plus.").arg(saisie.codeBudget));
+        return Verdict<ChampBudget>::rejet(
+            ChampBudget::Aucun, RefusDisparu(kTitreProprietes, QStringLiteral("Ce budget n'existe plus")));
     return verdict;
 }
 

@@ -3,13 +3,13 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
 #include <climits>
 #include <cmath>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -528,7 +528,9 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
     Transaction transaction(db);
     const bool modification = mode == ModeEmprunt::Modification;
     if (modification && !RechercheEmprunt(emprunt.codeEmprunt))
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cet emprunt n'existe plus dans le dossier."));
+        return Verdict<ChampEmprunt>::rejet(
+            ChampEmprunt::Aucun,
+            RefusDisparu(TitreProprietesEmprunt(mode), QStringLiteral("Cet emprunt n'existe plus")));
     Verdict<ChampEmprunt> verdict = ControleEmprunt(emprunt, mode, libelleInitial);
     if (!verdict.accepte())
         return verdict;

@@ -6,6 +6,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
@@ -16,7 +17,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -118,6 +118,10 @@ ControleEcheance refusCompte(ChampEcheance champ, const QString& titre) {
                        "compte dans la liste déroulante."));
 }
 
+ContenuMessage refusDisparue(const QString& titre) {
+    return RefusDisparu(titre, QStringLiteral("Cette opération planifiée n'existe plus"));
+}
+
 ControleEcheance refusDevise(const QString& titre) {
     return refus(ChampEcheance::Devise, titre, QStringLiteral("Sélectionner la devise de l'opération"),
                  QStringLiteral(
@@ -173,19 +177,13 @@ bool ligneVide(const SaisieLigneVentilation& ligne) {
            !ligne.credit && ligne.libelle.trimmed().isEmpty();
 }
 
-// The code of the row of Comptes the label names; refuses to write a schedule without one.
-int compteObligatoire(TdmComptes& comptes, const QString& libelle) {
-    const int code = comptes.CodeCompteParLibelle(libelle.trimmed());
-    if (code < 0)
-        throw DbError(SQLITE_CONSTRAINT,
-                      QStringLiteral("Le compte '%1' n'existe pas dans le dossier.").arg(libelle.trimmed()));
-    return code;
+bool periodiciteConnue(int periodicite) {
+    return periodicite >= 0 && periodicite < NOMBRE_PERIODICITES;
 }
 
-void periodiciteObligatoire(int periodicite) {
-    if (periodicite < 0 || periodicite >= NOMBRE_PERIODICITES)
-        throw DbError(SQLITE_CONSTRAINT,
-                      QStringLiteral("La périodicité de l'opération planifiée est inconnue."));
+// A refused check carried up by a save that gives the schedule's code.
+ResultatEcheance rejet(const ControleEcheance& controle) {
+    return ResultatEcheance::rejet(controle.champ, *controle.avertissement);
 }
 
 } // namespace
@@ -350,14 +348,6 @@ void TdmEcheances::detacheEmprunt(int codeEmprunt, int codeEcheance) {
         .bind(":CodeEmprunt", codeEmprunt)
         .bind(":CodeEcheance", codeEcheance)
         .exec();
-}
-
-Echeance TdmEcheances::echeanceAModifier(int codeEcheance) {
-    std::optional<Echeance> existante = RechercheEcheance(codeEcheance);
-    if (!existante)
-        throw DbError(SQLITE_NOTFOUND,
-                      QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
-    return *std::move(existante);
 }
 
 Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
@@ -656,26 +646,11 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
         }
         const int codeCategorie = categories.CodeCategorieParLibelle(categorie);
         if (codeCategorie < 0)
-            return refus(
-                ChampEcheance::VentilationCategorie, titre,
-                QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                               "Sélectionnez une catégorie dans la liste des catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des catégories"),
-                i);
+            return {false, RefusCategorieInconnue(titre, categorie), ChampEcheance::VentilationCategorie, i};
         if (!sousCategorie.isEmpty() &&
             categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
-            return refus(
-                ChampEcheance::VentilationSousCategorie, titre,
-                QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                    .arg(sousCategorie, categorie),
-                QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
-                               "catégories. Choisissez une sous catégorie dans la liste déroulante des "
-                               "sous catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des sous catégories"),
-                i);
+            return {false, RefusSousCategorieInconnue(titre, sousCategorie, categorie),
+                    ChampEcheance::VentilationSousCategorie, i};
         if (!ligne.debit && !ligne.credit)
             return refus(
                 ChampEcheance::VentilationMontant, titre,
@@ -703,12 +678,15 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
     return accepte();
 }
 
-int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
+ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     ValeursOperationPlanifiee v = saisie;
     normalise(v);
-    const int codeCompte = compteObligatoire(m_dossier.dmComptes(), v.libelleCompte);
+    const QString titre = TitreSaisieOperationPlanifiee(v.mode);
+    const int codeCompte = m_dossier.dmComptes().CodeCompteParLibelle(v.libelleCompte.trimmed());
+    if (codeCompte < 0)
+        return rejet(refusCompte(ChampEcheance::Compte, titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
     TdmVentilation& ventilation = m_dossier.dmVentilation();
 
@@ -717,7 +695,10 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     int typeEcheance = v.debit != 0.0 ? ECHEANCE_DEBIT : ECHEANCE_CREDIT;
     double montant = v.debit != 0.0 ? v.debit : v.credit;
     if (modification) {
-        const Echeance existante = echeanceAModifier(v.codeEcheance);
+        const std::optional<Echeance> trouvee = RechercheEcheance(v.codeEcheance);
+        if (!trouvee)
+            return ResultatEcheance::rejet(ChampEcheance::Aucun, refusDisparue(titre));
+        const Echeance& existante = *trouvee;
         codeEmprunt = existante.codeEmprunt;
         if (existante.codeVentilation >= 1) {
             codeVentilation = existante.codeVentilation;
@@ -734,7 +715,8 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
             montant = existante.montantDeviseEcheance;
         }
     }
-    periodiciteObligatoire(v.periodicite);
+    if (!periodiciteConnue(v.periodicite))
+        return rejet(refusPeriodicite(titre));
     if (codeVentilation == 0)
         codeVentilation = ventilation.CalculeCodeVentilation();
 
@@ -758,7 +740,7 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
             .bind(":CodeEmprunt", codeEmprunt)
             .exec();
     transaction.commit();
-    return code;
+    return ResultatEcheance::succes(code);
 }
 
 // --- Scheduled transfer dialog ---
@@ -827,23 +809,31 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
     return accepte();
 }
 
-int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
+ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     ValeursVirementPlanifie v = saisie;
     normalise(v);
+    const QString titre = TitreSaisieVirementPlanifie(v.mode);
     TdmComptes& comptes = m_dossier.dmComptes();
-    const int codeCompte = compteObligatoire(comptes, v.libelleCompteDebit);
-    const int codeCompteCredit = compteObligatoire(comptes, v.libelleCompteCredit);
-    periodiciteObligatoire(v.periodicite);
+    const int codeCompte = comptes.CodeCompteParLibelle(v.libelleCompteDebit.trimmed());
+    if (codeCompte < 0)
+        return rejet(refusCompte(ChampEcheance::Compte, titre));
+    const int codeCompteCredit = comptes.CodeCompteParLibelle(v.libelleCompteCredit.trimmed());
+    if (codeCompteCredit < 0)
+        return rejet(refusCompte(ChampEcheance::CompteCredit, titre));
+    if (!periodiciteConnue(v.periodicite))
+        return rejet(refusPeriodicite(titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
     if (modification) {
-        const Echeance existante = echeanceAModifier(v.codeEcheance);
+        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
+        if (!existante)
+            return ResultatEcheance::rejet(ChampEcheance::Aucun, refusDisparue(titre));
         // A transfer has no split and repays no loan: what the row had of either goes.
-        if (existante.codeVentilation > 0)
-            m_dossier.dmVentilation().SupprimeVentilation(existante.codeVentilation);
-        if (existante.codeEmprunt > 0)
-            detacheEmprunt(existante.codeEmprunt, v.codeEcheance);
+        if (existante->codeVentilation > 0)
+            m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
+        if (existante->codeEmprunt > 0)
+            detacheEmprunt(existante->codeEmprunt, v.codeEcheance);
     }
 
     Echeance ligne = ligneSaisie(v);
@@ -853,7 +843,7 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
     ligne.codeCompteCredit = codeCompteCredit;
     const int code = ecritLigne(ligne, modification);
     transaction.commit();
-    return code;
+    return ResultatEcheance::succes(code);
 }
 
 // --- Schedule page ---

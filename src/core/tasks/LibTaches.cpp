@@ -1,10 +1,9 @@
 #include "tasks/LibTaches.h"
 
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -107,7 +106,8 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
     if (nouvelle)
         tache.codeTache = int(db.lastInsertId());
     else if (modifiees == 0)
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("La tâche %1 n'existe plus.").arg(tache.codeTache));
+        return Verdict<ChampTache>::rejet(
+            ChampTache::Aucun, RefusDisparu(kTitreDetail, QStringLiteral("Cette tâche n'existe plus")));
     tache.libelleTache = libelle;
     tache.etatTache = etat;
     return verdict;

@@ -6,8 +6,6 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <sqlcipher/sqlite3.h>
-
 namespace {
 
 // Sub-categories are rolled up into their parent, whose own row gives the label and the type.
@@ -87,7 +85,7 @@ QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& deb
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpress60Jours() {
     // Every write through the connection moves its change counter, rolled-back ones included.
-    const qint64 modifications = sqlite3_total_changes(m_dossier.db().handle());
+    const qint64 modifications = m_dossier.db().totalChanges();
     const QDate aujourdhui = m_dossier.horloge().aujourdhui();
     const QString devise = m_dossier.DonneDeviseDossier();
     if (m_cache && m_cache->modifications == modifications && m_cache->jour == aujourdhui &&

@@ -3,6 +3,7 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/MsgDlg.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
@@ -312,9 +313,8 @@ std::optional<int> TOngletsLivreComptes::litCategorie() {
     TdmCategories& categories = m_dossier.dmCategories();
     const int code = categorie.isEmpty() ? -1 : categories.CodeCategorieParLibelle(categorie);
     if (code < 0 && !categorie.isEmpty()) {
-        MessageErreur(titre, QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                      QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                                     "Sélectionnez une catégorie dans la liste des catégories."));
+        const ContenuMessage m = RefusCategorieInconnue(titre, categorie);
+        MessageErreur(titre, m.instruction, m.texte);
         m_cbCategorie->setFocus();
         return std::nullopt;
     }
@@ -322,13 +322,8 @@ std::optional<int> TOngletsLivreComptes::litCategorie() {
         return code;
     const int sous = code < 0 ? -1 : categories.CodeSousCategorieParLibelle(code, sousCategorie);
     if (sous < 0) {
-        MessageErreur(
-            titre,
-            QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                .arg(sousCategorie, categorie),
-            QStringLiteral(
-                "La sous catégorie sélectionnée n'existe pas dans la liste des sous catégories. Choisissez "
-                "une sous catégorie dans la liste déroulante des sous catégories."));
+        const ContenuMessage m = RefusSousCategorieInconnue(titre, sousCategorie, categorie);
+        MessageErreur(titre, m.instruction, m.texte);
         m_cbSousCategorie->setFocus();
         return std::nullopt;
     }

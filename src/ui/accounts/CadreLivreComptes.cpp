@@ -10,6 +10,7 @@
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Global.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
@@ -465,7 +466,10 @@ void TfrmLivreComptes::afficheEntete() {
     montre(m_lSoldePointe, compte.soldePointe, alertes.soldePointe);
     montre(m_lSoldeAVenir, compte.soldeAVenir, alertes.soldeAVenir);
     m_lNombreOperations->setText(m_compte ? texteNombreOperations(compte.nombreOperations) : QString());
-    m_imgLogo->setVisible(false);
+    const QPixmap logo = ChargeLogo(compte.logoBanque, QSize(120, 48));
+    m_imgLogo->setIcon(logo);
+    m_imgLogo->setIconSize(logo.size());
+    m_imgLogo->setVisible(!logo.isNull());
     afficheResteAPointer();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/TexteVideGrille.h"
@@ -295,8 +296,9 @@ void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
 }
 
 void TfrmEmprunts::afficheDetail() {
-    m_iLogo->clear();
-    m_iLogo->hide();
+    const QPixmap logo = ChargeLogo(m_emprunt.logoOrganismePreteur, kTailleLogo);
+    m_iLogo->setPixmap(logo);
+    m_iLogo->setVisible(!logo.isNull());
     m_lMotif->setText(m_emprunt.motifEmprunt);
     m_valeurs[QStringLiteral("lMontantEmprunte")]->setText(montant(m_emprunt.montantEmprunte));
     m_valeurs[QStringLiteral("lTauxNominalAnnuel")]->setText(

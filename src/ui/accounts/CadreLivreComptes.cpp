@@ -15,6 +15,7 @@
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
+#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
@@ -153,7 +154,7 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aPlanifierOperation", "aImporterFichier", "aImprimerReleve"})
+    for (const char* nom : {"aPlanifierOperation", "aImprimerReleve"})
         m_actionsAVenir << m_actions.value(QLatin1String(nom));
 
     m_menuContextuel = new QMenu(this);
@@ -790,10 +791,13 @@ void TfrmLivreComptes::commandeServiceEnLigne() {
 }
 
 void TfrmLivreComptes::commandeImporterFichier() {
-    proposeCreationCompte(
-        QStringLiteral("Importer des opérations"),
-        QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
-                       "au moins un compte pour y stocker les opérations importées."));
+    if (!proposeCreationCompte(
+            QStringLiteral("Importer des opérations"),
+            QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
+                           "au moins un compte pour y stocker les opérations importées.")))
+        return;
+    if (OuvreImportFichier(m_dossier, m_codeCompte > 0 ? m_codeCompte : -1, this))
+        apresEcriture(operationSelectionnee(), m_grille->currentIndex().row());
 }
 
 void TfrmLivreComptes::commandeImprimerReleve() {

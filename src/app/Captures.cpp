@@ -1,6 +1,7 @@
 // Renders the main window and every dialog to PNG files, with no person at the keyboard: each
 // dialog the program opens is handed to the responder, photographed, then answered.
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+#include "accounts/CadreLivreComptes.h"
 #include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieOperation.h"
@@ -14,6 +15,12 @@
 #include "app/Repondeur.h"
 #include "app/SplashScreen.h"
 #include "app/TaskDialog.h"
+#include "app/VoletCommandes.h"
+#include "budgets/CadreBudgets.h"
+#include "exchange/AssistantImport.h"
+#include "exchange/DialogueExportCpteCsv.h"
+#include "exchange/DialogueExportCpteQif.h"
+#include "exchange/RelevesDemo.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -22,6 +29,9 @@
 #include "lists/ListeDevises.h"
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
+#include "loans/CadreEmprunts.h"
+#include "reports/ListePeriodes.h"
+#include "reports/SmartDateEdit.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
@@ -29,12 +39,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -135,6 +149,48 @@ void declenche(TfMain4& f, const char* action) {
     if (QAction* a = f.findChild<QAction*>(QLatin1String(action)))
         a->trigger();
     QApplication::processEvents();
+}
+
+// The ledger on the demo dossier: a month filtered with its totals, a search, the balances at an
+// older operation and a reconciliation under way.
+void photographieLivre(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageLivreComptes");
+    auto* livre = f.findChild<TfrmLivreComptes*>();
+    if (!livre)
+        return;
+    const auto enfant = [livre](const char* nom) { return livre->findChild<QWidget*>(QLatin1String(nom)); };
+    const auto saisit = [&](const char* nom, const QString& texte) {
+        auto* e = static_cast<QLineEdit*>(enfant(nom));
+        e->setText(texte);
+        Q_EMIT e->textEdited(texte);
+    };
+    const auto attend = [] {
+        QElapsedTimer chrono;
+        chrono.start();
+        while (chrono.elapsed() < 150)
+            QApplication::processEvents();
+    };
+    auto* onglets = static_cast<QTabWidget*>(enfant("pcOnglets"));
+    saisit("eDateDebut", QStringLiteral("01/02/2024"));
+    saisit("eDateFin", QStringLiteral("29/02/2024"));
+    static_cast<QCheckBox*>(enfant("cbCalculerTotaux"))->setChecked(true);
+    static_cast<QPushButton*>(enfant("bAppliquer"))->click();
+    p.photographie(f, QStringLiteral("livre-filtre-fevrier"));
+    static_cast<QPushButton*>(enfant("bRAZ"))->click();
+    onglets->setCurrentIndex(1);
+    static_cast<QLineEdit*>(enfant("eRecherche"))->setText(QStringLiteral("boulangerie"));
+    static_cast<QPushButton*>(enfant("bRechercher"))->click();
+    p.photographie(f, QStringLiteral("livre-recherche"));
+    onglets->setCurrentIndex(2);
+    auto* grille = static_cast<QTableView*>(enfant("cxLivreComptes"));
+    grille->selectRow(std::max(0, grille->model()->rowCount() - 25));
+    attend();
+    p.photographie(f, QStringLiteral("livre-soldes-a-date"));
+    onglets->setCurrentIndex(0);
+    grille->selectRow(grille->model()->rowCount() - 1);
+    static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->setText(QStringLiteral("1 250,00"));
+    p.photographie(f, QStringLiteral("livre-rapprochement"));
+    static_cast<QLineEdit*>(enfant("cxceSoldeReleve"))->clear();
 }
 
 // The dashboard scrolled to its lower panels, the tasks page on a formatted note, the task dialog
@@ -251,6 +307,146 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
         p.photographie(dialogue, QStringLiteral("Taux-de-change-de-la-devise-vide"));
     }
     vide.FermeFichier();
+}
+
+// The import wizard on statements made for the demo dossier's first account (an OFX file of two
+// statements, then a QIF file with split lines), the OFX one imported; then the export dialogs and
+// the date box's refusal.
+void photographieEchange(Photographe& p, TfMain4& f, const QString& travail) {
+    TdmDossier& d = f.dossier();
+    const QList<Compte> comptes = d.dmComptes().ListeComptes();
+    if (comptes.isEmpty())
+        return;
+    const int compte = comptes.constFirst().codeCompte;
+    const auto ecrit = [&](const QString& nom, const QByteArray& contenu) {
+        const QString chemin = QDir(travail).filePath(nom);
+        QFile fichier(chemin);
+        if (fichier.open(QIODevice::WriteOnly))
+            fichier.write(contenu);
+        return chemin;
+    };
+    const QString ofx = ecrit(QStringLiteral("Releve-demo.ofx"), ReleveOFXDemo(d, compte, 40));
+    const QString qif = ecrit(QStringLiteral("Releve-demo.qif"), ReleveQIFDemo(d.horloge().aujourdhui(), 30));
+    {
+        TfImportFichier assistant(d, compte, &f);
+        assistant.ChoisitFichier(ofx);
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-1-OFX"));
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-2"));
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-3-rapprochement"));
+        assistant.Suivant();
+        assistant.hide();
+    }
+    {
+        TfImportFichier assistant(d, compte, &f);
+        assistant.ChoisitFichier(qif);
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-1-QIF"));
+        assistant.Suivant();
+        assistant.findChild<QRadioButton*>(QStringLiteral("rbCreer"))->setChecked(true);
+        assistant.Suivant();
+        p.photographie(assistant, QStringLiteral("Importer-un-fichier-etape-3-creation"));
+        assistant.hide();
+    }
+    f.RafraichitPages();
+    declenche(f, "aPageLivreComptes");
+    p.photographie(f, QStringLiteral("page-LivreComptes-apres-import"));
+
+    {
+        TfExportCpteCSV csv(d, compte, &f);
+        csv.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_ANNEE_EN_COURS);
+        csv.findChild<QLineEdit*>(QStringLiteral("eNomFichier"))
+            ->setText(QDir(travail).filePath(QStringLiteral("Export.txt")));
+        p.photographie(csv, QStringLiteral("Exporter-dans-un-fichier-texte"));
+        csv.hide();
+    }
+    {
+        TfExportCpteQif export_(d, compte, &f);
+        export_.findChild<QLineEdit*>(QStringLiteral("eNomFichier"))
+            ->setText(QDir(travail).filePath(QStringLiteral("Export.qif")));
+        p.photographie(export_, QStringLiteral("Exporter-au-format-QIF"));
+        auto* debut = export_.findChild<TSmartDateEdit*>(QStringLiteral("eDateDebut"));
+        debut->setText(QStringLiteral("31/02/2024"));
+        debut->Controle();
+        export_.hide();
+    }
+}
+
+// The loan dialog in its three modes, each after a calculation, the loans page on the demo home
+// loan with its situation shown; the budget dialogs and the budgets page on the demo budget.
+void photographieEmpruntsBudgets(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageEmprunts");
+    auto* emprunts = f.findChild<TfrmEmprunts*>();
+    const auto calcule = [&p](QDialog& d, const char* videur, const QString& nom) {
+        if (videur) {
+            auto* champ = d.findChild<QLineEdit*>(QLatin1String(videur));
+            champ->clear();
+            Q_EMIT champ->textEdited(QString());
+        }
+        d.findChild<QPushButton*>(QStringLiteral("bCalculer"))->click();
+        p.photographie(d, nom);
+        if (auto* onglets = d.findChild<QTabWidget*>(QStringLiteral("pcEmprunt"))) {
+            onglets->setCurrentIndex(1);
+            p.photographie(d, nom + QStringLiteral("-domiciliation"));
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    p.surDialogue = [&](QDialog& d) {
+        if (qobject_cast<TaskDialog*>(&d))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        for (const auto& [nom, texte] :
+             {std::pair{"eLibelleEmprunt", "Travaux de la cuisine"},
+              std::pair{"eMotifEmprunt", "Cuisine équipée"}, std::pair{"cxceMontantEmprunte", "12000"},
+              std::pair{"cxceTauxNominalAnnuel", "4,2"}, std::pair{"cxceNombreEcheances", "36"}}) {
+            auto* champ = d.findChild<QLineEdit*>(QLatin1String(nom));
+            champ->setText(QString::fromUtf8(texte));
+            Q_EMIT champ->textEdited(champ->text());
+        }
+        if (auto* logo = d.findChild<QComboBox*>(QStringLiteral("cbLogo")); logo && logo->count() > 1)
+            logo->setCurrentIndex(1);
+        return calcule(d, nullptr, Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aNouvelEmprunt"))->trigger();
+    p.surDialogue = [&](QDialog& d) {
+        return calcule(d, "cxceMontantEcheance", Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aProprietesEmprunt"))->trigger();
+    p.surDialogue = [&](QDialog& d) {
+        return calcule(d, "cxceTauxNominalAnnuel", Photographe::nomDialogue(d));
+    };
+    emprunts->findChild<QAction*>(QStringLiteral("aCopierEmprunt"))->trigger();
+    p.surDialogue = nullptr;
+    emprunts->ChoisitEmprunt(
+        f.dossier().dmEmprunts().CodeEmpruntParLibelle(QStringLiteral("Prêt immobilier")));
+    if (auto* remboursements = emprunts->findChild<TGroupeVolet*>(QStringLiteral("gpRemboursements")))
+        remboursements->setDeplie(true);
+    p.photographie(f, QStringLiteral("page-Emprunts-pret-immobilier"));
+    emprunts->findChild<QAction*>(QStringLiteral("aSupprimerEmprunt"))->trigger();
+
+    declenche(f, "aPageBudgets");
+    auto* budgets = f.findChild<TfrmBudgets*>();
+    budgets->ChoisitBudget(f.dossier().dmBudgets().CodeBudgetParLibelle(
+        QStringLiteral("Budget %1").arg(f.dossier().horloge().aujourdhui().year())));
+    p.photographie(f, QStringLiteral("page-Budgets-budget-demo"));
+    p.surDialogue = [&](QDialog& d) {
+        if (qobject_cast<TaskDialog*>(&d))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        if (auto* libelle = d.findChild<QLineEdit*>(QStringLiteral("eLibelleBudget"));
+            libelle && libelle->text().isEmpty()) {
+            libelle->setText(QStringLiteral("Budget prévisionnel"));
+            for (const auto& [nom, date] :
+                 {std::pair{"deDebut", "01/01/2023"}, std::pair{"deFin", "31/12/2023"}}) {
+                auto* champ = d.findChild<QLineEdit*>(QLatin1String(nom));
+                champ->setText(QString::fromLatin1(date));
+                Q_EMIT champ->textEdited(champ->text());
+            }
+        }
+        return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+    };
+    for (const char* commande : {"aNouveauBudget", "aProprietesBudget", "aSupprimerBudget"})
+        budgets->findChild<QAction*>(QLatin1String(commande))->trigger();
+    p.surDialogue = nullptr;
 }
 
 // The operation entry dialog in each mode on an operation split over three categories, its tag
@@ -410,12 +606,15 @@ int main(int argc, char* argv[]) {
         declenche(fenetre, page);
         p.photographie(fenetre, QStringLiteral("page-") + QLatin1String(page + 5));
     }
+    photographieLivre(p, fenetre);
     photographieProprietesCompte(p, fenetre);
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+    photographieEmpruntsBudgets(p, fenetre);
     photographieTaches(p, fenetre);
 
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
+    photographieEchange(p, fenetre, travail.path());
     photographieSaisies(p, fenetre.dossier());
 
     // Dialogs of the dossier.

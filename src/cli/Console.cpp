@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include "LigneCommande.h"
 #include "store/Dossier.h"
 
 #include <cstdio>
@@ -52,6 +53,7 @@ bool Console::ouvre(TdmDossier& dossier, const QString& chemin) {
                                  progression);
     if (r.etat == EtatOuverture::Ouvert)
         return true;
-    err << r.message.instruction << "\n" << r.message.texte << "\n" << Qt::flush;
+    AfficheRefus(*this, r.message);
+    err.flush();
     return false;
 }

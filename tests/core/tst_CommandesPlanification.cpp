@@ -113,6 +113,11 @@ private Q_SLOTS:
                            QStringLiteral("--echeance=860,66"), QStringLiteral("--echeances"),
                            QStringLiteral("12")}
             << QStringLiteral("Taux nominal annuel : 6,00 % (calculé)");
+        QTest::newRow("an interest-free loan")
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1200"),
+                           QStringLiteral("--echeances"), QStringLiteral("12"),
+                           QStringLiteral("--echeance"),  QStringLiteral("100")}
+            << QStringLiteral("Taux nominal annuel : 0,00 % (calculé)");
     }
     void simulationComputesTheMissingFigure() {
         QFETCH(QStringList, options);
@@ -151,11 +156,6 @@ private Q_SLOTS:
                            QStringLiteral("--echeances"), QStringLiteral("12"),
                            QStringLiteral("--echeance"),  QStringLiteral("99")}
             << 1 << QStringLiteral("Le montant de l'échéance est trop faible");
-        QTest::newRow("a zero rate is refused as the loan dialog refuses it")
-            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1200"),
-                           QStringLiteral("--echeances"), QStringLiteral("12"),
-                           QStringLiteral("--echeance"),  QStringLiteral("100")}
-            << 1 << QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt");
         QTest::newRow("an unreadable amount is a usage error")
             << QStringList{QStringLiteral("--montant"),   QStringLiteral("dix"),
                            QStringLiteral("--taux"),      QStringLiteral("6"),

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+Q_DECLARE_METATYPE(std::optional<double>)
+
 using LigneAttendue = std::pair<int, QString>; // TypeLigne, text shown
 
 // Budgets: the work table's rows, order and sums; the realised amounts; the creation from a past
@@ -171,7 +173,6 @@ private Q_SLOTS:
         const int budget = creeBudget(QStringLiteral("Maison"));
         ligneBudget(budget, cat("Médecin"), mois({{3, 500.0}}));
         ligneBudget(budget, cat("Remboursements"), mois({{3, 50.0}}));
-        ligneBudget(budget, cat("Santé"), mois({{3, 9999.0}})); // replaced by its sub-categories' sum
         ligneBudget(budget, cat("Restaurant"), mois({{1, 100.0}, {2, 100.0}}));
         ligneBudget(budget, cat("Primes"), mois({{3, 300.0}}));
         MontantsMois salaire;
@@ -219,13 +220,124 @@ private Q_SLOTS:
         QCOMPARE(ligne(t, LIGNE_TOTAL_DEPENSES).budgeteTotal, std::optional<double>(750.0));
     }
 
+    void aTopLevelCategorysOwnAmountsCountUnderIt() {
+        categoriesTypes();
+        const int budget = creeBudget(QStringLiteral("Maison"));
+        ligneBudget(budget, cat("Médecin"), mois({{3, 500.0}}));
+        ligneBudget(budget, cat("Santé"), mois({{3, 70.0}}));
+        ligneBudget(budget, cat("Alimentation"), mois({{3, 0.0}})); // nothing of its own: no row
+        o().operation(m_compte, QDate(2008, 3, 4), 0, 1, 77.0, cat("Santé"));
+        o().operation(m_compte, QDate(2008, 3, 5), 0, 1, 20.0, cat("Alimentation"));
+        const int t = EDITION_PAGE_BUDGET;
+        budgets().ConstruitEditionBudget(t, budget);
+        const std::vector<LigneEditionBudget>& lignes = budgets().EditionBudget(t);
+        QStringList textes;
+        for (const LigneEditionBudget& l : lignes)
+            textes << l.libelleCategorieAffiche.trimmed();
+        const qsizetype sante = textes.indexOf(QStringLiteral("Santé"));
+        QCOMPARE(textes.at(sante + 1), QStringLiteral("Santé (hors sous-catégories)"));
+        QVERIFY(!textes.contains(QStringLiteral("Alimentation (hors sous-catégories)")));
+        const LigneEditionBudget& propre = lignes[std::size_t(sante + 1)];
+        QVERIFY(propre.lignePropre && propre.ligneModifiable);
+        QCOMPARE(propre.codeCategorie, cat("Santé"));
+        QCOMPARE(propre.budgete[2], std::optional<double>(70.0));
+        QCOMPARE(ligne(t, 60, cat("Santé")).budgete[2], std::optional<double>(570.0));
+        QCOMPARE(ligne(t, LIGNE_TOTAL_DEPENSES).budgete[2], std::optional<double>(570.0));
+        QCOMPARE(ligne(t, LIGNE_SOLDE).budgeteTotal, std::optional<double>(-570.0));
+
+        // Typed away, the own amounts leave the sums and the stored line goes.
+        QVERIFY(budgets().SaisitLigneBudget(budget, cat("Santé"), MontantsMois{}));
+        QCOMPARE(montantLigne(budget, cat("Santé"), 3), std::nullopt);
+        QCOMPARE(compte("SELECT COUNT(*) FROM LignesBudgets"), 2);
+        QCOMPARE(ligne(t, LIGNE_TOTAL_DEPENSES).budgete[2], std::optional<double>(500.0));
+
+        // The realised amounts booked on the top-level category itself show under it too.
+        budgets().CalculeRealiseBudget(budget, FiltreOperations::DefautAnalyses(), QDate(2008, 1, 1),
+                                       QDate(2008, 12, 31));
+        const int r = EDITION_ETATS_BUDGET;
+        QCOMPARE(ligne(r, 60, cat("Santé")).realise[2], std::optional<double>(77.0));
+        QCOMPARE(ligne(r, 60, cat("Alimentation")).realise[2], std::optional<double>(20.0));
+        QCOMPARE(ligne(r, LIGNE_TOTAL_DEPENSES).realise[2], std::optional<double>(97.0));
+        int propres = 0;
+        for (const LigneEditionBudget& l : budgets().EditionBudget(r))
+            propres += l.lignePropre ? 1 : 0;
+        QCOMPARE(propres, 2);
+    }
+
+    void typingStoresTheLineAndMovesOnlyItsCategory() {
+        categoriesTypes();
+        const int budget = creeBudget(QStringLiteral("Maison"));
+        ligneBudget(budget, cat("Restaurant"), mois({{1, 100.0}}));
+        const int t = EDITION_PAGE_BUDGET;
+        budgets().ConstruitEditionBudget(t, budget);
+        QVERIFY(budgets().SaisitLigneBudget(budget, cat("Médecin"), mois({{3, 120.0}})));
+        QCOMPARE(montantLigne(budget, cat("Médecin"), 3), std::optional<double>(120.0));
+        QCOMPARE(montantLigne(budget, cat("Médecin"), 4), std::nullopt);
+        QCOMPARE(ligne(t, 60, cat("Médecin")).budgeteTotal, std::optional<double>(120.0));
+        QCOMPARE(ligne(t, 60, cat("Santé")).budgete[2], std::optional<double>(120.0));
+        QCOMPARE(ligne(t, LIGNE_SOLDE_CUMULE).budgete[1], std::optional<double>(-100.0));
+        QCOMPARE(ligne(t, LIGNE_SOLDE_CUMULE).budgete[2], std::optional<double>(-220.0));
+        QVERIFY(budgets().SaisitLigneBudget(budget, cat("Médecin"), mois({{3, 80.0}})));
+        QCOMPARE(montantLigne(budget, cat("Médecin"), 3), std::optional<double>(80.0));
+        QCOMPARE(compte("SELECT COUNT(*) FROM LignesBudgets"), 2);
+        QVERIFY(budgets().SaisitLigneBudget(budget, cat("Restaurant"), MontantsMois{}));
+        QCOMPARE(compte("SELECT COUNT(*) FROM LignesBudgets"), 1);
+        QVERIFY(!budgets().SaisitLigneBudget(budget, cat("Santé"), mois({{3, 1.0}})));
+        QCOMPARE(compte("SELECT COUNT(*) FROM LignesBudgets"), 1);
+    }
+
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("accepte");
+        QTest::addColumn<std::optional<double>>("montant");
+        QTest::newRow("empty: no amount") << QStringLiteral("  ") << true << std::optional<double>();
+        QTest::newRow("French decimals and thousands")
+            << QStringLiteral("1 250,50") << true << std::optional<double>(1250.5);
+        QTest::newRow("a point read as the decimal comma")
+            << QStringLiteral("8.33") << true << std::optional<double>(8.33);
+        QTest::newRow("negative") << QStringLiteral("-10") << true << std::optional<double>(-10.0);
+        QTest::newRow("the bound itself")
+            << QStringLiteral("1000000000000") << true << std::optional<double>(1e12);
+        QTest::newRow("letters") << QStringLiteral("douze") << false << std::optional<double>();
+        QTest::newRow("a lone sign") << QStringLiteral("-") << false << std::optional<double>();
+        QTest::newRow("beyond the bound")
+            << QStringLiteral("-1000000000001") << false << std::optional<double>();
+    }
+    void typedAmounts() {
+        QFETCH(QString, texte);
+        QFETCH(bool, accepte);
+        QFETCH(std::optional<double>, montant);
+        const MontantSaisiBudget lu = LitMontantBudget(texte, QStringLiteral("Saisir mon budget"));
+        QCOMPARE(!lu.refus.has_value(), accepte);
+        QCOMPARE(lu.montant, montant);
+        if (lu.refus)
+            QCOMPARE(lu.refus->titre, QStringLiteral("Saisir mon budget"));
+    }
+
+    void fillingHelpers() {
+        const MontantsMois avril = mois({{4, 100.0}});
+        const MontantsMois reparti = RepartitMontant(avril, 3);
+        for (const std::optional<double>& m : reparti)
+            QCOMPARE(m, std::optional<double>(8.33));
+        QCOMPARE(RepartitMontant(mois({{1, 0.06}}), 0)[5], std::optional<double>(0.0)); // 0,005: half to even
+        const MontantsMois droite = RecopieADroite(mois({{2, 7.0}, {4, 40.0}}), 3);
+        QCOMPARE(droite[1], std::optional<double>(7.0));
+        QCOMPARE(droite[2], std::nullopt);
+        QCOMPARE(droite[3], std::optional<double>(40.0));
+        QCOMPARE(droite[11], std::optional<double>(40.0));
+        const MontantsMois gauche = RecopieAGauche(mois({{4, 40.0}, {6, 9.0}}), 3);
+        QCOMPARE(gauche[0], std::optional<double>(40.0));
+        QCOMPARE(gauche[4], std::nullopt);
+        QCOMPARE(gauche[5], std::optional<double>(9.0));
+        QCOMPARE(RecopieAGauche(avril, 0), avril); // an empty focused month changes nothing
+    }
+
     void realisedAmountsFollowTheOperations() {
         categoriesTypes();
         const int budget = creeBudget(QStringLiteral("Suivi"));
         ligneBudget(budget, cat("Médecin"), mois({{3, 500.0}}));
         o().operation(m_compte, QDate(2008, 3, 2), 0, 1, 500.0, cat("Médecin"));
         o().operation(m_compte, QDate(2008, 3, 3), 1, 2, 50.0, cat("Remboursements"));
-        o().operation(m_compte, QDate(2008, 3, 4), 0, 1, 77.0, cat("Santé"));
         o().operation(m_compte, QDate(2008, 3, 5), 7, 1, 120.0, cat("Restaurant"));
         o().operation(m_compte, QDate(2007, 3, 5), 0, 1, 30.0, cat("Restaurant"));
         o().operation(m_compte, QDate(2008, 1, 25), 0, 2, 2000.0, cat("Salaire"));

@@ -5,6 +5,7 @@
 #include "schedule/LibEcheances.h"
 
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -167,17 +168,20 @@ private Q_SLOTS:
         QCOMPARE(t.totalAmortissement, 1000.0);
     }
 
-    void instalmentDatesFollowThePreviousOne_data() {
+    void instalmentDatesKeepTheFirstOnesDay_data() {
         QTest::addColumn<QDate>("premiere");
         QTest::addColumn<QList<QDate>>("dates");
-        QTest::newRow("from 31 January 2024: 29 February, then 29 March")
-            << QDate(2024, 1, 31) << QList<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29)};
-        QTest::newRow("from 31 January 2023: 28 February, then 28 March")
-            << QDate(2023, 1, 31) << QList<QDate>{QDate(2023, 1, 31), QDate(2023, 2, 28), QDate(2023, 3, 28)};
-        QTest::newRow("from 31 March: 30 April, then 30 May")
-            << QDate(2024, 3, 31) << QList<QDate>{QDate(2024, 3, 31), QDate(2024, 4, 30), QDate(2024, 5, 30)};
+        QTest::newRow("from 31 January 2024: 29 February, then back to 31 March")
+            << QDate(2024, 1, 31) << QList<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31)};
+        QTest::newRow("from 31 January 2023: 28 February, then back to 31 March")
+            << QDate(2023, 1, 31) << QList<QDate>{QDate(2023, 1, 31), QDate(2023, 2, 28), QDate(2023, 3, 31)};
+        QTest::newRow("from 31 March: 30 April, then 31 May")
+            << QDate(2024, 3, 31) << QList<QDate>{QDate(2024, 3, 31), QDate(2024, 4, 30), QDate(2024, 5, 31)};
+        QTest::newRow("from 15 November: across the year")
+            << QDate(2024, 11, 15)
+            << QList<QDate>{QDate(2024, 11, 15), QDate(2024, 12, 15), QDate(2025, 1, 15)};
     }
-    void instalmentDatesFollowThePreviousOne() {
+    void instalmentDatesKeepTheFirstOnesDay() {
         QFETCH(QDate, premiere);
         QFETCH(QList<QDate>, dates);
         Emprunt e = empruntType();
@@ -188,6 +192,60 @@ private Q_SLOTS:
         QCOMPARE(t.lignes.size(), dates.size());
         for (int i = 0; i < dates.size(); ++i)
             QCOMPARE(t.lignes[i].dateEcheance, dates[i]);
+    }
+
+    void anInterestFreeLoanRepaysItsCapitalOnly() {
+        Emprunt e = empruntType();
+        e.montantEmprunte = 1200.0;
+        e.tauxNominalAnnuel = 0.0;
+        e.nombreEcheances = 12;
+        e.montantEcheance = 100.0;
+        QVERIFY(ControleComposantesEmprunt(e, QStringLiteral("Nouvel emprunt")).accepte());
+        const TableauAmortissement t = CalculeTableauAmortissement(e);
+        QCOMPARE(t.lignes.size(), 12);
+        for (const Amortissement& l : t.lignes) {
+            QCOMPARE(l.montantInterets, 0.0);
+            QCOMPARE(l.montantAmortissement, 100.0);
+        }
+        QCOMPARE(t.totalInterets, 0.0);
+        QCOMPARE(t.totalAmortissement, 1200.0);
+        const int code = enregistre(e);
+        QCOMPARE(emprunts().RechercheEmprunt(code)->tauxNominalAnnuel, 0.0);
+    }
+
+    void theSituationAtADate_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<double>("rembourse");
+        QTest::addColumn<double>("interets");
+        QTest::addColumn<double>("reste");
+        QTest::newRow("before the first instalment") << QDate(2024, 1, 30) << 0.0 << 0.0 << 1015.02;
+        QTest::newRow("on the first instalment's day, counted as repaid")
+            << QDate(2024, 1, 31) << 497.51 << 10.0 << 507.51;
+        QTest::newRow("after the last") << QDate(2024, 12, 31) << 1000.0 << 15.02 << 0.0;
+    }
+    void theSituationAtADate() {
+        QFETCH(QDate, date);
+        QFETCH(double, rembourse);
+        QFETCH(double, interets);
+        QFETCH(double, reste);
+        const int code = enregistre(empruntType());
+        const SituationEmprunt s = emprunts().DonneSituationEmprunt(code, date);
+        QCOMPARE(s.capitalRembourse, rembourse);
+        QCOMPARE(s.capitalRestantDu, 1000.0 - rembourse);
+        QCOMPARE(s.interetsVerses, interets);
+        QCOMPARE(s.resteARembourser, reste);
+        QCOMPARE(emprunts().DonneSituationEmprunt(code + 1, date).capitalRestantDu, 0.0);
+    }
+
+    void aLoanIsRepaidOnceNoInstalmentIsDueTodayOrLater() {
+        Emprunt e = empruntType();
+        e.datePremiereEcheance = QDate(2024, 4, 10); // the second falls on 10 May, today
+        const int code = enregistre(e);
+        QVERIFY(!emprunts().EmpruntRembourse(code));
+        m_d->horloge().fixe(QDateTime(QDate(2024, 5, 11), QTime(8, 0)));
+        QVERIFY(emprunts().EmpruntRembourse(code));
+        QCOMPARE(TdmEmprunts::MessageEmpruntRembourse(QStringLiteral("T")).instruction,
+                 QStringLiteral("Cet emprunt est entièrement remboursé"));
     }
 
     void insurance_data() {
@@ -318,7 +376,7 @@ private Q_SLOTS:
         QTest::newRow("the day of an instalment gives the following one")
             << QDate(2024, 1, 31) << 2 << QDate(2024, 2, 29);
         QTest::newRow("long before the loan gives the first") << QDate(2020, 1, 1) << 1 << QDate(2024, 1, 31);
-        QTest::newRow("after the last instalment gives none") << QDate(2024, 3, 29) << -1 << QDate();
+        QTest::newRow("after the last instalment gives none") << QDate(2024, 3, 31) << -1 << QDate();
     }
     void nextInstalmentIsTheFirstStrictlyAfterTheDate() {
         QFETCH(QDate, date);
@@ -334,7 +392,7 @@ private Q_SLOTS:
         if (numero > 0) {
             QCOMPARE(p.montantEcheance, 340.02);
             QCOMPARE(p.numeroDerniere, 3);
-            QCOMPARE(p.dateDerniere, QDate(2024, 3, 29));
+            QCOMPARE(p.dateDerniere, QDate(2024, 3, 31));
         }
     }
 
@@ -352,7 +410,7 @@ private Q_SLOTS:
             << ChampEmprunt::LibelleEmprunt;
         QTest::newRow("no amount borrowed")
             << 3 << QStringLiteral("Entrez le montant du capital emprunté") << ChampEmprunt::MontantEmprunte;
-        QTest::newRow("a rate of zero, as the calculator may leave it")
+        QTest::newRow("an empty rate")
             << 4 << QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt")
             << ChampEmprunt::TauxNominalAnnuel;
         QTest::newRow("no instalment count")
@@ -364,6 +422,9 @@ private Q_SLOTS:
         QTest::newRow("no instalment amount")
             << 7 << QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt")
             << ChampEmprunt::MontantEcheance;
+        QTest::newRow("a negative rate")
+            << 9 << QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt")
+            << ChampEmprunt::TauxNominalAnnuel;
         QTest::newRow("an insurance type without its amount")
             << 8 << QStringLiteral("Entrez le montant ou le taux d'assurance")
             << ChampEmprunt::MontantAssurance;
@@ -390,7 +451,10 @@ private Q_SLOTS:
             e.montantEmprunte = 0.0;
             break;
         case 4:
-            e.tauxNominalAnnuel = 0.0;
+            e.tauxNominalAnnuel = std::numeric_limits<double>::quiet_NaN();
+            break;
+        case 9:
+            e.tauxNominalAnnuel = -0.5;
             break;
         case 5:
             e.nombreEcheances = 0;

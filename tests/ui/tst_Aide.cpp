@@ -12,10 +12,27 @@ class TestAide final : public QObject {
 private Q_SLOTS:
     void namedTopicsExist_data() {
         QTest::addColumn<QString>("page");
-        for (const char* page :
-             {"Sommaire", "Preferences", "CategoriesListe", "TiersListe", "PaiementsListe", "DevisesListe",
-              "MotPasse", "Sauvegarde", "Reparation", "Fichiers", "OperationsCreer", "OperationsModifier",
-              "OperationsCopier", "EcheancesSaisir", "VirementsCreer"})
+        for (const char* page : {"Sommaire",
+                                 "Preferences",
+                                 "CategoriesListe",
+                                 "TiersListe",
+                                 "PaiementsListe",
+                                 "DevisesListe",
+                                 "MotPasse",
+                                 "Sauvegarde",
+                                 "Reparation",
+                                 "Fichiers",
+                                 "EmpruntsModifier",
+                                 "BudgetModifier",
+                                 "OperationsCreer",
+                                 "OperationsModifier",
+                                 "OperationsCopier",
+                                 "EcheancesSaisir",
+                                 "VirementsCreer",
+                                 "LivreComptes",
+                                 "OperationsImporter",
+                                 "OperationsExporterCSV",
+                                 "OperationsExporterQIF"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
 

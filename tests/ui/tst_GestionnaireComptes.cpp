@@ -367,6 +367,9 @@ private Q_SLOTS:
         QTest::newRow("new transfer, from the selected account")
             << QStringLiteral("aNouveauVirement") << QStringLiteral("fSaisieVirement")
             << QStringLiteral("cbDuCompte");
+        QTest::newRow("import a file into the selected account")
+            << QStringLiteral("aImporterFichier") << QStringLiteral("fImportFichier")
+            << QStringLiteral("cbCompteDestination");
     }
     void entryCommandsOpenTheirDialogOnTheSelectedAccount() {
         QFETCH(QString, commande);

@@ -266,6 +266,15 @@ private Q_SLOTS:
                      QStringLiteral("Pour pouvoir saisir des opérations bancaires ou des "
                                     "échéances, vous devez créer au moins un compte."));
         }
+        {
+            Repondeurs r;
+            enfant<QAction>(page, "aImporterFichier")->trigger();
+            QCOMPARE(r.ordre, QStringList{QStringLiteral("boite:Importer des opérations")});
+            QCOMPARE(
+                r.boites.at(0).texte,
+                QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
+                               "au moins un compte pour y stocker les opérations importées."));
+        }
         d.creeCompte(QStringLiteral("Compte courant"), 0);
         const int joint = d.creeCompte(QStringLiteral("Compte joint"), 0);
         page.Rafraichit();
@@ -273,19 +282,24 @@ private Q_SLOTS:
         grille->setCurrentIndex(grille->model()->index(1, 0));
         Repondeurs r;
         QString comptePropose;
+        QString compteImport;
         r.surDialogue = [&](QDialog& dialogue) {
             if (auto* compte = dialogue.findChild<QComboBox*>(QStringLiteral("cbCompte"));
                 compte && comptePropose.isEmpty())
                 comptePropose = compte->currentText();
+            if (auto* compte = dialogue.findChild<QComboBox*>(QStringLiteral("cbCompteDestination")))
+                compteImport = compte->currentText();
             return int(QDialog::Rejected);
         };
         enfant<QAction>(page, "aNouvelleOperation")->trigger();
         enfant<QAction>(page, "aNouveauVirement")->trigger();
-        QCOMPARE(r.ordre.size(), 2);
+        enfant<QAction>(page, "aImporterFichier")->trigger();
+        QCOMPARE(r.ordre.size(), 3);
         QCOMPARE(r.ordre.at(0), QStringLiteral("dialogue:fSaisieOperation"));
         QCOMPARE(r.ordre.at(1), QStringLiteral("dialogue:fSaisieVirement"));
+        QCOMPARE(r.ordre.at(2), QStringLiteral("dialogue:fImportFichier"));
         QCOMPARE(comptePropose, d.comptes().DonneLibelleCompte(joint));
-        QVERIFY(!enfant<QAction>(page, "aImporterFichier")->isEnabled());
+        QCOMPARE(compteImport, d.comptes().DonneLibelleCompte(joint));
     }
 
     void withoutAccountYesOpensTheAccountCreationOfTheAccountsPage() {

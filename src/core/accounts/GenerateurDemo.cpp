@@ -5,8 +5,10 @@
 #include "accounts/LibVentilation.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "budgets/DemoBudgets.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
+#include "loans/DemoEmprunts.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -160,6 +162,11 @@ public:
         m_codeVentilation = m_dossier.dmVentilation().CalculeCodeVentilation();
         creeOperations();
         creeEcheances();
+        const BilanDemoEmprunts emprunts = GenereEmpruntsDemo(m_dossier, m_comptes[kCompteCourant]);
+        m_bilan.echeances += emprunts.echeances;
+        m_bilan.lignesVentilation += emprunts.lignesVentilation;
+        m_bilan.emprunts = emprunts.emprunts;
+        m_bilan.budgets = GenereBudgetDemo(m_dossier);
         creeTaches();
         fixeLimitesComptes();
         for (int c = 0; c < kNombreComptes; ++c)

@@ -18,13 +18,16 @@ struct BilanDemo {
     int lignesVentilation = 0;
     int virements = 0;
     int echeances = 0;
+    int emprunts = 0;
+    int budgets = 0;
 };
 
 // Fills an open dossier, normally new, with a realistic history ending today: five accounts in
 // euros, dollars and pounds with monthly exchange rates, a few hundred payees, the requested
 // number of operations over several years (card payments, some deferred, cheques, direct debits,
 // withdrawals, credits, transfers, split lines, cleared, current and cancelled ones, monthly
-// regular payments) and the schedules of those regular payments; then recomputes the balances.
+// regular payments) and the schedules of those regular payments, two loans (one with its repayment
+// schedule) and a budget of this year built from the past year; then recomputes the balances.
 // The same seed, count and day give the same dossier. Written in one transaction: on DbError
 // nothing is left.
 BilanDemo GenereDossierDemo(TdmDossier& dossier, const ParametresDemo& parametres);

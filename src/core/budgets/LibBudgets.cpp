@@ -1,5 +1,6 @@
 #include "budgets/LibBudgets.h"
 
+#include "app/Global.h"
 #include "app/Horloge.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -7,6 +8,8 @@
 #include "store/Database.h"
 #include "store/Dossier.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -14,6 +17,7 @@ namespace {
 const QString kTitreCreation = QStringLiteral("Créer un nouveau budget");
 const QString kTitreProprietes = QStringLiteral("Propriétés du budget");
 const QString kRetraitSousCategorie = QStringLiteral("        ");
+const QString kSuffixePropre = QStringLiteral(" (hors sous-catégories)");
 
 const char* const kArbreCategories =
     "SELECT C2.CodeCategorie, C2.TypeCategorie, C1.CodeCategorie AS CodeCategorie1, C1.LibelleCategorie AS "
@@ -96,11 +100,84 @@ void sommeLignes(LigneEditionBudget& cible,
     }
 }
 
+// True when a month holds an amount other than 0.
+bool aMontants(const MontantsMois& montants) {
+    for (const std::optional<double>& m : montants)
+        if (valeur(m) != 0.0)
+            return true;
+    return false;
+}
+
+// The row of a top-level category's own amounts, shown under it like one of its sub-categories.
+LigneEditionBudget lignePropre(const LigneEditionBudget& parent) {
+    LigneEditionBudget l = parent;
+    l.niveauCategorie = 2;
+    l.nombreSousCategories = 0;
+    l.codeCategorie2 = parent.codeCategorie;
+    l.libelleCategorie2 = parent.libelleCategorie1;
+    l.typeCategorie2 = parent.typeCategorie1;
+    l.libelleCategorieAffiche = kRetraitSousCategorie + parent.libelleCategorie1 + kSuffixePropre;
+    l.lignePropre = true;
+    l.ligneModifiable = true;
+    return l;
+}
+
 Budget litBudget(const Statement& st) {
     return {st.getInt(0), st.getText(1), st.getInt(2), st.getText(3), st.getText(4)};
 }
 
 } // namespace
+
+MontantSaisiBudget LitMontantBudget(const QString& texte, const QString& titre) {
+    if (texte.trimmed().isEmpty())
+        return {};
+    const double montant = TexteEnReel(texte, std::nan(""));
+    if (std::isnan(montant))
+        return {ContenuMessage{titre,
+                               QStringLiteral("Le montant saisi n'est pas un nombre"),
+                               QStringLiteral("Saisissez un montant en chiffres, par exemple 1250,50, ou "
+                                              "effacez la cellule pour ne rien budgéter ce mois-ci."),
+                               {},
+                               IconePied::Aucune,
+                               {}},
+                std::nullopt};
+    if (std::fabs(montant) > MONTANT_BUDGET_MAXIMUM)
+        return {ContenuMessage{titre,
+                               QStringLiteral("Le montant saisi est trop élevé"),
+                               QStringLiteral("Un montant budgété doit être compris entre -1 000 milliards "
+                                              "et 1 000 milliards."),
+                               {},
+                               IconePied::Aucune,
+                               {}},
+                std::nullopt};
+    return {std::nullopt, montant};
+}
+
+MontantsMois RepartitMontant(const MontantsMois& montants, int mois) {
+    if (mois < 0 || mois > 11 || !montants[std::size_t(mois)])
+        return montants;
+    MontantsMois resultat;
+    resultat.fill(ArrondiDecimales(2, *montants[std::size_t(mois)] / 12.0));
+    return resultat;
+}
+
+MontantsMois RecopieADroite(const MontantsMois& montants, int mois) {
+    if (mois < 0 || mois > 11 || !montants[std::size_t(mois)])
+        return montants;
+    MontantsMois resultat = montants;
+    for (std::size_t m = std::size_t(mois); m < 12; ++m)
+        resultat[m] = montants[std::size_t(mois)];
+    return resultat;
+}
+
+MontantsMois RecopieAGauche(const MontantsMois& montants, int mois) {
+    if (mois < 0 || mois > 11 || !montants[std::size_t(mois)])
+        return montants;
+    MontantsMois resultat = montants;
+    for (std::size_t m = 0; m <= std::size_t(mois); ++m)
+        resultat[m] = montants[std::size_t(mois)];
+    return resultat;
+}
 
 TdmBudgets::TdmBudgets(TdmDossier& dossier) : m_dossier(dossier) {}
 
@@ -191,7 +268,17 @@ int TdmBudgets::ConstruitEditionBudget(int typeEdition, int codeBudget) {
             l.budgeteTotal = 0.0;
         }
         l.ligneModifiable = l.niveauCategorie == 2 || l.nombreSousCategories == 0;
+        // A top-level category with sub-categories shows their sum: its own stored amounts go to
+        // a row of their own under it, so that they count and can be cleared.
+        const bool propres = !l.ligneModifiable && aMontants(l.budgete);
+        LigneEditionBudget propre = propres ? lignePropre(l) : LigneEditionBudget();
+        if (propres) {
+            l.budgete = {};
+            l.budgeteTotal = 0.0;
+        }
         nouvelles.push_back(std::move(l));
+        if (propres)
+            nouvelles.push_back(std::move(propre));
     }
     nouvelles.push_back(
         ligneFixe(typeEdition, LIGNE_TOTAL_DEPENSES, CATEGORIE_DEPENSE, QStringLiteral("TOTAL DEPENSES")));
@@ -284,15 +371,55 @@ const std::vector<LigneEditionBudget>& TdmBudgets::EditionBudget(int typeEdition
 
 bool TdmBudgets::FixeBudgete(int typeEdition, int codeCategorie, const MontantsMois& montants) {
     for (LigneEditionBudget& l : lignes(typeEdition)) {
-        if (l.codeCategorie != codeCategorie || l.niveauCategorie == 0)
+        if (l.codeCategorie != codeCategorie || l.niveauCategorie == 0 || !l.ligneModifiable)
             continue;
-        if (!l.ligneModifiable)
-            return false;
         l.budgete = montants;
         l.budgeteTotal = sommeMois(montants);
         return true;
     }
     return false;
+}
+
+void TdmBudgets::EnregistreLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants) {
+    Database& db = m_dossier.db();
+    const bool vide = std::none_of(montants.begin(), montants.end(),
+                                   [](const std::optional<double>& m) { return m.has_value(); });
+    if (vide) {
+        db.prepare(
+              "DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget AND CodeCategorie = :CodeCategorie")
+            .bind(":CodeBudget", codeBudget)
+            .bind(":CodeCategorie", codeCategorie)
+            .exec();
+        return;
+    }
+    Statement miseAJour = db.prepare(
+        "UPDATE LignesBudgets SET Montant01 = :M01, Montant02 = :M02, Montant03 = :M03, Montant04 = :M04, "
+        "Montant05 = :M05, Montant06 = :M06, Montant07 = :M07, Montant08 = :M08, Montant09 = :M09, "
+        "Montant10 = :M10, Montant11 = :M11, Montant12 = :M12 WHERE CodeBudget = :CodeBudget AND "
+        "CodeCategorie = :CodeCategorie");
+    Statement insertion = db.prepare(kInsertionLigneBudget);
+    for (Statement* st : {&miseAJour, &insertion}) {
+        st->bind(":CodeBudget", codeBudget).bind(":CodeCategorie", codeCategorie);
+        for (std::size_t m = 0; m < 12; ++m)
+            st->bind(kNomsMois[m], montants[m]);
+    }
+    if (miseAJour.exec() == 0)
+        insertion.exec();
+}
+
+bool TdmBudgets::SaisitLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants) {
+    std::vector<LigneEditionBudget>& rangees = lignes(EDITION_PAGE_BUDGET);
+    const auto ligne =
+        std::find_if(rangees.begin(), rangees.end(), [codeCategorie](const LigneEditionBudget& l) {
+            return l.codeCategorie == codeCategorie && l.niveauCategorie != 0 && l.ligneModifiable;
+        });
+    if (ligne == rangees.end())
+        return false;
+    EnregistreLigneBudget(codeBudget, codeCategorie, montants);
+    ligne->budgete = montants;
+    ligne->budgeteTotal = sommeMois(montants);
+    CalculeCumulsBudget(EDITION_PAGE_BUDGET, ligne->codeCategorie1);
+    return true;
 }
 
 void TdmBudgets::FixeLigneDeroulee(int typeEdition, int index, bool deroulee) {
@@ -339,9 +466,21 @@ void TdmBudgets::CalculeRealiseBudget(int codeBudget, const FiltreOperations& fi
     const int total = int(cumuls.size());
     int fait = 0;
     for (const CumulMensuelCategorie& cumul : cumuls) {
-        for (LigneEditionBudget& l : rangees) {
-            if (l.niveauCategorie == 0 || l.codeCategorie != cumul.codeCategorie)
+        const bool mouvements = std::any_of(cumul.cumulDeviseDossier.begin(), cumul.cumulDeviseDossier.end(),
+                                            [](double montant) { return montant != 0.0; });
+        for (std::size_t i = 0; i < rangees.size(); ++i) {
+            if (rangees[i].niveauCategorie == 0 || rangees[i].codeCategorie != cumul.codeCategorie)
                 continue;
+            if (!rangees[i].ligneModifiable) {
+                // Operations booked on a top-level category with sub-categories count on the row
+                // of its own amounts, added under it when it has none yet.
+                if (!mouvements || (i + 1 < rangees.size() && rangees[i + 1].lignePropre &&
+                                    rangees[i + 1].codeCategorie == cumul.codeCategorie))
+                    continue;
+                rangees.insert(rangees.begin() + std::ptrdiff_t(i + 1), lignePropre(rangees[i]));
+                continue;
+            }
+            LigneEditionBudget& l = rangees[i];
             const double signe = l.typeCategorie == CATEGORIE_DEPENSE ? -1.0 : 1.0;
             double somme = 0.0;
             for (std::size_t m = 0; m < 12; ++m) {

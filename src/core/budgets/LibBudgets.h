@@ -78,6 +78,9 @@ struct LigneEditionBudget {
     MontantsMois realise;
     std::optional<double> realiseTotal;
     bool ligneModifiable = false;
+    // The own amounts of a top-level category that has sub-categories, shown under it as a level-2
+    // row (its own code in CodeCategorie and CodeCategorie2) and counted in its sum.
+    bool lignePropre = false;
 };
 
 // Monthly cumul of one category: the signed sum of its split lines per month of the year.
@@ -86,6 +89,24 @@ struct CumulMensuelCategorie {
     int typeCategorie = 0;
     std::array<double, 12> cumulDeviseDossier{};
 };
+
+// A budgeted amount cannot go beyond this, either way.
+inline constexpr double MONTANT_BUDGET_MAXIMUM = 1e12;
+
+// A month typed into the budget page: an empty text is an empty month; refused with a warning
+// titled `titre` (`montant` then empty) when it is not a number or beyond ±MONTANT_BUDGET_MAXIMUM.
+struct MontantSaisiBudget {
+    std::optional<ContenuMessage> refus;
+    std::optional<double> montant;
+};
+MontantSaisiBudget LitMontantBudget(const QString& texte, const QString& titre);
+
+// The filling helpers of the page, from the month `mois` (0 for January) that holds a value:
+// every month gets that value divided by 12 and rounded to the cent (halves to even); the month
+// and every later one get it; every month up to it gets it. An empty focused month changes nothing.
+MontantsMois RepartitMontant(const MontantsMois& montants, int mois);
+MontantsMois RecopieADroite(const MontantsMois& montants, int mois);
+MontantsMois RecopieAGauche(const MontantsMois& montants, int mois);
 
 // Told, during a long computation, how many steps of how many are done.
 using ProgressionBudget = std::function<void(int fait, int total)>;
@@ -117,9 +138,17 @@ public:
     void VideEditionBudget(int typeEdition);
     // The rows of that edition type in display order; empty when none were built.
     const std::vector<LigneEditionBudget>& EditionBudget(int typeEdition) const;
-    // Sets the budgeted months of a category row and its total (NULL months counted as 0); false
-    // when the row does not exist or may not be typed into. The caller then runs CalculeCumulsBudget.
+    // Sets the budgeted months of the category's editable row and its total (NULL months counted
+    // as 0); false when it has no such row. The caller then runs CalculeCumulsBudget.
     bool FixeBudgete(int typeEdition, int codeCategorie, const MontantsMois& montants);
+    // Stores the budget's line of a category without transaction: deleted when all twelve months
+    // are empty, else updated, or inserted when missing (empty months as NULL).
+    void EnregistreLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants);
+    // What typing into the page does: the category's editable page row takes the months and their
+    // total, its line is stored (EnregistreLigneBudget), then its top-level category's sum and the
+    // totals and balances are recomputed, nothing else. False, nothing written, when the page has
+    // no editable row for the category.
+    bool SaisitLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants);
     // Marks a row expanded or not; an index out of range changes nothing.
     void FixeLigneDeroulee(int typeEdition, int index, bool deroulee);
 

@@ -781,6 +781,10 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
 
 } // namespace
 
+QString DecodeLigneReleve(QByteArrayView octets) {
+    return Decode(octets);
+}
+
 QStringList FormatsDateQIF() {
     return {QStringLiteral("DD-MM-YY"),   QStringLiteral("DD-MM-YYYY"), QStringLiteral("DD/MM/YY"),
             QStringLiteral("DD/MM/YYYY"), QStringLiteral("YYYYMMDD"),   QStringLiteral("YYMMDD"),

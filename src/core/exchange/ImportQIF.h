@@ -2,6 +2,7 @@
 
 #include "app/Verdict.h"
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -70,6 +71,10 @@ using RecoitEnregistrementQIF = std::function<void(EnregistrementQIF& enregistre
 // Called after each record written and at the end: bytes read so far against the size of the source
 // (0 when unknown). The caller may process pending window events there.
 using ProgressionImportQIF = std::function<void(qint64 position, qint64 taille)>;
+
+// The text of one line's bytes as the statement readers decode it: UTF-8 when the bytes are valid
+// UTF-8, else windows-1252.
+QString DecodeLigneReleve(QByteArrayView octets);
 
 // The date patterns proposed to the user, in the order of the list.
 QStringList FormatsDateQIF();

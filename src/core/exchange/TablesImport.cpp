@@ -166,6 +166,24 @@ std::vector<LigneImport> TablesImport::LitLignesParDate() {
     return LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY Date, NumeroLigne"));
 }
 
+std::vector<int> TablesImport::LitNumerosParDate() {
+    std::vector<int> numeros;
+    numeros.reserve(std::size_t(NombreLignes()));
+    Statement st = m_db.prepare("SELECT NumeroLigne FROM MEMORY.Import ORDER BY Date, NumeroLigne");
+    while (st.next())
+        numeros.push_back(st.getInt(0));
+    return numeros;
+}
+
+std::optional<LigneImport> TablesImport::LitLigne(int numeroLigne) {
+    Statement st = m_db.prepare(QLatin1String(kColonnesImport) +
+                                QLatin1String("WHERE NumeroLigne = :NumeroLigne LIMIT 1"));
+    st.bind(":NumeroLigne", numeroLigne);
+    if (!st.next())
+        return std::nullopt;
+    return ::LitLigne(st);
+}
+
 int TablesImport::NombreLignes() {
     return static_cast<int>(m_db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM MEMORY.Import")));
 }

@@ -209,7 +209,8 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
         return avertissement(ChampEmprunt::MontantEmprunte, titre,
                              QStringLiteral("Entrez le montant du capital emprunté"),
                              QStringLiteral("Saisissez le montant du capital emprunté.") + aideCalcul);
-    if (saisie.tauxNominalAnnuel == 0.0)
+    // A rate of 0 is an interest-free loan; an empty field (NaN) or a negative rate is refused.
+    if (!(saisie.tauxNominalAnnuel >= 0.0))
         return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
                              QStringLiteral("Entrez le montant du taux nominal annuel de votre emprunt"),
                              QStringLiteral("Saisissez le taux nominal annuel de votre emprunt.") +
@@ -262,12 +263,13 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
         return tableau;
     const double a = emprunt.montantEcheance;
     double capital = emprunt.montantEmprunte;
-    QDate date = emprunt.datePremiereEcheance;
     tableau.lignes.reserve(n);
     for (int i = 1; i <= n; ++i) {
         Amortissement ligne;
         ligne.numeroEcheance = i;
-        ligne.dateEcheance = date;
+        // Counted from the first instalment, not the previous one: a loan due on the 31st falls on
+        // the last day of the shorter months only, and comes back to the 31st after them.
+        ligne.dateEcheance = DecaleDate(i - 1, DECALAGE_MOIS, emprunt.datePremiereEcheance);
         ligne.montantCapitalDu = capital;
         ligne.montantAssurance = AssuranceEcheance(emprunt.typeAssurance, emprunt.montantAssurance,
                                                    emprunt.montantEmprunte, capital);
@@ -283,8 +285,6 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
         // figure becomes the amount of each repayment entered.
         ligne.montantEcheance = r2(a + ligne.montantAssurance);
         tableau.lignes.append(ligne);
-
-        date = DecaleDate(1, DECALAGE_MOIS, date);
         capital = r2(capital - ligne.montantAmortissement);
     }
     totalise(tableau);
@@ -380,6 +380,46 @@ ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmpr
         prochaine.dateDerniere = st.getDate(1);
     }
     return prochaine;
+}
+
+SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate& date) {
+    SituationEmprunt situation;
+    Database& db = m_dossier.db();
+    Statement rembourse = db.prepare(
+        "SELECT E.MontantEmprunte, COALESCE(SUM(A.MontantAmortissement), 0), "
+        "COALESCE(SUM(A.MontantInterets), "
+        "0), COALESCE(SUM(A.MontantAssurance), 0) FROM Emprunts E LEFT OUTER JOIN Amortissements A ON "
+        "A.CodeEmprunt = E.CodeEmprunt AND A.DateEcheance <= :Date WHERE E.CodeEmprunt = :CodeEmprunt "
+        "GROUP BY E.CodeEmprunt");
+    rembourse.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
+    if (!rembourse.next())
+        return situation;
+    situation.capitalRembourse = r2(rembourse.getDouble(1));
+    situation.capitalRestantDu = r2(rembourse.getDouble(0) - rembourse.getDouble(1));
+    situation.interetsVerses = r2(rembourse.getDouble(2));
+    situation.assuranceVersee = r2(rembourse.getDouble(3));
+    Statement reste =
+        db.prepare("SELECT COALESCE(SUM(MontantAmortissement + MontantInterets + MontantAssurance), 0) FROM "
+                   "Amortissements WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date");
+    reste.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
+    if (reste.next())
+        situation.resteARembourser = r2(reste.getDouble(0));
+    return situation;
+}
+
+bool TdmEmprunts::EmpruntRembourse(int codeEmprunt) {
+    // From yesterday, as the repayment schedule counts: an instalment due today is still to pay.
+    return !DonneProchaineEcheanceEmprunt(codeEmprunt, m_dossier.horloge().aujourdhui().addDays(-1)).existe();
+}
+
+ContenuMessage TdmEmprunts::MessageEmpruntRembourse(const QString& titre) {
+    return {titre,
+            QStringLiteral("Cet emprunt est entièrement remboursé"),
+            QStringLiteral("Toutes les échéances de cet emprunt sont passées : il ne reste aucun "
+                           "remboursement à planifier dans l'échéancier."),
+            {},
+            IconePied::Aucune,
+            {}};
 }
 
 void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {

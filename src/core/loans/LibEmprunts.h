@@ -77,6 +77,15 @@ struct ProchaineEcheanceEmprunt {
     bool existe() const { return numero >= 0; }
 };
 
+// Where a loan stands at a date: the instalments dated on or before it are repaid.
+struct SituationEmprunt {
+    double capitalRembourse = 0.0;
+    double capitalRestantDu = 0.0;
+    double interetsVerses = 0.0;
+    double assuranceVersee = 0.0;
+    double resteARembourser = 0.0; // capital, interest and insurance of the later instalments
+};
+
 // The fields of the loan dialog that a refusal puts the focus on (all on its first tab).
 enum class ChampEmprunt {
     Aucun,
@@ -116,8 +125,9 @@ struct CalculEmprunt {
 // it stops silently, `composantes` is left untouched.
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre);
 
-// The dialog's checks on the figures alone, in order: amount, rate, number (1 to the maximum),
-// instalment, and an insurance amount for types 1-3; warnings titled `titre`.
+// The dialog's checks on the figures alone, in order: amount, rate (0 is an interest-free loan;
+// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, and an
+// insurance amount for types 1-3; warnings titled `titre`.
 Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre);
 
 // The insurance of one instalment for the type, from the amount borrowed and the capital owed
@@ -125,9 +135,10 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
 double AssuranceEcheance(int typeAssurance, double montantAssurance, double montantEmprunte,
                          double capitalDu);
 
-// The loan's table from its figures, computed in memory: monthly from the first due date (the
-// last day of a shorter month when the day is missing), the last instalment repaying whatever
-// capital is left. Empty for n <= 0, an n above the maximum or an invalid first date.
+// The loan's table from its figures, computed in memory: instalment k falls k - 1 months after
+// the first due date, on its day of the month (the month's last day when shorter), the last
+// instalment repaying whatever capital is left. Empty for n <= 0, an n above the maximum or an invalid first
+// date.
 TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt);
 
 // The data module of loans and their amortisation tables, alive while the dossier is open.
@@ -152,6 +163,14 @@ public:
     // The first instalment dated strictly after `date` and the loan's last one; numero -1 when
     // no instalment is later (or the loan is unknown).
     ProchaineEcheanceEmprunt DonneProchaineEcheanceEmprunt(int codeEmprunt, const QDate& date);
+
+    // The loan's situation at `date` (its time of day dropped): sums of the instalments dated on
+    // or before it, and what the later ones still carry; zeros for an unknown loan.
+    SituationEmprunt DonneSituationEmprunt(int codeEmprunt, const QDate& date);
+    // True when no instalment of the loan is dated today or later: nothing is left to schedule.
+    bool EmpruntRembourse(int codeEmprunt);
+    // The box that says so, titled `titre`.
+    static ContenuMessage MessageEmpruntRembourse(const QString& titre);
 
     // Rebuilds the loan's amortisation table and stores its interest and insurance totals, in
     // one transaction (a savepoint inside the caller's). An unknown loan changes nothing.

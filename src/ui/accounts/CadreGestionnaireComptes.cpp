@@ -11,6 +11,7 @@
 #include "app/Res.h"
 #include "app/Sablier.h"
 #include "app/VoletCommandes.h"
+#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
 #include "reports/ToolChart.h"
@@ -109,7 +110,7 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
                                   {QKeySequence(Qt::Key_F6)}, [this] { solderCompte(); });
     QAction* aService = creeAction("aServiceEnLigne", QStringLiteral("Accéder au service en ligne"),
                                    {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { serviceEnLigne(); });
-    // The balances report and the import wizard are not available yet.
+    // The balances report is not available yet.
     QAction* aImprimer = creeAction("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
                                     {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
     QAction* aVoir =
@@ -120,10 +121,10 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
     QAction* aVirement = creeAction("aNouveauVirement", QStringLiteral("Nouveau virement..."),
                                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
     QAction* aImporter = creeAction("aImporterFichier", QStringLiteral("Importer un fichier"),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_F)}, nullptr);
+                                    {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { importerFichier(); });
     m_actionsCompte = {aProprietes, aSupprimer, aSolder,   aService, aImprimer,
                        aVoir,       aOperation, aVirement, aImporter};
-    m_actionsAVenir = {aImprimer, aImporter};
+    m_actionsAVenir = {aImprimer};
     aNouveauCompte->setIcon(IconePetite(ImageRes::Comptes));
     aVoir->setIcon(IconePetite(ImageRes::LivreComptes));
 
@@ -451,6 +452,17 @@ void TfrmGestionnaireComptes::nouvelleOperation() {
         return;
     const int code = CompteSelectionne();
     if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, code, this))
+        signaleModification(code);
+}
+
+void TfrmGestionnaireComptes::importerFichier() {
+    if (!compteDisponible(
+            QStringLiteral("Importer des opérations"),
+            QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable "
+                           "créer au moins un compte pour y stocker les opérations importées.")))
+        return;
+    const int code = CompteSelectionne();
+    if (OuvreImportFichier(m_dossier, code, this))
         signaleModification(code);
 }
 

@@ -54,6 +54,7 @@ private:
     void voirOperations();
     void nouvelleOperation();
     void nouveauVirement();
+    void importerFichier();
     // No account yet: the question titled `titre` offers to create one; true when an account is
     // selected afterwards, so that the command goes on.
     bool compteDisponible(const QString& titre, const QString& texte);

@@ -7,6 +7,7 @@
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
 #include "app/Res.h"
+#include "exchange/OuvertureEchange.h"
 #include "lists/OutilsListes.h"
 
 #include <QAction>
@@ -131,14 +132,14 @@ void TfMain4::creeCommandes() {
                                QStringLiteral("Exporter les opérations"));
     a = commande("aFichierExporterCSV", QStringLiteral("Exporter au format CSV"),
                  QStringLiteral("Exporter les opérations dans un fichier texte au format CSV"));
+    connecte(a, [this] { OuvreExportCpteCSV(m_dossier, -1, this); });
     exporter->addAction(a);
     m_actionsDossier << a;
-    m_actionsAVenir << a;
     a = commande("aFichierExporterQIF", QStringLiteral("Exporter au format QIF"),
                  QStringLiteral("Exporter les opérations dans un fichier au format QIF"));
+    connecte(a, [this] { OuvreExportCpteQif(m_dossier, -1, this); });
     exporter->addAction(a);
     m_actionsDossier << a;
-    m_actionsAVenir << a;
     m_menuFichier->addSeparator();
     a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"));
     connect(a, &QAction::triggered, this, &QWidget::close);

@@ -1,8 +1,448 @@
 #include "loans/CadreEmprunts.h"
 
+#include "app/Commande.h"
+#include "app/DispositionGrille.h"
+#include "app/Horloge.h"
+#include "app/MsgDlg.h"
+#include "app/Sablier.h"
+#include "app/TexteVideGrille.h"
+#include "app/VoletCommandes.h"
+#include "lists/ChampsSaisie.h"
+#include "lists/LibDevises.h"
+#include "loans/ModeleAmortissements.h"
+#include "loans/PiedGrille.h"
+#include "loans/ProprietesEmprunt.h"
+#include "reports/ToolChart.h"
+#include "store/Dossier.h"
+#include "store/LibParametres.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGrille = QStringLiteral("EMPRUNTS");
+const QString kTitreSelection = QStringLiteral("Sélectionner un emprunt");
+const QString kTitreSuppression = QStringLiteral("Supprimer un emprunt");
+const QSize kTailleLogo(120, 60);
+
+} // namespace
+
 TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmEmprunts"));
+    m_aNouvelEmprunt = action("aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."),
+                              QStringLiteral("Créer un nouvel emprunt"), QKeySequence(Qt::Key_Insert),
+                              &TfrmEmprunts::NouvelEmprunt);
+    m_aProprietesEmprunt = action("aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
+                                  QStringLiteral("Modifier les caractéristiques de l'emprunt"),
+                                  QKeySequence(Qt::ALT | Qt::Key_Return), &TfrmEmprunts::ProprietesEmprunt);
+    m_aCopierEmprunt = action("aCopierEmprunt", QStringLiteral("Copier l'emprunt..."),
+                              QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"),
+                              QKeySequence(Qt::Key_F8), &TfrmEmprunts::CopierEmprunt);
+    m_aSupprimerEmprunt = action("aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"),
+                                 QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEmprunts::SupprimerEmprunt);
+    m_aEcheanceRemboursement =
+        action("aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."),
+               QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"), QKeySequence(),
+               &TfrmEmprunts::EcheanceRemboursement);
+    // The loan report comes with the reports.
+    m_aImprimerEmprunt = action("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
+                                QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"),
+                                QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+
+    TVoletCommandes* volet = installeVolet(creeContenu());
+    TGroupeVolet* mesEmprunts = volet->ajouteGroupe("gpMesEmprunts", QStringLiteral("Mes emprunts"));
+    m_cbEmprunts = new QComboBox;
+    m_cbEmprunts->setObjectName(QStringLiteral("cbEmprunts"));
+    m_cbEmprunts->setToolTip(QStringLiteral("Choisir l'emprunt à afficher"));
+    mesEmprunts->ajouteWidget(m_cbEmprunts);
+    for (QAction* a : {m_aNouvelEmprunt, m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt,
+                       m_aEcheanceRemboursement, m_aImprimerEmprunt})
+        mesEmprunts->ajouteAction(a);
+    volet->ajouteGroupe("gpDetailEmprunt", QStringLiteral("Détail de l'emprunt"))->ajouteWidget(creeDetail());
+    m_gpRemboursements = volet->ajouteGroupe("gpRemboursements", QStringLiteral("Mes remboursements"), false);
+    m_gpRemboursements->ajouteWidget(creeSituation());
+
+    connect(m_cbEmprunts, &QComboBox::activated, this, [this](int index) {
+        ExecuteCommande([&] { ChoisitEmprunt(m_cbEmprunts->itemData(index).toInt()); });
+    });
+
+    RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
+                              TModeleAmortissements::Champs());
+    Rafraichit();
 }
 
-// The page has no content of its own yet: nothing to reload.
-void TfrmEmprunts::Rafraichit() {}
+TfrmEmprunts::~TfrmEmprunts() {
+    SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
+                           TModeleAmortissements::Champs());
+}
+
+QAction* TfrmEmprunts::action(const char* nom, const QString& libelle, const QString& conseil,
+                              const QKeySequence& raccourci, void (TfrmEmprunts::*commande)()) {
+    auto* a = new QAction(libelle, this);
+    a->setObjectName(QLatin1String(nom));
+    a->setToolTip(conseil);
+    a->setStatusTip(conseil);
+    a->setShortcut(raccourci);
+    // The page's shortcuts act only while the page has the focus: other pages use the same keys.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    if (commande)
+        connect(a, &QAction::triggered, this, [this, commande] {
+            ExecuteCommande([&] { (this->*commande)(); });
+            activeCommandes();
+        });
+    return a;
+}
+
+QLabel* TfrmEmprunts::valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle,
+                             const char* nom) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setTextFormat(Qt::PlainText);
+    formulaire->addRow(libelle, l);
+    m_valeurs.insert(QLatin1String(nom), l);
+    return l;
+}
+
+QWidget* TfrmEmprunts::creeDetail() {
+    auto* detail = new QWidget;
+    auto* disposition = new QVBoxLayout(detail);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    m_iLogo = new QLabel;
+    m_iLogo->setObjectName(QStringLiteral("iLogo"));
+    m_iLogo->setFixedSize(kTailleLogo);
+    m_iLogo->setAlignment(Qt::AlignCenter);
+    m_iLogo->hide();
+    disposition->addWidget(m_iLogo, 0, Qt::AlignHCenter);
+    m_lMotif = new QLabel;
+    m_lMotif->setObjectName(QStringLiteral("lMotifEmprunt"));
+    m_lMotif->setTextFormat(Qt::PlainText);
+    m_lMotif->setWordWrap(true);
+    QFont italique = m_lMotif->font();
+    italique.setItalic(true);
+    m_lMotif->setFont(italique);
+    disposition->addWidget(m_lMotif);
+    auto* formulaire = new QFormLayout;
+    formulaire->setContentsMargins(0, 0, 0, 0);
+    formulaire->setHorizontalSpacing(4);
+    formulaire->setVerticalSpacing(1);
+    valeur(detail, formulaire, QStringLiteral("Montant emprunté:"), "lMontantEmprunte");
+    valeur(detail, formulaire, QStringLiteral("Taux nominal annuel:"), "lTauxNominalAnnuel");
+    valeur(detail, formulaire, QStringLiteral("Nombre d'échéances:"), "lNombreEcheances");
+    valeur(detail, formulaire, QStringLiteral("Echéance hors assurance:"), "lMontantEcheance");
+    valeur(detail, formulaire, QStringLiteral("Total Intérêts:"), "lMontantTotalInterets");
+    valeur(detail, formulaire, QStringLiteral("Total Assurance:"), "lMontantTotalAssurance");
+    valeur(detail, formulaire, QStringLiteral("Frais de dossier:"), "lMontantFrais");
+    QLabel* cout = valeur(detail, formulaire, QStringLiteral("Coût de l'emprunt:"), "lCoutEmprunt");
+    QFont gras = cout->font();
+    gras.setBold(true);
+    cout->setFont(gras);
+    disposition->addLayout(formulaire);
+    m_vueCamembert = CreeVueGraphique(CreeCamembert({}, true, false));
+    m_vueCamembert->setObjectName(QStringLiteral("chCoutEmprunt"));
+    m_vueCamembert->setMinimumHeight(190);
+    disposition->addWidget(m_vueCamembert);
+    return detail;
+}
+
+QWidget* TfrmEmprunts::creeSituation() {
+    auto* situation = new QWidget;
+    auto* formulaire = new QFormLayout(situation);
+    formulaire->setContentsMargins(0, 0, 0, 0);
+    formulaire->setHorizontalSpacing(4);
+    formulaire->setVerticalSpacing(1);
+    m_deSituation = new TChampDate;
+    m_deSituation->setObjectName(QStringLiteral("deSituation"));
+    m_deSituation->setToolTip(QStringLiteral("Date à laquelle la situation de l'emprunt est calculée"));
+    m_deSituation->setDate(m_dossier.horloge().aujourdhui());
+    formulaire->addRow(QStringLiteral("Situation en date du :"), m_deSituation);
+    valeur(situation, formulaire, QStringLiteral("Capital remboursé:"), "lCapitalRembourse");
+    valeur(situation, formulaire, QStringLiteral("Capital restant dû:"), "lCapitalRestantDu");
+    valeur(situation, formulaire, QStringLiteral("Total Intérêts versés:"), "lInteretsVerses");
+    valeur(situation, formulaire, QStringLiteral("Total Assurance:"), "lAssuranceVersee");
+    valeur(situation, formulaire, QStringLiteral("Reste à rembourser:"), "lResteARembourser");
+    connect(m_deSituation, &QLineEdit::textChanged, this, [this] {
+        if (m_deSituation->date().isValid())
+            ExecuteCommande([this] { afficheSituation(); });
+    });
+    return situation;
+}
+
+QWidget* TfrmEmprunts::creeContenu() {
+    auto* separateur = new QSplitter(Qt::Vertical);
+    separateur->setObjectName(QStringLiteral("spEmprunts"));
+    auto* haut = new QWidget;
+    auto* dispositionHaut = new QVBoxLayout(haut);
+    dispositionHaut->setContentsMargins(0, 0, 0, 0);
+    dispositionHaut->setSpacing(0);
+    m_modele = new TModeleAmortissements(this);
+    m_grille = new QTableView;
+    m_grille->setObjectName(QStringLiteral("cxgAmortissements"));
+    m_grille->setModel(m_modele);
+    m_grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grille->setAlternatingRowColors(true);
+    m_grille->setSortingEnabled(false);
+    m_grille->setWordWrap(false);
+    m_grille->verticalHeader()->hide();
+    m_grille->verticalHeader()->setDefaultSectionSize(m_grille->fontMetrics().height() + 6);
+    m_grille->horizontalHeader()->setSectionsMovable(true);
+    m_grille->horizontalHeader()->setHighlightSections(false);
+    m_grille->setColumnWidth(TModeleAmortissements::Passee, 24);
+    m_grille->setColumnWidth(TModeleAmortissements::Numero, 44);
+    m_grille->setColumnWidth(TModeleAmortissements::Date, 84);
+    for (int c = TModeleAmortissements::CapitalDu; c < TModeleAmortissements::NombreColonnes; ++c)
+        m_grille->setColumnWidth(c, 118);
+    m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QMenu menu(this);
+        menu.addAction(m_aNouvelEmprunt);
+        menu.addSeparator();
+        menu.addActions({m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt});
+        menu.addSeparator();
+        menu.addAction(m_aEcheanceRemboursement);
+        menu.addSeparator();
+        menu.addAction(m_aImprimerEmprunt);
+        menu.exec(m_grille->viewport()->mapToGlobal(position));
+    });
+    InstalleTexteVide(m_grille, QStringLiteral("Aucune donnée à afficher"));
+    dispositionHaut->addWidget(m_grille);
+    m_pied = new TPiedGrille(m_grille, [this](int colonne) { return m_modele->TotalColonne(colonne); });
+    m_pied->setObjectName(QStringLiteral("piedAmortissements"));
+    dispositionHaut->addWidget(m_pied);
+    separateur->addWidget(haut);
+
+    auto* bas = new QWidget;
+    auto* dispositionBas = new QVBoxLayout(bas);
+    dispositionBas->setContentsMargins(0, 2, 0, 0);
+    m_cb3D = new QCheckBox(QStringLiteral("3D"));
+    m_cb3D->setObjectName(QStringLiteral("cb3D"));
+    m_cb3D->setChecked(true);
+    dispositionBas->addWidget(m_cb3D);
+    m_vueCourbes = CreeVueGraphique(CreeCourbes({}, {}, true));
+    m_vueCourbes->setObjectName(QStringLiteral("chAmortissements"));
+    dispositionBas->addWidget(m_vueCourbes, 1);
+    separateur->addWidget(bas);
+    separateur->setStretchFactor(0, 3);
+    separateur->setStretchFactor(1, 2);
+    // Flat curves are lines, 3D ones shaded areas: the chart is built again.
+    connect(m_cb3D, &QCheckBox::toggled, this, [this] { afficheGraphiques(); });
+    return separateur;
+}
+
+void TfrmEmprunts::remplitListe() {
+    const QSignalBlocker bloque(m_cbEmprunts);
+    m_cbEmprunts->clear();
+    for (const Emprunt& e : m_dossier.dmEmprunts().ListeEmprunts())
+        m_cbEmprunts->addItem(e.libelleEmprunt, e.codeEmprunt);
+    m_cbEmprunts->setCurrentIndex(m_cbEmprunts->findData(m_emprunt.codeEmprunt));
+}
+
+void TfrmEmprunts::Rafraichit() {
+    remplitListe();
+    if (m_cbEmprunts->currentIndex() < 0 && m_cbEmprunts->count() > 0)
+        m_cbEmprunts->setCurrentIndex(0);
+    ChoisitEmprunt(m_cbEmprunts->currentIndex() >= 0 ? m_cbEmprunts->currentData().toInt() : 0);
+}
+
+void TfrmEmprunts::DonneFocusGrille() {
+    m_grille->setFocus();
+}
+
+QString TfrmEmprunts::montant(double valeur) const {
+    return FormateMontant(valeur, m_masque);
+}
+
+void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
+    SablierActif sablier;
+    const std::optional<Emprunt> emprunt =
+        codeEmprunt > 0 ? m_dossier.dmEmprunts().RechercheEmprunt(codeEmprunt) : std::nullopt;
+    m_emprunt = emprunt.value_or(Emprunt());
+    {
+        const QSignalBlocker bloque(m_cbEmprunts);
+        m_cbEmprunts->setCurrentIndex(m_cbEmprunts->findData(m_emprunt.codeEmprunt));
+    }
+    if (!emprunt) {
+        videPanneaux();
+        activeCommandes();
+        return;
+    }
+    m_masque = m_dossier.dmDevises().FormatMontantDevise(m_emprunt.codeDevise, true);
+    m_modele->FixeTableau(m_dossier.dmEmprunts().DonneAmortissements(m_emprunt.codeEmprunt), m_masque,
+                          m_dossier.horloge().aujourdhui());
+    m_pied->update();
+    afficheDetail();
+    afficheSituation();
+    afficheGraphiques();
+    if (m_modele->rowCount() > 0) {
+        m_grille->setCurrentIndex(m_modele->index(0, TModeleAmortissements::Numero));
+        m_grille->scrollToTop();
+    }
+    activeCommandes();
+}
+
+void TfrmEmprunts::afficheDetail() {
+    m_iLogo->clear();
+    m_iLogo->hide();
+    m_lMotif->setText(m_emprunt.motifEmprunt);
+    m_valeurs[QStringLiteral("lMontantEmprunte")]->setText(montant(m_emprunt.montantEmprunte));
+    m_valeurs[QStringLiteral("lTauxNominalAnnuel")]->setText(
+        FormateMontant(m_emprunt.tauxNominalAnnuel, QStringLiteral("#,##0.00")));
+    m_valeurs[QStringLiteral("lNombreEcheances")]->setText(QString::number(m_emprunt.nombreEcheances));
+    m_valeurs[QStringLiteral("lMontantEcheance")]->setText(montant(m_emprunt.montantEcheance));
+    m_valeurs[QStringLiteral("lMontantTotalInterets")]->setText(montant(m_emprunt.montantTotalInterets));
+    m_valeurs[QStringLiteral("lMontantTotalAssurance")]->setText(montant(m_emprunt.montantTotalAssurance));
+    m_valeurs[QStringLiteral("lMontantFrais")]->setText(montant(m_emprunt.montantFrais));
+    m_valeurs[QStringLiteral("lCoutEmprunt")]->setText(
+        montant(m_emprunt.montantTotalInterets + m_emprunt.montantTotalAssurance + m_emprunt.montantFrais));
+}
+
+void TfrmEmprunts::afficheSituation() {
+    if (m_emprunt.codeEmprunt <= 0)
+        return;
+    const SituationEmprunt s =
+        m_dossier.dmEmprunts().DonneSituationEmprunt(m_emprunt.codeEmprunt, m_deSituation->date());
+    m_valeurs[QStringLiteral("lCapitalRembourse")]->setText(montant(s.capitalRembourse));
+    m_valeurs[QStringLiteral("lCapitalRestantDu")]->setText(montant(s.capitalRestantDu));
+    m_valeurs[QStringLiteral("lInteretsVerses")]->setText(montant(s.interetsVerses));
+    m_valeurs[QStringLiteral("lAssuranceVersee")]->setText(montant(s.assuranceVersee));
+    m_valeurs[QStringLiteral("lResteARembourser")]->setText(montant(s.resteARembourser));
+}
+
+void TfrmEmprunts::afficheGraphiques() {
+    const bool avec3D = m_cb3D->isChecked();
+    if (m_emprunt.codeEmprunt <= 0) {
+        RemplaceGraphique(m_vueCamembert, CreeCamembert({}, avec3D, false));
+        RemplaceGraphique(m_vueCourbes, CreeCourbesDates({}, {}, avec3D));
+        return;
+    }
+    // A slice below zero (a table whose last interest went negative) is drawn empty: the figures
+    // of the detail stay as they are.
+    RemplaceGraphique(m_vueCamembert,
+                      CreeCamembert({{QStringLiteral("Capital"), m_emprunt.montantEmprunte, {}},
+                                     {QStringLiteral("Intérêts"), m_emprunt.montantTotalInterets, {}},
+                                     {QStringLiteral("Assurance"), m_emprunt.montantTotalAssurance, {}},
+                                     {QStringLiteral("Frais"), m_emprunt.montantFrais, {}}},
+                                    avec3D, true));
+    const TableauAmortissement& tableau = m_modele->Tableau();
+    QList<QDate> dates;
+    SerieGraphique capital{QStringLiteral("Capital à rembourser"), {}, {}};
+    SerieGraphique interets{QStringLiteral("Intérêts versés"), {}, {}};
+    SerieGraphique assurance{QStringLiteral("Assurance versée"), {}, {}};
+    dates.reserve(tableau.lignes.size());
+    double cumulInterets = 0.0;
+    double cumulAssurance = 0.0;
+    for (const Amortissement& l : tableau.lignes) {
+        dates.append(l.dateEcheance);
+        capital.valeurs.append(l.montantCapitalDu - l.montantAmortissement);
+        cumulInterets += l.montantInterets;
+        cumulAssurance += l.montantAssurance;
+        interets.valeurs.append(cumulInterets);
+        assurance.valeurs.append(cumulAssurance);
+    }
+    RemplaceGraphique(m_vueCourbes, CreeCourbesDates(dates, {capital, interets, assurance}, avec3D));
+}
+
+void TfrmEmprunts::videPanneaux() {
+    m_modele->Vide();
+    m_pied->update();
+    m_iLogo->clear();
+    m_iLogo->hide();
+    m_lMotif->clear();
+    for (QLabel* l : std::as_const(m_valeurs))
+        l->clear();
+    {
+        const QSignalBlocker bloque(m_deSituation);
+        m_deSituation->setDate(m_dossier.horloge().aujourdhui());
+    }
+    afficheGraphiques();
+}
+
+void TfrmEmprunts::activeCommandes() {
+    const bool choisi = m_emprunt.codeEmprunt > 0;
+    for (QAction* a : {m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt})
+        a->setEnabled(choisi);
+    // Wired once the scheduled operation dialog and the loan report exist.
+    m_aEcheanceRemboursement->setEnabled(false);
+    m_aImprimerEmprunt->setEnabled(false);
+}
+
+bool TfrmEmprunts::verifieChoix(const QString& titre, const QString& instruction) {
+    if (m_emprunt.codeEmprunt > 0)
+        return true;
+    MessageAvertissement(titre, instruction, QString());
+    return false;
+}
+
+void TfrmEmprunts::NouvelEmprunt() {
+    TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Nouveau, 0, this);
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
+    remplitListe();
+    ChoisitEmprunt(m_dossier.dmEmprunts().CodeEmpruntParLibelle(dialogue.Libelle()));
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmEmprunts::CopierEmprunt() {
+    if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
+        return;
+    TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Copie, m_emprunt.codeEmprunt, this);
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
+    remplitListe();
+    ChoisitEmprunt(m_dossier.dmEmprunts().CodeEmpruntParLibelle(dialogue.Libelle()));
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmEmprunts::ProprietesEmprunt() {
+    if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
+        return;
+    TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Modification, m_emprunt.codeEmprunt, this);
+    if (dialogue.execute() != QDialog::Accepted)
+        return;
+    Rafraichit();
+    Q_EMIT donneesModifiees();
+}
+
+void TfrmEmprunts::SupprimerEmprunt() {
+    if (!verifieChoix(kTitreSuppression,
+                      QStringLiteral("Sélectionnez l'emprunt à supprimer dans la liste des emprunts")))
+        return;
+    if (QuestionOuiNon(
+            kTitreSuppression, QStringLiteral("Confirmez-vous la suppression de cet emprunt ?"),
+            QStringLiteral("La suppression d'un emprunt ne supprimera pas les opérations bancaires de "
+                           "remboursement éventuellement déjà enregistrées dans vos compte.")) !=
+        QDialogButtonBox::Yes)
+        return;
+    m_dossier.dmEmprunts().SupprimeEmprunt(m_emprunt.codeEmprunt);
+    // Its repayment schedule went with it: the schedule page reloads too. Then this page is left
+    // with no loan chosen.
+    Q_EMIT donneesModifiees();
+    m_emprunt = Emprunt();
+    remplitListe();
+    ChoisitEmprunt(0);
+}
+
+void TfrmEmprunts::EcheanceRemboursement() {
+    if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
+        return;
+    if (m_dossier.dmEmprunts().EmpruntRembourse(m_emprunt.codeEmprunt)) {
+        MessageInformation(TdmEmprunts::MessageEmpruntRembourse(QStringLiteral("Echéance de remboursement")));
+        return;
+    }
+}

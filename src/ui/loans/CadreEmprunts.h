@@ -1,12 +1,82 @@
 #pragma once
 
 #include "app/CadrePage.h"
+#include "loans/LibEmprunts.h"
 
-// The loans page: loans and their amortisation tables.
+#include <QMap>
+
+class QAction;
+class QCheckBox;
+class QChartView;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QTableView;
+class TChampDate;
+class TGroupeVolet;
+class TModeleAmortissements;
+class TPiedGrille;
+
+// The loans page: one loan chosen in the pane, its characteristics and costs with a pie chart,
+// its situation at a date, its amortisation table with footer sums and a curve chart; the loan
+// commands in the pane and the grid's context menu.
 class TfrmEmprunts final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmEmprunts(TdmDossier& dossier, QWidget* parent);
+    ~TfrmEmprunts() override;
 
+    // Re-reads the loans and shows the one chosen again (the first when none is).
     void Rafraichit() override;
+    void DonneFocusGrille() override;
+
+    // Shows that loan (0: none): detail, situation, table and charts; the commands follow.
+    void ChoisitEmprunt(int codeEmprunt);
+    int EmpruntChoisi() const { return m_emprunt.codeEmprunt; }
+
+    // The commands, as their actions run them.
+    void NouvelEmprunt();
+    void ProprietesEmprunt();
+    void CopierEmprunt();
+    void SupprimerEmprunt();
+    void EcheanceRemboursement();
+
+private:
+    QAction* action(const char* nom, const QString& libelle, const QString& conseil,
+                    const QKeySequence& raccourci, void (TfrmEmprunts::*commande)());
+    QWidget* creeDetail();
+    QWidget* creeSituation();
+    QWidget* creeContenu();
+    QLabel* valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle, const char* nom);
+    void remplitListe();
+    void afficheDetail();
+    void afficheSituation();
+    void afficheGraphiques();
+    void videPanneaux();
+    void activeCommandes();
+    bool verifieChoix(const QString& titre, const QString& instruction);
+    QString montant(double valeur) const;
+
+    TModeleAmortissements* m_modele = nullptr;
+    QTableView* m_grille = nullptr;
+    TPiedGrille* m_pied = nullptr;
+    QComboBox* m_cbEmprunts = nullptr;
+    QLabel* m_iLogo = nullptr;
+    QLabel* m_lMotif = nullptr;
+    QMap<QString, QLabel*> m_valeurs; // by object name
+    QChartView* m_vueCamembert = nullptr;
+    QChartView* m_vueCourbes = nullptr;
+    QCheckBox* m_cb3D = nullptr;
+    TChampDate* m_deSituation = nullptr;
+    TGroupeVolet* m_gpRemboursements = nullptr;
+
+    QAction* m_aNouvelEmprunt = nullptr;
+    QAction* m_aProprietesEmprunt = nullptr;
+    QAction* m_aCopierEmprunt = nullptr;
+    QAction* m_aSupprimerEmprunt = nullptr;
+    QAction* m_aEcheanceRemboursement = nullptr;
+    QAction* m_aImprimerEmprunt = nullptr;
+
+    Emprunt m_emprunt; // codeEmprunt 0: none chosen
+    QString m_masque;
 };

@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QLocale>
@@ -181,6 +182,52 @@ QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& s
             ligne->attachAxis(axeX);
             ligne->attachAxis(axeY);
         }
+        ++rang;
+    }
+    axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);
+    graphique->legend()->setAlignment(Qt::AlignBottom);
+    return graphique;
+}
+
+QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>& series, bool avec3D) {
+    auto* graphique = nouveauGraphique();
+    auto* axeX = new QDateTimeAxis;
+    axeX->setFormat(QStringLiteral("MM/yyyy"));
+    axeX->setTickCount(std::clamp(int(dates.size()), 2, 7));
+    if (!dates.isEmpty())
+        axeX->setRange(dates.first().startOfDay(), dates.last().startOfDay());
+    graphique->addAxis(axeX, Qt::AlignBottom);
+    auto* axeY = new QValueAxis;
+    axeY->setLabelFormat(QStringLiteral("%.0f"));
+    graphique->addAxis(axeY, Qt::AlignLeft);
+    double minimum = 0;
+    double maximum = 0;
+    int rang = 0;
+    for (const auto& s : series) {
+        auto* ligne = new QLineSeries;
+        ligne->setName(s.nom);
+        QList<QPointF> points;
+        points.reserve(s.valeurs.size());
+        for (int i = 0; i < s.valeurs.size() && i < dates.size(); ++i) {
+            points.append(QPointF(qreal(dates.at(i).startOfDay().toMSecsSinceEpoch()), s.valeurs.at(i)));
+            minimum = std::min(minimum, s.valeurs.at(i));
+            maximum = std::max(maximum, s.valeurs.at(i));
+        }
+        ligne->replace(points);
+        const QColor couleur = s.couleur.isValid() ? s.couleur : CouleurPalette(rang);
+        QAbstractSeries* trace = ligne;
+        if (avec3D) {
+            auto* aire = new QAreaSeries(ligne);
+            aire->setName(s.nom);
+            aire->setBrush(brosse(QColor(couleur.red(), couleur.green(), couleur.blue(), 110), true));
+            aire->setPen(QPen(couleur, 2));
+            trace = aire;
+        } else {
+            ligne->setPen(QPen(couleur, 2));
+        }
+        graphique->addSeries(trace);
+        trace->attachAxis(axeX);
+        trace->attachAxis(axeY);
         ++rang;
     }
     axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D);
 QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D);
 // Curves over the labelled abscissas (one value per abscissa in every series).
 QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D);
+// Curves over a time axis, one value per date in every series; the axis shows month and year,
+// so that long series (hundreds of dates) stay readable.
+QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>& series, bool avec3D);
 // Turns the depth shading of a chart built here on or off, keeping its data.
 void Applique3D(QChart* graphique, bool avec3D);
 

@@ -9,6 +9,7 @@
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/VoletCommandes.h"
+#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "reports/ToolChart.h"
 #include "schedule/LibEcheances.h"
@@ -147,7 +148,6 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     taches->ajouteWidget(m_cxgTaches);
     taches->ajouteAction(lienPage("aPageTaches", QStringLiteral("Tâches planifiées")));
 
-    // The import dialog opens from here once it exists; until then its link stays disabled.
     TGroupeVolet* saisie =
         colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
     const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci,
@@ -170,7 +170,7 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     m_aNouveauVirement = commande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
                                   QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmTableauBord::NouveauVirement);
     m_aImporterFichier = commande("aImporterFichier", QStringLiteral("Importer un fichier..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_F), nullptr);
+                                  QKeySequence(Qt::CTRL | Qt::Key_F), &TfrmTableauBord::ImporterFichier);
     for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier})
         saisie->ajouteAction(a);
 
@@ -392,6 +392,20 @@ void TfrmTableauBord::NouvelleOperation() {
     if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
         return;
     if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
+        Rafraichit();
+        Q_EMIT donneesModifiees();
+    }
+}
+
+void TfrmTableauBord::ImporterFichier() {
+    if (m_dossier.dmComptes().ListeComptes().isEmpty()) {
+        compteDisponible(
+            QStringLiteral("Importer des opérations"),
+            QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable "
+                           "créer au moins un compte pour y stocker les opérations importées."));
+        return;
+    }
+    if (OuvreImportFichier(m_dossier, m_cxgComptes->codeCourant(), this)) {
         Rafraichit();
         Q_EMIT donneesModifiees();
     }

@@ -37,6 +37,9 @@ public:
     // in "Mes comptes"; without any account, the offer to create one first.
     void NouvelleOperation();
     void NouveauVirement();
+    // "Importer un fichier...": the import wizard on the selected account; without any account,
+    // the offer to create one (the wizard is not opened then).
+    void ImporterFichier();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,265 @@
+#include "accounts/RequetesLivre.h"
+
+#include "accounts/LibOperations.h"
+#include "app/Global.h"
+#include "store/Database.h"
+#include "store/Dossier.h"
+
+#include <QRegularExpression>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// The WHERE condition of the ledger over the operations aliased O. Its text is written here
+// only; every value it compares with travels as a bound parameter.
+class ConditionLivre final {
+public:
+    using Valeur = std::variant<int, double, QString, QDate>;
+
+    explicit ConditionLivre(const FiltreLivre& f) {
+        m_texte = QStringLiteral("O.CodeCompte = ") + parametre(f.codeCompte);
+        if (f.debits != f.credits)
+            m_texte +=
+                QStringLiteral(" AND O.SensOperation = ") + parametre(f.debits ? SENS_DEBIT : SENS_CREDIT);
+        if (f.dateDebut.isValid())
+            m_texte += QStringLiteral(" AND O.DateOperation >= ") + parametre(f.dateDebut);
+        if (f.dateFin.isValid())
+            m_texte += QStringLiteral(" AND O.DateOperation <= ") + parametre(f.dateFin);
+        if (f.montantMinimum)
+            m_texte += QStringLiteral(" AND O.MontantDeviseCompte >= ") + parametre(*f.montantMinimum);
+        if (f.montantMaximum)
+            m_texte += QStringLiteral(" AND O.MontantDeviseCompte <= ") + parametre(*f.montantMaximum);
+        if (!f.etats.isEmpty()) {
+            QStringList noms;
+            for (int etat : f.etats)
+                noms << parametre(etat);
+            m_texte += QStringLiteral(" AND O.EtatOperation IN (%1)").arg(noms.join(QStringLiteral(", ")));
+        }
+        contient("O.LibelleTiers", f.tiers);
+        contient("O.ModePaiement", f.paiement);
+        contient("O.Commentaires", f.commentaire);
+        if (f.codeCategorie != 0)
+            m_texte += QStringLiteral(" AND O.CodeVentilation > 0 AND EXISTS (SELECT 1 FROM Ventilation V "
+                                      "WHERE V.CodeVentilation = O.CodeVentilation AND V.CodeCategorie = ") +
+                       parametre(f.codeCategorie) + QLatin1Char(')');
+    }
+
+    const QString& texte() const { return m_texte; }
+
+    // Adds a condition of the caller's own fixed text around its parameters.
+    QString parametre(Valeur valeur) {
+        const QByteArray nom = QByteArray(":L") + QByteArray::number(qsizetype(m_valeurs.size()));
+        m_valeurs.emplace_back(nom, std::move(valeur));
+        return QString::fromLatin1(nom);
+    }
+
+    void lie(Statement& st) const {
+        for (const auto& [nom, valeur] : m_valeurs)
+            std::visit([&st, &nom](const auto& v) { st.bind(nom.constData(), v); }, valeur);
+    }
+
+private:
+    void contient(const char* colonne, const QString& texte) {
+        if (texte.isEmpty())
+            return;
+        m_texte += QStringLiteral(" AND instr(upper(%1), %2) > 0")
+                       .arg(QLatin1String(colonne), parametre(texte.toUpper()));
+    }
+
+    QString m_texte;
+    std::vector<std::pair<QByteArray, Valeur>> m_valeurs;
+};
+
+const char* const kColonnesLigne =
+    "SELECT O.CodeOperation, O.TypeOperation, O.DateOperation, O.DateDebit, O.ModePaiement, O.NumeroCheque, "
+    "O.LibelleTiers, O.CodeDevise, O.SensOperation, O.MontantDeviseOperation, O.MontantDeviseCompte, "
+    "O.EtatOperation, O.Commentaires, O.NombreLignesVentilation, "
+    "(SELECT CASE WHEN C.SousCategorie <> 0 AND IFNULL(C.LibelleCategorieParente, '') <> '' "
+    "THEN C.LibelleCategorieParente || ' : ' || C.LibelleCategorie ELSE C.LibelleCategorie END "
+    "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+    "WHERE V.CodeVentilation = O.CodeVentilation AND V.NumeroLigne = 1) "
+    "FROM Operations O WHERE O.CodeOperation = :CodeOperation";
+
+LigneLivre litLigne(const Statement& st) {
+    LigneLivre l;
+    l.codeOperation = st.getInt(0);
+    l.typeOperation = st.getInt(1);
+    l.dateOperation = st.getDate(2);
+    l.dateDebit = st.getDate(3);
+    l.modePaiement = st.getText(4);
+    l.numeroCheque = st.getText(5);
+    l.libelleTiers = st.getText(6);
+    l.codeDevise = st.getText(7);
+    l.sensOperation = st.getInt(8);
+    l.montantDeviseOperation = st.getDouble(9);
+    l.montantDeviseCompte = st.getDouble(10);
+    l.etatOperation = st.getOptionalInt(11);
+    l.commentaires = st.getText(12);
+    const int lignes = st.getInt(13);
+    if (lignes > 1)
+        l.libelleCategorie = QStringLiteral("(Plusieurs catégories)");
+    else if (lignes == 1)
+        l.libelleCategorie = st.isNull(14) ? QStringLiteral("#REF!") : st.getText(14);
+    return l;
+}
+
+double centimes(double montant) {
+    return ArrondiDecimales(2, montant);
+}
+
+} // namespace
+
+QString LigneLivre::commentairesTexte() const {
+    const qsizetype fin = commentaires.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (fin < 0)
+        return commentaires;
+    return commentaires.left(fin) + QStringLiteral("...");
+}
+
+bool SoldeADateEnAlerte(double solde, const std::optional<double>& minimal,
+                        const std::optional<double>& maximal) {
+    const double s = centimes(solde);
+    return (minimal && s <= centimes(*minimal)) || (maximal && s >= centimes(*maximal));
+}
+
+double ResteAPointer(const std::optional<double>& soldeReleve, double soldePointe) {
+    return soldeReleve ? centimes(centimes(*soldeReleve) - centimes(soldePointe)) : 0.0;
+}
+
+TRequetesLivre::TRequetesLivre(TdmDossier& dossier) : m_dossier(dossier) {}
+
+QVector<int> TRequetesLivre::CodesOperations(const FiltreLivre& filtre) {
+    QVector<int> codes;
+    if (filtre.codeCompte == 0)
+        return codes;
+    const ConditionLivre condition(filtre);
+    Statement st = m_dossier.db().prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") +
+                                          condition.texte() +
+                                          QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation"));
+    condition.lie(st);
+    while (st.next())
+        codes.append(st.getInt(0));
+    return codes;
+}
+
+QList<LigneLivre> TRequetesLivre::DonneLignes(const QVector<int>& codes) {
+    QList<LigneLivre> lignes;
+    lignes.reserve(codes.size());
+    Statement st = m_dossier.db().prepare(kColonnesLigne);
+    for (int code : codes) {
+        st.reset();
+        st.bind(":CodeOperation", code);
+        if (st.next())
+            lignes.append(litLigne(st));
+    }
+    return lignes;
+}
+
+std::optional<LigneLivre> TRequetesLivre::DonneLigne(int codeOperation) {
+    const QList<LigneLivre> lignes = DonneLignes({codeOperation});
+    if (lignes.isEmpty())
+        return std::nullopt;
+    return lignes.first();
+}
+
+TotauxLivre TRequetesLivre::Totaux(const FiltreLivre& filtre) {
+    TotauxLivre totaux;
+    if (filtre.codeCompte == 0)
+        return totaux;
+    const ConditionLivre condition(filtre);
+    Statement st = m_dossier.db().prepare(
+        QStringLiteral("SELECT TOTAL(CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseCompte ELSE 0 END), "
+                       "TOTAL(CASE WHEN O.SensOperation = 1 THEN 0 ELSE O.MontantDeviseCompte END) "
+                       "FROM Operations O WHERE ") +
+        condition.texte() + QStringLiteral(" AND IFNULL(O.EtatOperation, -1) <> 9"));
+    condition.lie(st);
+    if (st.next()) {
+        totaux.debit = st.getDouble(0);
+        totaux.credit = st.getDouble(1);
+    }
+    return totaux;
+}
+
+int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const RechercheLivre& recherche,
+                                      const PositionLivre& depuis, bool enAvant) {
+    if (filtre.codeCompte == 0 || recherche.texte.isEmpty())
+        return -1;
+    ConditionLivre condition(filtre);
+    const QString texte = recherche.respecterCasse ? recherche.texte : recherche.texte.toUpper();
+    QStringList tests;
+    const auto contient = [&](const char* colonne) {
+        const QString champ = recherche.respecterCasse
+                                  ? QString::fromLatin1(colonne)
+                                  : QStringLiteral("upper(%1)").arg(QLatin1String(colonne));
+        tests << QStringLiteral("instr(%1, %2) > 0").arg(champ, condition.parametre(texte));
+    };
+    if (recherche.date) {
+        const QDate date = QDate::fromString(recherche.texte.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (date.isValid())
+            tests << QStringLiteral("O.DateOperation = ") + condition.parametre(date);
+    }
+    if (recherche.modePaiement)
+        contient("O.ModePaiement");
+    if (recherche.tiers)
+        contient("O.LibelleTiers");
+    if (recherche.commentaires)
+        contient("O.Commentaires");
+    if (recherche.numeroCheque)
+        contient("O.NumeroCheque");
+    const double montant = centimes(TexteEnReel(recherche.texte, 0.0));
+    if (recherche.montantDebit)
+        tests << QStringLiteral("(O.SensOperation = 1 AND abs(O.MontantDeviseCompte - %1) < 0.005)")
+                     .arg(condition.parametre(montant));
+    if (recherche.montantCredit)
+        tests << QStringLiteral("(O.SensOperation <> 1 AND abs(O.MontantDeviseCompte - %1) < 0.005)")
+                     .arg(condition.parametre(montant));
+    if (tests.isEmpty())
+        return -1;
+    const QString date = condition.parametre(depuis.date);
+    const QString code = condition.parametre(depuis.codeOperation);
+    const QString position =
+        enAvant ? QStringLiteral("(O.DateOperation > %1 OR (O.DateOperation = %1 AND O.CodeOperation > %2))")
+                : QStringLiteral("(O.DateOperation < %1 OR (O.DateOperation = %1 AND O.CodeOperation < %2))");
+    const QString ordre = enAvant ? QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation")
+                                  : QStringLiteral(" ORDER BY O.DateOperation DESC, O.CodeOperation DESC");
+    Statement st = m_dossier.db().prepare(
+        QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") + condition.texte() +
+        QStringLiteral(" AND ") + position.arg(date, code) + QStringLiteral(" AND (") +
+        tests.join(QStringLiteral(" OR ")) + QLatin1Char(')') + ordre + QStringLiteral(" LIMIT 1"));
+    condition.lie(st);
+    return st.next() ? st.getInt(0) : -1;
+}
+
+SoldesADate TRequetesLivre::SoldesAOperation(int codeCompte, const PositionLivre& position) {
+    SoldesADate resultat;
+    const std::optional<Compte> compte = m_dossier.dmComptes().RechercheCompte(codeCompte);
+    if (!compte)
+        return resultat;
+    Statement st = m_dossier.db().prepare(
+        "SELECT TOTAL(CASE WHEN EtatOperation IN (0, 1) THEN CASE WHEN SensOperation = 1 THEN "
+        "-MontantDeviseCompte ELSE MontantDeviseCompte END ELSE 0 END), "
+        "TOTAL(CASE WHEN EtatOperation = 1 THEN CASE WHEN SensOperation = 1 THEN -MontantDeviseCompte ELSE "
+        "MontantDeviseCompte END ELSE 0 END), "
+        "TOTAL(CASE WHEN EtatOperation IN (0, 1, 7) THEN CASE WHEN SensOperation = 1 THEN "
+        "-MontantDeviseCompte "
+        "ELSE MontantDeviseCompte END ELSE 0 END), COUNT(*) "
+        "FROM Operations WHERE CodeCompte = :CodeCompte AND (DateOperation > :Date OR (DateOperation = :Date "
+        "AND CodeOperation > :CodeOperation))");
+    st.bind(":CodeCompte", codeCompte)
+        .bind(":Date", position.date)
+        .bind(":CodeOperation", position.codeOperation);
+    SoldesCompte& s = resultat.soldes;
+    s = {compte->soldeEnCours, compte->soldePointe, compte->soldeAVenir, compte->nombreOperations};
+    if (st.next()) {
+        s.soldeEnCours -= st.getDouble(0);
+        s.soldePointe -= st.getDouble(1);
+        s.soldeAVenir -= st.getDouble(2);
+        s.nombreOperations -= st.getInt(3);
+    }
+    resultat.alerteEnCours = SoldeADateEnAlerte(s.soldeEnCours, compte->soldeMinimal, compte->soldeMaximal);
+    resultat.alertePointe = SoldeADateEnAlerte(s.soldePointe, compte->soldeMinimal, compte->soldeMaximal);
+    resultat.alerteAVenir = SoldeADateEnAlerte(s.soldeAVenir, compte->soldeMinimal, compte->soldeMaximal);
+    return resultat;
+}

@@ -1,0 +1,21 @@
+#include "budgets/DemoBudgets.h"
+
+#include "app/Horloge.h"
+#include "budgets/LibBudgets.h"
+#include "store/Database.h"
+#include "store/Dossier.h"
+
+int GenereBudgetDemo(TdmDossier& dossier) {
+    const int annee = dossier.horloge().aujourdhui().year();
+    SaisieCreationBudget saisie;
+    saisie.libelle = QStringLiteral("Budget %1").arg(annee);
+    saisie.annee = annee;
+    saisie.codeDevise = dossier.DonneDeviseDossier();
+    saisie.alimenterParPeriodePassee = true;
+    saisie.du = QDate(annee - 1, 1, 1);
+    saisie.au = QDate(annee - 1, 12, 31);
+    const Verdict<ChampBudget> v = dossier.dmBudgets().CreeBudget(saisie);
+    if (!v.accepte())
+        throw DbError(0, v.refus->instruction);
+    return 1;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemView;
+
+// Draws `texte` in the middle of the grid's empty area while its model has no row (the grid
+// keeps the text as its property "texteVide").
+void InstalleTexteVide(QAbstractItemView* grille, const QString& texte);

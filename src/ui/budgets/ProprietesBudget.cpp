@@ -1,0 +1,98 @@
+#include "budgets/ProprietesBudget.h"
+
+#include "app/Aide.h"
+#include "app/Commande.h"
+#include "app/MsgDlg.h"
+#include "app/Sablier.h"
+#include "lists/LibDevises.h"
+#include "store/Dossier.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfProprietesBudget::TfProprietesBudget(TdmDossier& dossier, int codeBudget, QWidget* parent)
+    : TfAncModale(parent), m_dossier(dossier), m_codeBudget(codeBudget) {
+    setObjectName(QStringLiteral("fProprietesBudget"));
+    setWindowTitle(QStringLiteral("Propriétés du budget"));
+    auto* disposition = new QVBoxLayout(this);
+    m_onglets = new QTabWidget;
+    m_onglets->setObjectName(QStringLiteral("pcBudget"));
+
+    auto* description = new QWidget;
+    description->setObjectName(QStringLiteral("tsDescription"));
+    auto* formulaire = new QFormLayout(description);
+    m_eLibelle = new QLineEdit;
+    m_eLibelle->setObjectName(QStringLiteral("eLibelleBudget"));
+    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setToolTip(QStringLiteral("Libellé court et unique qui désigne ce budget dans les listes"));
+    m_eAnnee = new QSpinBox;
+    m_eAnnee->setObjectName(QStringLiteral("seAnnee"));
+    m_eAnnee->setRange(1000, 9999);
+    m_eAnnee->setToolTip(QStringLiteral("Année couverte par le budget"));
+    m_cbDevise = new QComboBox;
+    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbDevise->setToolTip(
+        QStringLiteral("Devise du budget : la changer ne convertit pas les montants déjà saisis"));
+    for (const Devise& d : m_dossier.dmDevises().ListeDevises())
+        m_cbDevise->addItem(d.libelleDevise);
+    formulaire->addRow(QStringLiteral("Libellé du budget:"), m_eLibelle);
+    formulaire->addRow(QStringLiteral("Budget de l'année:"), m_eAnnee);
+    formulaire->addRow(QStringLiteral("Devise:"), m_cbDevise);
+    m_onglets->addTab(description, QStringLiteral("Description"));
+
+    auto* notes = new QWidget;
+    notes->setObjectName(QStringLiteral("tsNotes"));
+    auto* dispositionNotes = new QVBoxLayout(notes);
+    m_eCommentaire = new QPlainTextEdit;
+    m_eCommentaire->setObjectName(QStringLiteral("eCommentaire"));
+    dispositionNotes->addWidget(m_eCommentaire);
+    m_onglets->addTab(notes, QStringLiteral("Notes"));
+    disposition->addWidget(m_onglets);
+
+    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
+    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
+    aide->setObjectName(QStringLiteral("bAide"));
+    connect(aide, &QPushButton::clicked, this, [] { AfficheAidePage(QStringLiteral("BudgetModifier")); });
+    disposition->addWidget(boutons);
+
+    if (const std::optional<Budget> budget = m_dossier.dmBudgets().RechercheBudget(codeBudget)) {
+        m_eLibelle->setText(budget->libelleBudget);
+        m_eAnnee->setValue(budget->annee);
+        m_cbDevise->setCurrentIndex(
+            m_cbDevise->findText(m_dossier.dmDevises().LibelleDeviseParCode(budget->codeDevise)));
+        m_eCommentaire->setPlainText(budget->commentaire);
+    }
+    m_eLibelle->setFocus();
+}
+
+void TfProprietesBudget::valide() {
+    Budget saisie;
+    saisie.codeBudget = m_codeBudget;
+    saisie.libelleBudget = m_eLibelle->text();
+    saisie.annee = m_eAnnee->value();
+    saisie.codeDevise = m_dossier.dmDevises().CodeDeviseParLibelle(m_cbDevise->currentText());
+    saisie.commentaire = m_eCommentaire->toPlainText();
+    Verdict<ChampBudget> verdict = m_dossier.dmBudgets().ControleProprietesBudget(saisie);
+    if (verdict.accepte() && !ExecuteCommande([&] {
+            SablierActif sablier;
+            verdict = m_dossier.dmBudgets().EnregistreProprietesBudget(saisie);
+        }))
+        return;
+    if (!verdict.accepte()) {
+        MessageAvertissement(*verdict.refus);
+        m_onglets->setCurrentIndex(0);
+        if (verdict.champ == ChampBudget::Annee)
+            m_eAnnee->setFocus();
+        else
+            m_eLibelle->setFocus();
+        return;
+    }
+    accept();
+}

@@ -3,6 +3,7 @@
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/TexteVideGrille.h"
@@ -65,6 +66,9 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent) : TCadrePage(do
     m_cbEmprunts = new QComboBox;
     m_cbEmprunts->setObjectName(QStringLiteral("cbEmprunts"));
     m_cbEmprunts->setToolTip(QStringLiteral("Choisir l'emprunt à afficher"));
+    // A long label must not widen the pane: the list shows it whole when it drops down.
+    m_cbEmprunts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbEmprunts->setMinimumContentsLength(12);
     mesEmprunts->ajouteWidget(m_cbEmprunts);
     for (QAction* a : {m_aNouvelEmprunt, m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt,
                        m_aEcheanceRemboursement, m_aImprimerEmprunt})
@@ -152,7 +156,8 @@ QWidget* TfrmEmprunts::creeDetail() {
     disposition->addLayout(formulaire);
     m_vueCamembert = CreeVueGraphique(CreeCamembert({}, true, false));
     m_vueCamembert->setObjectName(QStringLiteral("chCoutEmprunt"));
-    m_vueCamembert->setMinimumHeight(190);
+    m_vueCamembert->setMinimumHeight(230);
+    m_vueCamembert->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     disposition->addWidget(m_vueCamembert);
     return detail;
 }
@@ -204,8 +209,11 @@ QWidget* TfrmEmprunts::creeContenu() {
     m_grille->setColumnWidth(TModeleAmortissements::Passee, 24);
     m_grille->setColumnWidth(TModeleAmortissements::Numero, 44);
     m_grille->setColumnWidth(TModeleAmortissements::Date, 84);
+    // Amount columns: as wide as "999 999,99 €" or their caption, whichever is wider.
+    const int largeurMontant = m_grille->fontMetrics().horizontalAdvance(QStringLiteral("999 999,99 €")) + 16;
     for (int c = TModeleAmortissements::CapitalDu; c < TModeleAmortissements::NombreColonnes; ++c)
-        m_grille->setColumnWidth(c, 118);
+        m_grille->setColumnWidth(c,
+                                 std::max(largeurMontant, m_grille->horizontalHeader()->sectionSizeHint(c)));
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QMenu menu(this);
@@ -295,8 +303,9 @@ void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
 }
 
 void TfrmEmprunts::afficheDetail() {
-    m_iLogo->clear();
-    m_iLogo->hide();
+    const QPixmap logo = ChargeLogo(m_emprunt.logoOrganismePreteur, kTailleLogo);
+    m_iLogo->setPixmap(logo);
+    m_iLogo->setVisible(!logo.isNull());
     m_lMotif->setText(m_emprunt.motifEmprunt);
     m_valeurs[QStringLiteral("lMontantEmprunte")]->setText(montant(m_emprunt.montantEmprunte));
     m_valeurs[QStringLiteral("lTauxNominalAnnuel")]->setText(
@@ -337,6 +346,8 @@ void TfrmEmprunts::afficheGraphiques() {
                                      {QStringLiteral("Assurance"), m_emprunt.montantTotalAssurance, {}},
                                      {QStringLiteral("Frais"), m_emprunt.montantFrais, {}}},
                                     avec3D, true));
+    // Under the pie: beside it the names would be cut in a pane this narrow.
+    m_vueCamembert->chart()->legend()->setAlignment(Qt::AlignBottom);
     const TableauAmortissement& tableau = m_modele->Tableau();
     QList<QDate> dates;
     SerieGraphique capital{QStringLiteral("Capital à rembourser"), {}, {}};

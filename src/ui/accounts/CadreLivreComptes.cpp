@@ -17,6 +17,7 @@
 #include "app/VoletCommandes.h"
 #include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
+#include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 
@@ -154,7 +155,7 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aPlanifierOperation", "aImprimerReleve"})
+    for (const char* nom : {"aImprimerReleve"})
         m_actionsAVenir << m_actions.value(QLatin1String(nom));
 
     m_menuContextuel = new QMenu(this);
@@ -690,13 +691,28 @@ void TfrmLivreComptes::commandeModifierOperation() {
 }
 
 void TfrmLivreComptes::commandePlanifierOperation() {
-    if (!verifieCompte() || operationSelectionnee() > 0)
+    if (!verifieCompte())
         return;
-    QuestionOuiNon(
-        QStringLiteral("Panifier une opération"),
-        QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
-        QStringLiteral("Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "
-                       "nouvelle échéance directement depuis l'échéancier des paiements."));
+    if (const int code = operationSelectionnee(); code > 0) {
+        // A transfer half opens the scheduled transfer dialog.
+        if (TfSaisieOperationPlanifiee::PlanifieOperation(m_dossier, code, this) > 0)
+            Q_EMIT donneesModifiees();
+        return;
+    }
+    if (QuestionOuiNon(
+            QStringLiteral("Panifier une opération"),
+            QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
+            QStringLiteral(
+                "Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "
+                "nouvelle échéance directement depuis l'échéancier des paiements.")) != QDialogButtonBox::Yes)
+        return;
+    // Through the main window's page command, then the schedule page's own "new" command.
+    QWidget* fenetre = window();
+    if (auto* page = fenetre->findChild<QAction*>(QStringLiteral("aPageEcheancier")))
+        page->trigger();
+    if (auto* echeancier = fenetre->findChild<QWidget*>(QStringLiteral("frmEcheancier")))
+        if (auto* nouvelle = echeancier->findChild<QAction*>(QStringLiteral("aNouvelleOperation")))
+            nouvelle->trigger();
 }
 
 void TfrmLivreComptes::commandeSupprimerOperation() {

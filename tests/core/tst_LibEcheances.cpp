@@ -572,7 +572,7 @@ private Q_SLOTS:
         v.dateProchaineEcheance = QDate();
         v.debit = 0.0;
         v.ventilation.append(SaisieLigneVentilation{}); // an untouched grid row is ignored
-        v.ventilation[1].debit = -10.0;                 // lines allocated against a zero amount: incomplete
+        v.ventilation[1].debit = 5.0;                   // lines allocated against a zero amount: incomplete
         QStringList questions;
         const ControleEcheance c = echeances().ControleOperationPlanifiee(v, [&](const ContenuMessage& q) {
             questions.append(q.titre + QLatin1Char('|') + q.instruction);

@@ -66,7 +66,7 @@ private Q_SLOTS:
             << int(TModeleEcheancier::ColEcheanceSuivante) << QStringLiteral("11/06/2024")
             << QStringLiteral("20/06/2024");
         QTest::newRow("signed amount")
-            << int(TModeleEcheancier::ColMontant) << QStringLiteral("-42,50") << QStringLiteral("100,00");
+            << int(TModeleEcheancier::ColMontant) << QStringLiteral("-42,50") << QStringLiteral("+100,00");
         QTest::newRow("categories") << int(TModeleEcheancier::ColCategories)
                                     << QStringLiteral("Loisirs : Sport") << QString();
         QTest::newRow("account, or both accounts of a transfer")
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(couleur(credit), QColor(0x00, 0x80, 0x00));
         QCOMPARE(couleur(virement), QColor(0x00, 0x00, 0xC0));
         QCOMPARE(cellule(d, ligneDe(d, credit), TModeleEcheancier::ColMontant),
-                 QStringLiteral("2\u00A0000,00"));
+                 QStringLiteral("+2\u00A0000,00"));
         QVERIFY(
             !donnee(d, ligneDe(d, virement), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
         QVERIFY(donnee(d, ligneDe(d, debit), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());

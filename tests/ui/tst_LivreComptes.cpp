@@ -1,6 +1,7 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
 #include "accounts/CadreLivreComptes.h"
+#include "accounts/LibComptes.h"
 #include "app/EditeurMontant.h"
 #include "lists/LibCategories.h"
 #include "store/LibParametres.h"
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // The ledger page on a real dossier: what it shows, its filters, search, balances at an
@@ -382,6 +384,36 @@ private Q_SLOTS:
         QCOMPARE(d().etat(differee), ETAT_NON_POINTEE);
         QVERIFY(!d().dossier().dmParametres().preferences.differeesRappelOuverture);
         QCOMPARE(texte("lSoldeEnCours"), QStringLiteral("1\u00A0213,00 €"));
+    }
+
+    void importOpensTheWizardOnTheShownAccount() {
+        Repondeurs r;
+        QString compteMontre;
+        r.surDialogue = [&](QDialog& dlg) {
+            if (auto* cb = dlg.findChild<QComboBox*>(QStringLiteral("cbCompteDestination")))
+                compteMontre = cb->currentText();
+            return int(QDialog::Rejected);
+        };
+        ouvrePage();
+        page().AfficheCompte(m_livret);
+        QAction* a = action("aImporterFichier");
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fImportFichier")});
+        QCOMPARE(compteMontre, QStringLiteral("Livret"));
+    }
+
+    // The stored base name of a shipped logo shows it; an account without one shows none.
+    void theBankLogoFollowsTheAccount() {
+        Compte livret = *d().dossier().dmComptes().RechercheCompte(m_livret);
+        livret.logoBanque = QStringLiteral("Epargne");
+        QVERIFY(d().dossier().dmComptes().EnregistreCompte(livret).accepte());
+        ouvrePage();
+        auto* logo = w<QToolButton>("imgLogoBanque");
+        QVERIFY(logo->isHidden());
+        page().AfficheCompte(m_livret);
+        QVERIFY(!logo->isHidden());
+        QVERIFY(!logo->icon().isNull());
     }
 
     void withoutAccountEachCommandShowsItsBox_data() {

@@ -1,9 +1,13 @@
 #include "app/Logos.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
-// A stored logo name is a bare file name: anything that could reach outside the logos folder shows
+// A stored logo name is a bare base name: anything that could reach outside the logos folder shows
 // no logo.
 class TestLogos final : public QObject {
     Q_OBJECT
@@ -12,16 +16,14 @@ private Q_SLOTS:
     void names_data() {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("valide");
-        QTest::newRow("a shipped logo") << QStringLiteral("Banque.svg") << true;
-        QTest::newRow("upper-case extension") << QStringLiteral("MaBanque.PNG") << true;
-        QTest::newRow("a bitmap") << QStringLiteral("ancien.bmp") << true;
-        QTest::newRow("parent folder") << QStringLiteral("../Banque.svg") << false;
-        QTest::newRow("absolute path") << QStringLiteral("/etc/passwd.png") << false;
-        QTest::newRow("windows folder") << QStringLiteral("Logos\\Banque.bmp") << false;
-        QTest::newRow("drive letter") << QStringLiteral("C:Banque.bmp") << false;
-        QTest::newRow("resource path") << QStringLiteral(":/logos/Banque.svg") << false;
-        QTest::newRow("hidden file") << QStringLiteral(".Banque.svg") << false;
-        QTest::newRow("not an image") << QStringLiteral("Banque.exe") << false;
+        QTest::newRow("a shipped logo") << QStringLiteral("Banque") << true;
+        QTest::newRow("a name with spaces") << QStringLiteral("Ma Banque") << true;
+        QTest::newRow("parent folder") << QStringLiteral("../Banque") << false;
+        QTest::newRow("absolute path") << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("windows folder") << QStringLiteral("Logos\\Banque") << false;
+        QTest::newRow("drive letter") << QStringLiteral("C:Banque") << false;
+        QTest::newRow("resource path") << QStringLiteral(":/logos/Banque") << false;
+        QTest::newRow("hidden file") << QStringLiteral(".Banque") << false;
         QTest::newRow("empty") << QString() << false;
     }
 
@@ -35,7 +37,7 @@ private Q_SLOTS:
 
     void shippedLogosAreListedAndDrawn() {
         const QStringList noms = ListeLogos();
-        QVERIFY(noms.contains(QStringLiteral("Banque.svg")));
+        QVERIFY(noms.contains(QStringLiteral("Banque")));
         for (const QString& nom : noms) {
             const QPixmap logo = ChargeLogo(nom, QSize(96, 48));
             QVERIFY2(!logo.isNull(), qPrintable(nom));
@@ -43,8 +45,20 @@ private Q_SLOTS:
         }
     }
 
+    // A picture a person drops in the folder beside the program is offered under its base name.
+    void logoBesideTheProgramIsListedByBaseName() {
+        QVERIFY(QDir().mkpath(DossierLogos()));
+        const QString chemin = QDir(DossierLogos()).filePath(QStringLiteral("Caisse locale.png"));
+        const auto efface = qScopeGuard([&] { QFile::remove(chemin); });
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(chemin));
+        QVERIFY(ListeLogos().contains(QStringLiteral("Caisse locale")));
+        QCOMPARE(ChargeLogo(QStringLiteral("Caisse locale"), QSize(80, 80)).size(), QSize(80, 40));
+    }
+
     void missingLogoShowsNothing() {
-        QVERIFY(ChargeLogo(QStringLiteral("Introuvable.png"), QSize(64, 64)).isNull());
+        QVERIFY(ChargeLogo(QStringLiteral("Introuvable"), QSize(64, 64)).isNull());
     }
 };
 

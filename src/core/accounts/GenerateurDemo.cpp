@@ -51,14 +51,15 @@ struct CompteDemo {
     double soldeInitial;
     double poids; // share of the everyday operations
     const char* banque;
+    const char* logo; // one of the logos shipped with the program
 };
 
 const CompteDemo kComptes[] = {
-    {"Compte courant", "EUR", 1850.0, 0.55, "Crédit Régional"},
-    {"Compte joint", "EUR", 920.0, 0.24, "Crédit Régional"},
-    {"Livret d'épargne", "EUR", 6400.0, 0.0, "Crédit Régional"}, // reached by transfers only
-    {"Compte dollars", "USD", 2500.0, 0.13, "Banque des Deux Rives"},
-    {"Compte sterling", "GBP", 1200.0, 0.08, "Banque des Deux Rives"},
+    {"Compte courant", "EUR", 1850.0, 0.55, "Crédit Régional", "Banque"},
+    {"Compte joint", "EUR", 920.0, 0.24, "Crédit Régional", "Banque"},
+    {"Livret d'épargne", "EUR", 6400.0, 0.0, "Crédit Régional", "Epargne"}, // reached by transfers only
+    {"Compte dollars", "USD", 2500.0, 0.13, "Banque des Deux Rives", "Banque"},
+    {"Compte sterling", "GBP", 1200.0, 0.08, "Banque des Deux Rives", "Banque"},
 };
 constexpr int kNombreComptes = int(std::size(kComptes));
 constexpr int kCompteCourant = 0;
@@ -201,6 +202,7 @@ private:
             compte.soldeInitial = c.soldeInitial;
             compte.modePaiementDefaut = QStringLiteral("Carte bancaire");
             compte.libelleBanque = texte(c.banque);
+            compte.logoBanque = texte(c.logo);
             compte.intituleCompte = QStringLiteral("M. et Mme Durand");
             const Verdict<ChampCompte> v = comptes.EnregistreCompte(compte);
             if (!v.accepte())

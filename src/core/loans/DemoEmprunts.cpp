@@ -16,6 +16,7 @@ Emprunt emprunt(const QString& libelle, const QString& motif, const QString& pre
     e.libelleEmprunt = libelle;
     e.motifEmprunt = motif;
     e.organismePreteur = preteur;
+    e.logoOrganismePreteur = QStringLiteral("Credit");
     e.codeDevise = devise;
     ComposantesEmprunt c{montant, taux, nombre, 0.0};
     CalculeValeurManquante(c, libelle);

@@ -157,6 +157,12 @@ std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& co
                        "justifie pas."));
 }
 
+// Amounts are typed without sign (the side gives it): a negative one, which only a caller or a
+// paste can bring, is refused as in the entry dialogs.
+ControleEcheance refusNegatif(ChampEcheance champ, const QString& titre, int ligne = -1) {
+    return ControleEcheance{false, MessageMontantNegatif(titre), champ, ligne};
+}
+
 // The fields both dialogs take from a stored schedule (modes 1 and 2).
 void chargeValeurs(const Echeance& e, ModeSaisieEcheance mode, ValeursPlanification& v) {
     v.mode = mode;
@@ -623,6 +629,8 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
     if (valeurs.libelleCompte.isEmpty() ||
         m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
+    if (valeurs.debit < 0.0 || valeurs.credit < 0.0)
+        return refusNegatif(ChampEcheance::Montant, titre);
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.debit == 0.0 && valeurs.credit == 0.0,
                                                confirme, titre))
         return *arret;
@@ -660,6 +668,8 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                                "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir un "
                                "montant sur chaque ligne de ventilation"),
                 {}, i);
+        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
+            return refusNegatif(ChampEcheance::VentilationMontant, titre, i);
     }
 
     const TotauxVentilation totaux =
@@ -798,6 +808,8 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
 
     if (auto refuse = controleLibellePeriodicite(valeurs, titre))
         return *refuse;
+    if (valeurs.montant < 0.0)
+        return refusNegatif(ChampEcheance::Montant, titre);
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.montant == 0.0, confirme, titre))
         return *arret;
     TdmComptes& comptes = m_dossier.dmComptes();
@@ -927,7 +939,8 @@ QList<EcheanceCalendrier> TdmEcheances::EcheancesCalendrier(const QDate& debut, 
     QList<EcheanceCalendrier> echeances;
     Statement st = m_dossier.db().prepare(
         "SELECT CodeEcheance, DateProchaineEcheance, LibelleEcheance FROM Echeances WHERE "
-        "DateProchaineEcheance >= :Debut AND DateProchaineEcheance <= :Fin ORDER BY DateProchaineEcheance, "
+        "DateProchaineEcheance >= :Debut AND DateProchaineEcheance <= :Fin AND (DateDerniereEcheance IS NULL "
+        "OR DateProchaineEcheance <= DateDerniereEcheance) ORDER BY DateProchaineEcheance, "
         "CodeEcheance");
     st.bind(":Debut", debut).bind(":Fin", fin);
     while (st.next())

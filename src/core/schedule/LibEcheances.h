@@ -236,7 +236,8 @@ public:
     // The page's lines of these schedules, in the order given, in one read; a code that no
     // longer exists is left out.
     QList<LigneEcheancier> LignesEcheancier(const QList<int>& codes);
-    // The schedules whose next date lies from `debut` to `fin`, by date then code.
+    // The schedules whose next date lies from `debut` to `fin`, by date then code; an ended one
+    // has no next date to show.
     QList<EcheanceCalendrier> EcheancesCalendrier(const QDate& debut, const QDate& fin);
 
     std::optional<Echeance> RechercheEcheance(int codeEcheance);

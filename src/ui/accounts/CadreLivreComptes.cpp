@@ -10,11 +10,14 @@
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Global.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
+#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
+#include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 
@@ -152,7 +155,7 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aPlanifierOperation", "aImporterFichier", "aImprimerReleve"})
+    for (const char* nom : {"aImprimerReleve"})
         m_actionsAVenir << m_actions.value(QLatin1String(nom));
 
     m_menuContextuel = new QMenu(this);
@@ -465,7 +468,10 @@ void TfrmLivreComptes::afficheEntete() {
     montre(m_lSoldePointe, compte.soldePointe, alertes.soldePointe);
     montre(m_lSoldeAVenir, compte.soldeAVenir, alertes.soldeAVenir);
     m_lNombreOperations->setText(m_compte ? texteNombreOperations(compte.nombreOperations) : QString());
-    m_imgLogo->setVisible(false);
+    const QPixmap logo = ChargeLogo(compte.logoBanque, QSize(120, 48));
+    m_imgLogo->setIcon(logo);
+    m_imgLogo->setIconSize(logo.size());
+    m_imgLogo->setVisible(!logo.isNull());
     afficheResteAPointer();
 }
 
@@ -685,13 +691,28 @@ void TfrmLivreComptes::commandeModifierOperation() {
 }
 
 void TfrmLivreComptes::commandePlanifierOperation() {
-    if (!verifieCompte() || operationSelectionnee() > 0)
+    if (!verifieCompte())
         return;
-    QuestionOuiNon(
-        QStringLiteral("Panifier une opération"),
-        QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
-        QStringLiteral("Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "
-                       "nouvelle échéance directement depuis l'échéancier des paiements."));
+    if (const int code = operationSelectionnee(); code > 0) {
+        // A transfer half opens the scheduled transfer dialog.
+        if (TfSaisieOperationPlanifiee::PlanifieOperation(m_dossier, code, this) > 0)
+            Q_EMIT donneesModifiees();
+        return;
+    }
+    if (QuestionOuiNon(
+            QStringLiteral("Panifier une opération"),
+            QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
+            QStringLiteral(
+                "Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "
+                "nouvelle échéance directement depuis l'échéancier des paiements.")) != QDialogButtonBox::Yes)
+        return;
+    // Through the main window's page command, then the schedule page's own "new" command.
+    QWidget* fenetre = window();
+    if (auto* page = fenetre->findChild<QAction*>(QStringLiteral("aPageEcheancier")))
+        page->trigger();
+    if (auto* echeancier = fenetre->findChild<QWidget*>(QStringLiteral("frmEcheancier")))
+        if (auto* nouvelle = echeancier->findChild<QAction*>(QStringLiteral("aNouvelleOperation")))
+            nouvelle->trigger();
 }
 
 void TfrmLivreComptes::commandeSupprimerOperation() {
@@ -786,10 +807,13 @@ void TfrmLivreComptes::commandeServiceEnLigne() {
 }
 
 void TfrmLivreComptes::commandeImporterFichier() {
-    proposeCreationCompte(
-        QStringLiteral("Importer des opérations"),
-        QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
-                       "au moins un compte pour y stocker les opérations importées."));
+    if (!proposeCreationCompte(
+            QStringLiteral("Importer des opérations"),
+            QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
+                           "au moins un compte pour y stocker les opérations importées.")))
+        return;
+    if (OuvreImportFichier(m_dossier, m_codeCompte > 0 ? m_codeCompte : -1, this))
+        apresEcriture(operationSelectionnee(), m_grille->currentIndex().row());
 }
 
 void TfrmLivreComptes::commandeImprimerReleve() {

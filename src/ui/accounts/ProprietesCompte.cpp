@@ -3,6 +3,7 @@
 #include "app/Aide.h"
 #include "app/Commande.h"
 #include "app/Global.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
@@ -298,6 +299,7 @@ void TfProprietesCompte::remplitListes() {
         m_cbDevise->addItem(d.libelleDevise, d.codeDevise);
     m_cbDevise->setCurrentIndex(-1);
     m_cbLogo->addItem(QString());
+    m_cbLogo->addItems(ListeLogos());
 }
 
 void TfProprietesCompte::charge(const Compte& c) {
@@ -368,7 +370,7 @@ Compte TfProprietesCompte::saisie() const {
 }
 
 void TfProprietesCompte::afficheLogo() {
-    m_iLogo->clear();
+    m_iLogo->setPixmap(ChargeLogo(m_cbLogo->currentText(), m_iLogo->size()));
 }
 
 void TfProprietesCompte::valide() {

@@ -11,7 +11,8 @@ static void initialiseRessourcesLogos() {
 
 namespace {
 
-const QStringList Extensions = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("bmp")};
+// In the order they are tried for one name.
+const QStringList Extensions = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("svg")};
 
 QStringList filtres() {
     QStringList f;
@@ -24,12 +25,14 @@ QStringList filtres() {
 QString cheminLogo(const QString& nom) {
     if (!NomLogoValide(nom))
         return {};
-    const QString local = QDir(DossierLogos()).filePath(nom);
-    if (QFileInfo(local).isFile())
-        return local;
     initialiseRessourcesLogos();
-    const QString interne = QLatin1String(":/logos/") + nom;
-    return QFileInfo::exists(interne) ? interne : QString();
+    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+        for (const QString& extension : Extensions) {
+            const QString chemin = QDir(dossier).filePath(nom + QLatin1Char('.') + extension);
+            if (QFileInfo(chemin).isFile())
+                return chemin;
+        }
+    return {};
 }
 
 } // namespace
@@ -42,13 +45,15 @@ bool NomLogoValide(const QString& nom) {
     if (nom.isEmpty() || nom.contains(QLatin1Char('/')) || nom.contains(QLatin1Char('\\')) ||
         nom.contains(QLatin1Char(':')) || nom.startsWith(QLatin1Char('.')))
         return false;
-    return Extensions.contains(QFileInfo(nom).suffix().toLower());
+    return true;
 }
 
 QStringList ListeLogos() {
     initialiseRessourcesLogos();
-    QStringList noms = QDir(QStringLiteral(":/logos")).entryList(filtres(), QDir::Files);
-    noms << QDir(DossierLogos()).entryList(filtres(), QDir::Files);
+    QStringList noms;
+    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+        for (const QFileInfo& fichier : QDir(dossier).entryInfoList(filtres(), QDir::Files))
+            noms << fichier.completeBaseName();
     noms.removeIf([](const QString& n) { return !NomLogoValide(n); });
     noms.sort(Qt::CaseInsensitive);
     noms.removeDuplicates();

@@ -2,6 +2,7 @@
 
 #include "app/FichiersRecents.h"
 #include "app/Horloge.h"
+#include "app/PagesMain4.h"
 #include "store/Dossier.h"
 
 #include <QHash>
@@ -20,13 +21,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TCadrePage;
-class TfrmBudgets;
-class TfrmEcheancier;
-class TfrmEmprunts;
-class TfrmGestionnaireComptes;
-class TfrmLivreComptes;
-class TfrmTableauBord;
-class TfrmTaches;
 
 // The main window: menu bar, navigation toolbar, page header, the seven pages of the open
 // dossier and the status bar. It owns the dossier for the whole run and every command of the
@@ -75,11 +69,10 @@ protected:
 private:
     struct Page {
         QAction* action = nullptr;
-        QString titre;
-        QColor couleur;
-        QColor couleurTitre;
-        TCadrePage* cadre = nullptr;
+        const DescriptionPage* description = nullptr;
+        TCadrePage* cadre = nullptr; // while a dossier is open
     };
+    Page& page(IndexPage index) { return m_pages[int(index)]; }
 
     // Layout (Main4.cpp).
     void creeInterface();
@@ -92,15 +85,21 @@ private:
     void annonce(const QString& texte);
     void ouvreDossierDemarrage();
 
-    // Command table (Main4Commandes.cpp).
+    // Command table, one part per menu (Main4Commandes.cpp).
     void creeCommandes();
+    void creeMenuFichier();
+    void creeMenuPage();
+    void creeMenuOutils();
+    void creeMenuResultats();
+    void creeMenuAide();
+    void creeNavigateur();
     QAction* commande(const char* nom, const QString& libelle, const QString& conseil,
                       const QKeySequence& raccourci = QKeySequence());
     QMenu* menu(QMenuBar* barre, const char* nom, const QString& titre, const QString& conseil);
     QMenu* sousMenu(QMenu* parent, const char* nom, const QString& titre, const QString& conseil);
     void connecte(QAction* action, std::function<void()> effet);
     void construitMenuRecents();
-    void montrePage(int index);
+    void montrePage(IndexPage index);
     void pageVoisine(int pas);
     void ouvreLien(const QString& cle);
 
@@ -158,6 +157,6 @@ private:
     QLabel* m_panneauConseil = nullptr;
     QTimer* m_minuterie = nullptr;
 
-    QList<Page> m_pages; // in the navigation cycle
+    QList<Page> m_pages; // indexed by IndexPage
     int m_pageCourante = -1;
 };

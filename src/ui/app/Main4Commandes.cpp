@@ -6,6 +6,7 @@
 #include "app/Commande.h"
 #include "app/Main4.h"
 #include "app/MsgDlg.h"
+#include "app/PagesMain4.h"
 #include "app/Res.h"
 #include "exchange/OuvertureEchange.h"
 #include "lists/OutilsListes.h"
@@ -72,7 +73,15 @@ void TfMain4::creeCommandes() {
     m_tbxtMenu->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, m_tbxtMenu);
     addToolBarBreak(Qt::TopToolBarArea);
+    creeMenuFichier();
+    creeMenuPage();
+    creeMenuOutils();
+    creeMenuResultats();
+    creeMenuAide();
+    creeNavigateur();
+}
 
+void TfMain4::creeMenuFichier() {
     // &Fichier
     m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
                          QStringLiteral("Gérer le fichier Trevalis"));
@@ -144,52 +153,25 @@ void TfMain4::creeCommandes() {
     a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"));
     connect(a, &QAction::triggered, this, &QWidget::close);
     m_menuFichier->addAction(a);
+}
 
+void TfMain4::creeMenuPage() {
     // &Page, in the navigation cycle.
     m_menuPage =
         menu(m_barreMenus, "tbxsPage", QStringLiteral("&Page"), QStringLiteral("Choisir la page à afficher"));
     m_groupePages = new QActionGroup(this);
     m_groupePages->setExclusive(true);
-    const struct {
-        const char* nom;
-        const char* menu;
-        const char* bouton;
-        const char* conseil;
-        int raccourci;
-        int image;
-        const char* titre;
-        QRgb couleur;
-        QRgb couleurTitre;
-    } pages[] = {
-        {"aPageTableauBord", "Tableau de bord", "Tableau de bord",
-         "Tableau de bord de synthèse de vos finances", Qt::Key_1, ImageRes::TableauBord, "Tableau de bord  ",
-         0x1658A9, 0x1A6ACC},
-        {"aPageGestionnaireComptes", "Comptes", "Comptes", "Gestionnaire de comptes", Qt::Key_2,
-         ImageRes::Comptes, "Gestionnaire de comptes  ", 0x5D5D5D, 0x6F6F6F},
-        {"aPageLivreComptes", "Livre de comptes", "Livre de comptes",
-         "Livre de comptes pour saisir vos opérations", Qt::Key_3, ImageRes::LivreComptes,
-         "Livre de comptes  ", 0x006400, 0x007500},
-        {"aPageEcheancier", "Echéancier", "Echéancier", "Echéancier des paiements", Qt::Key_4,
-         ImageRes::Echeancier, "Echéancier des paiements  ", 0xFDBE02, 0xFDCA31},
-        {"aPageBudgets", "Suivi budgétaire", "Budget", "Suivi budgétaire", Qt::Key_5, ImageRes::Budgets,
-         "Suivi budgétaire  ", 0x0080C0, 0x0091D7},
-        {"aPageEmprunts", "Emprunts", "Emprunts", "Calcul d'emprunts", Qt::Key_7, ImageRes::Emprunts,
-         "Suivi des emprunts  ", 0xB30000, 0xCE0000},
-        {"aPageTaches", "Tâches planifiées", "Tâches", "Liste des tâches à effectuer", Qt::Key_8,
-         ImageRes::Taches, "Tâches planifiées  ", 0x800080, 0x9D009D},
-    };
-    for (const auto& p : pages) {
-        a = commande(p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
-                     QKeySequence(Qt::ALT | Qt::Key(p.raccourci)));
+    for (const DescriptionPage& p : PagesMain4()) {
+        QAction* a = commande(p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
+                              QKeySequence(Qt::ALT | Qt::Key(p.chiffre)));
         a->setIconText(QString::fromUtf8(p.bouton));
         a->setIcon(IconeGrande(p.image));
         a->setCheckable(true);
         m_groupePages->addAction(a);
         m_menuPage->addAction(a);
         m_actionsDossier << a;
-        const int index = int(m_pages.size());
-        m_pages.append({a, QString::fromUtf8(p.titre), QColor(p.couleur), QColor(p.couleurTitre), nullptr});
-        connecte(a, [this, index] { montrePage(index); });
+        m_pages.append({a, &p, nullptr});
+        connecte(a, [this, index = p.index] { montrePage(index); });
     }
     m_menuPage->addSeparator();
     QAction* precedente = commande("aPagePagePrecedente", QStringLiteral("Page &précédente"),
@@ -203,7 +185,10 @@ void TfMain4::creeCommandes() {
     m_menuPage->addAction(precedente);
     m_menuPage->addAction(suivante);
     m_actionsDossier << precedente << suivante;
+}
 
+void TfMain4::creeMenuOutils() {
+    QAction* a = nullptr;
     // &Outils
     m_menuOutils = menu(m_barreMenus, "tbxsOutils", QStringLiteral("&Outils"),
                         QStringLiteral("Outils de personnalisation de vos données"));
@@ -246,7 +231,9 @@ void TfMain4::creeCommandes() {
     connecte(a, [this] { commandePreferences(); });
     m_menuOutils->addAction(a);
     m_actionsDossier << a;
+}
 
+void TfMain4::creeMenuResultats() {
     // &Résultats: the report dialogs come with their own subsystems.
     m_menuResultats = menu(m_barreMenus, "tbxsResultats", QStringLiteral("&Résultats"),
                            QStringLiteral("Etats et graphiques d'analyse et de synthèse"));
@@ -283,12 +270,15 @@ void TfMain4::creeCommandes() {
     for (const auto& e : etats) {
         if (e.separateur)
             m_menuResultats->addSeparator();
-        a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil));
+        QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil));
         m_menuResultats->addAction(a);
         m_actionsDossier << a;
         m_actionsAVenir << a;
     }
+}
 
+void TfMain4::creeMenuAide() {
+    QAction* a = nullptr;
     // &?
     m_menuAide = menu(m_barreMenus, "tbxsAide", QStringLiteral("&?"),
                       QStringLiteral("Aide en ligne et support technique"));
@@ -314,7 +304,9 @@ void TfMain4::creeCommandes() {
         apropos.execute();
     });
     m_menuAide->addAction(a);
+}
 
+void TfMain4::creeNavigateur() {
     // Navigation toolbar: one large button per page, all of the same width.
     m_tbxtNavigateur = new QToolBar(QStringLiteral("Navigateur"), this);
     m_tbxtNavigateur->setObjectName(QStringLiteral("tbxtNavigateur"));
@@ -336,6 +328,8 @@ void TfMain4::creeCommandes() {
 
     // Header buttons.
     auto* ligne = qobject_cast<QHBoxLayout*>(m_pHaut->layout());
+    QAction* precedente = m_actions.value(QStringLiteral("aPagePagePrecedente"));
+    QAction* suivante = m_actions.value(QStringLiteral("aPagePageSuivante"));
     for (QAction* action : {precedente, suivante}) {
         auto* b = new QToolButton(m_pHaut);
         b->setObjectName(action == precedente ? QStringLiteral("bPagePrecedente")
@@ -363,22 +357,23 @@ void TfMain4::construitMenuRecents() {
     m_menuRecents->setEnabled(rang > 0);
 }
 
-void TfMain4::montrePage(int index) {
-    if (index < 0 || index >= m_pages.size() || !m_pages[index].cadre)
+void TfMain4::montrePage(IndexPage index) {
+    Page& p = page(index);
+    if (!p.cadre)
         return;
-    const Page& p = m_pages[index];
-    m_lTitre->setText(p.titre);
-    m_lTitre2->setText(p.titre);
+    const QString titre = QString::fromUtf8(p.description->titre);
+    m_lTitre->setText(titre);
+    m_lTitre2->setText(titre);
     QPalette palette = m_pHaut->palette();
-    palette.setColor(QPalette::Window, p.couleur);
+    palette.setColor(QPalette::Window, QColor(p.description->couleur));
     m_pHaut->setPalette(palette);
-    QPalette titre = m_lTitre2->palette();
-    titre.setColor(QPalette::WindowText, p.couleurTitre);
-    m_lTitre2->setPalette(titre);
+    QPalette palette2 = m_lTitre2->palette();
+    palette2.setColor(QPalette::WindowText, QColor(p.description->couleurTitre));
+    m_lTitre2->setPalette(palette2);
     if (p.cadre->RafraichitALAffichage())
         p.cadre->Rafraichit();
     m_pCadre->setCurrentWidget(p.cadre);
-    m_pageCourante = index;
+    m_pageCourante = int(index);
     p.action->setChecked(true);
     p.cadre->DonneFocusGrille();
 }
@@ -387,7 +382,7 @@ void TfMain4::pageVoisine(int pas) {
     if (m_pageCourante < 0)
         return;
     const int nombre = int(m_pages.size());
-    montrePage((m_pageCourante + pas + nombre) % nombre);
+    montrePage(IndexPage((m_pageCourante + pas + nombre) % nombre));
 }
 
 TCadrePage* TfMain4::pageVisible() const {

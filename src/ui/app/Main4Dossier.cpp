@@ -12,17 +12,12 @@
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
-#include "budgets/CadreBudgets.h"
-#include "loans/CadreEmprunts.h"
-#include "schedule/CadreEcheancier.h"
 #include "store/ChgPasse.h"
 #include "store/LibParametres.h"
 #include "store/MotPasse.h"
 #include "store/Options.h"
 #include "store/Registr.h"
 #include "store/Sauvegarde.h"
-#include "tasks/CadreTableauBord.h"
-#include "tasks/CadreTaches.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,8 +30,6 @@
 #include <QToolBar>
 
 namespace {
-
-enum IndexPage { TableauBord, GestionnaireComptes, LivreComptes, Echeancier, Budgets, Emprunts, Taches };
 
 const QString kFiltre = QStringLiteral("Fichier Trevalis (*.tvd)");
 const QString kTexteSauvegarde = QStringLiteral("Il est fortement recommandé d'effectuer des copies de "
@@ -58,60 +51,51 @@ bool memeFichier(const QString& a, const QString& b) {
 
 } // namespace
 
-// Creation order of the pages: dashboard, ledger, accounts manager, schedule, loans, tasks, budgets.
 void TfMain4::creePages() {
-    if (m_pages[TableauBord].cadre)
+    if (page(IndexPage::TableauBord).cadre)
         return;
-    m_pages[TableauBord].cadre = new TfrmTableauBord(m_dossier, m_pCadre);
-    m_pages[LivreComptes].cadre = new TfrmLivreComptes(m_dossier, m_pCadre);
-    m_pages[GestionnaireComptes].cadre = new TfrmGestionnaireComptes(m_dossier, m_pCadre);
-    m_pages[Echeancier].cadre = new TfrmEcheancier(m_dossier, m_pCadre);
-    m_pages[Emprunts].cadre = new TfrmEmprunts(m_dossier, m_pCadre);
-    m_pages[Taches].cadre = new TfrmTaches(m_dossier, m_pCadre);
-    m_pages[Budgets].cadre = new TfrmBudgets(m_dossier, m_pCadre);
-    auto* livre = static_cast<TfrmLivreComptes*>(m_pages[LivreComptes].cadre);
-    for (const IndexPage i :
-         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets}) {
-        TCadrePage* cadre = m_pages[i].cadre;
-        m_pCadre->addWidget(cadre);
-        connect(cadre, &TCadrePage::demandeLivreComptes, this, [this, livre](int codeCompte) {
-            livre->AfficheCompte(codeCompte);
-            montrePage(LivreComptes);
-        });
-        connect(cadre, &TCadrePage::donneesModifiees, this, &TfMain4::RafraichitPages);
-        connect(cadre, &TCadrePage::demandeAffichage, this, [this, i] { montrePage(i); });
+    for (const IndexPage i : OrdreCreationPages()) {
+        Page& p = page(i);
+        p.cadre = p.description->cree(m_dossier, m_pCadre);
+        m_pCadre->addWidget(p.cadre);
+        connect(p.cadre, &TCadrePage::donneesModifiees, this, &TfMain4::RafraichitPages);
+        connect(p.cadre, &TCadrePage::demandeAffichage, this, [this, i] { montrePage(i); });
     }
+    auto* livre = static_cast<TfrmLivreComptes*>(page(IndexPage::LivreComptes).cadre);
+    for (const Page& p : std::as_const(m_pages))
+        connect(p.cadre, &TCadrePage::demandeLivreComptes, this, [this, livre](int codeCompte) {
+            livre->AfficheCompte(codeCompte);
+            montrePage(IndexPage::LivreComptes);
+        });
 }
 
 void TfMain4::rappelsOuverture() {
-    for (const IndexPage i : {Taches, LivreComptes, Echeancier})
-        ExecuteCommande([&] { m_pages[i].cadre->RappelOuverture(); });
+    for (const IndexPage i : OrdreRappelsOuverture())
+        ExecuteCommande([&] { page(i).cadre->RappelOuverture(); });
 }
 
 void TfMain4::detruitPages() {
-    for (const IndexPage i :
-         {TableauBord, LivreComptes, GestionnaireComptes, Echeancier, Emprunts, Taches, Budgets}) {
-        delete m_pages[i].cadre;
-        m_pages[i].cadre = nullptr;
+    for (const IndexPage i : OrdreCreationPages()) {
+        delete page(i).cadre;
+        page(i).cadre = nullptr;
     }
     m_pageCourante = -1;
 }
 
 void TfMain4::RafraichitPages() {
-    for (const IndexPage i :
-         {TableauBord, GestionnaireComptes, LivreComptes, Echeancier, Emprunts, Taches, Budgets})
-        if (m_pages[i].cadre)
-            m_pages[i].cadre->Rafraichit();
+    for (const Page& p : std::as_const(m_pages))
+        if (p.cadre)
+            p.cadre->Rafraichit();
 }
 
 void TfMain4::RafraichitLivreComptes() {
-    if (m_pages[LivreComptes].cadre)
-        m_pages[LivreComptes].cadre->Rafraichit();
+    if (TCadrePage* cadre = page(IndexPage::LivreComptes).cadre)
+        cadre->Rafraichit();
 }
 
 void TfMain4::RafraichitEcheancier() {
-    if (m_pages[Echeancier].cadre)
-        m_pages[Echeancier].cadre->Rafraichit();
+    if (TCadrePage* cadre = page(IndexPage::Echeancier).cadre)
+        cadre->Rafraichit();
 }
 
 void TfMain4::ActiveCommandesDossier(bool actif) {
@@ -134,7 +118,7 @@ void TfMain4::ActiveCommandesDossier(bool actif) {
 // After a command: when the core was left without a dossier (a failure while opening or
 // re-encrypting), the window goes back to its no-dossier state.
 void TfMain4::synchroniseEtat() {
-    if (m_dossier.estOuvert() || !m_pages[TableauBord].cadre)
+    if (m_dossier.estOuvert() || !page(IndexPage::TableauBord).cadre)
         return;
     detruitPages();
     m_panneauChemin->clear();
@@ -191,7 +175,7 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     m_panneauChemin->setText(chemin);
     actualiseTitre();
     creePages();
-    montrePage(TableauBord);
+    montrePage(IndexPage::TableauBord);
     m_recents.Ajoute(chemin);
     construitMenuRecents();
     ActiveCommandesDossier(true);
@@ -297,8 +281,8 @@ void TfMain4::commandeNouveau() {
             QStringLiteral("Les comptes sont des éléments nécessaires pour l'utilisation du logiciel "
                            "puisqu'ils permettent d'y enregistrer les opérations bancaires.")) ==
         QDialogButtonBox::Yes) {
-        montrePage(GestionnaireComptes);
-        static_cast<TfrmGestionnaireComptes*>(m_pages[GestionnaireComptes].cadre)->NouveauCompte();
+        montrePage(IndexPage::GestionnaireComptes);
+        static_cast<TfrmGestionnaireComptes*>(page(IndexPage::GestionnaireComptes).cadre)->NouveauCompte();
     }
 }
 
@@ -461,9 +445,9 @@ void TfMain4::commandeEntretien(bool reparation) {
         m_menuFichier->menuAction()->setEnabled(true);
         m_menuAide->menuAction()->setEnabled(true);
         annonce(QString());
-        if (m_dossier.estOuvert() && !m_pages[TableauBord].cadre) {
+        if (m_dossier.estOuvert() && !page(IndexPage::TableauBord).cadre) {
             creePages();
-            montrePage(TableauBord);
+            montrePage(IndexPage::TableauBord);
             restaureBarres();
         }
     });

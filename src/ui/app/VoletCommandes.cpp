@@ -1,7 +1,9 @@
 #include "app/VoletCommandes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,14 +87,27 @@ TVoletCommandes::TVoletCommandes(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumWidth(LargeurVolet);
-    setMaximumWidth(LargeurVolet);
+    setFixedWidth(LargeurVolet);
     auto* interieur = new QWidget;
+    interieur->installEventFilter(this);
     m_groupes = new QVBoxLayout(interieur);
     m_groupes->setContentsMargins(4, 4, 4, 4);
     m_groupes->setSpacing(4);
     m_groupes->addStretch(1);
     setWidget(interieur);
+}
+
+bool TVoletCommandes::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == widget() && evenement->type() == QEvent::LayoutRequest)
+        ajusteLargeur();
+    return QScrollArea::eventFilter(objet, evenement);
+}
+
+// Wide enough for what the groups hold beside the vertical scroll bar, so that nothing is cut
+// on the right; never narrower than the usual width.
+void TVoletCommandes::ajusteLargeur() {
+    const int contenu = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width();
+    setFixedWidth(std::max(LargeurVolet, contenu + 2 * frameWidth()));
 }
 
 TGroupeVolet* TVoletCommandes::ajouteGroupe(const char* nom, const QString& titre, bool deplie) {

@@ -41,6 +41,11 @@ public:
     // Adds a group at the bottom of the pane; `nom` is its object name.
     TGroupeVolet* ajouteGroupe(const char* nom, const QString& titre, bool deplie = true);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
+    void ajusteLargeur();
+
     QVBoxLayout* m_groupes = nullptr;
 };

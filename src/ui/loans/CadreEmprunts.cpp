@@ -3,6 +3,7 @@
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/TexteVideGrille.h"
@@ -39,32 +40,36 @@ const QSize kTailleLogo(120, 60);
 
 TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmEmprunts"));
-    m_aNouvelEmprunt = action("aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."),
-                              QStringLiteral("Créer un nouvel emprunt"), QKeySequence(Qt::Key_Insert),
-                              &TfrmEmprunts::NouvelEmprunt);
-    m_aProprietesEmprunt = action("aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
-                                  QStringLiteral("Modifier les caractéristiques de l'emprunt"),
-                                  QKeySequence(Qt::ALT | Qt::Key_Return), &TfrmEmprunts::ProprietesEmprunt);
-    m_aCopierEmprunt = action("aCopierEmprunt", QStringLiteral("Copier l'emprunt..."),
-                              QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"),
-                              QKeySequence(Qt::Key_F8), &TfrmEmprunts::CopierEmprunt);
-    m_aSupprimerEmprunt = action("aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"),
-                                 QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEmprunts::SupprimerEmprunt);
-    m_aEcheanceRemboursement =
-        action("aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."),
-               QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"), QKeySequence(),
-               &TfrmEmprunts::EcheanceRemboursement);
+    m_aNouvelEmprunt = creeCommande(
+        "aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."), {QKeySequence(Qt::Key_Insert)},
+        [this] { NouvelEmprunt(); }, QStringLiteral("Créer un nouvel emprunt"));
+    m_aProprietesEmprunt = creeCommande(
+        "aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
+        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { ProprietesEmprunt(); },
+        QStringLiteral("Modifier les caractéristiques de l'emprunt"));
+    m_aCopierEmprunt = creeCommande(
+        "aCopierEmprunt", QStringLiteral("Copier l'emprunt..."), {QKeySequence(Qt::Key_F8)},
+        [this] { CopierEmprunt(); }, QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"));
+    m_aSupprimerEmprunt = creeCommande(
+        "aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        [this] { SupprimerEmprunt(); }, QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"));
+    m_aEcheanceRemboursement = creeCommande(
+        "aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."), {},
+        [this] { EcheanceRemboursement(); },
+        QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"));
     // The loan report comes with the reports.
-    m_aImprimerEmprunt = action("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
-                                QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"),
-                                QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+    m_aImprimerEmprunt = creeCommande("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, {},
+                                      QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"));
 
     TVoletCommandes* volet = installeVolet(creeContenu());
     TGroupeVolet* mesEmprunts = volet->ajouteGroupe("gpMesEmprunts", QStringLiteral("Mes emprunts"));
     m_cbEmprunts = new QComboBox;
     m_cbEmprunts->setObjectName(QStringLiteral("cbEmprunts"));
     m_cbEmprunts->setToolTip(QStringLiteral("Choisir l'emprunt à afficher"));
+    // A long label must not widen the pane: the list shows it whole when it drops down.
+    m_cbEmprunts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbEmprunts->setMinimumContentsLength(12);
     mesEmprunts->ajouteWidget(m_cbEmprunts);
     for (QAction* a : {m_aNouvelEmprunt, m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt,
                        m_aEcheanceRemboursement, m_aImprimerEmprunt})
@@ -87,22 +92,8 @@ TfrmEmprunts::~TfrmEmprunts() {
                            TModeleAmortissements::Champs());
 }
 
-QAction* TfrmEmprunts::action(const char* nom, const QString& libelle, const QString& conseil,
-                              const QKeySequence& raccourci, void (TfrmEmprunts::*commande)()) {
-    auto* a = new QAction(libelle, this);
-    a->setObjectName(QLatin1String(nom));
-    a->setToolTip(conseil);
-    a->setStatusTip(conseil);
-    a->setShortcut(raccourci);
-    // The page's shortcuts act only while the page has the focus: other pages use the same keys.
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    if (commande)
-        connect(a, &QAction::triggered, this, [this, commande] {
-            ExecuteCommande([&] { (this->*commande)(); });
-            activeCommandes();
-        });
-    return a;
+void TfrmEmprunts::apresCommande() {
+    activeCommandes();
 }
 
 QLabel* TfrmEmprunts::valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle,
@@ -152,7 +143,8 @@ QWidget* TfrmEmprunts::creeDetail() {
     disposition->addLayout(formulaire);
     m_vueCamembert = CreeVueGraphique(CreeCamembert({}, true, false));
     m_vueCamembert->setObjectName(QStringLiteral("chCoutEmprunt"));
-    m_vueCamembert->setMinimumHeight(190);
+    m_vueCamembert->setMinimumHeight(230);
+    m_vueCamembert->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     disposition->addWidget(m_vueCamembert);
     return detail;
 }
@@ -204,8 +196,11 @@ QWidget* TfrmEmprunts::creeContenu() {
     m_grille->setColumnWidth(TModeleAmortissements::Passee, 24);
     m_grille->setColumnWidth(TModeleAmortissements::Numero, 44);
     m_grille->setColumnWidth(TModeleAmortissements::Date, 84);
+    // Amount columns: as wide as "999 999,99 €" or their caption, whichever is wider.
+    const int largeurMontant = m_grille->fontMetrics().horizontalAdvance(QStringLiteral("999 999,99 €")) + 16;
     for (int c = TModeleAmortissements::CapitalDu; c < TModeleAmortissements::NombreColonnes; ++c)
-        m_grille->setColumnWidth(c, 118);
+        m_grille->setColumnWidth(c,
+                                 std::max(largeurMontant, m_grille->horizontalHeader()->sectionSizeHint(c)));
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QMenu menu(this);
@@ -295,8 +290,9 @@ void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
 }
 
 void TfrmEmprunts::afficheDetail() {
-    m_iLogo->clear();
-    m_iLogo->hide();
+    const QPixmap logo = ChargeLogo(m_emprunt.logoOrganismePreteur, kTailleLogo);
+    m_iLogo->setPixmap(logo);
+    m_iLogo->setVisible(!logo.isNull());
     m_lMotif->setText(m_emprunt.motifEmprunt);
     m_valeurs[QStringLiteral("lMontantEmprunte")]->setText(montant(m_emprunt.montantEmprunte));
     m_valeurs[QStringLiteral("lTauxNominalAnnuel")]->setText(
@@ -337,6 +333,8 @@ void TfrmEmprunts::afficheGraphiques() {
                                      {QStringLiteral("Assurance"), m_emprunt.montantTotalAssurance, {}},
                                      {QStringLiteral("Frais"), m_emprunt.montantFrais, {}}},
                                     avec3D, true));
+    // Under the pie: beside it the names would be cut in a pane this narrow.
+    m_vueCamembert->chart()->legend()->setAlignment(Qt::AlignBottom);
     const TableauAmortissement& tableau = m_modele->Tableau();
     QList<QDate> dates;
     SerieGraphique capital{QStringLiteral("Capital à rembourser"), {}, {}};

@@ -5,6 +5,7 @@
 #include "app/Commande.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "lists/ChampsSaisie.h"
@@ -222,8 +223,9 @@ void TfProprietesEmprunt::choisitPreteur() {
 }
 
 void TfProprietesEmprunt::montreLogo() {
-    m_iLogo->clear();
-    m_iLogo->hide();
+    const QPixmap logo = ChargeLogo(m_cbLogo->currentText(), kTailleLogo);
+    m_iLogo->setPixmap(logo);
+    m_iLogo->setVisible(!logo.isNull());
 }
 
 void TfProprietesEmprunt::montreAssurance() {
@@ -237,6 +239,7 @@ void TfProprietesEmprunt::charge(int codeEmprunt) {
     for (const Devise& d : m_dossier.dmDevises().ListeDevises())
         m_cbDevise->addItem(d.libelleDevise);
     m_cbLogo->addItem(QString());
+    m_cbLogo->addItems(ListeLogos());
 
     Emprunt e;
     e.codeDevise = m_dossier.DonneDeviseDossier();
@@ -264,8 +267,10 @@ void TfProprietesEmprunt::charge(int codeEmprunt) {
     m_eMontantAssurance->setValeur(e.montantAssurance);
     m_eFrais->setValeur(e.montantFrais);
     remplitPreteurs(e.organismePreteur);
-    const int logo = e.logoOrganismePreteur.isEmpty() ? 0 : m_cbLogo->findText(e.logoOrganismePreteur);
-    m_cbLogo->setCurrentIndex(std::max(logo, 0));
+    // A stored name whose file is gone stays chosen, so that saving does not drop it.
+    if (m_cbLogo->findText(e.logoOrganismePreteur) < 0)
+        m_cbLogo->addItem(e.logoOrganismePreteur);
+    m_cbLogo->setCurrentIndex(m_cbLogo->findText(e.logoOrganismePreteur));
     m_eCommentaire->setPlainText(e.commentaire);
     montreAssurance();
     montreLogo();

@@ -1,5 +1,8 @@
 #include "schedule/CadreEcheancier.h"
 
+#include "accounts/LibComptes.h"
+#include "accounts/ProprietesCompte.h"
+#include "accounts/SaisieOperation.h"
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/MsgDlg.h"
@@ -8,6 +11,8 @@
 #include "lists/ModelesListes.h"
 #include "schedule/CalendrierEcheances.h"
 #include "schedule/ModeleEcheancier.h"
+#include "schedule/SaisieOperationPlanifiee.h"
+#include "schedule/SaisieVirementPlanifie.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 
@@ -50,23 +55,26 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent) : TCadrePag
     creeGrille();
 
     m_aNouvelleOperation = creeAction("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
-                                      QKeySequence(Qt::Key_Insert), nullptr);
-    m_aNouveauVirement = creeAction("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr);
+                                      QKeySequence(Qt::Key_Insert), &TfrmEcheancier::nouvelleOperation);
+    m_aNouveauVirement =
+        creeAction("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
+                   QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmEcheancier::nouveauVirement);
     m_aModifierOperation =
-        creeAction("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {}, nullptr);
+        creeAction("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {},
+                   &TfrmEcheancier::modifieEcheance);
     m_aModifierOperation->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     m_aCopierOperation = creeAction("aCopierOperation", QStringLiteral("Copier l'opération planifiée..."),
-                                    QKeySequence(Qt::Key_F8), nullptr);
+                                    QKeySequence(Qt::Key_F8), &TfrmEcheancier::copieEcheance);
     m_aSupprimerOperation =
         creeAction("aSupprimerOperation", QStringLiteral("Supprimer l'opération planifiée"),
                    QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEcheancier::supprimeEcheance);
     m_aReplanifierOperation =
         creeAction("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
                    QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmEcheancier::replanifieEcheance);
-    m_aSaisirOperation = creeAction("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {}, nullptr);
+    m_aSaisirOperation = creeAction("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {},
+                                    &TfrmEcheancier::saisitOperation);
     m_aSaisirEcheances = creeAction("aSaisirEcheances", QStringLiteral("Saisir toutes les opérations..."),
-                                    QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+                                    QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmEcheancier::saisitEcheances);
     m_aImprimerEcheancier = creeAction("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
                                        QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
 
@@ -229,7 +237,8 @@ void TfrmEcheancier::suitSelection() {
 
 void TfrmEcheancier::actualiseActions() {
     const bool avecLigne = m_modele->rowCount() > 0;
-    for (QAction* a : {m_aSupprimerOperation, m_aReplanifierOperation})
+    for (QAction* a : {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation,
+                       m_aReplanifierOperation, m_aSaisirOperation, m_aSaisirEcheances})
         a->setEnabled(avecLigne);
 }
 
@@ -307,4 +316,166 @@ void TfrmEcheancier::replanifieEcheance() {
         return;
     m_dossier.dmEcheances().ReplanifieEcheance(code, suivante.date);
     Q_EMIT donneesModifiees();
+}
+
+namespace {
+
+const QString kPiedEnveloppe =
+    QStringLiteral("Les opérations planifiées arrivées à échéance sont symbolisées par "
+                   "une petite enveloppe ouverte dans l'échéancier des paiements");
+
+} // namespace
+
+bool TfrmEcheancier::saisitEcheance(int codeEcheance) {
+    TdmEcheances& echeances = m_dossier.dmEcheances();
+    if (echeances.DonneTypeEcheance(codeEcheance) < 0)
+        return false;
+    const std::optional<Echeance> echeance = echeances.RechercheEcheance(codeEcheance);
+    // Its next date lies past its end: the schedule is over, that date is no occurrence.
+    if (echeance && EcheanceTerminee(*echeance)) {
+        MessageAvertissement(
+            QStringLiteral("Saisir l'opération dans le compte"),
+            QStringLiteral("Cette opération planifiée est terminée"),
+            QStringLiteral("Sa prochaine échéance du %1 tombe après la date de sa dernière échéance, le %2. "
+                           "Modifiez la date de dernière échéance pour pouvoir la saisir, ou supprimez-la.")
+                .arg(echeance->dateProchaineEcheance.toString(QStringLiteral("dd/MM/yyyy")),
+                     echeance->dateDerniereEcheance.toString(QStringLiteral("dd/MM/yyyy"))));
+        return false;
+    }
+    return TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Echeance, codeEcheance, this);
+}
+
+void TfrmEcheancier::saisitOperation() {
+    const int code = EcheanceSelectionnee();
+    if (code < 0) {
+        MessageAvertissement(
+            QStringLiteral("Saisir l'opération dans le compte"),
+            QStringLiteral("Il n'y a aucune opération planifiée à saisir dans les comptes"),
+            QStringLiteral("Saisir les échéances permet d'enregistrer les opérations planifiées (arrivées à "
+                           "échéance ou non) dans leur compte respectif et de calculer la prochaine date "
+                           "d'échéance pour chaque opération planifiée."),
+            IconeTache::Information, kPiedEnveloppe);
+        return;
+    }
+    if (saisitEcheance(code))
+        Q_EMIT donneesModifiees();
+}
+
+void TfrmEcheancier::saisitEcheances() {
+    // Read once: a schedule still due after its entry waits for the next run.
+    const QList<EcheanceASaisir> dues = m_dossier.dmEcheances().qEcheancesASaisir();
+    if (dues.isEmpty()) {
+        MessageAvertissement(
+            QStringLiteral("Saisir les opérations à échéance dans les comptes"),
+            QStringLiteral("Il n'y a aucune opération arrivée à échance à saisir dans les comptes"),
+            QStringLiteral(
+                "Saisir toutes les opérations arrivées à échéance permet d'enregistrer les opérations "
+                "arrivées à échéance dans leur compte respectif et de calculer la prochaine date "
+                "d'échéance pour chaque opération planifiée."),
+            IconeTache::Information, kPiedEnveloppe);
+        return;
+    }
+    bool saisie = false;
+    for (const EcheanceASaisir& due : dues)
+        saisie = saisitEcheance(due.codeEcheance) || saisie;
+    if (saisie)
+        Q_EMIT donneesModifiees();
+}
+
+void TfrmEcheancier::RappelOuverture() {
+    Preferences& preferences = m_dossier.dmParametres().preferences;
+    if (!preferences.echeancesRappelOuverture || m_dossier.dmEcheances().qEcheancesASaisir().isEmpty())
+        return;
+    Q_EMIT demandeAffichage();
+    TaskDialog rappel(FenetreProprietaire());
+    rappel.setObjectName(QStringLiteral("tdRappelEcheances"));
+    rappel.setWindowTitle(QStringLiteral("Des opérations planifiées arrivent à échéance"));
+    rappel.setIcone(IconeTache::Information);
+    rappel.setInstruction(
+        QStringLiteral("Des opérations planifiées arrivent à échéance dans les %1 prochains jours")
+            .arg(preferences.echeancesNbJoursAvantRappel));
+    rappel.setTexte(
+        QStringLiteral("Vous pouvez saisir immédiatement ces opérations arrivées à échéance dans vos "
+                       "comptes, accéder à l'échéancier pour consulter ces opérations ou choisir de "
+                       "les saisir ultérieurement. Que souhaitez vous faire ?"));
+    rappel.ajouteChoix(QStringLiteral("Saisir ces opérations arrivées à échéance immédiatement"));
+    rappel.ajouteChoix(QStringLiteral("Saisir ces opérations arrivées à échéance ultérieurement"));
+    rappel.setChoix(0);
+    rappel.setBoutons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, QDialogButtonBox::Ok);
+    rappel.setDetails(
+        QStringLiteral("Les opérations planifiées arrivées à échéances saisies dans leur compte "
+                       "respectif seront automatiquement replanifiées en fonction de leur "
+                       "périodicité définie dans l'échéancier"),
+        false);
+    rappel.setVerification(kPasserOuiNon);
+    const QDialogButtonBox::StandardButton reponse = rappel.executeTache();
+    if (rappel.verificationCochee())
+        preferences.echeancesRappelOuverture = false;
+    if (reponse == QDialogButtonBox::Ok && rappel.choixSelectionne() == 0)
+        execute(&TfrmEcheancier::saisitEcheances);
+}
+
+void TfrmEcheancier::nouvelleOperation() {
+    nouvelleEcheance(false);
+}
+
+void TfrmEcheancier::nouveauVirement() {
+    nouvelleEcheance(true);
+}
+
+void TfrmEcheancier::nouvelleEcheance(bool virement) {
+    if (m_dossier.dmComptes().ListeComptes().isEmpty()) {
+        if (QuestionOuiNon(
+                QStringLiteral("Saisir des échéances"),
+                QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
+                QStringLiteral("Pour pouvoir enregistrer des opérations planifiées, vous devez créer au "
+                               "moins un compte.")) != QDialogButtonBox::Yes)
+            return;
+        TfProprietesCompte compte(m_dossier, 0, this);
+        compte.execute();
+        if (compte.codeCompte() <= 0)
+            return;
+        Q_EMIT donneesModifiees();
+        if (m_dossier.dmComptes().ListeComptes().isEmpty())
+            return;
+    }
+    const int code =
+        virement ? TfSaisieVirementPlanifie::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this)
+                 : TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this);
+    if (code > 0) {
+        Q_EMIT donneesModifiees();
+        SelectionneEcheance(code);
+    }
+}
+
+void TfrmEcheancier::modifieEcheance() {
+    const int code = EcheanceSelectionnee();
+    if (code < 0) {
+        if (QuestionOuiNon(
+                QStringLiteral("Modifier une échéance"),
+                QStringLiteral("Aucune échéance à modifier. Voulez-vous saisir une nouvelle échéance "
+                               "maintenant ?"),
+                QString()) == QDialogButtonBox::Yes)
+            nouvelleOperation();
+        return;
+    }
+    if (TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Modification, code, this) > 0) {
+        Q_EMIT donneesModifiees();
+        SelectionneEcheance(code);
+    }
+}
+
+void TfrmEcheancier::copieEcheance() {
+    const int code = EcheanceSelectionnee();
+    if (code < 0) {
+        MessageAvertissement(QStringLiteral("Copier une échéance"),
+                             QStringLiteral("Il n'y a aucune échéance à copier dans l'échéancier"),
+                             QString());
+        return;
+    }
+    const int copie = TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Copie, code, this);
+    if (copie > 0) {
+        Q_EMIT donneesModifiees();
+        SelectionneEcheance(copie);
+    }
 }

@@ -21,6 +21,8 @@ public:
 
     void Rafraichit() override;
     void DonneFocusGrille() override;
+    // The reminder of due schedules (tdRappelEcheances), under ECHEANCES_RAPPELOUVERTURE.
+    void RappelOuverture() override;
 
     // Selects the schedule's row (and moves the calendar to its date); false when the list does
     // not hold it.
@@ -40,8 +42,19 @@ private:
 
     const LigneEcheancier* ligneSelectionnee() const;
 
+    void nouvelleOperation();
+    void nouveauVirement();
+    // Opens the new-schedule dialog of that kind, first offering to create an account when the
+    // dossier has none.
+    void nouvelleEcheance(bool virement);
+    void modifieEcheance();
+    void copieEcheance();
     void supprimeEcheance();
     void replanifieEcheance();
+    void saisitOperation();
+    void saisitEcheances();
+    // Opens the entry dialog of the schedule's next occurrence; true when it was booked.
+    bool saisitEcheance(int codeEcheance);
 
     QTableView* m_grille = nullptr;
     TModeleEcheancier* m_modele = nullptr;

@@ -127,8 +127,12 @@ QString TModeleEcheancier::texte(const LigneEcheancier& ligne, int colonne) cons
         return e.libelleTiers;
     case ColCategories:
         return ligne.categories;
-    case ColMontant:
-        return FormateMontant(montantSigne(e), kMasqueMontant);
+    case ColMontant: {
+        // Signed both ways: a credit or a transfer reads "+100,00" beside a debit's "-42,50".
+        const double montant = montantSigne(e);
+        const QString texte = FormateMontant(montant, kMasqueMontant);
+        return montant > 0.0 ? QStringLiteral("+") + texte : texte;
+    }
     case ColContrevaleur:
         return FormateMontant(montantSigne(e) * tauxContrevaleur(e.codeDevise), m_formatContrevaleur);
     case ColDevise:

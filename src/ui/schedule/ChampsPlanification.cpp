@@ -1,0 +1,133 @@
+#include "schedule/ChampsPlanification.h"
+
+#include "accounts/ChampsOperation.h"
+#include "app/EditeurDate.h"
+#include "app/Horloge.h"
+#include "store/Dossier.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kLongueurLibelle = 50;
+
+} // namespace
+
+TGroupePlanification::TGroupePlanification(TdmDossier& dossier, QWidget* parent)
+    : QGroupBox(QStringLiteral("Planification"), parent), m_dossier(dossier) {
+    setObjectName(QStringLiteral("gbPlanification"));
+    m_eLibelleEcheance = new QLineEdit(this);
+    m_eLibelleEcheance->setObjectName(QStringLiteral("eLibelleEcheance"));
+    m_eLibelleEcheance->setMaxLength(kLongueurLibelle);
+    m_cbPeriodiciteEcheance = new QComboBox(this);
+    m_cbPeriodiciteEcheance->setObjectName(QStringLiteral("cbPeriodiciteEcheance"));
+    m_cbPeriodiciteEcheance->addItems(LibellesPeriodicites());
+    m_cbPeriodiciteEcheance->setCurrentIndex(-1);
+    m_cxseEcheancesRestantes = new QLineEdit(this);
+    m_cxseEcheancesRestantes->setObjectName(QStringLiteral("cxseEcheancesRestantes"));
+    m_cxseEcheancesRestantes->setValidator(new QIntValidator(-9999, 9999, m_cxseEcheancesRestantes));
+    m_cxseEcheancesRestantes->setMaximumWidth(80);
+    m_cxdeDateDerniereEcheance = new TChampDate(this);
+    m_cxdeDateDerniereEcheance->setObjectName(QStringLiteral("cxdeDateDerniereEcheance"));
+    m_cxdeDateOperation = new TChampDate(this);
+    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+
+    auto* grille = new QGridLayout(this);
+    grille->addWidget(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelleEcheance, this, u'L'), 0, 0);
+    grille->addWidget(m_eLibelleEcheance, 0, 1, 1, 3);
+    m_lPeriodicite = LibelleChamp(QStringLiteral("Périodicité:"), m_cbPeriodiciteEcheance, this, u'P');
+    grille->addWidget(m_lPeriodicite, 1, 0);
+    grille->addWidget(m_cbPeriodiciteEcheance, 1, 1);
+    m_lRestantes = LibelleChamp(QStringLiteral("Echéances restantes:"), m_cxseEcheancesRestantes, this, u'r');
+    grille->addWidget(m_lRestantes, 1, 2);
+    grille->addWidget(m_cxseEcheancesRestantes, 1, 3);
+    m_lProchaine = LibelleChamp(QStringLiteral("Prochaine échéance:"), m_cxdeDateOperation, this, u'o');
+    grille->addWidget(m_lProchaine, 2, 0);
+    grille->addWidget(m_cxdeDateOperation, 2, 1);
+    m_lDerniere = LibelleChamp(QStringLiteral("Dernière échéance:"), m_cxdeDateDerniereEcheance, this, u'i');
+    grille->addWidget(m_lDerniere, 2, 2);
+    grille->addWidget(m_cxdeDateDerniereEcheance, 2, 3);
+    grille->setColumnStretch(1, 1);
+
+    setTabOrder(m_eLibelleEcheance, m_cbPeriodiciteEcheance);
+    setTabOrder(m_cbPeriodiciteEcheance, m_cxseEcheancesRestantes);
+    setTabOrder(m_cxseEcheancesRestantes, m_cxdeDateDerniereEcheance);
+    setTabOrder(m_cxdeDateDerniereEcheance, m_cxdeDateOperation);
+
+    connect(m_cbPeriodiciteEcheance, &QComboBox::currentIndexChanged, this,
+            &TGroupePlanification::periodiciteChoisie);
+    SurSortie(m_cxseEcheancesRestantes, [this] {
+        bool nombre = false;
+        const int restantes = m_cxseEcheancesRestantes->text().trimmed().toInt(&nombre);
+        if (!nombre || restantes <= 0)
+            m_cxseEcheancesRestantes->clear();
+    });
+    connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
+        if (!m_cxdeDateOperation->date().isValid())
+            m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
+    });
+}
+
+void TGroupePlanification::periodiciteChoisie() {
+    const bool unique = m_cbPeriodiciteEcheance->currentIndex() == PERIODICITE_UNIQUE;
+    if (unique) {
+        m_cxseEcheancesRestantes->clear();
+        m_cxdeDateDerniereEcheance->setDate({});
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lRestantes, m_cxseEcheancesRestantes, m_lDerniere,
+                                                      m_cxdeDateDerniereEcheance})
+        w->setVisible(!unique);
+}
+
+void TGroupePlanification::montre(const ValeursPlanification& v) {
+    m_eLibelleEcheance->setText(v.libelleEcheance);
+    m_cbPeriodiciteEcheance->setCurrentIndex(
+        v.periodicite >= 0 && v.periodicite < NOMBRE_PERIODICITES ? v.periodicite : -1);
+    m_cxseEcheancesRestantes->setText(v.echeancesRestantes ? QString::number(*v.echeancesRestantes)
+                                                           : QString());
+    m_cxdeDateDerniereEcheance->setDate(v.dateDerniereEcheance);
+    m_cxdeDateOperation->setDate(v.dateProchaineEcheance);
+}
+
+void TGroupePlanification::lit(ValeursPlanification& v) const {
+    v.libelleEcheance = m_eLibelleEcheance->text();
+    v.periodicite = m_cbPeriodiciteEcheance->currentIndex();
+    bool nombre = false;
+    const int restantes = m_cxseEcheancesRestantes->text().trimmed().toInt(&nombre);
+    v.echeancesRestantes = nombre ? std::optional<int>(restantes) : std::nullopt;
+    v.dateDerniereEcheance = m_cxdeDateDerniereEcheance->date();
+    v.dateProchaineEcheance = m_cxdeDateOperation->date();
+}
+
+void TGroupePlanification::videPourSuivante() {
+    m_eLibelleEcheance->clear();
+    m_cxseEcheancesRestantes->clear();
+    m_cxdeDateDerniereEcheance->setDate({});
+}
+
+void TGroupePlanification::verrouilleCalendrier(bool verrouille) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_lPeriodicite, m_cbPeriodiciteEcheance, m_lRestantes, m_cxseEcheancesRestantes, m_lDerniere,
+             m_cxdeDateDerniereEcheance, m_lProchaine, m_cxdeDateOperation})
+        w->setEnabled(!verrouille);
+}
+
+bool TGroupePlanification::focalise(ChampEcheance champ) {
+    switch (champ) {
+    case ChampEcheance::Libelle:
+        m_eLibelleEcheance->setFocus(Qt::OtherFocusReason);
+        return true;
+    case ChampEcheance::Periodicite:
+        m_cbPeriodiciteEcheance->setFocus(Qt::OtherFocusReason);
+        return true;
+    case ChampEcheance::DateProchaineEcheance:
+        m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -34,7 +34,7 @@ public:
             return trouve->second;
         const double taux = m_dossier.dmDevises().TauxChange(
             texteArgument(arguments[0]), texteArgument(arguments[1]),
-            QDate::fromString(texteArgument(arguments[2]).left(10), QStringLiteral("yyyy-MM-dd")));
+            QDate::fromString(texteArgument(arguments[2]).left(10), FORMAT_DATE_STOCKEE));
         m_taux.emplace(std::move(cle), taux);
         return taux;
     }

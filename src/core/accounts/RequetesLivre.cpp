@@ -1,6 +1,7 @@
 #include "accounts/RequetesLivre.h"
 
 #include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -196,7 +197,7 @@ int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const Recherche
         tests << QStringLiteral("instr(%1, %2) > 0").arg(champ, condition.parametre(texte));
     };
     if (recherche.date) {
-        const QDate date = QDate::fromString(recherche.texte.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QDate date = QDate::fromString(recherche.texte.trimmed(), FORMAT_DATE);
         if (date.isValid())
             tests << QStringLiteral("O.DateOperation = ") + condition.parametre(date);
     }

@@ -1,5 +1,6 @@
 #include "exchange/RelevesDemo.h"
 
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -110,7 +111,7 @@ QByteArray ReleveQIFDemo(const QDate& fin, int nombre, quint64 graine) {
         const QDate date = fin.addDays(-int(aleas.bounded(90)));
         const bool credit = aleas.bounded(6) == 0;
         const QString tiers = QString::fromUtf8(kTiers[aleas.bounded(quint32(std::size(kTiers)))]);
-        lignes << QStringLiteral("D") + date.toString(QStringLiteral("dd/MM/yyyy"));
+        lignes << QStringLiteral("D") + date.toString(FORMAT_DATE);
         if (!credit && i % 4 == 0) {
             const double premier = double(1000 + aleas.bounded(5000)) / 100.0;
             const double second = double(500 + aleas.bounded(3000)) / 100.0;

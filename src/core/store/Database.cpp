@@ -1,12 +1,13 @@
 #include "store/Database.h"
 
+#include "app/Dates.h"
+
 #include <algorithm>
 #include <array>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-const char* const kDateFormat = "yyyy-MM-dd";
 const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 QString engineMessage(sqlite3* db, int rc) {
@@ -125,7 +126,7 @@ Statement& Statement::bind(const char* name, const QByteArray& value) {
 }
 
 Statement& Statement::bind(const char* name, const QDate& value) {
-    return value.isValid() ? bind(name, value.toString(QLatin1String(kDateFormat))) : bind(name, nullptr);
+    return value.isValid() ? bind(name, value.toString(FORMAT_DATE_STOCKEE)) : bind(name, nullptr);
 }
 
 Statement& Statement::bind(const char* name, const QDateTime& value) {
@@ -202,13 +203,13 @@ QByteArray Statement::getBlob(int col) const {
 
 QDate Statement::getDate(int col) const {
     const QString text = getText(col);
-    return text.size() >= 10 ? QDate::fromString(text.left(10), QLatin1String(kDateFormat)) : QDate();
+    return text.size() >= 10 ? QDate::fromString(text.left(10), FORMAT_DATE_STOCKEE) : QDate();
 }
 
 QDateTime Statement::getDateTime(int col) const {
     const QString text = getText(col);
     if (text.size() == 10)
-        return QDateTime(QDate::fromString(text, QLatin1String(kDateFormat)), QTime(0, 0));
+        return QDateTime(QDate::fromString(text, FORMAT_DATE_STOCKEE), QTime(0, 0));
     return QDateTime::fromString(text.left(19), QLatin1String(kDateTimeFormat));
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/OngletsLivreComptes.h"
 
 #include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "app/MsgDlg.h"
 #include "app/Refus.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
 
 QLabel* libelle(const QString& texte) {
     auto* l = new QLabel(texte);
@@ -344,7 +343,7 @@ std::optional<FiltreLivre> TOngletsLivreComptes::LitFiltre(int codeCompte) {
     for (QLineEdit* e : {m_eDateDebut, m_eDateFin}) {
         if (e->text().isEmpty())
             continue;
-        const QDate date = QDate::fromString(e->text(), kFormatDate);
+        const QDate date = QDate::fromString(e->text(), FORMAT_DATE);
         if (!date.isValid()) {
             MessageErreur(QStringLiteral("Filtrer sur une date"),
                           QStringLiteral("La date '%1' n'est pas valide").arg(e->text()),
@@ -438,7 +437,7 @@ void TOngletsLivreComptes::AfficheTotaux(const std::optional<TotauxLivre>& totau
 }
 
 void TOngletsLivreComptes::AfficheCalculSoldes(const QDate& date) {
-    m_lSoldesAu->setText(QStringLiteral("Soldes au : ") + date.toString(kFormatDate));
+    m_lSoldesAu->setText(QStringLiteral("Soldes au : ") + date.toString(FORMAT_DATE));
     for (QLabel* l : {m_lSoldeEnCours, m_lSoldePointe, m_lSoldeAVenir})
         l->clear();
     m_lNombreOperations->setText(QStringLiteral("Calcul en cours..."));
@@ -447,7 +446,7 @@ void TOngletsLivreComptes::AfficheCalculSoldes(const QDate& date) {
 void TOngletsLivreComptes::AfficheSoldesADate(const QDate& date, const std::optional<SoldesADate>& soldes,
                                               const QString& masque) {
     m_lSoldesAu->setText(QStringLiteral("Soldes au : ") +
-                         (date.isValid() ? date.toString(kFormatDate) : QString()));
+                         (date.isValid() ? date.toString(FORMAT_DATE) : QString()));
     if (!soldes) {
         for (QLabel* l : {m_lSoldeEnCours, m_lSoldePointe, m_lSoldeAVenir, m_lNombreOperations})
             l->clear();

@@ -4,6 +4,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "schedule/LibEcheances.h"
@@ -287,41 +288,16 @@ void supprimeLigne(TdmDossier& dossier, const Operation& o) {
 }
 
 Verdict<ChampOperation> refusCompte(const QString& titre, ChampOperation champ) {
-    return Verdict<ChampOperation>::rejet(
-        champ,
-        {titre,
-         QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-         QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                        "compte dans la liste déroulante."),
-         {},
-         IconePied::Aucune,
-         {}});
+    return Verdict<ChampOperation>::rejet(champ, RefusCompteOperation(titre));
 }
 
 Verdict<ChampOperation> refusDevise(const QString& titre, const QString& pied) {
-    return Verdict<ChampOperation>::rejet(
-        ChampOperation::Devise,
-        {titre,
-         QStringLiteral("Sélectionner la devise de l'opération"),
-         QStringLiteral(
-             "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez la "
-             "devise dans la liste."),
-         pied,
-         IconePied::Information,
-         {}});
+    return Verdict<ChampOperation>::rejet(ChampOperation::Devise, RefusDeviseOperation(titre, pied));
 }
 
 Verdict<ChampOperation> refusDisparue(const QString& titre) {
     return Verdict<ChampOperation>::rejet(
-        ChampOperation::Aucun,
-        {titre,
-         QStringLiteral("Cette opération n'existe plus"),
-         QStringLiteral(
-             "L'opération a été supprimée depuis l'ouverture de la fenêtre. Vos modifications ne peuvent "
-             "pas être enregistrées."),
-         {},
-         IconePied::Aucune,
-         {}});
+        ChampOperation::Aucun, RefusDisparu(titre, QStringLiteral("Cette opération n'existe plus")));
 }
 
 Verdict<ChampOperation> refusIncomplet(const QString& titre) {
@@ -589,9 +565,12 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
                                                                            const QString& libelleTiers) {
     Statement st = m_dossier.db().prepare(
         QString::fromUtf8(kSelectionOperation) +
+        // The type is written into the text, not bound: only then does the engine use the partial
+        // index "Operations.I_CompteTiersDate" (same below for the transfers and deferred rows).
         QStringLiteral(
-            "WHERE CodeCompte = :CodeCompte AND TypeOperation = 0 AND LibelleTiers = :LibelleTiers "
-            "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+            "WHERE CodeCompte = :CodeCompte AND TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
+            "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
+            .arg(TYPE_ORDINAIRE));
     st.bind(":CodeCompte", codeCompte).bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -601,8 +580,9 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
 std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const QString& libelleTiers) {
     Statement st =
         m_dossier.db().prepare(QString::fromUtf8(kSelectionOperation) +
-                               QStringLiteral("WHERE TypeOperation = 7 AND LibelleTiers = :LibelleTiers "
-                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+                               QStringLiteral("WHERE TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
+                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
+                                   .arg(TYPE_VIREMENT));
     st.bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -727,8 +707,11 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
 
 QList<OperationDifferee> TdmOperations::OperationsDiffereesAEcheance() {
     // Sorted here: an ORDER BY would lead the engine away from the small index of deferred rows.
-    Statement st = m_dossier.db().prepare("SELECT CodeCompte, CodeOperation FROM Operations WHERE "
-                                          "EtatOperation = 7 AND DateDebit <= :Aujourdhui");
+    Statement st = m_dossier.db().prepare(
+        QStringLiteral(
+            "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = %1 AND DateDebit <= "
+            ":Aujourdhui")
+            .arg(ETAT_DIFFEREE));
     st.bind(":Aujourdhui", m_dossier.horloge().aujourdhui());
     QList<OperationDifferee> liste;
     while (st.next())

@@ -44,3 +44,27 @@ inline ContenuMessage RefusSousCategorieInconnue(const QString& titre, const QSt
             IconePied::Information,
             {}};
 }
+
+// An operation (booked or scheduled) without an account.
+inline ContenuMessage RefusCompteOperation(const QString& titre) {
+    return {
+        titre,
+        QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
+        QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
+                       "compte dans la liste déroulante."),
+        {},
+        IconePied::Aucune,
+        {}};
+}
+
+// An operation (booked or scheduled) without a currency; `pied` says where the default comes from.
+inline ContenuMessage RefusDeviseOperation(const QString& titre, const QString& pied) {
+    return {titre,
+            QStringLiteral("Sélectionner la devise de l'opération"),
+            QStringLiteral(
+                "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
+                "la devise dans la liste."),
+            pied,
+            pied.isEmpty() ? IconePied::Aucune : IconePied::Information,
+            {}};
+}

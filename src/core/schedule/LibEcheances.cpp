@@ -45,27 +45,26 @@ constexpr int kClesParLecture = 400;
 
 Echeance litEcheance(const Statement& st) {
     Echeance e;
-    int i = 0;
-    e.codeEcheance = st.getInt(i++);
-    e.libelleEcheance = st.getText(i++);
-    e.periodicite = st.getInt(i++);
-    e.echeancesRestantes = st.getOptionalInt(i++);
-    e.dateDerniereEcheance = st.getDate(i++);
-    e.typeEcheance = st.getInt(i++);
-    e.codeCompte = st.getInt(i++);
-    e.dateProchaineEcheance = st.getDate(i++);
-    e.codeTiers = st.getInt(i++);
-    e.libelleTiers = st.getText(i++);
-    e.modePaiement = st.getText(i++);
-    e.nombreLignesVentilation = st.getInt(i++);
-    e.codeVentilation = st.getInt(i++);
-    e.codeDevise = st.getText(i++);
-    e.montantDeviseEcheance = st.getDouble(i++);
-    e.codeCompteCredit = st.getInt(i++);
-    e.commentaires = st.getText(i++);
-    e.codeEmprunt = st.getInt(i++);
-    e.libelleCompte = st.getText(i++);
-    e.libelleCompteCredit = st.getText(i++);
+    e.codeEcheance = st.getInt(0);
+    e.libelleEcheance = st.getText(1);
+    e.periodicite = st.getInt(2);
+    e.echeancesRestantes = st.getOptionalInt(3);
+    e.dateDerniereEcheance = st.getDate(4);
+    e.typeEcheance = st.getInt(5);
+    e.codeCompte = st.getInt(6);
+    e.dateProchaineEcheance = st.getDate(7);
+    e.codeTiers = st.getInt(8);
+    e.libelleTiers = st.getText(9);
+    e.modePaiement = st.getText(10);
+    e.nombreLignesVentilation = st.getInt(11);
+    e.codeVentilation = st.getInt(12);
+    e.codeDevise = st.getText(13);
+    e.montantDeviseEcheance = st.getDouble(14);
+    e.codeCompteCredit = st.getInt(15);
+    e.commentaires = st.getText(16);
+    e.codeEmprunt = st.getInt(17);
+    e.libelleCompte = st.getText(18);
+    e.libelleCompteCredit = st.getText(19);
     return e;
 }
 
@@ -112,10 +111,7 @@ ControleEcheance refusPeriodicite(const QString& titre) {
 }
 
 ControleEcheance refusCompte(ChampEcheance champ, const QString& titre) {
-    return refus(
-        champ, titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-        QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                       "compte dans la liste déroulante."));
+    return {false, RefusCompteOperation(titre), champ, -1};
 }
 
 ContenuMessage refusDisparue(const QString& titre) {
@@ -123,11 +119,11 @@ ContenuMessage refusDisparue(const QString& titre) {
 }
 
 ControleEcheance refusDevise(const QString& titre) {
-    return refus(ChampEcheance::Devise, titre, QStringLiteral("Sélectionner la devise de l'opération"),
-                 QStringLiteral(
-                     "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
-                     "la devise dans la liste."),
-                 QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
+    return {
+        false,
+        RefusDeviseOperation(
+            titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte")),
+        ChampEcheance::Devise, -1};
 }
 
 // The first checks of both dialogs: a label, then a known frequency.
@@ -915,13 +911,15 @@ QList<LigneEcheancier> TdmEcheances::LignesEcheancier(const QList<int>& codes) {
         while (st.next()) {
             LigneEcheancier ligne;
             ligne.echeance = litEcheance(st);
-            int i = kNombreColonnesEcheance;
-            ligne.symboleDevise = st.getText(i++);
-            const std::optional<QString> categorie =
-                st.isNull(i) ? std::nullopt : std::optional<QString>(st.getText(i));
-            ++i;
-            ligne.categories =
-                LibelleCategoriesEcheance(ligne.echeance.nombreLignesVentilation, categorie, st.getText(i));
+            // The columns after the schedule's own.
+            constexpr int symbole = kNombreColonnesEcheance;
+            constexpr int categorie = kNombreColonnesEcheance + 1;
+            constexpr int parente = kNombreColonnesEcheance + 2;
+            ligne.symboleDevise = st.getText(symbole);
+            ligne.categories = LibelleCategoriesEcheance(
+                ligne.echeance.nombreLignesVentilation,
+                st.isNull(categorie) ? std::nullopt : std::optional<QString>(st.getText(categorie)),
+                st.getText(parente));
             lues.insert(ligne.echeance.codeEcheance, std::move(ligne));
         }
     }

@@ -1,7 +1,9 @@
 #include "tasks/TableauBord.h"
 
+#include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -15,16 +17,15 @@ const char* const kSyntheseExpress =
     "SELECT CASE WHEN C.SousCategorie = 0 THEN C.CodeCategorie ELSE C.CodeCategorieParente END AS Code, "
     "CASE WHEN C.SousCategorie = 0 THEN C.LibelleCategorie ELSE C.LibelleCategorieParente END AS Libelle, "
     "C.TypeCategorie, "
-    "SUM(CASE WHEN V.SensVentilation = 1 THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) "
+    "SUM(CASE WHEN V.SensVentilation = :Debit THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) "
     "FROM Operations O INDEXED BY \"Operations.I_DateVentilation\" "
     "JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
     "JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-    "WHERE O.DateOperation BETWEEN :DateDebut AND :DateFin AND O.EtatOperation <> 9 "
+    "WHERE O.DateOperation BETWEEN :DateDebut AND :DateFin AND O.EtatOperation <> :Annulee "
     "AND O.CodeVentilation > 0 "
     "GROUP BY Code ORDER BY Libelle, Code";
 
 constexpr int kJoursSynthese = 60;
-constexpr int kCategorieDepense = 1;
 
 } // namespace
 
@@ -71,11 +72,14 @@ SituationFinanciere TdmTableauBord::CalculeSituation(const QList<CompteTableauBo
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& debut, const QDate& fin) {
     Statement st = m_dossier.db().prepare(kSyntheseExpress);
-    st.bind(":DateDebut", debut).bind(":DateFin", fin);
+    st.bind(":DateDebut", debut)
+        .bind(":DateFin", fin)
+        .bind(":Debit", SENS_DEBIT)
+        .bind(":Annulee", ETAT_ANNULEE);
     QList<BarreCategorie> barres;
     while (st.next()) {
         BarreCategorie b{st.getInt(0), st.getText(1), st.getInt(2), ArrondiDecimales(2, st.getDouble(3))};
-        if (b.typeCategorie == kCategorieDepense)
+        if (b.typeCategorie == CATEGORIE_DEPENSE)
             b.montant = -b.montant;
         b.montant += 0.0;
         barres.append(b);

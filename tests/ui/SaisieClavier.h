@@ -26,6 +26,24 @@ inline void tape(const QString& texte) {
     }
 }
 
+// Types the text into that field, key by key; accented letters arrive as text.
+inline void frappe(QWidget* champ, const QString& texte) {
+    for (const QChar c : texte)
+        if (c.unicode() < 128)
+            QTest::keyClick(champ, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Gives the focus to the line field `nom` of `parent`, deletes its text and types `texte`.
+inline void saisit(QWidget& parent, const char* nom, const QString& texte) {
+    auto* champ = enfant<QLineEdit>(parent, nom);
+    champ->setFocus();
+    champ->selectAll();
+    QTest::keyClick(champ, Qt::Key_Delete);
+    frappe(champ, texte);
+}
+
 // One key where the focus is, then what the event loop would run before the next key.
 inline void touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), touche, modificateurs);

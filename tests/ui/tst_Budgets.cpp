@@ -1,6 +1,7 @@
 #include "DossierTest.h"
 #include "OperationsTest.h"
 #include "RepondeurTest.h"
+#include "SaisieClavier.h"
 #include "budgets/CadreBudgets.h"
 #include "budgets/CreerBudget.h"
 #include "budgets/LibBudgets.h"
@@ -18,30 +19,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-// Types the text key by key; accented letters arrive as the keyboard sends them, as text.
-void frappe(QWidget* champ, const QString& texte) {
-    for (const QChar c : texte)
-        if (c.unicode() < 128)
-            QTest::keyClick(champ, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void saisit(QWidget& parent, const char* nom, const QString& texte) {
-    auto* champ = enfant<QLineEdit>(parent, nom);
-    champ->setFocus();
-    champ->selectAll();
-    QTest::keyClick(champ, Qt::Key_Delete);
-    frappe(champ, texte);
-}
 
 QString fr(const char* texte) {
     return QString::fromUtf8(texte).replace(QLatin1Char('_'), QChar(0x00A0));

@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
+#include "SaisieClavier.h"
 #include "app/EditeurDate.h"
 #include "app/Global.h"
 #include "lists/ChampsSaisie.h"
@@ -25,31 +26,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-// Types the text in the field as a person would, its old text replaced.
-// Types the text key by key; accented letters arrive as the keyboard sends them, as text.
-void frappe(QWidget* champ, const QString& texte) {
-    for (const QChar c : texte)
-        if (c.unicode() < 128)
-            QTest::keyClick(champ, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void saisit(QWidget& parent, const char* nom, const QString& texte) {
-    auto* champ = enfant<QLineEdit>(parent, nom);
-    champ->setFocus();
-    champ->selectAll();
-    QTest::keyClick(champ, Qt::Key_Delete);
-    frappe(champ, texte);
-}
 
 QString texte(QWidget& parent, const char* nom) {
     if (auto* champ = parent.findChild<QLineEdit*>(QLatin1String(nom)))

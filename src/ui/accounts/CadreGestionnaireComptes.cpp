@@ -98,30 +98,32 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
     TVoletCommandes* volet = installeVolet(m_grille);
     volet->ajouteGroupe("gbSynthese", QStringLiteral("Synthèse"))->ajouteWidget(creeSynthese());
 
-    QAction* aNouveauCompte = creeAction("aNouveauCompte", QStringLiteral("Nouveau compte..."),
-                                         {QKeySequence(Qt::Key_Insert)}, [this] { NouveauCompte(); });
+    QAction* aNouveauCompte = creeCommande("aNouveauCompte", QStringLiteral("Nouveau compte..."),
+                                           {QKeySequence(Qt::Key_Insert)}, [this] { NouveauCompte(); });
     QAction* aProprietes =
-        creeAction("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
-                   {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
-                   [this] { proprietesCompte(); });
-    QAction* aSupprimer = creeAction("aSupprimerCompte", QStringLiteral("Supprimer le compte"),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { supprimeCompte(); });
-    QAction* aSolder = creeAction("aSolderCompte", QStringLiteral("Solder le compte"),
-                                  {QKeySequence(Qt::Key_F6)}, [this] { solderCompte(); });
-    QAction* aService = creeAction("aServiceEnLigne", QStringLiteral("Accéder au service en ligne"),
-                                   {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { serviceEnLigne(); });
+        creeCommande("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
+                     {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
+                     [this] { proprietesCompte(); });
+    QAction* aSupprimer =
+        creeCommande("aSupprimerCompte", QStringLiteral("Supprimer le compte"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { supprimeCompte(); });
+    QAction* aSolder = creeCommande("aSolderCompte", QStringLiteral("Solder le compte"),
+                                    {QKeySequence(Qt::Key_F6)}, [this] { solderCompte(); });
+    QAction* aService = creeCommande("aServiceEnLigne", QStringLiteral("Accéder au service en ligne"),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { serviceEnLigne(); });
     // The balances report is not available yet.
-    QAction* aImprimer = creeAction("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
-    QAction* aVoir =
-        creeAction("aVoirOperations", QStringLiteral("Ouvrir le livre de comptes"),
-                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { voirOperations(); });
-    QAction* aOperation = creeAction("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { nouvelleOperation(); });
-    QAction* aVirement = creeAction("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
-    QAction* aImporter = creeAction("aImporterFichier", QStringLiteral("Importer un fichier"),
-                                    {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { importerFichier(); });
+    QAction* aImprimer = creeCommande("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
+    QAction* aVoir = creeCommande("aVoirOperations", QStringLiteral("Ouvrir le livre de comptes"),
+                                  {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                                  [this] { voirOperations(); });
+    QAction* aOperation = creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
+                                       {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { nouvelleOperation(); });
+    QAction* aVirement =
+        creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
+    QAction* aImporter = creeCommande("aImporterFichier", QStringLiteral("Importer un fichier"),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { importerFichier(); });
     m_actionsCompte = {aProprietes, aSupprimer, aSolder,   aService, aImprimer,
                        aVoir,       aOperation, aVirement, aImporter};
     m_actionsAVenir = {aImprimer};
@@ -158,21 +160,6 @@ TfrmGestionnaireComptes::~TfrmGestionnaireComptes() {
         SauveDispositionGrille(m_dossier.dmParametres(), NomGrille, *m_grille->horizontalHeader(),
                                TModeleGestionnaireComptes::Champs());
     });
-}
-
-QAction* TfrmGestionnaireComptes::creeAction(const char* nom, const QString& libelle,
-                                             const QList<QKeySequence>& raccourcis,
-                                             const std::function<void()>& effet) {
-    auto* a = new QAction(libelle, this);
-    a->setObjectName(QLatin1String(nom));
-    a->setShortcuts(raccourcis);
-    // The page's keys work while the focus is inside the page, so the other pages may use the same.
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    if (effet)
-        connect(a, &QAction::triggered, this, [effet] { ExecuteCommande(effet); });
-    m_actions.insert(QLatin1String(nom), a);
-    return a;
 }
 
 QWidget* TfrmGestionnaireComptes::creeSynthese() {

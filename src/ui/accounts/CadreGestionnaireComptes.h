@@ -36,8 +36,6 @@ public:
     void SelectionneCompte(int codeCompte);
 
 private:
-    QAction* creeAction(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
-                        const std::function<void()>& effet);
     QWidget* creeSynthese();
     // The pie of the current balances; `masque` writes an amount in the dossier currency.
     void actualiseSynthese(const QString& masque);
@@ -62,7 +60,6 @@ private:
     TModeleGestionnaireComptes* m_modele = nullptr;
     QTableView* m_grille = nullptr;
     QMenu* m_menuContextuel = nullptr;
-    QHash<QString, QAction*> m_actions;
     QList<QAction*> m_actionsCompte; // need an account
     QList<QAction*> m_actionsAVenir; // their dialog is not available yet: kept disabled
 

@@ -1,7 +1,9 @@
 #include "app/CadrePage.h"
 
+#include "app/Commande.h"
 #include "app/VoletCommandes.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -29,4 +31,24 @@ TVoletCommandes* TCadrePage::installeVolet(QWidget* contenu) {
     disposition->addWidget(masquer);
     disposition->addWidget(contenu, 1);
     return volet;
+}
+
+QAction* TCadrePage::creeCommande(const char* nom, const QString& libelle,
+                                  const QList<QKeySequence>& raccourcis, std::function<void()> effet,
+                                  const QString& conseil) {
+    auto* a = new QAction(libelle, this);
+    a->setObjectName(QLatin1String(nom));
+    a->setShortcuts(raccourcis);
+    if (!conseil.isEmpty()) {
+        a->setToolTip(conseil);
+        a->setStatusTip(conseil);
+    }
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    if (effet)
+        connect(a, &QAction::triggered, this, [this, effet = std::move(effet)] {
+            ExecuteCommande(effet);
+            apresCommande();
+        });
+    return a;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <QKeySequence>
+#include <QList>
+#include <functional>
 
+class QAction;
 class TdmDossier;
 class TVoletCommandes;
 
@@ -36,6 +40,14 @@ protected:
     // collapses the pane to zero width and restores it, and `contenu`. Call once, in the
     // constructor; the pane is the page's child.
     TVoletCommandes* installeVolet(QWidget* contenu);
+
+    // A command of the page. Its keys act only while the focus is inside the page, since other
+    // pages use the same keys; triggering it runs `effet` through the command boundary, then
+    // apresCommande(). Without `effet` it only exists (its dialog comes later).
+    QAction* creeCommande(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
+                          std::function<void()> effet, const QString& conseil = {});
+    // Runs after each of the page's commands, whatever its outcome.
+    virtual void apresCommande() {}
 
     TdmDossier& m_dossier;
 };

@@ -51,30 +51,30 @@ void TGrilleBudget::keyPressEvent(QKeyEvent* event) {
 
 TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmBudgets"));
-    m_aNouveauBudget = action("aNouveauBudget", QStringLiteral("Nouveau budget..."),
-                              QStringLiteral("Créer un nouveau budget"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmBudgets::NouveauBudget);
-    m_aProprietesBudget = action("aProprietesBudget", QStringLiteral("Propriétés du budget..."),
-                                 QStringLiteral("Modifier le libellé, l'année ou la devise du budget"),
-                                 QKeySequence(Qt::ALT | Qt::Key_Return), &TfrmBudgets::ProprietesBudget);
-    m_aSupprimerBudget = action("aSupprimerBudget", QStringLiteral("Supprimer le budget"),
-                                QStringLiteral("Supprimer le budget et ses montants"), QKeySequence(),
-                                &TfrmBudgets::SupprimerBudget);
+    m_aNouveauBudget = creeCommande(
+        "aNouveauBudget", QStringLiteral("Nouveau budget..."), {QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        [this] { NouveauBudget(); }, QStringLiteral("Créer un nouveau budget"));
+    m_aProprietesBudget = creeCommande(
+        "aProprietesBudget", QStringLiteral("Propriétés du budget..."),
+        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { ProprietesBudget(); },
+        QStringLiteral("Modifier le libellé, l'année ou la devise du budget"));
+    m_aSupprimerBudget = creeCommande(
+        "aSupprimerBudget", QStringLiteral("Supprimer le budget"), {}, [this] { SupprimerBudget(); },
+        QStringLiteral("Supprimer le budget et ses montants"));
     // The budget reports come with the reports.
-    m_aImprimerBudget = action("aImprimerBudget", QStringLiteral("Imprimer le budget..."),
-                               QStringLiteral("Imprimer le budget"), QKeySequence(), nullptr);
-    m_aSuiviBudget = action("aSuiviBudget", QStringLiteral("Suivi budgétaire..."),
-                            QStringLiteral("Comparer le budgété et le réalisé"), QKeySequence(), nullptr);
-    m_aRepartirMontant =
-        action("aRepartirMontant", QStringLiteral("Répartir le montant"),
-               QStringLiteral("Répartir le montant annuel saisi dans la cellule sur les douze mois"),
-               QKeySequence(), &TfrmBudgets::RepartirMontant);
-    m_aRecopierDroite = action("aRecopierDroite", QStringLiteral("Recopier à droite"),
-                               QStringLiteral("Recopier le montant de la cellule sur les mois suivants"),
-                               QKeySequence(), &TfrmBudgets::RecopierDroite);
-    m_aRecopierGauche = action("aRecopierGauche", QStringLiteral("Recopier à gauche"),
-                               QStringLiteral("Recopier le montant de la cellule sur les mois précédents"),
-                               QKeySequence(), &TfrmBudgets::RecopierGauche);
+    m_aImprimerBudget = creeCommande("aImprimerBudget", QStringLiteral("Imprimer le budget..."), {}, {},
+                                     QStringLiteral("Imprimer le budget"));
+    m_aSuiviBudget = creeCommande("aSuiviBudget", QStringLiteral("Suivi budgétaire..."), {}, {},
+                                  QStringLiteral("Comparer le budgété et le réalisé"));
+    m_aRepartirMontant = creeCommande(
+        "aRepartirMontant", QStringLiteral("Répartir le montant"), {}, [this] { RepartirMontant(); },
+        QStringLiteral("Répartir le montant annuel saisi dans la cellule sur les douze mois"));
+    m_aRecopierDroite = creeCommande(
+        "aRecopierDroite", QStringLiteral("Recopier à droite"), {}, [this] { RecopierDroite(); },
+        QStringLiteral("Recopier le montant de la cellule sur les mois suivants"));
+    m_aRecopierGauche = creeCommande(
+        "aRecopierGauche", QStringLiteral("Recopier à gauche"), {}, [this] { RecopierGauche(); },
+        QStringLiteral("Recopier le montant de la cellule sur les mois précédents"));
 
     m_modele = new TModeleBudget(m_dossier.dmBudgets(), this);
     m_modele->FixeSaisie(
@@ -149,21 +149,8 @@ TfrmBudgets::~TfrmBudgets() {
     m_dossier.dmBudgets().VideEditionBudget(EDITION_PAGE_BUDGET);
 }
 
-QAction* TfrmBudgets::action(const char* nom, const QString& libelle, const QString& conseil,
-                             const QKeySequence& raccourci, void (TfrmBudgets::*commande)()) {
-    auto* a = new QAction(libelle, this);
-    a->setObjectName(QLatin1String(nom));
-    a->setToolTip(conseil);
-    a->setStatusTip(conseil);
-    a->setShortcut(raccourci);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    if (commande)
-        connect(a, &QAction::triggered, this, [this, commande] {
-            ExecuteCommande([&] { (this->*commande)(); });
-            activeCommandes();
-        });
-    return a;
+void TfrmBudgets::apresCommande() {
+    activeCommandes();
 }
 
 void TfrmBudgets::remplitListe() {

@@ -50,8 +50,7 @@ public:
     void RecopierGauche();
 
 private:
-    QAction* action(const char* nom, const QString& libelle, const QString& conseil,
-                    const QKeySequence& raccourci, void (TfrmBudgets::*commande)());
+    void apresCommande() override;
     void remplitListe();
     void activeCommandes();
     bool stockeLigne(int ligne, const MontantsMois& montants);

@@ -41,26 +41,27 @@ const QSize kTailleLogo(120, 60);
 
 TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
     setObjectName(QStringLiteral("frmEmprunts"));
-    m_aNouvelEmprunt = action("aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."),
-                              QStringLiteral("Créer un nouvel emprunt"), QKeySequence(Qt::Key_Insert),
-                              &TfrmEmprunts::NouvelEmprunt);
-    m_aProprietesEmprunt = action("aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
-                                  QStringLiteral("Modifier les caractéristiques de l'emprunt"),
-                                  QKeySequence(Qt::ALT | Qt::Key_Return), &TfrmEmprunts::ProprietesEmprunt);
-    m_aCopierEmprunt = action("aCopierEmprunt", QStringLiteral("Copier l'emprunt..."),
-                              QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"),
-                              QKeySequence(Qt::Key_F8), &TfrmEmprunts::CopierEmprunt);
-    m_aSupprimerEmprunt = action("aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"),
-                                 QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEmprunts::SupprimerEmprunt);
-    m_aEcheanceRemboursement =
-        action("aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."),
-               QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"), QKeySequence(),
-               &TfrmEmprunts::EcheanceRemboursement);
+    m_aNouvelEmprunt = creeCommande(
+        "aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."), {QKeySequence(Qt::Key_Insert)},
+        [this] { NouvelEmprunt(); }, QStringLiteral("Créer un nouvel emprunt"));
+    m_aProprietesEmprunt = creeCommande(
+        "aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
+        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { ProprietesEmprunt(); },
+        QStringLiteral("Modifier les caractéristiques de l'emprunt"));
+    m_aCopierEmprunt = creeCommande(
+        "aCopierEmprunt", QStringLiteral("Copier l'emprunt..."), {QKeySequence(Qt::Key_F8)},
+        [this] { CopierEmprunt(); }, QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"));
+    m_aSupprimerEmprunt = creeCommande(
+        "aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        [this] { SupprimerEmprunt(); }, QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"));
+    m_aEcheanceRemboursement = creeCommande(
+        "aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."), {},
+        [this] { EcheanceRemboursement(); },
+        QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"));
     // The loan report comes with the reports.
-    m_aImprimerEmprunt = action("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
-                                QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"),
-                                QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+    m_aImprimerEmprunt = creeCommande("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, {},
+                                      QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"));
 
     TVoletCommandes* volet = installeVolet(creeContenu());
     TGroupeVolet* mesEmprunts = volet->ajouteGroupe("gpMesEmprunts", QStringLiteral("Mes emprunts"));
@@ -92,22 +93,8 @@ TfrmEmprunts::~TfrmEmprunts() {
                            TModeleAmortissements::Champs());
 }
 
-QAction* TfrmEmprunts::action(const char* nom, const QString& libelle, const QString& conseil,
-                              const QKeySequence& raccourci, void (TfrmEmprunts::*commande)()) {
-    auto* a = new QAction(libelle, this);
-    a->setObjectName(QLatin1String(nom));
-    a->setToolTip(conseil);
-    a->setStatusTip(conseil);
-    a->setShortcut(raccourci);
-    // The page's shortcuts act only while the page has the focus: other pages use the same keys.
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    if (commande)
-        connect(a, &QAction::triggered, this, [this, commande] {
-            ExecuteCommande([&] { (this->*commande)(); });
-            activeCommandes();
-        });
-    return a;
+void TfrmEmprunts::apresCommande() {
+    activeCommandes();
 }
 
 QLabel* TfrmEmprunts::valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle,

@@ -42,8 +42,7 @@ public:
     void EcheanceRemboursement();
 
 private:
-    QAction* action(const char* nom, const QString& libelle, const QString& conseil,
-                    const QKeySequence& raccourci, void (TfrmEmprunts::*commande)());
+    void apresCommande() override;
     QWidget* creeDetail();
     QWidget* creeSituation();
     QWidget* creeContenu();

@@ -14,6 +14,8 @@
 #include <QPieSlice>
 #include <QValueAxis>
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -147,55 +149,12 @@ QChart* CreeBarresCouleurs(const QList<PartGraphique>& barres, bool avec3D) {
     return graphique;
 }
 
-QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D) {
-    auto* graphique = nouveauGraphique();
-    auto* axeX = new QBarCategoryAxis;
-    axeX->append(abscisses);
-    graphique->addAxis(axeX, Qt::AlignBottom);
-    auto* axeY = new QValueAxis;
-    axeY->setLabelFormat(QStringLiteral("%.0f"));
-    graphique->addAxis(axeY, Qt::AlignLeft);
-    double minimum = 0;
-    double maximum = 0;
-    int rang = 0;
-    for (const auto& s : series) {
-        auto* ligne = new QLineSeries;
-        ligne->setName(s.nom);
-        // The category axis places point i at abscissa i.
-        for (int i = 0; i < s.valeurs.size(); ++i) {
-            ligne->append(i, s.valeurs.at(i));
-            minimum = std::min(minimum, s.valeurs.at(i));
-            maximum = std::max(maximum, s.valeurs.at(i));
-        }
-        const QColor couleur = s.couleur.isValid() ? s.couleur : CouleurPalette(rang);
-        if (avec3D) {
-            auto* aire = new QAreaSeries(ligne);
-            aire->setName(s.nom);
-            aire->setBrush(brosse(QColor(couleur.red(), couleur.green(), couleur.blue(), 110), true));
-            aire->setPen(QPen(couleur, 2));
-            graphique->addSeries(aire);
-            aire->attachAxis(axeX);
-            aire->attachAxis(axeY);
-        } else {
-            ligne->setPen(QPen(couleur, 2));
-            graphique->addSeries(ligne);
-            ligne->attachAxis(axeX);
-            ligne->attachAxis(axeY);
-        }
-        ++rang;
-    }
-    axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);
-    graphique->legend()->setAlignment(Qt::AlignBottom);
-    return graphique;
-}
+namespace {
 
-QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>& series, bool avec3D) {
-    auto* graphique = nouveauGraphique();
-    auto* axeX = new QDateTimeAxis;
-    axeX->setFormat(QStringLiteral("MM/yyyy"));
-    axeX->setTickCount(std::clamp(int(dates.size()), 2, 7));
-    if (!dates.isEmpty())
-        axeX->setRange(dates.first().startOfDay(), dates.last().startOfDay());
+// Adds one curve per series against axeX, point i of a series at abscisse(i) for i below
+// nombrePoints, then scales the value axis to every point; "3D" fills the area under each curve.
+QChart* traceCourbes(QChart* graphique, QAbstractAxis* axeX, const QList<SerieGraphique>& series, bool avec3D,
+                     qsizetype nombrePoints, const std::function<qreal(int)>& abscisse) {
     graphique->addAxis(axeX, Qt::AlignBottom);
     auto* axeY = new QValueAxis;
     axeY->setLabelFormat(QStringLiteral("%.0f"));
@@ -207,9 +166,9 @@ QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>&
         auto* ligne = new QLineSeries;
         ligne->setName(s.nom);
         QList<QPointF> points;
-        points.reserve(s.valeurs.size());
-        for (int i = 0; i < s.valeurs.size() && i < dates.size(); ++i) {
-            points.append(QPointF(qreal(dates.at(i).startOfDay().toMSecsSinceEpoch()), s.valeurs.at(i)));
+        points.reserve(std::min(s.valeurs.size(), nombrePoints));
+        for (int i = 0; i < s.valeurs.size() && i < nombrePoints; ++i) {
+            points.append(QPointF(abscisse(i), s.valeurs.at(i)));
             minimum = std::min(minimum, s.valeurs.at(i));
             maximum = std::max(maximum, s.valeurs.at(i));
         }
@@ -233,6 +192,26 @@ QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>&
     axeY->setRange(minimum, maximum > minimum ? maximum * 1.05 : minimum + 1);
     graphique->legend()->setAlignment(Qt::AlignBottom);
     return graphique;
+}
+
+} // namespace
+
+QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& series, bool avec3D) {
+    auto* axeX = new QBarCategoryAxis;
+    axeX->append(abscisses);
+    // The category axis places point i at abscissa i.
+    return traceCourbes(nouveauGraphique(), axeX, series, avec3D, std::numeric_limits<qsizetype>::max(),
+                        [](int i) { return qreal(i); });
+}
+
+QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>& series, bool avec3D) {
+    auto* axeX = new QDateTimeAxis;
+    axeX->setFormat(QStringLiteral("MM/yyyy"));
+    axeX->setTickCount(std::clamp(int(dates.size()), 2, 7));
+    if (!dates.isEmpty())
+        axeX->setRange(dates.first().startOfDay(), dates.last().startOfDay());
+    return traceCourbes(nouveauGraphique(), axeX, series, avec3D, dates.size(),
+                        [&dates](int i) { return qreal(dates.at(i).startOfDay().toMSecsSinceEpoch()); });
 }
 
 void Applique3D(QChart* graphique, bool avec3D) {

@@ -150,29 +150,17 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
 
     TGroupeVolet* saisie =
         colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
-    const auto commande = [this](const char* nom, const QString& texte, const QKeySequence& raccourci,
-                                 void (TfrmTableauBord::*effet)()) {
-        auto* a = new QAction(texte, this);
-        a->setIconText(texte); // a link shows its text whole, "..." included
-        a->setObjectName(QLatin1String(nom));
-        a->setShortcut(raccourci);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        if (effet)
-            connect(a, &QAction::triggered, this,
-                    [this, effet] { ExecuteCommande([this, effet] { (this->*effet)(); }); });
-        else
-            a->setEnabled(false);
-        return a;
-    };
-    m_aNouvelleOperation = commande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
-                                    QKeySequence(Qt::Key_Insert), &TfrmTableauBord::NouvelleOperation);
-    m_aNouveauVirement = commande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmTableauBord::NouveauVirement);
-    m_aImporterFichier = commande("aImporterFichier", QStringLiteral("Importer un fichier..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_F), &TfrmTableauBord::ImporterFichier);
-    for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier})
+    m_aNouvelleOperation = creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
+                                        {QKeySequence(Qt::Key_Insert)}, [this] { NouvelleOperation(); });
+    m_aNouveauVirement =
+        creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { NouveauVirement(); });
+    m_aImporterFichier = creeCommande("aImporterFichier", QStringLiteral("Importer un fichier..."),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ImporterFichier(); });
+    for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier}) {
+        a->setIconText(a->text()); // a link shows its text whole, "..." included
         saisie->ajouteAction(a);
+    }
 
     TGroupeVolet* resultats = colonne->ajouteGroupe("gbResultats", QStringLiteral("Résultats"));
     const std::pair<const char*, const char*> etats[] = {

@@ -48,26 +48,15 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossie
     RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_cxgTaches->horizontalHeader(),
                               TModeleTaches::Champs());
 
-    const auto action = [this](const char* nom, const QString& texte, const QList<QKeySequence>& raccourcis,
-                               void (TfrmTaches::*effet)()) {
-        auto* a = new QAction(texte, this);
-        a->setObjectName(QLatin1String(nom));
-        a->setShortcuts(raccourcis);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, effet] { ExecuteCommande([this, effet] { (this->*effet)(); }); });
-        return a;
-    };
-    m_aNouvelleTache = action("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
-                              {QKeySequence(Qt::Key_Insert)}, &TfrmTaches::NouvelleTache);
+    m_aNouvelleTache = creeCommande("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
+                                    {QKeySequence(Qt::Key_Insert)}, [this] { NouvelleTache(); });
     m_aProprietesTaches =
-        action("aProprietesTaches", QStringLiteral("Modifier la tâche"),
-               {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &TfrmTaches::ModifieTache);
-    m_aSupprimerTache = action("aSupprimerTache", QStringLiteral("Supprimer la tâche"),
-                               {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &TfrmTaches::SupprimeTache);
-    m_aTacheTerminee = action("aTacheTerminee", QStringLiteral("Tâche terminée"), {QKeySequence(Qt::Key_F6)},
-                              &TfrmTaches::BasculeTacheTerminee);
+        creeCommande("aProprietesTaches", QStringLiteral("Modifier la tâche"),
+                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { ModifieTache(); });
+    m_aSupprimerTache = creeCommande("aSupprimerTache", QStringLiteral("Supprimer la tâche"),
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { SupprimeTache(); });
+    m_aTacheTerminee = creeCommande("aTacheTerminee", QStringLiteral("Tâche terminée"),
+                                    {QKeySequence(Qt::Key_F6)}, [this] { BasculeTacheTerminee(); });
 
     TVoletCommandes* volet = installeVolet(m_spTaches);
     TGroupeVolet* groupe = volet->ajouteGroupe("gbMesTaches", QStringLiteral("Mes tâches"));

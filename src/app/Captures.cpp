@@ -30,9 +30,13 @@
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
 #include "loans/CadreEmprunts.h"
+#include "loans/LibEmprunts.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
+#include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
+#include "schedule/SaisieOperationPlanifiee.h"
+#include "store/Database.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
@@ -375,6 +379,77 @@ void photographieEchange(Photographe& p, TfMain4& f, const QString& travail) {
 
 // The loan dialog in its three modes, each after a calculation, the loans page on the demo home
 // loan with its situation shown; the budget dialogs and the budgets page on the demo budget.
+// The schedule page with a due schedule selected, both scheduling dialogs in their modes and with
+// each family of frequencies, a refused check, entering an occurrence and the reminder.
+void photographieEcheancier(Photographe& p, TfMain4& f) {
+    declenche(f, "aPageEcheancier");
+    auto* page = f.findChild<TfrmEcheancier*>();
+    TdmDossier& dossier = f.dossier();
+    const QList<EcheanceASaisir> dues = dossier.dmEcheances().qEcheancesASaisir();
+    if (!dues.isEmpty())
+        page->SelectionneEcheance(dues.constFirst().codeEcheance);
+    p.photographie(f, QStringLiteral("page-Echeancier-echeance-due"));
+    const auto action = [page](const char* nom) { page->findChild<QAction*>(QLatin1String(nom))->trigger(); };
+
+    // A new scheduled operation, once per family of frequencies (the one-off hides count and end).
+    p.surDialogue = [&](QDialog& d) {
+        if (qobject_cast<TaskDialog*>(&d))
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        d.findChild<QLineEdit*>(QStringLiteral("eLibelleEcheance"))
+            ->setText(QStringLiteral("Cours de piano"));
+        auto* compte = d.findChild<QComboBox*>(QStringLiteral("cbCompte"));
+        if (compte->count() > 0)
+            compte->setCurrentIndex(0);
+        auto* periodicite = d.findChild<QComboBox*>(QStringLiteral("cbPeriodiciteEcheance"));
+        for (const int code : {PERIODICITE_UNIQUE, PERIODICITE_SEMAINE, PERIODICITE_3_MOIS}) {
+            periodicite->setCurrentIndex(code);
+            p.photographie(d, Photographe::nomDialogue(d) + QLatin1Char('-') + periodicite->currentText());
+        }
+        // No account: the check refuses and says why.
+        compte->setEditText(QString());
+        d.findChild<QPushButton*>(QStringLiteral("bEnregistrerQuitter"))->click();
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    action("aNouvelleOperation");
+    p.surDialogue = [&](QDialog& d) {
+        if (auto* periodicite = d.findChild<QComboBox*>(QStringLiteral("cbPeriodiciteEcheance"));
+            periodicite && periodicite->currentIndex() < 0)
+            periodicite->setCurrentIndex(PERIODICITE_2_SEMAINES);
+        return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+    };
+    action("aNouveauVirement");
+    p.surDialogue = nullptr;
+    // Modify and copy a debit, then a transfer.
+    for (const bool virement : {false, true}) {
+        for (const Echeance& e : dossier.dmEcheances().ListeEcheances())
+            if ((e.typeEcheance == ECHEANCE_VIREMENT) == virement && e.codeEmprunt == 0) {
+                page->SelectionneEcheance(e.codeEcheance);
+                break;
+            }
+        action("aModifierOperation");
+        action("aCopierOperation");
+    }
+    // Planned from a ledger operation and from a loan.
+    const int operation = int(dossier.db().scalarInt(
+        QStringLiteral("SELECT MAX(CodeOperation) FROM Operations WHERE TypeOperation = 0")));
+    if (operation > 0)
+        TfSaisieOperationPlanifiee::PlanifieOperation(dossier, operation, page);
+    for (const Emprunt& e : dossier.dmEmprunts().ListeEmprunts())
+        if (!dossier.dmEmprunts().EmpruntRembourse(e.codeEmprunt)) {
+            TfSaisieOperationPlanifiee::PlanifieRemboursementEmprunt(dossier, e.codeEmprunt, page);
+            break;
+        }
+    // Entering the due occurrence (cancelled), then the reminder of the due ones.
+    if (!dues.isEmpty())
+        page->SelectionneEcheance(dues.constFirst().codeEcheance);
+    action("aSaisirOperation");
+    const bool rappel = dossier.dmParametres().preferences.echeancesRappelOuverture;
+    dossier.dmParametres().preferences.echeancesRappelOuverture = true;
+    page->RappelOuverture();
+    dossier.dmParametres().preferences.echeancesRappelOuverture = rappel;
+}
+
 void photographieEmpruntsBudgets(Photographe& p, TfMain4& f) {
     declenche(f, "aPageEmprunts");
     auto* emprunts = f.findChild<TfrmEmprunts*>();
@@ -611,6 +686,7 @@ int main(int argc, char* argv[]) {
     photographieProprietesCompte(p, fenetre);
     declenche(fenetre, "aPageTableauBord");
     photographieMenus(p, fenetre);
+    photographieEcheancier(p, fenetre);
     photographieEmpruntsBudgets(p, fenetre);
     photographieTaches(p, fenetre);
 

@@ -550,6 +550,34 @@ private Q_SLOTS:
         QVERIFY(d.page().SelectionneEcheance(echeances[0].codeEcheance));
     }
 
+    void planningFromAnEmptyAccountOffersANewSchedule_data() {
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("yes: the schedule page and its new operation") << true;
+        QTest::newRow("no: nothing") << false;
+    }
+    void planningFromAnEmptyAccountOffersANewSchedule() {
+        QFETCH(bool, oui);
+        Repondeurs r;
+        r.surBoite = [oui](TaskDialog&) { return oui ? QDialogButtonBox::Yes : QDialogButtonBox::No; };
+        DossierEcheancier d;
+        d.ouvre();
+        d.fenetre().findChild<QAction*>(QStringLiteral("aPageLivreComptes"))->trigger();
+        auto* livre = d.fenetre().findChild<TfrmLivreComptes*>();
+        livre->AfficheCompte(compte(d.fenetre().dossier(), kLivret));
+        oublie(r);
+        // The page disables the command on an empty list; the question stays its answer when it runs.
+        QAction* planifier = livre->findChild<QAction*>(QStringLiteral("aPlanifierOperation"));
+        QVERIFY(!planifier->isEnabled());
+        planifier->setEnabled(true);
+        planifier->trigger();
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].titre, QStringLiteral("Panifier une opération"));
+        QCOMPARE(r.boites[0].instruction,
+                 QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"));
+        QCOMPARE(r.ordre.contains(QStringLiteral("dialogue:fSaisieOperationPlanifiee")), oui);
+        QCOMPARE(d.page().isVisible(), oui);
+    }
+
     void planningEitherHalfOfATransferGivesTheSameSchedule_data() {
         QTest::addColumn<bool>("moitieCredit");
         QTest::newRow("the debit half") << false;

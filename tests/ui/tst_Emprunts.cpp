@@ -1,6 +1,7 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
 #include "SaisieClavier.h"
+#include "app/EditeurDate.h"
 #include "app/Global.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
@@ -245,8 +246,12 @@ private Q_SLOTS:
         page.CopierEmprunt();
         QCOMPARE(vus, (QStringList{QStringLiteral("Copier l'emprunt"), QStringLiteral("Voiture")}));
         QCOMPARE(tentative, 1);
-        QCOMPARE(r.boites.size(), 1);
+        // The refusal, then the offer to schedule the copy's repayment (answered No).
+        QCOMPARE(r.boites.size(), 2);
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Le libellé de cet emprunt a déjà été utilisé"));
+        QCOMPARE(r.boites[1].instruction,
+                 QStringLiteral(
+                     "Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?"));
         const int copie = emprunts().CodeEmpruntParLibelle(QStringLiteral("Voiture 2"));
         QVERIFY(copie > 0 && copie != original);
         QCOMPARE(page.EmpruntChoisi(), copie);
@@ -409,6 +414,116 @@ private Q_SLOTS:
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Cet emprunt est entièrement remboursé"));
         QVERIFY(!r.ordre.join(QLatin1Char(' ')).contains(QStringLiteral("dialogue:")));
         QCOMPARE(m_d->compte("Echeances"), 0);
+    }
+
+    void repaymentCommandOpensTheLoanScheduleOrCreatesIt_data() {
+        QTest::addColumn<int>("etat"); // 0 no schedule yet, 1 its schedule was deleted since, 2 it exists
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("no schedule yet: loan mode")
+            << 0 << QStringLiteral("Planifier l'opération de remboursement d'emprunt");
+        QTest::newRow("a schedule deleted since: loan mode")
+            << 1 << QStringLiteral("Planifier l'opération de remboursement d'emprunt");
+        QTest::newRow("an existing schedule: modify it")
+            << 2 << QStringLiteral("Modifier l'opération planifiée");
+    }
+    void repaymentCommandOpensTheLoanScheduleOrCreatesIt() {
+        QFETCH(int, etat);
+        m_d->creeCompte(QStringLiteral("Compte courant"));
+        const int emprunt = creeEmprunt(QStringLiteral("Voiture"), QStringLiteral("EUR"), 12, 88.85);
+        TdmEcheances& echeances = dossier().dmEcheances();
+        if (etat > 0) {
+            std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(emprunt);
+            v->libelleCompte = QStringLiteral("Compte courant");
+            const int ancienne = echeances.EnregistreOperationPlanifiee(*v);
+            QCOMPARE(emprunts().RechercheEmprunt(emprunt)->codeEcheance, ancienne);
+            if (etat == 1)
+                m_d->db().prepare("DELETE FROM Echeances").exec();
+        }
+        TfrmEmprunts page(dossier(), nullptr);
+        QVERIFY(page.findChild<QAction*>(QStringLiteral("aEcheanceRemboursement"))->isEnabled());
+        Repondeurs r;
+        QString titre;
+        r.surDialogue = [&](QDialog& d) {
+            titre = d.windowTitle();
+            enfant<QComboBox>(d, "cbCompte")->setEditText(QStringLiteral("Compte courant"));
+            enfant<QPushButton>(d, "bEnregistrerQuitter")->click();
+            return d.result();
+        };
+        page.EcheanceRemboursement();
+        QVERIFY(r.boites.isEmpty());
+        QTEST(titre, "titre");
+        QCOMPARE(m_d->compte("Echeances"), 1);
+        const int code = emprunts().RechercheEmprunt(emprunt)->codeEcheance;
+        const std::optional<Echeance> e = echeances.RechercheEcheance(code);
+        QVERIFY(e);
+        QCOMPARE(e->codeEmprunt, emprunt);
+        QCOMPARE(e->dateProchaineEcheance, QDate(2024, 3, 31));
+        QCOMPARE(e->montantDeviseEcheance, 88.85);
+    }
+
+    void savingANewLoanOffersToScheduleItsRepayment_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDate>("premiere");
+        QTest::addColumn<bool>("oui");
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<int>("echeances");
+        const int nouveau = int(ModeEmprunt::Nouveau);
+        const QDate avril(2024, 4, 5);
+        QTest::newRow("new, yes: loan mode, hooked to the loan") << nouveau << avril << true << true << 1;
+        QTest::newRow("new, no") << nouveau << avril << false << true << 0;
+        QTest::newRow("copy, yes") << int(ModeEmprunt::Copie) << avril << true << true << 1;
+        QTest::newRow("modify never asks") << int(ModeEmprunt::Modification) << avril << true << false << 0;
+        QTest::newRow("every instalment past: nothing to schedule")
+            << nouveau << QDate(2022, 1, 5) << true << false << 0;
+    }
+    void savingANewLoanOffersToScheduleItsRepayment() {
+        QFETCH(int, mode);
+        QFETCH(QDate, premiere);
+        QFETCH(bool, oui);
+        m_d->creeCompte(QStringLiteral("Compte courant"));
+        const int existant = creeEmprunt(QStringLiteral("Ancien"));
+        Repondeurs r;
+        r.surBoite = [oui](TaskDialog& t) {
+            if (t.boutons().testFlag(QDialogButtonBox::Yes))
+                return oui ? QDialogButtonBox::Yes : QDialogButtonBox::No;
+            return QDialogButtonBox::Ok;
+        };
+        QString titre;
+        r.surDialogue = [&](QDialog& d) {
+            titre = d.windowTitle();
+            enfant<QComboBox>(d, "cbCompte")->setEditText(QStringLiteral("Compte courant"));
+            enfant<QPushButton>(d, "bEnregistrerQuitter")->click();
+            return d.result();
+        };
+        const auto m = ModeEmprunt(mode);
+        TfProprietesEmprunt d(dossier(), m, m == ModeEmprunt::Nouveau ? 0 : existant);
+        saisit(d, "eLibelleEmprunt", QStringLiteral("Appartement"));
+        remplit(d, {"10000", "6", "12", ""});
+        enfant<QPushButton>(d, "bCalculer")->click();
+        enfant<TChampDate>(d, "dePremiereEcheance")->setDate(premiere);
+        enfant<QPushButton>(d, "bOK")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QFETCH(bool, question);
+        const QStringList questions = [&] {
+            QStringList l;
+            for (const BoiteVue& b : std::as_const(r.boites))
+                l << b.instruction;
+            return l;
+        }();
+        QCOMPARE(questions.contains(QStringLiteral(
+                     "Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?")),
+                 question);
+        QTEST(int(m_d->compte("Echeances")), "echeances");
+        const Emprunt e = *emprunts().RechercheEmprunt(d.CodeEmprunt());
+        if (m_d->compte("Echeances") == 1) {
+            QCOMPARE(titre, QStringLiteral("Planifier l'opération de remboursement d'emprunt"));
+            QVERIFY(e.codeEcheance > 0);
+            QCOMPARE(dossier().dmEcheances().RechercheEcheance(e.codeEcheance)->codeEmprunt, e.codeEmprunt);
+            QCOMPARE(dossier().dmEcheances().RechercheEcheance(e.codeEcheance)->dateProchaineEcheance,
+                     premiere);
+        } else {
+            QCOMPARE(e.codeEcheance, 0);
+        }
     }
 
     void theGridKeepsItsLayout() {

@@ -606,6 +606,9 @@ private:
                 const QDate suivant = m_aujourdhui.addMonths(1);
                 prochaine = QDate(suivant.year(), suivant.month(), std::min(r.jour, suivant.daysInMonth()));
             }
+            // The first one falls due tomorrow: the demo shows the reminder and a due schedule.
+            if (s == 0)
+                prochaine = m_aujourdhui.addDays(1);
             const bool virement = r.compteCredit >= 0;
             int codeVentilation = 0;
             if (!virement) {

@@ -110,18 +110,14 @@ TfrmLivreComptes::~TfrmLivreComptes() {
 
 QAction* TfrmLivreComptes::commande(const char* nom, const QString& libelle, const QKeySequence& touche,
                                     void (TfrmLivreComptes::*effet)()) {
-    auto* action = new QAction(libelle, this);
-    action->setObjectName(QLatin1String(nom));
-    if (!touche.isEmpty())
-        action->setShortcut(touche);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    connect(action, &QAction::triggered, this, [this, effet] {
-        ExecuteCommande([this, effet] { (this->*effet)(); });
-        DonneFocusGrille();
-    });
+    QAction* action = creeCommande(nom, libelle, touche.isEmpty() ? QList<QKeySequence>() : QList{touche},
+                                   [this, effet] { (this->*effet)(); });
     m_actions.insert(action->objectName(), action);
     return action;
+}
+
+void TfrmLivreComptes::apresCommande() {
+    DonneFocusGrille();
 }
 
 void TfrmLivreComptes::creeCommandes() {

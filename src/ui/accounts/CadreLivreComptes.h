@@ -47,6 +47,7 @@ private:
     void creeCommandes();
     QWidget* creeContenu();
     void creeVolet(QWidget* contenu);
+    void apresCommande() override;
     QAction* commande(const char* nom, const QString& libelle, const QKeySequence& touche,
                       void (TfrmLivreComptes::*effet)());
 

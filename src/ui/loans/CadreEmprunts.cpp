@@ -14,6 +14,7 @@
 #include "loans/PiedGrille.h"
 #include "loans/ProprietesEmprunt.h"
 #include "reports/ToolChart.h"
+#include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 
@@ -373,8 +374,8 @@ void TfrmEmprunts::activeCommandes() {
     const bool choisi = m_emprunt.codeEmprunt > 0;
     for (QAction* a : {m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt})
         a->setEnabled(choisi);
-    // Wired once the scheduled operation dialog and the loan report exist.
-    m_aEcheanceRemboursement->setEnabled(false);
+    m_aEcheanceRemboursement->setEnabled(choisi);
+    // Wired once the loan report exists.
     m_aImprimerEmprunt->setEnabled(false);
 }
 
@@ -443,4 +444,17 @@ void TfrmEmprunts::EcheanceRemboursement() {
         MessageInformation(TdmEmprunts::MessageEmpruntRembourse(QStringLiteral("Echéance de remboursement")));
         return;
     }
+    // Its schedule when it still exists; otherwise (none yet, or deleted since) a new one in loan
+    // mode, which the save hooks to the loan.
+    const int echeance = m_emprunt.codeEcheance;
+    const bool existe = echeance > 0 && m_dossier.dmEcheances().RechercheEcheance(echeance).has_value();
+    const int code =
+        existe
+            ? TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Modification, echeance, this)
+            : TfSaisieOperationPlanifiee::PlanifieRemboursementEmprunt(m_dossier, m_emprunt.codeEmprunt,
+                                                                       this);
+    if (code <= 0)
+        return;
+    Rafraichit();
+    Q_EMIT donneesModifiees();
 }

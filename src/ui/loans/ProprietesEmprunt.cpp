@@ -12,6 +12,7 @@
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
+#include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Dossier.h"
 
 #include <QComboBox>
@@ -365,5 +366,25 @@ void TfProprietesEmprunt::valide() {
         return;
     }
     m_emprunt = e;
+    proposeEcheanceRemboursement();
     accept();
+}
+
+void TfProprietesEmprunt::proposeEcheanceRemboursement() {
+    // A loan whose instalments are all past has nothing left to schedule.
+    if (m_mode == ModeEmprunt::Modification || m_dossier.dmEmprunts().EmpruntRembourse(m_emprunt.codeEmprunt))
+        return;
+    if (QuestionOuiNon(
+            windowTitle(),
+            QStringLiteral("Voulez-vous créer l'opération de remboursement de cet emprunt dans "
+                           "l'échéancier ?"),
+            QStringLiteral("Une opération de remboursement mensuel de cet emprunt sera créé dans "
+                           "l'échéancier des paiements. Cette opération planifiée pourra ensuite être "
+                           "modifiée dans l'échéancier.")) != QDialogButtonBox::Yes)
+        return;
+    // Saved in loan mode, the schedule becomes the loan's own (CodeEcheance) in the same transaction.
+    const int code =
+        TfSaisieOperationPlanifiee::PlanifieRemboursementEmprunt(m_dossier, m_emprunt.codeEmprunt, this);
+    if (code > 0)
+        m_emprunt.codeEcheance = code;
 }

@@ -37,6 +37,9 @@ private:
     void montreAssurance();
     void calcule();
     void valide();
+    // After a new or copied loan is saved: offers to schedule its repayment (the scheduled
+    // operation dialog in loan mode).
+    void proposeEcheanceRemboursement();
     Emprunt saisie() const;
     void focalise(ChampEmprunt champ);
 

@@ -55,29 +55,32 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent) : TCadrePag
     m_modele = new TModeleEcheancier(m_dossier, this);
     creeGrille();
 
-    m_aNouvelleOperation = creeAction("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
-                                      QKeySequence(Qt::Key_Insert), &TfrmEcheancier::nouvelleOperation);
+    m_aNouvelleOperation =
+        creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
+                     {QKeySequence(Qt::Key_Insert)}, [this] { nouvelleOperation(); });
     m_aNouveauVirement =
-        creeAction("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
-                   QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmEcheancier::nouveauVirement);
+        creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
     m_aModifierOperation =
-        creeAction("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {},
-                   &TfrmEcheancier::modifieEcheance);
+        creeCommande("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {},
+                     [this] { modifieEcheance(); });
     m_aModifierOperation->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    m_aCopierOperation = creeAction("aCopierOperation", QStringLiteral("Copier l'opération planifiée..."),
-                                    QKeySequence(Qt::Key_F8), &TfrmEcheancier::copieEcheance);
+    m_aCopierOperation = creeCommande("aCopierOperation", QStringLiteral("Copier l'opération planifiée..."),
+                                      {QKeySequence(Qt::Key_F8)}, [this] { copieEcheance(); });
     m_aSupprimerOperation =
-        creeAction("aSupprimerOperation", QStringLiteral("Supprimer l'opération planifiée"),
-                   QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmEcheancier::supprimeEcheance);
+        creeCommande("aSupprimerOperation", QStringLiteral("Supprimer l'opération planifiée"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { supprimeEcheance(); });
     m_aReplanifierOperation =
-        creeAction("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
-                   QKeySequence(Qt::CTRL | Qt::Key_R), &TfrmEcheancier::replanifieEcheance);
-    m_aSaisirOperation = creeAction("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {},
-                                    &TfrmEcheancier::saisitOperation);
-    m_aSaisirEcheances = creeAction("aSaisirEcheances", QStringLiteral("Saisir toutes les opérations..."),
-                                    QKeySequence(Qt::CTRL | Qt::Key_S), &TfrmEcheancier::saisitEcheances);
-    m_aImprimerEcheancier = creeAction("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
-                                       QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+        creeCommande("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { replanifieEcheance(); });
+    m_aSaisirOperation = creeCommande("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {},
+                                      [this] { saisitOperation(); });
+    m_aSaisirEcheances = creeCommande("aSaisirEcheances", QStringLiteral("Saisir toutes les opérations..."),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { saisitEcheances(); });
+    // The schedule report comes with the reports.
+    m_aImprimerEcheancier = creeCommande("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
+                                         {QKeySequence(Qt::CTRL | Qt::Key_I)}, {});
+    m_aImprimerEcheancier->setEnabled(false);
 
     m_menuContextuel = new QMenu(this);
     m_menuContextuel->setObjectName(QStringLiteral("pmEcheancier"));
@@ -104,22 +107,6 @@ TfrmEcheancier::~TfrmEcheancier() {
         SauveDispositionGrille(m_dossier.dmParametres(), kNomGrille, *m_grille->horizontalHeader(),
                                TModeleEcheancier::Champs());
     });
-}
-
-QAction* TfrmEcheancier::creeAction(const char* nom, const QString& libelle, const QKeySequence& raccourci,
-                                    void (TfrmEcheancier::*commande)()) {
-    auto* action = new QAction(libelle, this);
-    action->setObjectName(QLatin1String(nom));
-    if (!raccourci.isEmpty())
-        action->setShortcut(raccourci);
-    // The page's keys work while the focus is on the page, not on the other pages.
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    if (commande)
-        connect(action, &QAction::triggered, this, [this, commande] { execute(commande); });
-    else
-        action->setEnabled(false);
-    return action;
 }
 
 void TfrmEcheancier::creeGrille() {
@@ -243,8 +230,7 @@ void TfrmEcheancier::actualiseActions() {
         a->setEnabled(avecLigne);
 }
 
-void TfrmEcheancier::execute(void (TfrmEcheancier::*commande)()) {
-    ExecuteCommande([this, commande] { (this->*commande)(); });
+void TfrmEcheancier::apresCommande() {
     m_grille->setFocus();
 }
 
@@ -413,7 +399,7 @@ void TfrmEcheancier::RappelOuverture() {
     if (rappel.verificationCochee())
         preferences.echeancesRappelOuverture = false;
     if (reponse == QDialogButtonBox::Ok && rappel.choixSelectionne() == 0)
-        execute(&TfrmEcheancier::saisitEcheances);
+        saisitEcheances();
 }
 
 void TfrmEcheancier::nouvelleOperation() {

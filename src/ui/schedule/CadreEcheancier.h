@@ -31,14 +31,12 @@ public:
     int EcheanceSelectionnee() const;
 
 private:
-    QAction* creeAction(const char* nom, const QString& libelle, const QKeySequence& raccourci,
-                        void (TfrmEcheancier::*commande)());
     void creeGrille();
     void creeVolet();
     void actualiseActions();
     void suitSelection();
     // Runs a command through the command boundary and gives the list the focus back.
-    void execute(void (TfrmEcheancier::*commande)());
+    void apresCommande() override;
 
     const LigneEcheancier* ligneSelectionnee() const;
 

@@ -513,7 +513,7 @@ private Q_SLOTS:
             .bind(":C", code)
             .exec();
 
-        emprunts().SupprimeEmprunt(code);
+        echeances.SupprimeEmprunt(code);
         QVERIFY(!emprunts().RechercheEmprunt(code));
         QVERIFY(!echeances.RechercheEcheance(echeance));
         QVERIFY(!echeances.RechercheEcheance(orpheline));
@@ -522,7 +522,7 @@ private Q_SLOTS:
             compte(QStringLiteral("SELECT COUNT(*) FROM Amortissements WHERE CodeEmprunt = %1").arg(code)),
             0);
         QCOMPARE(emprunts().DonneAmortissements(autre).lignes.size(), 2);
-        emprunts().SupprimeEmprunt(code);
+        echeances.SupprimeEmprunt(code);
     }
 
     void insuranceTypeLabels() {

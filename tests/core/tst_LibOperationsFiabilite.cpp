@@ -1,5 +1,6 @@
 #include "DossierOperations.h"
 #include "app/Horloge.h"
+#include "schedule/LibEcheances.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -298,11 +299,15 @@ private Q_SLOTS:
     void bookingFromAScheduleAdvancesIt() {
         const int compte = d().creeCompte(QStringLiteral("Courant"), 1000.0);
         const int echeance = creeEcheance(compte);
+        TdmEcheances& echeances = d().dossier().dmEcheances();
+        SaisieOperation refusee = DossierOperations::saisie(4242, 800.0);
+        refusee.mode = ModeSaisie::Echeance;
+        QVERIFY(!echeances.SaisitOccurrence(echeance, refusee)); // a refused booking leaves the schedule
+        QCOMPARE(*echeances.RechercheEcheance(echeance)->echeancesRestantes, 3);
         SaisieOperation s = DossierOperations::saisie(compte, 800.0);
         s.mode = ModeSaisie::Echeance;
-        s.codeEcheance = echeance;
         s.dateOperation = QDate(2024, 3, 5);
-        d().reserve(s);
+        QVERIFY(echeances.SaisitOccurrence(echeance, s));
         Statement st = d().db().prepare("SELECT DateProchaineEcheance, NombreEcheancesRestantes FROM "
                                         "Echeances WHERE CodeEcheance = :Code");
         st.bind(":Code", echeance);
@@ -362,8 +367,7 @@ private Q_SLOTS:
             } else if (changement == QLatin1String("echeance")) {
                 SaisieOperation s = DossierOperations::saisie(courant, 800.0);
                 s.mode = ModeSaisie::Echeance;
-                s.codeEcheance = echeance;
-                QVERIFY(operations().EnregistreOperation(s));
+                QVERIFY(d().dossier().dmEcheances().SaisitOccurrence(echeance, s));
             } else if (changement == QLatin1String("suppression virement")) {
                 operations().SupprimeOperation(virement.codeOperationCredit);
             } else if (changement == QLatin1String("suppression")) {
@@ -446,4 +450,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestLibOperationsFiabilite)
+#include "schedule/LibEcheances.h"
 #include "tst_LibOperationsFiabilite.moc"

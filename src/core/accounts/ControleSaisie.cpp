@@ -4,7 +4,6 @@
 #include "app/Horloge.h"
 #include "app/Refus.h"
 #include "lists/LibDevises.h"
-#include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
 

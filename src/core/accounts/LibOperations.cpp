@@ -7,7 +7,6 @@
 #include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
-#include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
 
 #include <algorithm>
@@ -443,8 +442,6 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     o.codeOperation = ecritOperation(db, ancienne ? ancienne->codeOperation : -1, o);
     reporteSoldes(m_dossier, ancienne, o);
     fixeNumeroCheque(m_dossier, o.codeCompte, saisie.carnetCheque, o.numeroCheque);
-    if (saisie.mode == ModeSaisie::Echeance)
-        m_dossier.dmEcheances().PasseEcheanceSuivante(saisie.codeEcheance);
     transaction.commit();
     saisie.codeOperation = o.codeOperation;
     return Verdict<ChampOperation>::accord();
@@ -502,8 +499,6 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
             .bind(":CodeOperationDebit", debit.codeOperation)
             .bind(":CodeOperationCredit", credit.codeOperation)
             .exec();
-    if (saisie.mode == ModeSaisie::Echeance)
-        m_dossier.dmEcheances().PasseEcheanceSuivante(saisie.codeEcheance);
     transaction.commit();
     saisie.codeOperationDebit = debit.codeOperation;
     saisie.codeOperationCredit = credit.codeOperation;

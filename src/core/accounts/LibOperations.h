@@ -83,11 +83,12 @@ struct Operation {
 };
 
 // What the operation entry dialog (and the schedule, and the import) hands to EnregistreOperation.
+// Mode Echeance only titles the dialog: the schedule module books the occurrence and moves the
+// schedule on (TdmEcheances::SaisitOccurrence).
 struct SaisieOperation {
     ModeSaisie mode = ModeSaisie::Nouveau;
     // Modification: the operation changed. After a booking: the operation written.
     int codeOperation = -1;
-    int codeEcheance = -1; // Echeance: the scheduled operation booked
     // The account: codeCompte when positive, else the one account named libelleCompte.
     int codeCompte = 0;
     QString libelleCompte;
@@ -117,7 +118,6 @@ struct SaisieVirement {
     // Modification: the two halves changed. After a booking: the halves written.
     int codeOperationDebit = -1;
     int codeOperationCredit = -1;
-    int codeEcheance = -1;
     QDate dateOperation;
     QString libelleTiers;
     QString modePaiement;
@@ -180,7 +180,7 @@ public:
 
     // Books an ordinary operation: converted amounts at the operation date rounded to 2
     // decimals, the state (EtatOperationSaisie), the comment's tags replaced, the split lines,
-    // the cheque counter, the balance increments, the schedule's advance (Echeance mode).
+    // the cheque counter, the balance increments.
     // Refused, writing nothing, for an unknown account or currency or an operation to modify
     // that is gone or is a transfer half. On success saisie.codeOperation is the row written.
     Verdict<ChampOperation> EnregistreOperation(SaisieOperation& saisie);

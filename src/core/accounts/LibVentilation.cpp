@@ -11,6 +11,21 @@ bool LigneVentilationVide(const SaisieLigneVentilation& ligne) {
            !ligne.credit && ligne.libelle.trimmed().isEmpty();
 }
 
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
+                                           const QList<SaisieLigneVentilation>& lignes) {
+    const auto r2 = [](double montant) { return ArrondiDecimales(2, montant); };
+    double debits = 0.0;
+    double credits = 0.0;
+    for (const SaisieLigneVentilation& ligne : lignes) {
+        debits += r2(ligne.debit.value_or(0.0));
+        credits += r2(ligne.credit.value_or(0.0));
+    }
+    TotauxVentilation totaux;
+    totaux.affecte = r2(debit != 0.0 ? debits - credits : credits - debits);
+    totaux.reste = r2((debit != 0.0 ? debit : credit) - totaux.affecte);
+    return totaux;
+}
+
 TdmVentilation::TdmVentilation(TdmDossier& dossier) : m_dossier(dossier) {}
 
 int TdmVentilation::CalculeCodeVentilation() {

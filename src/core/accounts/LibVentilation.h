@@ -24,6 +24,15 @@ struct SaisieLigneVentilation {
     friend bool operator==(const SaisieLigneVentilation&, const SaisieLigneVentilation&) = default;
 };
 
+// The split totals the dialog shows: allocated (line debits minus line credits when the header
+// debit is not zero, the reverse otherwise) and what remains of the header amount.
+struct TotauxVentilation {
+    double affecte = 0.0;
+    double reste = 0.0;
+};
+TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
+                                           const QList<SaisieLigneVentilation>& lignes);
+
 // One stored split line (table Ventilation).
 struct LigneVentilation {
     int codeVentilation = 0;

@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "schedule/LibEcheances.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
@@ -461,32 +460,10 @@ void TdmEmprunts::SupprimeAmortissements(int codeEmprunt) {
         .exec();
 }
 
-void TdmEmprunts::SupprimeEcheancesEmprunt(int codeEmprunt) {
-    if (codeEmprunt <= 0)
-        return;
-    Database& db = m_dossier.db();
-    Transaction transaction(db);
-    // Their split groups belong to them alone: left behind, the lines would be orphans.
-    db.prepare("DELETE FROM Ventilation WHERE CodeVentilation IN (SELECT CodeVentilation FROM Echeances "
-               "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
-        .bind(":CodeEmprunt", codeEmprunt)
-        .exec();
-    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
-        .bind(":CodeEmprunt", codeEmprunt)
-        .exec();
-    transaction.commit();
-}
-
 void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
-    const std::optional<Emprunt> emprunt = RechercheEmprunt(codeEmprunt);
-    if (!emprunt)
-        return;
-    if (emprunt->codeEcheance > 0)
-        m_dossier.dmEcheances().SupprimeEcheance(emprunt->codeEcheance);
     SupprimeAmortissements(codeEmprunt);
-    SupprimeEcheancesEmprunt(codeEmprunt);
     db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();

@@ -177,10 +177,9 @@ public:
     void CalculeAmortissements(int codeEmprunt);
     // Deletes the loan's amortisation rows.
     void SupprimeAmortissements(int codeEmprunt);
-    // Deletes every schedule that repays the loan with its split lines (nothing for a code below 1).
-    void SupprimeEcheancesEmprunt(int codeEmprunt);
-    // Deletes the loan with its table and its repayment schedules (their split lines too), in one
-    // transaction. Operations already booked stay. An unknown loan changes nothing.
+    // Deletes the loan with its table, in one transaction; an unknown loan changes nothing. Its
+    // repayment schedules are the schedule module's: TdmEcheances::SupprimeEmprunt deletes the
+    // loan with them.
     void SupprimeEmprunt(int codeEmprunt);
 
     // The dialog's checks, in order: a label (trimmed), not used by another loan (case ignored)

@@ -23,10 +23,6 @@ namespace {
 // Longest label the schedule list keeps.
 constexpr int LONGUEUR_LIBELLE_ECHEANCE = 50;
 
-double r2(double valeur) {
-    return ArrondiDecimales(2, valeur);
-}
-
 // The columns litEcheance reads, then the tables they come from.
 const char* const kColonnesEcheance =
     "SELECT E.CodeEcheance, E.LibelleEcheance, E.PeriodiciteEcheance, E.NombreEcheancesRestantes, "
@@ -288,20 +284,6 @@ QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode) {
     return QStringLiteral("Nouveaux virements planifiés");
 }
 
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
-                                           const QList<SaisieLigneVentilation>& lignes) {
-    double debits = 0.0;
-    double credits = 0.0;
-    for (const SaisieLigneVentilation& ligne : lignes) {
-        debits += r2(ligne.debit.value_or(0.0));
-        credits += r2(ligne.credit.value_or(0.0));
-    }
-    TotauxVentilation totaux;
-    totaux.affecte = r2(debit != 0.0 ? debits - credits : credits - debits);
-    totaux.reste = r2((debit != 0.0 ? debit : credit) - totaux.affecte);
-    return totaux;
-}
-
 TdmEcheances::TdmEcheances(TdmDossier& dossier) : m_dossier(dossier) {}
 
 std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
@@ -460,6 +442,47 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
         .bind(":Commentaires", commentaireRemboursement(motif, suivante.numero, suivante.numeroDerniere))
         .bind(":CodeEcheance", codeEcheance)
         .exec();
+}
+
+Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieOperation& saisie) {
+    Transaction transaction(m_dossier.db());
+    Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreOperation(saisie);
+    if (!verdict)
+        return verdict;
+    PasseEcheanceSuivante(codeEcheance);
+    transaction.commit();
+    return verdict;
+}
+
+Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieVirement& saisie) {
+    Transaction transaction(m_dossier.db());
+    Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreVirement(saisie);
+    if (!verdict)
+        return verdict;
+    PasseEcheanceSuivante(codeEcheance);
+    transaction.commit();
+    return verdict;
+}
+
+void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
+    Database& db = m_dossier.db();
+    Transaction transaction(db);
+    TdmEmprunts& emprunts = m_dossier.dmEmprunts();
+    const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
+    if (!emprunt)
+        return;
+    if (emprunt->codeEcheance > 0)
+        SupprimeEcheance(emprunt->codeEcheance);
+    // Their split groups belong to them alone: left behind, the lines would be orphans.
+    db.prepare("DELETE FROM Ventilation WHERE CodeVentilation IN (SELECT CodeVentilation FROM Echeances "
+               "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
+    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
+        .bind(":CodeEmprunt", codeEmprunt)
+        .exec();
+    emprunts.SupprimeEmprunt(codeEmprunt);
+    transaction.commit();
 }
 
 void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/LibOperations.h"
 #include "accounts/LibVentilation.h"
 #include "app/Verdict.h"
 
@@ -185,15 +186,6 @@ using ResultatEcheance = Resultat<int, ChampEcheance>;
 // Asks a Yes/No question; true to go on.
 using ConfirmationEcheance = std::function<bool(const ContenuMessage& question)>;
 
-// The split totals the dialog shows: allocated (line debits minus line credits when the header
-// debit is not zero, the reverse otherwise) and what remains of the header amount.
-struct TotauxVentilation {
-    double affecte = 0.0;
-    double reste = 0.0;
-};
-TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
-                                           const QList<SaisieLigneVentilation>& lignes);
-
 // The data module of scheduled operations and transfers, alive while the dossier is open.
 // Every operation takes a schedule by code and does nothing (or gives the empty answer) for one
 // that does not exist. Writes throw DbError and leave nothing half-done.
@@ -212,6 +204,14 @@ public:
     // after the one entered, or is deleted and unhooked from the loan once the loan is repaid.
     // Throws DbError.
     void PasseEcheanceSuivante(int codeEcheance);
+    // Books the occurrence of the schedule as entered (TdmOperations::EnregistreOperation or
+    // EnregistreVirement), then moves the schedule on, in one transaction: refused, nothing
+    // written, as the booking would be.
+    Verdict<ChampOperation> SaisitOccurrence(int codeEcheance, SaisieOperation& saisie);
+    Verdict<ChampOperation> SaisitOccurrence(int codeEcheance, SaisieVirement& saisie);
+    // Deletes the loan with its table, the schedule it names and every schedule that repays it
+    // (their split lines too), in one transaction. Operations already booked stay.
+    void SupprimeEmprunt(int codeEmprunt);
     // Moves the next occurrence to `date` without entering anything (the count stays), in its
     // own transaction. An invalid date changes nothing.
     void ReplanifieEcheance(int codeEcheance, const QDate& date);

@@ -264,7 +264,6 @@ SaisieOperation TfSaisieOperation::saisie() const {
     SaisieOperation s;
     s.mode = m_mode;
     s.codeOperation = m_mode == ModeSaisie::Modification ? m_codeOperation : -1;
-    s.codeEcheance = m_codeEcheance;
     s.libelleCompte = m_cbCompte->currentText().trimmed();
     s.dateOperation = m_cxdeDateOperation->date();
     s.libelleTiers = m_cbTiers->currentText();
@@ -394,7 +393,13 @@ bool TfSaisieOperation::enregistre() {
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
     if (!ReserveApresControle(
-            controle, [&] { return m_dossier.dmOperations().EnregistreOperation(s); },
+            controle,
+            [&] {
+                // An occurrence of a schedule is booked by the schedule module, which moves it on.
+                return m_mode == ModeSaisie::Echeance
+                           ? m_dossier.dmEcheances().SaisitOccurrence(m_codeEcheance, s)
+                           : m_dossier.dmOperations().EnregistreOperation(s);
+            },
             [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
         return false;
     m_codeOperation = s.codeOperation;

@@ -242,7 +242,6 @@ SaisieVirement TfSaisieVirement::saisie() const {
     s.mode = m_mode;
     s.codeOperationDebit = m_mode == ModeSaisie::Modification ? m_codeDebit : -1;
     s.codeOperationCredit = m_mode == ModeSaisie::Modification ? m_codeCredit : -1;
-    s.codeEcheance = m_codeEcheance;
     s.dateOperation = m_cxdeDateOperation->date();
     s.libelleTiers = m_cbTiers->currentText();
     s.modePaiement = m_cbModePaiement->currentText();
@@ -349,7 +348,12 @@ bool TfSaisieVirement::enregistre() {
     m_cbModePaiement->setEditText(s.modePaiement);
     m_eNumeroCheque->setText(s.numeroCheque);
     if (!ReserveApresControle(
-            controle, [&] { return m_dossier.dmOperations().EnregistreVirement(s); },
+            controle,
+            [&] {
+                return m_mode == ModeSaisie::Echeance
+                           ? m_dossier.dmEcheances().SaisitOccurrence(m_codeEcheance, s)
+                           : m_dossier.dmOperations().EnregistreVirement(s);
+            },
             [this](ChampOperation champ, int) { focalise(champ); }))
         return false;
     m_codeDebit = s.codeOperationDebit;

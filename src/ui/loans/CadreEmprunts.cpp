@@ -14,6 +14,7 @@
 #include "loans/PiedGrille.h"
 #include "loans/ProprietesEmprunt.h"
 #include "reports/ToolChart.h"
+#include "schedule/LibEcheances.h"
 #include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Dossier.h"
 #include "store/LibParametres.h"
@@ -428,7 +429,7 @@ void TfrmEmprunts::SupprimerEmprunt() {
                            "remboursement éventuellement déjà enregistrées dans vos compte.")) !=
         QDialogButtonBox::Yes)
         return;
-    m_dossier.dmEmprunts().SupprimeEmprunt(m_emprunt.codeEmprunt);
+    m_dossier.dmEcheances().SupprimeEmprunt(m_emprunt.codeEmprunt);
     // Its repayment schedule went with it: the schedule page reloads too. Then this page is left
     // with no loan chosen.
     Q_EMIT donneesModifiees();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,14 @@ struct DossierBench {
 
     DossierBench(int operations, int lignes) {
         const QString chemin = dir.filePath(QStringLiteral("bench.tvd"));
-        TdmDossier::CreeFichier(chemin, horloge);
+        if (!TdmDossier::CreeFichier(chemin, horloge))
+            std::abort(); // nothing to measure without the dossier
         dossier.OuvreFichier(chemin);
         Compte c;
         c.libelleCompte = QStringLiteral("Compte courant");
         c.codeDevise = QStringLiteral("EUR");
-        dossier.dmComptes().EnregistreCompte(c);
+        if (!dossier.dmComptes().EnregistreCompte(c))
+            std::abort();
         compte = c.codeCompte;
 
         QRandomGenerator aleas(42);

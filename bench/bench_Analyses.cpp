@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -23,7 +24,8 @@ TdmDossier& dossierAnalyses() {
     if (dossier.estOuvert())
         return dossier;
     const QString chemin = dir.filePath(QStringLiteral("analyses.tvd"));
-    TdmDossier::CreeFichier(chemin, horloge);
+    if (!TdmDossier::CreeFichier(chemin, horloge))
+        std::abort(); // nothing to measure without the dossier
     dossier.OuvreFichier(chemin);
     Database& db = dossier.db();
     Transaction transaction(db);
@@ -101,7 +103,8 @@ void BM_EditionBudgetRealise(benchmark::State& state) {
         SaisieCreationBudget saisie{
             QStringLiteral("Bench 2019"), 2019, QStringLiteral("EUR"), true, QDate(2018, 1, 1),
             QDate(2018, 12, 31)};
-        budgets.CreeBudget(saisie, &code);
+        if (!budgets.CreeBudget(saisie, &code))
+            std::abort();
     }
     for (auto _ : state) {
         budgets.CalculeRealiseBudget(code, FiltreOperations::DefautAnalyses(), QDate(2019, 1, 1),

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +14,8 @@ QString dossierDeTaille(QTemporaryDir& dir, int operations, bool protege) {
     if (QFile::exists(chemin))
         return chemin;
     HorlogeSysteme horloge;
-    TdmDossier::CreeFichier(chemin, horloge);
+    if (!TdmDossier::CreeFichier(chemin, horloge))
+        std::abort(); // nothing to measure without the dossier
     TdmDossier dossier(horloge);
     dossier.OuvreFichier(chemin);
     dossier.db()
@@ -26,7 +28,8 @@ QString dossierDeTaille(QTemporaryDir& dir, int operations, bool protege) {
         .bind(":N", operations)
         .exec();
     if (protege)
-        dossier.FixeMotPasse(QStringLiteral("bench"));
+        if (!dossier.FixeMotPasse(QStringLiteral("bench")))
+            std::abort();
     return chemin;
 }
 

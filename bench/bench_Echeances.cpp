@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -24,7 +25,8 @@ QString dossierEcheances(int echeances) {
     if (QFile::exists(chemin))
         return chemin;
     HorlogeFixe horloge(kMaintenant);
-    TdmDossier::CreeFichier(chemin, horloge);
+    if (!TdmDossier::CreeFichier(chemin, horloge))
+        std::abort(); // nothing to measure without the dossier
     TdmDossier dossier(horloge);
     dossier.OuvreFichier(chemin);
     dossier.db().execute("INSERT INTO Comptes (LibelleCompte, CodeDevise) VALUES ('Compte courant', 'EUR')");

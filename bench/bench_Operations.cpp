@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -22,7 +23,8 @@ TdmDossier& dossierDemo() {
     static std::unique_ptr<TdmDossier> dossier;
     if (!dossier) {
         const QString chemin = dir.filePath(QStringLiteral("demo.tvd"));
-        TdmDossier::CreeFichier(chemin, horloge);
+        if (!TdmDossier::CreeFichier(chemin, horloge))
+            std::abort(); // nothing to measure without the dossier
         dossier = std::make_unique<TdmDossier>(horloge);
         dossier->OuvreFichier(chemin);
         QElapsedTimer chrono;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -28,7 +29,8 @@ struct DossierEcheances {
 
     DossierEcheances(int nombre, bool dus) {
         const QString chemin = dir.filePath(QStringLiteral("echeances.tvd"));
-        TdmDossier::CreeFichier(chemin, horloge);
+        if (!TdmDossier::CreeFichier(chemin, horloge))
+            std::abort(); // nothing to measure without the dossier
         dossier = std::make_unique<TdmDossier>(horloge);
         dossier->OuvreFichier(chemin);
         int comptes[2] = {0, 0};
@@ -36,7 +38,8 @@ struct DossierEcheances {
             Compte c;
             c.libelleCompte = i == 0 ? QStringLiteral("Compte courant") : QStringLiteral("Livret");
             c.codeDevise = dossier->DonneDeviseDossier();
-            dossier->dmComptes().EnregistreCompte(c);
+            if (!dossier->dmComptes().EnregistreCompte(c))
+                std::abort();
             comptes[i] = c.codeCompte;
         }
         const QDate aujourdhui = horloge.aujourdhui();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -29,7 +30,8 @@ TdmDossier& dossierDemo() {
     static std::unique_ptr<TdmDossier> dossier;
     if (!dossier) {
         const QString chemin = dir.filePath(QStringLiteral("demo-emprunts-budgets.tvd"));
-        TdmDossier::CreeFichier(chemin, horloge);
+        if (!TdmDossier::CreeFichier(chemin, horloge))
+            std::abort(); // nothing to measure without the dossier
         dossier = std::make_unique<TdmDossier>(horloge);
         dossier->OuvreFichier(chemin);
         QElapsedTimer chrono;
@@ -47,7 +49,8 @@ TdmDossier& dossierDemo() {
         e.typeAssurance = ASSURANCE_POURCENTAGE_RESTANT;
         e.montantAssurance = 0.3;
         e.datePremiereEcheance = horloge.aujourdhui().addYears(-4);
-        dossier->dmEmprunts().EnregistreEmprunt(e, ModeEmprunt::Nouveau, {});
+        if (!dossier->dmEmprunts().EnregistreEmprunt(e, ModeEmprunt::Nouveau, {}))
+            std::abort();
     }
     return *dossier;
 }

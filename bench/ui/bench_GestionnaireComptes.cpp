@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -23,7 +24,8 @@ TdmDossier& dossierDemo() {
     if (dossier.estOuvert())
         return dossier;
     const QString chemin = dir.filePath(QStringLiteral("gestionnaire.tvd"));
-    TdmDossier::CreeFichier(chemin, horloge);
+    if (!TdmDossier::CreeFichier(chemin, horloge))
+        std::abort(); // nothing to measure without the dossier
     dossier.OuvreFichier(chemin);
     ParametresDemo parametres;
     parametres.nombreOperations = kOperations;
@@ -36,7 +38,8 @@ TdmDossier& dossierDemo() {
         if (i % 3 == 0)
             c.soldeMinimal = 0.0;
         c.etatCompte = i % 11 == 0 ? COMPTE_SOLDE : COMPTE_OUVERT;
-        dossier.dmComptes().EnregistreCompte(c);
+        if (!dossier.dmComptes().EnregistreCompte(c))
+            std::abort();
     }
     return dossier;
 }

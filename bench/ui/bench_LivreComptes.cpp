@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -29,7 +30,8 @@ TdmDossier& dossier() {
     static std::unique_ptr<TdmDossier> d;
     if (!d) {
         const QString chemin = dir.filePath(QStringLiteral("livre.tvd"));
-        TdmDossier::CreeFichier(chemin, horloge);
+        if (!TdmDossier::CreeFichier(chemin, horloge))
+            std::abort(); // nothing to measure without the dossier
         d = std::make_unique<TdmDossier>(horloge);
         d->OuvreFichier(chemin);
         QElapsedTimer chrono;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -55,7 +56,8 @@ Demo& demo() {
     if (d.dossier)
         return d;
     const QString chemin = d.dir.filePath(QStringLiteral("demo.tvd"));
-    TdmDossier::CreeFichier(chemin, d.horloge);
+    if (!TdmDossier::CreeFichier(chemin, d.horloge))
+        std::abort(); // nothing to measure without the dossier
     d.dossier = std::make_unique<TdmDossier>(d.horloge);
     d.dossier->OuvreFichier(chemin);
     QElapsedTimer chrono;
@@ -71,9 +73,11 @@ Demo& demo() {
             QStringLiteral("SELECT MIN(DateOperation) FROM Operations WHERE CodeCompte = %1").arg(d.compte)),
         Qt::ISODate);
     SaisieOperation ancienne = saisieType(d.compte, premiere.addDays(-1), kTiersAncien);
-    d.dossier->dmOperations().EnregistreOperation(ancienne);
+    if (!d.dossier->dmOperations().EnregistreOperation(ancienne))
+        std::abort();
     SaisieOperation s = saisieType(d.compte, QDate::currentDate(), QStringLiteral("Hypermarché du centre"));
-    d.dossier->dmOperations().EnregistreOperation(s);
+    if (!d.dossier->dmOperations().EnregistreOperation(s))
+        std::abort();
     d.operation = s.codeOperation;
     d.nombreCompte = d.dossier->dmComptes().RechercheCompte(d.compte)->nombreOperations;
     return d;
@@ -138,7 +142,8 @@ void BM_SaisieOperationEnregistre(benchmark::State& state) {
         s.ventilation.resize(1);
         s.ventilation[0].debit = 184.3;
         chrono.start();
-        d.dossier->dmOperations().EnregistreOperation(s);
+        if (!d.dossier->dmOperations().EnregistreOperation(s))
+            std::abort();
         parStock += chrono.nsecsElapsed();
     }
     state.counters["dialogue_us"] = double(parDialogue) / 1000.0 / double(state.iterations());

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -31,7 +32,8 @@ TdmDossier& dossierDemo() {
         return *dossier;
     }
     const QString chemin = dir.filePath(QStringLiteral("demo.tvd"));
-    TdmDossier::CreeFichier(chemin, horloge);
+    if (!TdmDossier::CreeFichier(chemin, horloge))
+        std::abort(); // nothing to measure without the dossier
     dossier->OuvreFichier(chemin);
     QElapsedTimer chrono;
     chrono.start();

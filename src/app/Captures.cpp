@@ -279,12 +279,13 @@ void photographieListes(Photographe& p, TfMain4& f, const QString& cheminVide, c
         return;
     TdmCategories& categories = vide.dmCategories();
     for (const NoeudCategorie& n : categories.ArbreCategories()) {
+        // A row whose deletion is refused just stays on the screens of the empty dossier.
         for (const Categorie& sous : n.sousCategories)
-            categories.SupprimeCategorie(sous.code);
-        categories.SupprimeCategorie(n.categorie.code);
+            static_cast<void>(categories.SupprimeCategorie(sous.code));
+        static_cast<void>(categories.SupprimeCategorie(n.categorie.code));
     }
     for (const LibelleCode& l : vide.dmPaiements().ListePaiements())
-        vide.dmPaiements().SupprimePaiement(l.code);
+        static_cast<void>(vide.dmPaiements().SupprimePaiement(l.code));
     vide.dmDevises().SupprimeTousTauxDevise(QStringLiteral("USD"));
     {
         TfListeCategories dialogue(vide.dmCategories());
@@ -731,7 +732,8 @@ int main(int argc, char* argv[]) {
     fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
 
     // A protected dossier: the password dialog, a wrong password and its warning, then cancel.
-    fenetre.dossier().FixeMotPasse(QStringLiteral("Secret"));
+    if (!fenetre.dossier().FixeMotPasse(QStringLiteral("Secret")))
+        return 1;
     fenetre.FermeFichier(false);
     p.surDialogue = [&](QDialog& d) {
         if (d.objectName() != QLatin1String("fMotPasse"))

@@ -21,7 +21,7 @@ const QString kMasque = QStringLiteral("#,##0.00");
 bool litDate(const ArgumentsCommande& a, const char* option, QDate& date, Console& console) {
     if (!a.a(option))
         return true;
-    date = QDate::fromString(a.valeur(option), QStringLiteral("dd/MM/yyyy"));
+    date = QDate::fromString(a.valeur(option), FORMAT_DATE);
     if (date.isValid())
         return true;
     console.err << "Date incorrecte pour --" << option << " : « " << a.valeur(option)

@@ -14,9 +14,8 @@ int CommandeNouveau(const ArgumentsCommande& arguments, Console& console) {
         return Refuse;
     }
     HorlogeSysteme horloge;
-    QString erreur;
-    if (!TdmDossier::CreeFichier(fichier, horloge, &erreur)) {
-        console.err << erreur << "\n";
+    if (const VerdictDossier cree = TdmDossier::CreeFichier(fichier, horloge); !cree.accepte()) {
+        console.err << cree.refus->texte << "\n";
         return Refuse;
     }
     console.out << "Fichier '" << fichier << "' créé.\n";
@@ -70,9 +69,8 @@ int CommandeSauvegarder(const ArgumentsCommande& arguments, Console& console) {
         return Refuse;
     }
     dossier.MarqueSauvegarde(instant);
-    QString erreur;
-    if (!dossier.CopieVers(copie, &erreur)) {
-        console.err << erreur << "\n";
+    if (const VerdictDossier copiee = dossier.CopieVers(copie); !copiee.accepte()) {
+        console.err << copiee.refus->texte << "\n";
         return Refuse;
     }
     console.out << "Copie de sauvegarde enregistrée dans '" << copie << "'.\n";
@@ -98,9 +96,9 @@ int CommandeReparer(const ArgumentsCommande& arguments, Console& console) {
     TdmDossier dossier(horloge);
     if (!console.ouvre(dossier, fichier))
         return Refuse;
-    QString erreur;
-    if (!dossier.RepareFichier(&erreur)) {
-        console.err << "La réparation a échoué ; le fichier est resté tel quel. " << erreur << "\n";
+    if (const VerdictDossier reparation = dossier.RepareFichier(); !reparation.accepte()) {
+        console.err << "La réparation a échoué ; le fichier est resté tel quel. " << reparation.refus->texte
+                    << "\n";
         return Refuse;
     }
     console.out << "Fichier réparé.\n";
@@ -119,9 +117,8 @@ int CommandeMotDePasse(const ArgumentsCommande& arguments, Console& console) {
         console.err << "Le nouveau mot de passe et sa vérification ne correspondent pas.\n";
         return Refuse;
     }
-    QString erreur;
-    if (!dossier.FixeMotPasse(nouveau, &erreur)) {
-        console.err << erreur << "\n";
+    if (const VerdictDossier fixe = dossier.FixeMotPasse(nouveau); !fixe.accepte()) {
+        console.err << fixe.refus->texte << "\n";
         return Refuse;
     }
     console.out << (dossier.estProtege() ? "Le fichier est protégé par le nouveau mot de passe.\n"

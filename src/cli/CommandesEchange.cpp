@@ -1,6 +1,7 @@
 #include "CommandesEchange.h"
 
 #include "accounts/LibComptes.h"
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "exchange/AncExportCpte.h"
 #include "exchange/ExportCpteCsv.h"
@@ -22,7 +23,7 @@ QString Montant(double montant) {
 }
 
 QString Date(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sans date)");
+    return date.isValid() ? date.toString(FORMAT_DATE) : QStringLiteral("(sans date)");
 }
 
 // Applies the reading options; false with the reason when a value does not fit. releve is 0 when
@@ -298,7 +299,7 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
     for (const char* option : {"du", "au"}) {
         if (!o.a(option))
             continue;
-        const QDate date = QDate::fromString(o.valeur(option), QStringLiteral("dd/MM/yyyy"));
+        const QDate date = QDate::fromString(o.valeur(option), FORMAT_DATE);
         if (!date.isValid())
             return o.usage(console, QStringLiteral("Date incorrecte pour --%1 : %2 (JJ/MM/AAAA).")
                                         .arg(QLatin1String(option), o.valeur(option)));

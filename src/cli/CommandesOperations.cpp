@@ -58,9 +58,8 @@ int CommandeDemo(const ArgumentsCommande& arguments, Console& console) {
         return Refuse;
     }
     HorlogeSysteme horloge;
-    QString erreur;
-    if (!TdmDossier::CreeFichier(chemin, horloge, &erreur)) {
-        console.err << erreur << "\n";
+    if (const VerdictDossier cree = TdmDossier::CreeFichier(chemin, horloge); !cree.accepte()) {
+        console.err << cree.refus->texte << "\n";
         return Refuse;
     }
     QElapsedTimer chrono;

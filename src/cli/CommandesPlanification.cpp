@@ -1,6 +1,7 @@
 #include "CommandesPlanification.h"
 
 #include "Tableau.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "lists/LibDevises.h"
@@ -15,8 +16,6 @@
 #include <optional>
 
 namespace {
-
-const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
 
 QString libelleType(int type) {
     switch (type) {
@@ -46,7 +45,7 @@ void ecritAmortissements(Console& console, const TableauAmortissement& table, bo
         {true, false, true, true, true, true, true});
     for (const Amortissement& ligne : table.lignes)
         tableau.ajoute({QString::number(ligne.numeroEcheance),
-                        tsv ? DateTsv(ligne.dateEcheance) : ligne.dateEcheance.toString(kFormatDate),
+                        tsv ? DateTsv(ligne.dateEcheance) : ligne.dateEcheance.toString(FORMAT_DATE),
                         m(ligne.montantCapitalDu), m(ligne.montantAmortissement), m(ligne.montantInterets),
                         m(ligne.montantAssurance), m(ligne.montantEcheance)});
     tableau.ajoute({QStringLiteral("Total"), QString(), QString(), m(table.totalAmortissement),
@@ -127,9 +126,9 @@ int CommandeEcheances(const ArgumentsCommande& a, Console& console) {
                                    : e.libelleCompte;
         tableau.ajoute({due ? QStringLiteral("*") : QString(), QString::number(e.codeEcheance),
                         e.libelleEcheance, libelleType(e.typeEcheance), compte,
-                        LibellePeriodicite(e.periodicite), e.dateProchaineEcheance.toString(kFormatDate),
-                        suivante.existe ? dateSuivante.toString(kFormatDate) : QStringLiteral("(fin)"),
-                        restantes, e.dateDerniereEcheance.toString(kFormatDate),
+                        LibellePeriodicite(e.periodicite), e.dateProchaineEcheance.toString(FORMAT_DATE),
+                        suivante.existe ? dateSuivante.toString(FORMAT_DATE) : QStringLiteral("(fin)"),
+                        restantes, e.dateDerniereEcheance.toString(FORMAT_DATE),
                         devises.MontantDeviseEnTexte(e.montantDeviseEcheance, e.codeDevise, true)});
     }
     tableau.ecrit(console.out, tsv);
@@ -137,7 +136,7 @@ int CommandeEcheances(const ArgumentsCommande& a, Console& console) {
         console.out << "\n"
                     << liste.size() << " opération(s) planifiée(s), dont " << aSaisir
                     << " à saisir (marquées *) avant le "
-                    << echeances.DateLimiteEcheances().toString(kFormatDate) << ".\n";
+                    << echeances.DateLimiteEcheances().toString(FORMAT_DATE) << ".\n";
     return Fait;
 }
 
@@ -175,7 +174,7 @@ int CommandeEmprunt(const ArgumentsCommande& a, Console& console) {
                     << " (hors assurance)\n"
                     << "Assurance : "
                     << texteAssurance(emprunt->typeAssurance, emprunt->montantAssurance, montant) << "\n"
-                    << "Première échéance : " << emprunt->datePremiereEcheance.toString(kFormatDate)
+                    << "Première échéance : " << emprunt->datePremiereEcheance.toString(FORMAT_DATE)
                     << "\n\n";
         if (table.lignes.isEmpty()) {
             console.out << "Le tableau d'amortissement de cet emprunt est vide.\n";
@@ -216,7 +215,7 @@ int CommandeSimulerEmprunt(const ArgumentsCommande& a, Console& console) {
         return a.usage(console, QStringLiteral("Le type d'assurance va de 0 à 3."));
     QDate premiere = HorlogeSysteme().aujourdhui();
     if (a.a("premiere")) {
-        premiere = QDate::fromString(a.valeur("premiere").trimmed(), kFormatDate);
+        premiere = QDate::fromString(a.valeur("premiere").trimmed(), FORMAT_DATE);
         if (!premiere.isValid())
             return a.usage(console,
                            QStringLiteral("Date illisible pour --premiere : '%1'").arg(a.valeur("premiere")));
@@ -260,7 +259,7 @@ int CommandeSimulerEmprunt(const ArgumentsCommande& a, Console& console) {
                     << calcule(ChampEmprunt::MontantEcheance) << "\n"
                     << "Assurance : "
                     << texteAssurance(emprunt.typeAssurance, emprunt.montantAssurance, montant) << "\n"
-                    << "Première échéance : " << premiere.toString(kFormatDate) << "\n\n";
+                    << "Première échéance : " << premiere.toString(FORMAT_DATE) << "\n\n";
     }
     ecritAmortissements(console, CalculeTableauAmortissement(emprunt), tsv, montant);
     return Fait;

@@ -281,8 +281,8 @@ private Q_SLOTS:
         QFETCH(bool, mensuel);
         QFETCH(TypeSolde, type);
         TdmDossier& dossier = m_d->dossier();
-        dossier.dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
-                                           QDate(2000, 1, 1));
+        QVERIFY(dossier.dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
+                                                   QDate(2000, 1, 1)));
         const int courant = o().compte(QStringLiteral("Courant"), QStringLiteral("EUR"), 100.0);
         const int dollars = o().compte(QStringLiteral("Dollars"), QStringLiteral("USD"), 10.0);
         o().operation(courant, QDate(2007, 12, 31), 1, 2, 10.0);

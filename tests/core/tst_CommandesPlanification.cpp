@@ -44,7 +44,7 @@ private Q_SLOTS:
             v.libelleCompte = compte.libelleCompte;
             v.codeDevise = QStringLiteral("EUR");
             v.debit = 650.0;
-            dossier.dmEcheances().EnregistreOperationPlanifiee(v);
+            QVERIFY(dossier.dmEcheances().EnregistreOperationPlanifiee(v));
         }
         Emprunt e;
         e.libelleEmprunt = QStringLiteral("Travaux");

@@ -32,6 +32,12 @@ class TestDossier final : public QObject {
         db.execute(sql);
     }
 
+    // A new dossier for a case to prepare; the cases cannot run without it.
+    static void creeDossier(const QString& chemin) {
+        if (!TdmDossier::CreeFichier(chemin, HorlogeSysteme()))
+            qFatal("cannot create %s", qPrintable(chemin));
+    }
+
     static int codeLectureSansCle(const QString& chemin) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -180,7 +186,7 @@ private Q_SLOTS:
         }) << QString() << refuse << illisible;
         QTest::newRow("a dossier cut in half") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("coupe.tvd"));
-            TdmDossier::CreeFichier(copie, HorlogeSysteme());
+            creeDossier(copie);
             const QByteArray contenu = ContenuFichier(copie);
             ecrit(copie, contenu.left(contenu.size() / 2));
             return copie;
@@ -192,13 +198,13 @@ private Q_SLOTS:
                                   << QString() << refuse << illisible;
         QTest::newRow("a dossier at version 551") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("futur.tvd"));
-            TdmDossier::CreeFichier(copie, HorlogeSysteme());
+            creeDossier(copie);
             modifie(copie, "UPDATE Dossier SET VersionCourante = 551");
             return copie;
         }) << QString() << refuse << QStringLiteral("Fichier incompatible avec la version du logiciel");
         QTest::newRow("a read-only file") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("lecture.tvd"));
-            TdmDossier::CreeFichier(copie, HorlogeSysteme());
+            creeDossier(copie);
             QFile::setPermissions(copie, QFile::ReadOwner | QFile::ReadUser);
             return copie;
         }) << QString() << refuse << lectureSeule;
@@ -206,21 +212,23 @@ private Q_SLOTS:
             << Preparation([](DossierTest& t) { return t.chemin(); }) << QString() << refuse << lectureSeule;
         QTest::newRow("a wrong password") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("protege.tvd"));
-            TdmDossier::CreeFichier(copie, HorlogeSysteme());
+            creeDossier(copie);
             HorlogeSysteme horloge;
             TdmDossier autre(horloge);
             autre.OuvreFichier(copie);
-            autre.FixeMotPasse(QStringLiteral("Sésame"));
+            if (!autre.FixeMotPasse(QStringLiteral("Sésame")))
+                qFatal("password refused");
             return copie;
         }) << QStringLiteral("sésame") << int(EtatOuverture::MotPasseIncorrect)
                                           << incorrect;
         QTest::newRow("a password over 10 characters") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("protege.tvd"));
-            TdmDossier::CreeFichier(copie, HorlogeSysteme());
+            creeDossier(copie);
             HorlogeSysteme horloge;
             TdmDossier autre(horloge);
             autre.OuvreFichier(copie);
-            autre.FixeMotPasse(QStringLiteral("0123456789"));
+            if (!autre.FixeMotPasse(QStringLiteral("0123456789")))
+                qFatal("password refused");
             return copie;
         }) << QStringLiteral("0123456789A") << int(EtatOuverture::MotPasseIncorrect)
                                                        << incorrect;
@@ -247,7 +255,7 @@ private Q_SLOTS:
     void incompatibleVersionNamesBothVersions() {
         DossierTest t;
         const QString copie = t.chemin(QStringLiteral("futur.tvd"));
-        TdmDossier::CreeFichier(copie, m_horloge);
+        QVERIFY(TdmDossier::CreeFichier(copie, m_horloge));
         modifie(copie, "UPDATE Dossier SET VersionCourante = 600");
         TdmDossier second(m_horloge);
         const ResultatOuverture r = second.OuvreFichier(copie);
@@ -308,9 +316,10 @@ private Q_SLOTS:
         DossierTest t;
         QVERIFY(t.dossier().FixeMotPasse(QStringLiteral("ancien")));
         QVERIFY(t.dossier().FixeMotPasse(QStringLiteral("nouveau")));
-        QString erreur;
-        QVERIFY(!t.dossier().FixeMotPasse(QStringLiteral("beaucoup trop long"), &erreur));
-        QVERIFY(erreur.contains(QStringLiteral("10 caractères")));
+        const VerdictDossier refus = t.dossier().FixeMotPasse(QStringLiteral("beaucoup trop long"));
+        QVERIFY(!refus);
+        QCOMPARE(refus.champ, ChampDossier::MotPasse);
+        QVERIFY(refus.refus->texte.contains(QStringLiteral("10 caractères")));
         t.dossier().FermeFichier();
         QCOMPARE(t.dossier().OuvreFichier(t.chemin(), QStringLiteral("ancien")).etat,
                  EtatOuverture::MotPasseIncorrect);
@@ -380,8 +389,8 @@ private Q_SLOTS:
 
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
         QVERIFY(!t.dossier().VerifieIntegrite().isEmpty());
-        QString erreur;
-        QVERIFY2(t.dossier().RepareFichier(&erreur), qPrintable(erreur));
+        const VerdictDossier reparation = t.dossier().RepareFichier();
+        QVERIFY2(reparation, reparation ? "" : qPrintable(reparation.refus->texte));
         QCOMPARE(t.dossier().VerifieIntegrite(), QStringList());
         QCOMPARE(
             t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers WHERE LibelleTiers = 'Tiers 1234'")),
@@ -402,8 +411,7 @@ private Q_SLOTS:
         endommagePage(t.chemin(), feuille);
 
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
-        QString erreur;
-        QVERIFY(!t.dossier().RepareFichier(&erreur));
+        QVERIFY(!t.dossier().RepareFichier());
         QVERIFY(!QFile::exists(t.chemin() + QStringLiteral(".tmp")));
         t.dossier().FermeFichier();
         const QByteArray page =

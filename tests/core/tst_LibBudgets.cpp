@@ -98,8 +98,8 @@ private Q_SLOTS:
         m_cat.clear();
         o().videCategories();
         m_compte = o().compte(QStringLiteral("Courant"));
-        m_d->dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
-                                                  QDate(2000, 1, 1));
+        QVERIFY(m_d->dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25,
+                                                          0.8, QDate(2000, 1, 1)));
     }
     void cleanup() {
         m_o.reset();
@@ -567,11 +567,14 @@ private Q_SLOTS:
         }
     }
 
-    void savingAGoneBudgetFails() {
+    void savingAGoneBudgetIsRefused() {
         const int code = creeBudget(QStringLiteral("Maison"));
         db().execute("DELETE FROM Budgets");
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, budgets().EnregistreProprietesBudget({code, QStringLiteral("Maison"), 2009, {}, {}}));
+        const Verdict<ChampBudget> v =
+            budgets().EnregistreProprietesBudget({code, QStringLiteral("Maison"), 2009, {}, {}});
+        QVERIFY(!v);
+        QCOMPARE(v.refus->instruction, QStringLiteral("Ce budget n'existe plus"));
+        QCOMPARE(compte("SELECT COUNT(*) FROM Budgets"), 0);
     }
 
     void lookUpAndDeletion() {

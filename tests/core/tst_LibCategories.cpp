@@ -261,9 +261,9 @@ private Q_SLOTS:
 
         if (!instruction.isEmpty()) {
             QVERIFY(!r);
-            QCOMPARE(r.message.titre, QStringLiteral("Saisie d'une catégorie"));
-            QCOMPARE(r.message.instruction, instruction);
-            QVERIFY(!r.message.texte.isEmpty());
+            QCOMPARE(r.refus->titre, QStringLiteral("Saisie d'une catégorie"));
+            QCOMPARE(r.refus->instruction, instruction);
+            QVERIFY(!r.refus->texte.isEmpty());
             QCOMPARE(r.champ, champ);
             QCOMPARE(nombreCategories(), nombreAvant);
             if (avant)
@@ -272,7 +272,7 @@ private Q_SLOTS:
         }
         QVERIFY(r);
         QCOMPARE(nombreCategories(), nombreAvant + (editee.isEmpty() ? 1 : 0));
-        const Categorie stockee = *categories().DonneCategorie(r.code);
+        const Categorie stockee = *categories().DonneCategorie(r.valeur);
         QCOMPARE(stockee.libelle, libelle.trimmed());
         QCOMPARE(stockee.type, CATEGORIE_RECETTE);
         QCOMPARE(stockee.natureParDefaut, QStringLiteral("Nature"));
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(stockee.sousCategorie, parenteAttendue != 0);
         Statement copie =
             db().prepare("SELECT LibelleCategorieParente FROM Categories WHERE CodeCategorie = :C");
-        copie.bind(":C", r.code);
+        copie.bind(":C", r.valeur);
         QVERIFY(copie.next());
         if (parenteAttendue != 0)
             QCOMPARE(copie.getText(0), parente);
@@ -306,7 +306,7 @@ private Q_SLOTS:
         habillement.sousCategorie = true;
         habillement.codeParente = habillement.code;
         QCOMPARE(
-            categories().EnregistreCategorie(habillement).message.texte,
+            categories().EnregistreCategorie(habillement).refus->texte,
             QStringLiteral("Vous ne pouvez pas affecter cette catégorie dans la catégorie 'Habillement'"));
     }
 
@@ -405,9 +405,9 @@ private Q_SLOTS:
         QCOMPARE(bool(r), !utilisee);
         QCOMPARE(categories().DonneCategorie(c).has_value(), utilisee);
         if (utilisee) {
-            QCOMPARE(r.message.titre, QStringLiteral("Supprimer une catégorie"));
-            QCOMPARE(r.message.instruction, QStringLiteral("Vous ne pouvez pas supprimer cette catégorie"));
-            QCOMPARE(r.message.texte,
+            QCOMPARE(r.refus->titre, QStringLiteral("Supprimer une catégorie"));
+            QCOMPARE(r.refus->instruction, QStringLiteral("Vous ne pouvez pas supprimer cette catégorie"));
+            QCOMPARE(r.refus->texte,
                      QStringLiteral(
                          "Cette catégorie ne peut pas être supprimée car elle a déjà été utilisée dans des "
                          "opérations, des budgets ou contient des sous catégories. Vous ne pouvez supprimer "

@@ -43,9 +43,9 @@ private:
         ajouteDevise(QStringLiteral("BBB"), QStringLiteral("Devise B"), QStringLiteral("B$"), 2);
         ajouteDevise(QStringLiteral("CCC"), QStringLiteral("Devise C"), QStringLiteral("C$"), 2);
         const QString euro = QStringLiteral("EUR");
-        devises().FixeTauxChange(QStringLiteral("AAA"), euro, 2.0, 0.5, QDate(2024, 1, 1));
-        devises().FixeTauxChange(QStringLiteral("AAA"), euro, 4.0, 0.25, QDate(2024, 6, 1));
-        devises().FixeTauxChange(QStringLiteral("BBB"), euro, 10.0, 0.1, QDate(2024, 3, 1));
+        QVERIFY(devises().FixeTauxChange(QStringLiteral("AAA"), euro, 2.0, 0.5, QDate(2024, 1, 1)));
+        QVERIFY(devises().FixeTauxChange(QStringLiteral("AAA"), euro, 4.0, 0.25, QDate(2024, 6, 1)));
+        QVERIFY(devises().FixeTauxChange(QStringLiteral("BBB"), euro, 10.0, 0.1, QDate(2024, 3, 1)));
     }
 
 private Q_SLOTS:
@@ -96,7 +96,8 @@ private Q_SLOTS:
     void newRateIsSeenAfterARateWasAlreadyRead() {
         tauxDeReference();
         QCOMPARE(devises().TauxChange(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 9, 1)), 4.0);
-        devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 5.0, 0.2, QDate(2024, 8, 1));
+        QVERIFY(devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 5.0, 0.2,
+                                         QDate(2024, 8, 1)));
         QCOMPARE(devises().TauxChange(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 9, 1)), 5.0);
         devises().SupprimeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), QDate(2024, 8, 1));
         QCOMPARE(devises().TauxChange(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 9, 1)), 4.0);
@@ -107,8 +108,8 @@ private Q_SLOTS:
         QCOMPARE(devises().TauxChange(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 9, 1)), 4.0);
         {
             Transaction englobante(db());
-            devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 5.0, 0.2,
-                                     QDate(2024, 8, 1));
+            QVERIFY(devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 5.0, 0.2,
+                                             QDate(2024, 8, 1)));
             QCOMPARE(devises().TauxChange(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 9, 1)),
                      5.0);
         }
@@ -117,14 +118,15 @@ private Q_SLOTS:
 
     void fixeTauxChangeReplacesThePairOfThatDate() {
         tauxDeReference();
-        devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 3.0, 1.0 / 3.0,
-                                 QDate(2024, 6, 1));
+        QVERIFY(devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 3.0, 1.0 / 3.0,
+                                         QDate(2024, 6, 1)));
         QCOMPARE(tauxStocke(QStringLiteral("EUR"), QStringLiteral("AAA"), QDate(2024, 6, 1)), 3.0);
         QCOMPARE(tauxStocke(QStringLiteral("AAA"), QStringLiteral("EUR"), QDate(2024, 6, 1)), 1.0 / 3.0);
         QCOMPARE(nombreTauxDevise(QStringLiteral("AAA")), 4);
-        QVERIFY_THROWS_EXCEPTION(
-            DbError,
-            devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 3.0, 1.0 / 3.0, QDate()));
+        const Verdict<ChampTaux> sansDate =
+            devises().FixeTauxChange(QStringLiteral("AAA"), QStringLiteral("EUR"), 3.0, 1.0 / 3.0, QDate());
+        QVERIFY(!sansDate);
+        QCOMPARE(sansDate.refus->instruction, QStringLiteral("La date du taux de change n'est pas valide"));
         QCOMPARE(nombreTauxDevise(QStringLiteral("AAA")), 4);
     }
 
@@ -267,8 +269,10 @@ private Q_SLOTS:
     void modifyingACurrencyThatNoLongerExistsFails() {
         const Devise disparue{
             QStringLiteral("XYZ"), QStringLiteral("Disparue"), false, QStringLiteral("X"), 0, 2};
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 devises().EnregistreDevise(disparue, QStringLiteral("Disparue"), false));
+        const Verdict<ChampDevise> refus =
+            devises().EnregistreDevise(disparue, QStringLiteral("Disparue"), false);
+        QVERIFY(!refus);
+        QCOMPARE(refus.refus->instruction, QStringLiteral("Cette devise n'existe plus"));
         QVERIFY(!devises().RechercheDevise(QStringLiteral("XYZ")));
     }
 
@@ -383,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(!devises().SupprimeTaux(usd, seul.first().date));
         QCOMPARE(nombreTauxDevise(usd), 2);
 
-        devises().FixeTauxChange(usd, QStringLiteral("EUR"), 1.1, 1.0 / 1.1, QDate(2025, 5, 1));
+        QVERIFY(devises().FixeTauxChange(usd, QStringLiteral("EUR"), 1.1, 1.0 / 1.1, QDate(2025, 5, 1)));
         QVERIFY(devises().ControleSuppressionTaux(usd).accepte());
         QVERIFY(devises().SupprimeTaux(usd, QDate(2025, 5, 1)));
         QCOMPARE(nombreTauxDevise(usd), 2);

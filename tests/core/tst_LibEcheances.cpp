@@ -94,7 +94,7 @@ private:
         if (!v)
             qFatal("emprunt introuvable");
         v->libelleCompte = QStringLiteral("Compte courant");
-        return echeances().EnregistreOperationPlanifiee(*v);
+        return echeances().EnregistreOperationPlanifiee(*v).valeur;
     }
 
     // Values the scheduled operation dialog accepts without asking anything.
@@ -604,8 +604,10 @@ private Q_SLOTS:
 
     void savingConvertsTheSplitLinesAtTheNextDateAndKeepsGridPositions() {
         TdmDevises& devises = m_d->dossier().dmDevises();
-        devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8, QDate(2024, 1, 1));
-        devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 2.0, 0.5, QDate(2024, 6, 1));
+        QVERIFY(devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
+                                       QDate(2024, 1, 1)));
+        QVERIFY(devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 2.0, 0.5,
+                                       QDate(2024, 6, 1)));
         ValeursOperationPlanifiee v = valeursValides();
         v.codeDevise = QStringLiteral("USD");
         v.dateProchaineEcheance = QDate(2024, 6, 15);
@@ -614,7 +616,7 @@ private Q_SLOTS:
         v.ventilation.insert(1, SaisieLigneVentilation{}); // an empty middle row
         v.ventilation[2].debit.reset();
         v.ventilation[2].credit = 10.005;
-        const int code = echeances().EnregistreOperationPlanifiee(v);
+        const int code = echeances().EnregistreOperationPlanifiee(v).valeur;
 
         const std::optional<Echeance> e = echeances().RechercheEcheance(code);
         QCOMPARE(e->typeEcheance, ECHEANCE_DEBIT);
@@ -657,13 +659,13 @@ private Q_SLOTS:
     }
 
     void modifyingWithoutSplitLinesRemovesTheOldOnes() {
-        const int code = echeances().EnregistreOperationPlanifiee(valeursValides());
+        const int code = echeances().EnregistreOperationPlanifiee(valeursValides()).valeur;
         std::optional<ValeursOperationPlanifiee> v =
             echeances().ChargeOperationPlanifiee(code, ModeSaisieEcheance::Modification);
         v->ventilation.clear();
         v->debit = 0.0;
         v->credit = 12.5;
-        QCOMPARE(echeances().EnregistreOperationPlanifiee(*v), code);
+        QCOMPARE(echeances().EnregistreOperationPlanifiee(*v).valeur, code);
         const std::optional<Echeance> e = echeances().RechercheEcheance(code);
         QCOMPARE(e->codeVentilation, 0);
         QCOMPARE(e->nombreLignesVentilation, 0);
@@ -683,7 +685,7 @@ private Q_SLOTS:
         v->periodicite = PERIODICITE_AN;
         v->debit = 1.0;
         v->dateProchaineEcheance = QDate(2030, 1, 1);
-        echeances().EnregistreOperationPlanifiee(*v);
+        QVERIFY(echeances().EnregistreOperationPlanifiee(*v));
         const Echeance apres = *echeances().RechercheEcheance(code);
         QCOMPARE(apres.libelleEcheance, QStringLiteral("Prêt voiture"));
         QCOMPARE(apres.periodicite, avant.periodicite);
@@ -693,7 +695,7 @@ private Q_SLOTS:
 
         std::optional<ValeursOperationPlanifiee> copie =
             echeances().ChargeOperationPlanifiee(code, ModeSaisieEcheance::Copie);
-        const int codeCopie = echeances().EnregistreOperationPlanifiee(*copie);
+        const int codeCopie = echeances().EnregistreOperationPlanifiee(*copie).valeur;
         QVERIFY(codeCopie != code);
         QCOMPARE(echeances().RechercheEcheance(codeCopie)->codeEmprunt, 0);
         QCOMPARE(emprunts().RechercheEmprunt(emprunt)->codeEcheance, code);
@@ -702,11 +704,18 @@ private Q_SLOTS:
     void aSaveThatCannotBeWrittenLeavesNothing() {
         ValeursOperationPlanifiee v = valeursValides();
         v.libelleCompte = QStringLiteral("Inconnu");
-        QVERIFY_THROWS_EXCEPTION(DbError, echeances().EnregistreOperationPlanifiee(v));
+        const ResultatEcheance sansCompte = echeances().EnregistreOperationPlanifiee(v);
+        QVERIFY(!sansCompte);
+        QCOMPARE(sansCompte.champ, ChampEcheance::Compte);
+        v = valeursValides();
+        v.periodicite = NOMBRE_PERIODICITES;
+        QCOMPARE(echeances().EnregistreOperationPlanifiee(v).champ, ChampEcheance::Periodicite);
         v = valeursValides();
         v.mode = ModeSaisieEcheance::Modification;
         v.codeEcheance = 4242;
-        QVERIFY_THROWS_EXCEPTION(DbError, echeances().EnregistreOperationPlanifiee(v));
+        const ResultatEcheance disparue = echeances().EnregistreOperationPlanifiee(v);
+        QVERIFY(!disparue);
+        QCOMPARE(disparue.refus->instruction, QStringLiteral("Cette opération planifiée n'existe plus"));
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Echeances")), 0);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Ventilation")), 0);
     }
@@ -809,7 +818,7 @@ private Q_SLOTS:
         ValeursVirementPlanifie v = *parCredit;
         v.libelleEcheance = QStringLiteral("Épargne");
         v.periodicite = PERIODICITE_MOIS;
-        const int code = echeances().EnregistreVirementPlanifie(v);
+        const int code = echeances().EnregistreVirementPlanifie(v).valeur;
         const std::optional<Echeance> e = echeances().RechercheEcheance(code);
         QCOMPARE(e->typeEcheance, ECHEANCE_VIREMENT);
         QCOMPARE(e->codeCompte, 1);
@@ -822,7 +831,7 @@ private Q_SLOTS:
             echeances().ChargeVirementPlanifie(code, ModeSaisieEcheance::Modification);
         modif->montant = 175.0;
         modif->echeancesRestantes = -2;
-        QCOMPARE(echeances().EnregistreVirementPlanifie(*modif), code);
+        QCOMPARE(echeances().EnregistreVirementPlanifie(*modif).valeur, code);
         QCOMPARE(echeances().RechercheEcheance(code)->montantDeviseEcheance, 175.0);
         QVERIFY(!echeances().RechercheEcheance(code)->echeancesRestantes);
         QVERIFY(!echeances().PrepareVirementPlanifie(4242));

@@ -349,7 +349,9 @@ private Q_SLOTS:
         QCOMPARE(emprunts().RechercheEmprunt(e.codeEmprunt)->montantTotalInterets, t.totalInterets);
 
         e.codeEmprunt = 4242;
-        QVERIFY_THROWS_EXCEPTION(DbError, emprunts().EnregistreEmprunt(e, ModeEmprunt::Modification, {}));
+        const Verdict<ChampEmprunt> disparu = emprunts().EnregistreEmprunt(e, ModeEmprunt::Modification, {});
+        QVERIFY(!disparu);
+        QCOMPARE(disparu.refus->instruction, QStringLiteral("Cet emprunt n'existe plus"));
     }
 
     void lookUps() {
@@ -502,10 +504,10 @@ private Q_SLOTS:
         std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(code);
         v->libelleCompte = c.libelleCompte;
         v->ventilation = {{QStringLiteral("Emprunts"), QStringLiteral("Intérêts"), 10.0, {}, {}, {}}};
-        const int echeance = echeances.EnregistreOperationPlanifiee(*v);
+        const int echeance = echeances.EnregistreOperationPlanifiee(*v).valeur;
         // A second schedule left tied to the loan, as an older version could leave one.
         v->mode = ModeSaisieEcheance::RemboursementEmprunt;
-        const int orpheline = echeances.EnregistreOperationPlanifiee(*v);
+        const int orpheline = echeances.EnregistreOperationPlanifiee(*v).valeur;
         db().prepare("UPDATE Emprunts SET CodeEcheance = :E WHERE CodeEmprunt = :C")
             .bind(":E", echeance)
             .bind(":C", code)

@@ -344,26 +344,26 @@ private Q_SLOTS:
                 s.mode = ModeSaisie::Nouveau;
                 s.carnetCheque = 1;
                 s.numeroCheque = QStringLiteral("0000012");
-                operations().EnregistreOperation(s);
+                QVERIFY(operations().EnregistreOperation(s));
             } else if (changement == QLatin1String("deplacement")) {
                 SaisieOperation s = ventilee;
                 s.mode = ModeSaisie::Modification;
                 s.codeCompte = dollars;
-                operations().EnregistreOperation(s);
+                QVERIFY(operations().EnregistreOperation(s));
             } else if (changement == QLatin1String("virement")) {
                 SaisieVirement v = DossierOperations::virement(courant, dollars, 100.0);
-                operations().EnregistreVirement(v);
+                QVERIFY(operations().EnregistreVirement(v));
             } else if (changement == QLatin1String("modification virement")) {
                 SaisieVirement v = virement;
                 v.mode = ModeSaisie::Modification;
                 v.montant = 60.0;
                 v.codeCompteCredit = courant;
-                operations().EnregistreVirement(v);
+                QVERIFY(operations().EnregistreVirement(v));
             } else if (changement == QLatin1String("echeance")) {
                 SaisieOperation s = DossierOperations::saisie(courant, 800.0);
                 s.mode = ModeSaisie::Echeance;
                 s.codeEcheance = echeance;
-                operations().EnregistreOperation(s);
+                QVERIFY(operations().EnregistreOperation(s));
             } else if (changement == QLatin1String("suppression virement")) {
                 operations().SupprimeOperation(virement.codeOperationCredit);
             } else if (changement == QLatin1String("suppression")) {

@@ -76,9 +76,9 @@ private Q_SLOTS:
 
         if (!instruction.isEmpty()) {
             QVERIFY(!r);
-            QCOMPARE(r.message.titre, QStringLiteral("Saisie d'un mode de paiement"));
-            QCOMPARE(r.message.instruction, instruction);
-            QVERIFY(!r.message.texte.isEmpty());
+            QCOMPARE(r.refus->titre, QStringLiteral("Saisie d'un mode de paiement"));
+            QCOMPARE(r.refus->instruction, instruction);
+            QVERIFY(!r.refus->texte.isEmpty());
             QCOMPARE(r.champ, ChampSaisie::Libelle);
             QCOMPARE(nombrePaiements(), avant);
             if (code > 0)
@@ -87,7 +87,7 @@ private Q_SLOTS:
         }
         QVERIFY(r);
         QCOMPARE(nombrePaiements(), avant + (edite.isEmpty() ? 1 : 0));
-        QCOMPARE(paiements().CodePaiementParLibelle(libelle.trimmed()), r.code);
+        QCOMPARE(paiements().CodePaiementParLibelle(libelle.trimmed()), r.valeur);
         QVERIFY(paiements().LibellesPaiements().contains(libelle.trimmed()));
     }
 

@@ -140,7 +140,9 @@ private Q_SLOTS:
 
         taches().SupprimeTache(code);
         QVERIFY(!taches().RechercheTache(code));
-        QVERIFY_THROWS_EXCEPTION(DbError, taches().EnregistreTache(t));
+        const Verdict<ChampTache> disparue = taches().EnregistreTache(t);
+        QVERIFY(!disparue);
+        QCOMPARE(disparue.refus->instruction, QStringLiteral("Cette tâche n'existe plus"));
     }
 };
 

@@ -141,9 +141,9 @@ private Q_SLOTS:
 
         if (!instruction.isEmpty()) {
             QVERIFY(!r);
-            QCOMPARE(r.message.titre, QStringLiteral("Saisie d'un tiers"));
-            QCOMPARE(r.message.instruction, instruction);
-            QVERIFY(!r.message.texte.isEmpty());
+            QCOMPARE(r.refus->titre, QStringLiteral("Saisie d'un tiers"));
+            QCOMPARE(r.refus->instruction, instruction);
+            QVERIFY(!r.refus->texte.isEmpty());
             QCOMPARE(r.champ, ChampSaisie::Libelle);
             QCOMPARE(nombreTiers(), avant);
             QCOMPARE(tiers().DonneLibelleTiers(pharmacie), QStringLiteral("Pharmacie"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         }
         QVERIFY(r);
         QCOMPARE(nombreTiers(), avant + (edite.isEmpty() ? 1 : 0));
-        const Tiers stocke = *tiers().DonneTiers(r.code);
+        const Tiers stocke = *tiers().DonneTiers(r.valeur);
         QCOMPARE(stocke.libelle, libelle.trimmed());
         QCOMPARE(stocke.ville, QStringLiteral("ÉVRY"));
         // Created in the list: default category 0; created elsewhere: left as it was (NULL).
@@ -204,9 +204,9 @@ private Q_SLOTS:
         QCOMPARE(bool(r), !refuse);
         QCOMPARE(tiers().DonneTiers(code).has_value(), refuse);
         if (refuse) {
-            QCOMPARE(r.message.titre, QStringLiteral("Supprimer un tiers"));
-            QCOMPARE(r.message.instruction, QStringLiteral("Vous ne pouvez pas supprimer ce tiers"));
-            QCOMPARE(r.message.texte,
+            QCOMPARE(r.refus->titre, QStringLiteral("Supprimer un tiers"));
+            QCOMPARE(r.refus->instruction, QStringLiteral("Vous ne pouvez pas supprimer ce tiers"));
+            QCOMPARE(r.refus->texte,
                      QStringLiteral("Ce tiers ne peut pas être supprimé car il a déjà été utilisé dans "
                                     "des opérations bancaires. Vous ne pouvez supprimer que des tiers "
                                     "inutilisés."));

@@ -29,7 +29,9 @@ public:
     }
     // One euro buys `taux` units of the currency from `date` on.
     void fixeTaux(const QString& devise, double taux, const QDate& date) {
-        dossier().dmDevises().FixeTauxChange(devise, TdmDossier::DonneDeviseEuro(), taux, 1.0 / taux, date);
+        if (!dossier().dmDevises().FixeTauxChange(devise, TdmDossier::DonneDeviseEuro(), taux, 1.0 / taux,
+                                                  date))
+            throw std::runtime_error("taux de test refusé");
     }
 
     // An operation as the entry dialog gives it, in euros, dated today unless told.

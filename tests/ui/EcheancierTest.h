@@ -59,7 +59,7 @@ public:
         v.libelleTiers = QStringLiteral("EDF");
         (montant >= 0 ? v.debit : v.credit) = std::abs(montant);
         v.ventilation = ventilation;
-        return echeances().EnregistreOperationPlanifiee(v);
+        return echeances().EnregistreOperationPlanifiee(v).valeur;
     }
     int virement(const QString& libelle, const QDate& prochaine, double montant) {
         ValeursVirementPlanifie v;
@@ -71,7 +71,7 @@ public:
         v.codeDevise = QStringLiteral("EUR");
         v.modePaiement = QStringLiteral("Virement");
         v.montant = montant;
-        return echeances().EnregistreVirementPlanifie(v);
+        return echeances().EnregistreVirementPlanifie(v).valeur;
     }
 
     // Closes the preparation and opens the file in a main window, on the schedule page.

@@ -281,7 +281,7 @@ private Q_SLOTS:
             std::optional<ValeursOperationPlanifiee> v =
                 d.echeances().PrepareRemboursementEmprunt(e.codeEmprunt);
             v->libelleCompte = QStringLiteral("Compte courant");
-            code = d.echeances().EnregistreOperationPlanifiee(*v);
+            code = d.echeances().EnregistreOperationPlanifiee(*v).valeur;
         }
         d.ouvre();
         QVERIFY(d.page().SelectionneEcheance(code));

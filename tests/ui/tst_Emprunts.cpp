@@ -268,7 +268,7 @@ private Q_SLOTS:
         std::optional<ValeursOperationPlanifiee> v =
             dossier().dmEcheances().PrepareRemboursementEmprunt(code);
         v->libelleCompte = dossier().dmComptes().DonneLibelleCompte(compte);
-        dossier().dmEcheances().EnregistreOperationPlanifiee(*v);
+        QVERIFY(dossier().dmEcheances().EnregistreOperationPlanifiee(*v));
         QCOMPARE(m_d->compte("Echeances"), 1);
         TfrmEmprunts page(dossier(), nullptr);
         int rafraichissements = 0;
@@ -434,7 +434,7 @@ private Q_SLOTS:
         if (etat > 0) {
             std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(emprunt);
             v->libelleCompte = QStringLiteral("Compte courant");
-            const int ancienne = echeances.EnregistreOperationPlanifiee(*v);
+            const int ancienne = echeances.EnregistreOperationPlanifiee(*v).valeur;
             QCOMPARE(emprunts().RechercheEmprunt(emprunt)->codeEcheance, ancienne);
             if (etat == 1)
                 m_d->db().prepare("DELETE FROM Echeances").exec();

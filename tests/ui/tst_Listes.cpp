@@ -102,7 +102,7 @@ void accepteTout(Repondeurs& r) {
 int creeTiers(TdmDossier& d, const QString& libelle) {
     Tiers t;
     t.libelle = libelle;
-    return d.dmTiers().EnregistreTiers(t).code;
+    return d.dmTiers().EnregistreTiers(t).valeur;
 }
 
 } // namespace
@@ -360,7 +360,7 @@ private Q_SLOTS:
         Tiers t;
         t.libelle = nom;
         t.commentaire = note;
-        QVERIFY(d.dossier().dmTiers().EnregistreTiers(t).code > 0);
+        QVERIFY(d.dossier().dmTiers().EnregistreTiers(t).valeur > 0);
         TfListeTiers dialogue(d.dossier().dmTiers());
         dialogue.show();
         auto* liste = enfant<QListView>(dialogue, "lbTiers");
@@ -514,10 +514,10 @@ private Q_SLOTS:
 
     void rateGroupFollowsTheCurrencyShown() {
         DossierTest d;
-        d.dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
-                                               QDate(2024, 3, 1));
-        d.dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 2.0, 0.5,
-                                               QDate(2024, 4, 1));
+        QVERIFY(d.dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25,
+                                                       0.8, QDate(2024, 3, 1)));
+        QVERIFY(d.dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 2.0, 0.5,
+                                                       QDate(2024, 4, 1)));
         Repondeurs r;
         TfListeDevises dialogue(d.dossier());
         dialogue.show();
@@ -613,8 +613,8 @@ private Q_SLOTS:
     void theLastRateOfACurrencyCannotBeDeleted() {
         DossierTest d;
         TdmDevises& devises = d.dossier().dmDevises();
-        devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.1, 1.0 / 1.1,
-                               QDate(2024, 1, 1));
+        QVERIFY(devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.1, 1.0 / 1.1,
+                                       QDate(2024, 1, 1)));
         Repondeurs r;
         accepteTout(r);
         TfChangeDevise dialogue(d.dossier(), QStringLiteral("USD"), QDate(2024, 2, 1));

@@ -411,7 +411,7 @@ private Q_SLOTS:
         const int compte = d.creeCompte(QStringLiteral("Compte courant"));
         Tiers t;
         t.libelle = QStringLiteral("EDF");
-        d.dossier().dmTiers().EnregistreTiers(t);
+        QVERIFY(d.dossier().dmTiers().EnregistreTiers(t));
         for (const double montant : {70.0, 82.0}) {
             SaisieOperation s = DossierOperations::saisie(compte, montant);
             s.libelleTiers = QStringLiteral("EDF");
@@ -545,7 +545,7 @@ private Q_SLOTS:
         v.libelleCompte = QStringLiteral("Compte courant");
         v.codeDevise = QStringLiteral("EUR");
         v.debit = 10.0;
-        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v).valeur;
         const ModeSaisie m = ModeSaisie(mode);
         Repondeurs r;
         TfSaisieOperation dialogue(d.dossier(), m,
@@ -580,7 +580,7 @@ private Q_SLOTS:
         v.commentaires = QStringLiteral("Loyer de <nmo> <ao>");
         v.ventilation = {{QStringLiteral("Logement"), QStringLiteral("Loyer"), 700.0, {}, {}},
                          {QStringLiteral("Logement"), QStringLiteral("Charges"), 50.0, {}, {}}};
-        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v);
+        const int echeance = d.dossier().dmEcheances().EnregistreOperationPlanifiee(v).valeur;
         Repondeurs r;
         TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Echeance, echeance);
         QCOMPARE(enfant<TChampDate>(dialogue, "cxdeDateOperation")->date(), QDate(2024, 3, 5));
@@ -606,7 +606,7 @@ private Q_SLOTS:
         const int compte = d.creeCompte(QStringLiteral("Compte courant"));
         Tiers t;
         t.libelle = QStringLiteral("Pharmacie Centrale");
-        d.dossier().dmTiers().EnregistreTiers(t);
+        QVERIFY(d.dossier().dmTiers().EnregistreTiers(t));
         Repondeurs r;
         r.surDialogue = [](QDialog& liste) {
             if (auto* arbre = liste.findChild<QTreeWidget*>(QStringLiteral("tvCategories"))) {

@@ -237,7 +237,7 @@ private Q_SLOTS:
         v.codeDevise = QStringLiteral("EUR");
         v.montant = 25.0;
         v.commentaires = QStringLiteral("Épargne de <nmo>");
-        const int echeance = d.dossier().dmEcheances().EnregistreVirementPlanifie(v);
+        const int echeance = d.dossier().dmEcheances().EnregistreVirementPlanifie(v).valeur;
         Repondeurs r;
         r.surDialogue = [](QDialog& dialogue) {
             enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();

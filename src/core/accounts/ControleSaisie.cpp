@@ -2,6 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "schedule/LibEcheances.h"
 #include "store/Dossier.h"
@@ -38,16 +39,11 @@ ContenuMessage questionMontantNul(const QString& titre) {
 }
 
 ContenuMessage erreurDevise(const QString& titre, const QString& pied) {
-    return message(titre, QStringLiteral("Sélectionner la devise de l'opération"),
-                   QStringLiteral("Vous devez préciser la devise dans laquelle l'opération a été effectuée. "
-                                  "Sélectionnez la devise dans la liste."),
-                   pied, IconePied::Information);
+    return RefusDeviseOperation(titre, pied);
 }
 
 ContenuMessage erreurCompte(const QString& titre) {
-    return message(titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-                   QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. "
-                                  "Sélectionnez un compte dans la liste déroulante."));
+    return RefusCompteOperation(titre);
 }
 
 ContenuMessage questionNonPointee(const QString& titre) {

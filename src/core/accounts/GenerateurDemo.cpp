@@ -3,6 +3,7 @@
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/LibVentilation.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "budgets/DemoBudgets.h"
@@ -184,13 +185,12 @@ private:
         m_nombreJours = int(m_debut.daysTo(m_aujourdhui)) + 1;
         m_jours.reserve(size_t(m_nombreJours) + 40);
         for (int i = 0; i < m_nombreJours + 40; ++i)
-            m_jours.push_back(m_debut.addDays(i).toString(QStringLiteral("yyyy-MM-dd")));
+            m_jours.push_back(m_debut.addDays(i).toString(FORMAT_DATE_STOCKEE));
     }
 
     QString jour(const QDate& date) const {
         const qint64 i = m_debut.daysTo(date);
-        return i >= 0 && i < qint64(m_jours.size()) ? m_jours[size_t(i)]
-                                                    : date.toString(QStringLiteral("yyyy-MM-dd"));
+        return i >= 0 && i < qint64(m_jours.size()) ? m_jours[size_t(i)] : date.toString(FORMAT_DATE_STOCKEE);
     }
 
     void creeComptes() {
@@ -234,8 +234,11 @@ private:
             livre = std::clamp(livre * (1.0 + (m_alea.reel() - 0.5) * 0.02), 0.70, 0.95);
             const double d = ArrondiDecimales(4, dollar);
             const double l = ArrondiDecimales(4, livre);
-            devises.FixeTauxChange(QStringLiteral("USD"), euro, d, 1.0 / d, mois);
-            devises.FixeTauxChange(QStringLiteral("GBP"), euro, l, 1.0 / l, mois);
+            for (const auto& [devise, taux] :
+                 {std::pair{QStringLiteral("USD"), d}, {QStringLiteral("GBP"), l}})
+                if (const Verdict<ChampTaux> v = devises.FixeTauxChange(devise, euro, taux, 1.0 / taux, mois);
+                    !v.accepte())
+                    throw DbError(0, v.refus->instruction);
         }
     }
 

@@ -1,11 +1,12 @@
 #include "accounts/LibComptes.h"
 
+#include "accounts/LibOperations.h"
 #include "app/Global.h"
+#include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
-#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 namespace {
@@ -24,39 +25,38 @@ const char* const kSelectionCompte =
 
 Compte litCompte(const Statement& st) {
     Compte c;
-    int i = 0;
-    c.codeCompte = st.getInt(i++);
-    c.libelleCompte = st.getText(i++);
-    c.codeDevise = st.getText(i++);
-    c.modePaiementDefaut = st.getText(i++);
-    c.soldeInitial = st.getDouble(i++);
-    c.soldeEnCours = st.getDouble(i++);
-    c.soldePointe = st.getDouble(i++);
-    c.soldeAVenir = st.getDouble(i++);
-    c.nombreOperations = st.getInt(i++);
-    c.etatCompte = st.getInt(i++);
-    c.soldeMinimal = st.getOptionalDouble(i++);
-    c.soldeMaximal = st.getOptionalDouble(i++);
-    c.dernierNumeroCheque1 = st.getInt(i++);
-    c.dernierNumeroCheque2 = st.getInt(i++);
-    c.dernierNumeroCheque3 = st.getInt(i++);
-    c.intituleCompte = st.getText(i++);
-    c.adresseDomiciliation1 = st.getText(i++);
-    c.adresseDomiciliation2 = st.getText(i++);
-    c.adresseDomiciliation3 = st.getText(i++);
-    c.codePostalDomiciliation = st.getText(i++);
-    c.villeDomiciliation = st.getText(i++);
-    c.libelleBanque = st.getText(i++);
-    c.codeBanque = st.getText(i++);
-    c.codeGuichet = st.getText(i++);
-    c.numeroCompte = st.getText(i++);
-    c.cleRIB = st.getText(i++);
-    c.codeIBAN = st.getText(i++);
-    c.codeSWIFT = st.getText(i++);
-    c.logoBanque = st.getText(i++);
-    c.adresseServiceEnLigne = st.getText(i++);
-    c.identifiantServiceEnLigne = st.getText(i++);
-    c.commentaire = st.getText(i++);
+    c.codeCompte = st.getInt(0);
+    c.libelleCompte = st.getText(1);
+    c.codeDevise = st.getText(2);
+    c.modePaiementDefaut = st.getText(3);
+    c.soldeInitial = st.getDouble(4);
+    c.soldeEnCours = st.getDouble(5);
+    c.soldePointe = st.getDouble(6);
+    c.soldeAVenir = st.getDouble(7);
+    c.nombreOperations = st.getInt(8);
+    c.etatCompte = st.getInt(9);
+    c.soldeMinimal = st.getOptionalDouble(10);
+    c.soldeMaximal = st.getOptionalDouble(11);
+    c.dernierNumeroCheque1 = st.getInt(12);
+    c.dernierNumeroCheque2 = st.getInt(13);
+    c.dernierNumeroCheque3 = st.getInt(14);
+    c.intituleCompte = st.getText(15);
+    c.adresseDomiciliation1 = st.getText(16);
+    c.adresseDomiciliation2 = st.getText(17);
+    c.adresseDomiciliation3 = st.getText(18);
+    c.codePostalDomiciliation = st.getText(19);
+    c.villeDomiciliation = st.getText(20);
+    c.libelleBanque = st.getText(21);
+    c.codeBanque = st.getText(22);
+    c.codeGuichet = st.getText(23);
+    c.numeroCompte = st.getText(24);
+    c.cleRIB = st.getText(25);
+    c.codeIBAN = st.getText(26);
+    c.codeSWIFT = st.getText(27);
+    c.logoBanque = st.getText(28);
+    c.adresseServiceEnLigne = st.getText(29);
+    c.identifiantServiceEnLigne = st.getText(30);
+    c.commentaire = st.getText(31);
     return c;
 }
 
@@ -90,20 +90,29 @@ void lieProprietes(Statement& st, const Compte& c) {
         .bind(":Commentaire", c.commentaire);
 }
 
-// One balance: the opening balance plus the signed amounts of the operations in the given states.
+// One balance: the opening balance plus the signed amounts of the operations in the given states
+// (named parameters, bound by lieCodesSoldes).
 QString sommeSolde(const char* etats) {
     return QStringLiteral(
                "IFNULL(SUM(CASE WHEN O.EtatOperation IS NULL THEN 0 WHEN O.EtatOperation %1 THEN CASE "
-               "WHEN O.SensOperation = 1 THEN -O.MontantDeviseCompte ELSE O.MontantDeviseCompte END "
+               "WHEN O.SensOperation = :Debit THEN -O.MontantDeviseCompte ELSE O.MontantDeviseCompte END "
                "ELSE 0 END), 0) + IFNULL(C.SoldeInitial, 0)")
         .arg(QLatin1String(etats));
+}
+
+Statement& lieCodesSoldes(Statement& st) {
+    return st.bind(":NonPointee", ETAT_NON_POINTEE)
+        .bind(":Pointee", ETAT_POINTEE)
+        .bind(":Differee", ETAT_DIFFEREE)
+        .bind(":Debit", SENS_DEBIT);
 }
 
 // The select list shared by the full recomputation and the balances at a date; both read the
 // operations through the covering index "Operations.I_CompteDateSoldes".
 QString selectionSoldes() {
     return QStringLiteral("SELECT C.CodeCompte, %1, %2, %3, COUNT(O.CodeOperation) ")
-        .arg(sommeSolde("IN (0, 1)"), sommeSolde("= 1"), sommeSolde("IN (0, 1, 7)"));
+        .arg(sommeSolde("IN (:NonPointee, :Pointee)"), sommeSolde("= :Pointee"),
+             sommeSolde("IN (:NonPointee, :Pointee, :Differee)"));
 }
 
 SoldesCompte litSoldes(const Statement& st) {
@@ -138,6 +147,7 @@ void TdmComptes::CalculeSoldesComptes() {
             db.prepare(selectionSoldes() +
                        QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = "
                                       "O.CodeCompte) GROUP BY C.CodeCompte, C.SoldeInitial"));
+        lieCodesSoldes(st);
         while (st.next())
             soldes.emplace_back(st.getInt(0), litSoldes(st));
     }
@@ -184,7 +194,7 @@ SoldesCompte TdmComptes::SoldesCompteDate(int codeCompte, const QDate& dateArret
         QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = O.CodeCompte AND "
                        "O.DateOperation <= :DateArrete) WHERE C.CodeCompte = :CodeCompte "
                        "GROUP BY C.CodeCompte, C.LibelleCompte, C.SoldeInitial"));
-    st.bind(":DateArrete", dateArrete).bind(":CodeCompte", codeCompte);
+    lieCodesSoldes(st).bind(":DateArrete", dateArrete).bind(":CodeCompte", codeCompte);
     if (!st.next())
         return {};
     const SoldesCompte soldes = litSoldes(st);
@@ -249,9 +259,12 @@ void TdmComptes::FixeDernierNumeroCheque(int codeCompte, int carnet, int numeroC
 
 void TdmComptes::BasculeEtatCompte(int codeCompte) {
     m_dossier.db()
-        .prepare("UPDATE Comptes SET EtatCompte = CASE WHEN EtatCompte = 0 THEN 1 ELSE 0 END "
-                 "WHERE CodeCompte = :CodeCompte")
+        .prepare(
+            "UPDATE Comptes SET EtatCompte = CASE WHEN EtatCompte = :Ouvert THEN :Solde ELSE :Ouvert END "
+            "WHERE CodeCompte = :CodeCompte")
         .bind(":CodeCompte", codeCompte)
+        .bind(":Ouvert", COMPTE_OUVERT)
+        .bind(":Solde", COMPTE_SOLDE)
         .exec();
 }
 
@@ -379,7 +392,9 @@ Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     if (compte.codeCompte > 0 && !RechercheCompte(compte.codeCompte))
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Ce compte n'existe plus dans le dossier."));
+        return Verdict<ChampCompte>::rejet(
+            ChampCompte::Aucun,
+            RefusDisparu(QStringLiteral("Propriétés du compte"), QStringLiteral("Ce compte n'existe plus")));
     Verdict<ChampCompte> verdict = ControleCompte(compte);
     if (!verdict.accepte())
         return verdict;

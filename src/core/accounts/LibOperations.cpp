@@ -4,6 +4,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "schedule/LibEcheances.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sqlcipher/sqlite3.h>
 #include <string>
 #include <unordered_map>
 
@@ -22,16 +22,12 @@ class FonctionTauxOperation final {
 public:
     explicit FonctionTauxOperation(TdmDossier& dossier) : m_dossier(dossier) {}
 
-    sqlite3* connexion = nullptr;
-
     void oublie() { m_taux.clear(); }
 
-    double taux(sqlite3_value** arguments) {
+    double taux(std::span<const std::string_view> arguments) {
         std::string cle;
-        for (int i = 0; i < 3; ++i) {
-            const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(arguments[i]));
-            if (texte)
-                cle.append(texte, size_t(sqlite3_value_bytes(arguments[i])));
+        for (const std::string_view argument : arguments) {
+            cle.append(argument);
             cle.push_back('\x1f');
         }
         const auto trouve = m_taux.find(cle);
@@ -39,15 +35,14 @@ public:
             return trouve->second;
         const double taux = m_dossier.dmDevises().TauxChange(
             texteArgument(arguments[0]), texteArgument(arguments[1]),
-            QDate::fromString(texteArgument(arguments[2]).left(10), QStringLiteral("yyyy-MM-dd")));
+            QDate::fromString(texteArgument(arguments[2]).left(10), FORMAT_DATE_STOCKEE));
         m_taux.emplace(std::move(cle), taux);
         return taux;
     }
 
 private:
-    static QString texteArgument(sqlite3_value* valeur) {
-        const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(valeur));
-        return texte ? QString::fromUtf8(texte, sqlite3_value_bytes(valeur)) : QStringLiteral("");
+    static QString texteArgument(std::string_view texte) {
+        return QString::fromUtf8(texte.data(), qsizetype(texte.size()));
     }
 
     TdmDossier& m_dossier;
@@ -57,15 +52,6 @@ private:
 namespace {
 
 const char* const kNomFonctionTaux = "TauxOperation";
-
-void appelleFonctionTaux(sqlite3_context* contexte, int, sqlite3_value** arguments) {
-    auto* fonction = static_cast<FonctionTauxOperation*>(sqlite3_user_data(contexte));
-    try {
-        sqlite3_result_double(contexte, fonction->taux(arguments));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(contexte, e.what(), -1);
-    }
-}
 
 const char* const kSelectionOperation =
     "SELECT CodeOperation, TypeOperation, CodeCompte, DateOperation, CodeTiers, LibelleTiers, ModePaiement, "
@@ -302,41 +288,16 @@ void supprimeLigne(TdmDossier& dossier, const Operation& o) {
 }
 
 Verdict<ChampOperation> refusCompte(const QString& titre, ChampOperation champ) {
-    return Verdict<ChampOperation>::rejet(
-        champ,
-        {titre,
-         QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-         QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                        "compte dans la liste déroulante."),
-         {},
-         IconePied::Aucune,
-         {}});
+    return Verdict<ChampOperation>::rejet(champ, RefusCompteOperation(titre));
 }
 
 Verdict<ChampOperation> refusDevise(const QString& titre, const QString& pied) {
-    return Verdict<ChampOperation>::rejet(
-        ChampOperation::Devise,
-        {titre,
-         QStringLiteral("Sélectionner la devise de l'opération"),
-         QStringLiteral(
-             "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez la "
-             "devise dans la liste."),
-         pied,
-         IconePied::Information,
-         {}});
+    return Verdict<ChampOperation>::rejet(ChampOperation::Devise, RefusDeviseOperation(titre, pied));
 }
 
 Verdict<ChampOperation> refusDisparue(const QString& titre) {
     return Verdict<ChampOperation>::rejet(
-        ChampOperation::Aucun,
-        {titre,
-         QStringLiteral("Cette opération n'existe plus"),
-         QStringLiteral(
-             "L'opération a été supprimée depuis l'ouverture de la fenêtre. Vos modifications ne peuvent "
-             "pas être enregistrées."),
-         {},
-         IconePied::Aucune,
-         {}});
+        ChampOperation::Aucun, RefusDisparu(titre, QStringLiteral("Cette opération n'existe plus")));
 }
 
 Verdict<ChampOperation> refusIncomplet(const QString& titre) {
@@ -421,9 +382,14 @@ TdmOperations::TdmOperations(TdmDossier& dossier) : m_dossier(dossier) {}
 TdmOperations::~TdmOperations() {
     // The function must not outlive the object it calls; the dossier may already have closed or
     // replaced its connection.
-    if (m_fonctionTaux && m_fonctionTaux->connexion == m_dossier.db().handle() && m_dossier.db().isOpen())
-        sqlite3_create_function_v2(m_fonctionTaux->connexion, kNomFonctionTaux, 3, SQLITE_UTF8, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr);
+    Database& db = m_dossier.db();
+    if (!m_fonctionTaux || !db.isOpen())
+        return;
+    try {
+        db.unregisterFunction(kNomFonctionTaux, 3);
+    } catch (const DbError&) {
+        // The connection is closing anyway; the function goes with it.
+    }
 }
 
 // --- Booking ---
@@ -599,9 +565,12 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
                                                                            const QString& libelleTiers) {
     Statement st = m_dossier.db().prepare(
         QString::fromUtf8(kSelectionOperation) +
+        // The type is written into the text, not bound: only then does the engine use the partial
+        // index "Operations.I_CompteTiersDate" (same below for the transfers and deferred rows).
         QStringLiteral(
-            "WHERE CodeCompte = :CodeCompte AND TypeOperation = 0 AND LibelleTiers = :LibelleTiers "
-            "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+            "WHERE CodeCompte = :CodeCompte AND TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
+            "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
+            .arg(TYPE_ORDINAIRE));
     st.bind(":CodeCompte", codeCompte).bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -611,8 +580,9 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
 std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const QString& libelleTiers) {
     Statement st =
         m_dossier.db().prepare(QString::fromUtf8(kSelectionOperation) +
-                               QStringLiteral("WHERE TypeOperation = 7 AND LibelleTiers = :LibelleTiers "
-                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1"));
+                               QStringLiteral("WHERE TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
+                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
+                                   .arg(TYPE_VIREMENT));
     st.bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -737,8 +707,11 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
 
 QList<OperationDifferee> TdmOperations::OperationsDiffereesAEcheance() {
     // Sorted here: an ORDER BY would lead the engine away from the small index of deferred rows.
-    Statement st = m_dossier.db().prepare("SELECT CodeCompte, CodeOperation FROM Operations WHERE "
-                                          "EtatOperation = 7 AND DateDebit <= :Aujourdhui");
+    Statement st = m_dossier.db().prepare(
+        QStringLiteral(
+            "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = %1 AND DateDebit <= "
+            ":Aujourdhui")
+            .arg(ETAT_DIFFEREE));
     st.bind(":Aujourdhui", m_dossier.horloge().aujourdhui());
     QList<OperationDifferee> liste;
     while (st.next())
@@ -766,14 +739,11 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
     Database& db = m_dossier.db();
     if (!m_fonctionTaux)
         m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_dossier);
-    if (m_fonctionTaux->connexion != db.handle()) {
-        const int rc =
-            sqlite3_create_function_v2(db.handle(), kNomFonctionTaux, 3, SQLITE_UTF8, m_fonctionTaux.get(),
-                                       appelleFonctionTaux, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            db.raise(rc);
-        m_fonctionTaux->connexion = db.handle();
-    }
+    // Installed at each run: the connection may have been reopened since (password, repair).
+    FonctionTauxOperation* fonction = m_fonctionTaux.get();
+    db.registerFunction(kNomFonctionTaux, 3, [fonction](std::span<const std::string_view> arguments) {
+        return fonction->taux(arguments);
+    });
     // Rates may have changed since the last run.
     m_fonctionTaux->oublie();
     tailleTranche = std::max(1, tailleTranche);

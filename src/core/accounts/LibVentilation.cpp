@@ -1,6 +1,7 @@
 #include "accounts/LibVentilation.h"
 
 #include "app/Global.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
@@ -107,23 +108,14 @@ TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& l
                 {});
         }
         const int code = categories.CodeCategorieParLibelle(categorie);
-        if (code < 0)
-            return refus(
-                i, 0, QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                               "Sélectionnez une catégorie dans la liste des catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des catégories"));
-        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(code, sousCategorie) < 0)
-            return refus(
-                i, 1,
-                QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                    .arg(sousCategorie, categorie),
-                QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
-                               "catégories. Choisissez une sous catégorie dans la liste déroulante des "
-                               "sous catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des sous catégories"));
+        if (code < 0) {
+            const ContenuMessage m = RefusCategorieInconnue(titre, categorie);
+            return refus(i, 0, m.instruction, m.texte, m.pied);
+        }
+        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(code, sousCategorie) < 0) {
+            const ContenuMessage m = RefusSousCategorieInconnue(titre, sousCategorie, categorie);
+            return refus(i, 1, m.instruction, m.texte, m.pied);
+        }
         if (!ligne.debit && !ligne.credit)
             return refus(
                 i, 2,

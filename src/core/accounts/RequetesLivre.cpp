@@ -1,6 +1,7 @@
 #include "accounts/RequetesLivre.h"
 
 #include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -170,11 +171,13 @@ TotauxLivre TRequetesLivre::Totaux(const FiltreLivre& filtre) {
         return totaux;
     const ConditionLivre condition(filtre);
     Statement st = m_dossier.db().prepare(
-        QStringLiteral("SELECT TOTAL(CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseCompte ELSE 0 END), "
-                       "TOTAL(CASE WHEN O.SensOperation = 1 THEN 0 ELSE O.MontantDeviseCompte END) "
-                       "FROM Operations O WHERE ") +
-        condition.texte() + QStringLiteral(" AND IFNULL(O.EtatOperation, -1) <> 9"));
+        QStringLiteral(
+            "SELECT TOTAL(CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseCompte ELSE 0 END), "
+            "TOTAL(CASE WHEN O.SensOperation = :Debit THEN 0 ELSE O.MontantDeviseCompte END) "
+            "FROM Operations O WHERE ") +
+        condition.texte() + QStringLiteral(" AND IFNULL(O.EtatOperation, -1) <> :Annulee"));
     condition.lie(st);
+    st.bind(":Debit", SENS_DEBIT).bind(":Annulee", ETAT_ANNULEE);
     if (st.next()) {
         totaux.debit = st.getDouble(0);
         totaux.credit = st.getDouble(1);
@@ -196,7 +199,7 @@ int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const Recherche
         tests << QStringLiteral("instr(%1, %2) > 0").arg(champ, condition.parametre(texte));
     };
     if (recherche.date) {
-        const QDate date = QDate::fromString(recherche.texte.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const QDate date = QDate::fromString(recherche.texte.trimmed(), FORMAT_DATE);
         if (date.isValid())
             tests << QStringLiteral("O.DateOperation = ") + condition.parametre(date);
     }
@@ -210,11 +213,11 @@ int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const Recherche
         contient("O.NumeroCheque");
     const double montant = centimes(TexteEnReel(recherche.texte, 0.0));
     if (recherche.montantDebit)
-        tests << QStringLiteral("(O.SensOperation = 1 AND abs(O.MontantDeviseCompte - %1) < 0.005)")
-                     .arg(condition.parametre(montant));
+        tests << QStringLiteral("(O.SensOperation = %1 AND abs(O.MontantDeviseCompte - %2) < 0.005)")
+                     .arg(condition.parametre(SENS_DEBIT), condition.parametre(montant));
     if (recherche.montantCredit)
-        tests << QStringLiteral("(O.SensOperation <> 1 AND abs(O.MontantDeviseCompte - %1) < 0.005)")
-                     .arg(condition.parametre(montant));
+        tests << QStringLiteral("(O.SensOperation <> %1 AND abs(O.MontantDeviseCompte - %2) < 0.005)")
+                     .arg(condition.parametre(SENS_DEBIT), condition.parametre(montant));
     if (tests.isEmpty())
         return -1;
     const QString date = condition.parametre(depuis.date);
@@ -238,18 +241,23 @@ SoldesADate TRequetesLivre::SoldesAOperation(int codeCompte, const PositionLivre
     if (!compte)
         return resultat;
     Statement st = m_dossier.db().prepare(
-        "SELECT TOTAL(CASE WHEN EtatOperation IN (0, 1) THEN CASE WHEN SensOperation = 1 THEN "
-        "-MontantDeviseCompte ELSE MontantDeviseCompte END ELSE 0 END), "
-        "TOTAL(CASE WHEN EtatOperation = 1 THEN CASE WHEN SensOperation = 1 THEN -MontantDeviseCompte ELSE "
-        "MontantDeviseCompte END ELSE 0 END), "
-        "TOTAL(CASE WHEN EtatOperation IN (0, 1, 7) THEN CASE WHEN SensOperation = 1 THEN "
+        "SELECT TOTAL(CASE WHEN EtatOperation IN (:NonPointee, :Pointee) THEN CASE WHEN SensOperation = "
+        ":Debit "
+        "THEN -MontantDeviseCompte ELSE MontantDeviseCompte END ELSE 0 END), "
+        "TOTAL(CASE WHEN EtatOperation = :Pointee THEN CASE WHEN SensOperation = :Debit THEN "
         "-MontantDeviseCompte "
-        "ELSE MontantDeviseCompte END ELSE 0 END), COUNT(*) "
+        "ELSE MontantDeviseCompte END ELSE 0 END), "
+        "TOTAL(CASE WHEN EtatOperation IN (:NonPointee, :Pointee, :Differee) THEN CASE WHEN SensOperation = "
+        ":Debit THEN -MontantDeviseCompte ELSE MontantDeviseCompte END ELSE 0 END), COUNT(*) "
         "FROM Operations WHERE CodeCompte = :CodeCompte AND (DateOperation > :Date OR (DateOperation = :Date "
         "AND CodeOperation > :CodeOperation))");
     st.bind(":CodeCompte", codeCompte)
         .bind(":Date", position.date)
-        .bind(":CodeOperation", position.codeOperation);
+        .bind(":CodeOperation", position.codeOperation)
+        .bind(":NonPointee", ETAT_NON_POINTEE)
+        .bind(":Pointee", ETAT_POINTEE)
+        .bind(":Differee", ETAT_DIFFEREE)
+        .bind(":Debit", SENS_DEBIT);
     SoldesCompte& s = resultat.soldes;
     s = {compte->soldeEnCours, compte->soldePointe, compte->soldeAVenir, compte->nombreOperations};
     if (st.next()) {

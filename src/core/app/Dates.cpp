@@ -273,7 +273,7 @@ QString TitreColonnePeriode(int rang, int regroupement, const QDate& debut) {
 }
 
 QString DateEnTexte(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date.isValid() ? date.toString(FORMAT_DATE) : QString();
 }
 
 QString MajusculeInitiale(const QString& texte) {

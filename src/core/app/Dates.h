@@ -9,6 +9,10 @@
 // None of them fails: an invalid date or an out-of-range number gives 0, an empty text or an
 // invalid date, as documented on each function.
 
+// A date as the program shows and reads it, and as the dossier stores it (TEXT columns).
+inline const QString FORMAT_DATE = QStringLiteral("dd/MM/yyyy");
+inline const QString FORMAT_DATE_STOCKEE = QStringLiteral("yyyy-MM-dd");
+
 // Units of DecaleDate.
 inline constexpr int DECALAGE_JOURS = 0;
 inline constexpr int DECALAGE_MOIS = 1;

@@ -1,7 +1,9 @@
 #include "budgets/LibBudgets.h"
 
+#include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -34,7 +35,7 @@ const char* const kArbreCategories =
 const char* const kCumulMensuel =
     "SELECT C.CodeCategorie, C.TypeCategorie, S.Mois, S.Cumul FROM Categories C LEFT OUTER JOIN ("
     "SELECT V.CodeCategorie, CAST(substr(O.DateOperation, 6, 2) AS INTEGER) AS Mois, SUM(CASE WHEN "
-    "V.SensVentilation = 1 THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) AS Cumul "
+    "V.SensVentilation = :Debit THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) AS Cumul "
     "FROM Operations O, Ventilation V WHERE O.DateOperation >= :dtDeb AND O.DateOperation <= :dtFin AND "
     "V.CodeVentilation = O.CodeVentilation %1 GROUP BY Mois, V.CodeCategorie) S "
     "ON (S.CodeCategorie = C.CodeCategorie) WHERE %2 ORDER BY C.CodeCategorie";
@@ -435,7 +436,7 @@ TdmBudgets::CumulMensuelCategories(const QDate& dtDeb, const QDate& dtFin,
     std::vector<CumulMensuelCategorie> cumuls;
     Statement st = m_dossier.db().prepare(
         QString::fromLatin1(kCumulMensuel).arg(conditionsOperations.texte(), conditionCategories.texte()));
-    st.bind(":dtDeb", dtDeb).bind(":dtFin", dtFin);
+    st.bind(":dtDeb", dtDeb).bind(":dtFin", dtFin).bind(":Debit", SENS_DEBIT);
     conditionsOperations.lie(st);
     conditionCategories.lie(st);
     while (st.next()) {
@@ -635,7 +636,8 @@ Verdict<ChampBudget> TdmBudgets::EnregistreProprietesBudget(const Budget& saisie
             .bind(":CodeBudget", saisie.codeBudget)
             .exec();
     if (modifies == 0)
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Le budget %1 n'existe plus.").arg(saisie.codeBudget));
+        return Verdict<ChampBudget>::rejet(
+            ChampBudget::Aucun, RefusDisparu(kTitreProprietes, QStringLiteral("Ce budget n'existe plus")));
     return verdict;
 }
 

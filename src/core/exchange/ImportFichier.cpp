@@ -234,8 +234,9 @@ ResumeReleve ResumeReleveOFX(const TOFXAccount& releve) {
 ResumeReleve ResumeLignesImport(TablesImport& tables) {
     ResumeReleve resume;
     Statement st = tables.db().prepare(
-        "SELECT COUNT(*), SUM(CASE WHEN Sens = 1 THEN -Montant ELSE Montant END), MIN(Date), MAX(Date), "
+        "SELECT COUNT(*), SUM(CASE WHEN Sens = :Debit THEN -Montant ELSE Montant END), MIN(Date), MAX(Date), "
         "SUM(CASE WHEN Date IS NULL THEN 1 ELSE 0 END) FROM MEMORY.Import");
+    st.bind(":Debit", SENS_DEBIT);
     if (st.next()) {
         resume.nombreOperations = st.getInt(0);
         resume.total = st.getDouble(1);
@@ -405,14 +406,17 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
           "O.CodeOperation = Import.CodeOperation), "
           "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
           "O.CodeOperation = Import.CodeOperation), "
-          "DebitOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN O.MontantDeviseOperation END FROM "
+          "DebitOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseOperation END "
+          "FROM "
           "main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
-          "CreditOperation = (SELECT CASE WHEN O.SensOperation = 1 THEN NULL ELSE O.MontantDeviseOperation "
+          "CreditOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN NULL ELSE "
+          "O.MontantDeviseOperation "
           "END "
           "FROM main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
           "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
           "Import.CodeOperation) "
           "WHERE OperationARapprocher = 1")
+        .bind(":Debit", SENS_DEBIT)
         .exec();
     transaction.commit();
     return rapprochees;

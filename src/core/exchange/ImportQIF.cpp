@@ -114,7 +114,7 @@ struct Echec {
     qint64 ligne = 0;
 };
 
-ResultatImportQIF Resultat(const Echec& echec) {
+ResultatImportQIF ResultatEchec(const Echec& echec) {
     ResultatImportQIF resultat;
     resultat.message = echec.message;
     resultat.ligneErreur = echec.ligne;
@@ -671,7 +671,7 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
         while (!entete && lecteur.suivante(ligne))
             entete = EstEnteteBanque(Rogne(ligne));
         if (!entete)
-            return Resultat({MessageEntete(), 0});
+            return ResultatEchec({MessageEntete(), 0});
     }
 
     AnalyseQIF analyse(parametres, recoit);
@@ -702,10 +702,10 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
         if (horsReleve)
             continue;
         if (const std::optional<Echec> echec = analyse.traite(rognee, lecteur.numero(), lecteur.position()))
-            return Resultat(*echec);
+            return ResultatEchec(*echec);
     }
     if (parametres.controleStrict && !corps)
-        return Resultat({MessageEntete(), 0});
+        return ResultatEchec({MessageEntete(), 0});
     if (fin)
         *fin = lecteur.position();
 
@@ -719,10 +719,10 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
 ResultatImportQIF LitOuvre(QIODevice& source, const ParametresImportQIF& parametres,
                            const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr) {
     if (const std::optional<Echec> echec = ControleParametres(parametres))
-        return Resultat(*echec);
+        return ResultatEchec(*echec);
     const bool ouvertIci = !source.isOpen();
     if ((ouvertIci && !source.open(QIODevice::ReadOnly)) || !source.isReadable())
-        return Resultat({MessageOuverture(NomSource(source)), 0});
+        return ResultatEchec({MessageOuverture(NomSource(source)), 0});
     const ResultatImportQIF resultat = LitSource(source, parametres, recoit, fin);
     if (ouvertIci)
         source.close();
@@ -771,7 +771,7 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
         transaction.commit();
     } catch (const DbError& erreur) {
         const qint64 numero = n < enregistrements.size() ? enregistrements[n].ligne : 0;
-        return Resultat({MessageEnregistrement(int(n) + 1, numero, erreur.message()), numero});
+        return ResultatEchec({MessageEnregistrement(int(n) + 1, numero, erreur.message()), numero});
     }
     ResultatImportQIF resultat;
     resultat.reussi = true;
@@ -842,7 +842,7 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
                                 const ProgressionImportQIF& progression) {
     ResultatImportQIF resultat;
     if (const std::optional<Echec> echec = ControleParametres(parametres)) {
-        resultat = Resultat(*echec);
+        resultat = ResultatEchec(*echec);
     } else {
         tables.Vide();
         std::vector<EnregistrementQIF> enregistrements;

@@ -1,5 +1,7 @@
 #include "exchange/RelevesDemo.h"
 
+#include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -51,12 +53,15 @@ QByteArray ReleveOFXDemo(TdmDossier& dossier, int codeCompte, int nombre, quint6
     {
         Statement st = dossier.db().prepare(
             "SELECT DateOperation, SensOperation, MontantDeviseOperation, LibelleTiers FROM Operations "
-            "WHERE CodeCompte = :CodeCompte AND EtatOperation = 0 AND TypeOperation = 0 "
+            "WHERE CodeCompte = :CodeCompte AND EtatOperation = :NonPointee AND TypeOperation = :Ordinaire "
             "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT :Nombre");
-        st.bind(":CodeCompte", codeCompte).bind(":Nombre", (nombre + 1) / 2);
+        st.bind(":CodeCompte", codeCompte)
+            .bind(":Nombre", (nombre + 1) / 2)
+            .bind(":NonPointee", ETAT_NON_POINTEE)
+            .bind(":Ordinaire", TYPE_ORDINAIRE);
         while (st.next())
             lignes.append({st.getDate(0).addDays(int(aleas.bounded(5)) - 2),
-                           st.getInt(1) == 1 ? -st.getDouble(2) : st.getDouble(2), st.getText(3)});
+                           st.getInt(1) == SENS_DEBIT ? -st.getDouble(2) : st.getDouble(2), st.getText(3)});
     }
     while (lignes.size() < nombre) {
         const bool credit = aleas.bounded(8) == 0;
@@ -110,7 +115,7 @@ QByteArray ReleveQIFDemo(const QDate& fin, int nombre, quint64 graine) {
         const QDate date = fin.addDays(-int(aleas.bounded(90)));
         const bool credit = aleas.bounded(6) == 0;
         const QString tiers = QString::fromUtf8(kTiers[aleas.bounded(quint32(std::size(kTiers)))]);
-        lignes << QStringLiteral("D") + date.toString(QStringLiteral("dd/MM/yyyy"));
+        lignes << QStringLiteral("D") + date.toString(FORMAT_DATE);
         if (!credit && i % 4 == 0) {
             const double premier = double(1000 + aleas.bounded(5000)) / 100.0;
             const double second = double(500 + aleas.bounded(3000)) / 100.0;

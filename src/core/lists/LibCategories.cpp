@@ -1,10 +1,10 @@
 #include "lists/LibCategories.h"
 
+#include "app/Refus.h"
 #include "store/Dossier.h"
 
 #include <QHash>
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -227,12 +227,11 @@ QList<LibelleCode> TdmCategories::CategoriesPrincipales() {
 ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
     const QString libelle = saisie.libelle.trimmed();
     if (libelle.isEmpty())
-        return ResultatSaisie::Refuse(
-            titreSaisie(), QStringLiteral("Saisissez un libellé pour cette catégorie"),
-            QStringLiteral("Le libellé de la catégorie doit être unique au sein d'un même "
-                           "niveau et suffisamment explicite pour être sélectionné "
-                           "rapidement dans les listes"),
-            ChampSaisie::Libelle);
+        return RefusSaisie(titreSaisie(), QStringLiteral("Saisissez un libellé pour cette catégorie"),
+                           QStringLiteral("Le libellé de la catégorie doit être unique au sein d'un même "
+                                          "niveau et suffisamment explicite pour être sélectionné "
+                                          "rapidement dans les listes"),
+                           ChampSaisie::Libelle);
 
     const bool nouvelle = saisie.code <= 0;
     QString libelleInitial;
@@ -240,7 +239,9 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
     if (!nouvelle) {
         const std::optional<Categorie> stockee = DonneCategorie(saisie.code);
         if (!stockee)
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("La catégorie %1 n'existe plus.").arg(saisie.code));
+            return ResultatSaisie::rejet(
+                ChampSaisie::Aucun,
+                RefusDisparu(titreSaisie(), QStringLiteral("Cette catégorie n'existe plus")));
         libelleInitial = stockee->libelle;
         parenteInitiale = stockee->codeParente;
     }
@@ -249,15 +250,14 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
 
     if ((libelle != libelleInitial || parente != parenteInitiale) &&
         autreCategorieMemeNiveau(parente, libelle, saisie.code))
-        return ResultatSaisie::Refuse(
-            titreSaisie(), QStringLiteral("Le libellé de cette catégorie a déjà été utilisé"),
-            QStringLiteral("Le libellé de la catégorie a déjà été utilisé pour une autre "
-                           "catégorie de même niveau. Les libellés de catégories doivent "
-                           "être uniques au sein d'un même niveau."),
-            ChampSaisie::Libelle);
+        return RefusSaisie(titreSaisie(), QStringLiteral("Le libellé de cette catégorie a déjà été utilisé"),
+                           QStringLiteral("Le libellé de la catégorie a déjà été utilisé pour une autre "
+                                          "catégorie de même niveau. Les libellés de catégories doivent "
+                                          "être uniques au sein d'un même niveau."),
+                           ChampSaisie::Libelle);
 
     const auto sansParente = [] {
-        return ResultatSaisie::Refuse(
+        return RefusSaisie(
             titreSaisie(),
             QStringLiteral("Indiquer la catégorie dans laquelle affecter cette sous catégorie"),
             QStringLiteral("Pour créer une sous catégorie, vous devez sélectionner une "
@@ -271,7 +271,7 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
     if (parente != 0) {
         const std::optional<Categorie> parent = DonneCategorie(parente);
         if (!nouvelle && parente == saisie.code)
-            return ResultatSaisie::Refuse(
+            return RefusSaisie(
                 titreSaisie(),
                 QStringLiteral("La catégorie de rattachement doit être différente de la catégorie en cours"),
                 QStringLiteral("Vous ne pouvez pas affecter cette catégorie dans la catégorie '%1'")
@@ -280,7 +280,7 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
         if (!parent)
             return sansParente();
         if (parent->codeParente > 0)
-            return ResultatSaisie::Refuse(
+            return RefusSaisie(
                 titreSaisie(),
                 QStringLiteral("La catégorie de rattachement doit être une catégorie principale"),
                 QStringLiteral(
@@ -289,7 +289,7 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
                     .arg(parent->libelle),
                 ChampSaisie::CategorieParente);
         if (!nouvelle && aSousCategories(saisie.code))
-            return ResultatSaisie::Refuse(
+            return RefusSaisie(
                 titreSaisie(), QStringLiteral("Cette catégorie contient des sous catégories"),
                 QStringLiteral(
                     "Une catégorie qui contient des sous catégories ne peut pas devenir elle-même une "
@@ -328,23 +328,22 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
             .bind(":CodeCategorieParente", code)
             .exec();
     transaction.commit();
-    return ResultatSaisie::Accepte(code);
+    return ResultatSaisie::succes(code);
 }
 
 ResultatSaisie TdmCategories::SupprimeCategorie(int code) {
     if (CategorieUtilisee(code))
-        return ResultatSaisie::Refuse(
-            titreSuppression(), QStringLiteral("Vous ne pouvez pas supprimer cette catégorie"),
-            QStringLiteral("Cette catégorie ne peut pas être supprimée car elle a déjà été "
-                           "utilisée dans des opérations, des budgets ou contient des sous "
-                           "catégories. Vous ne pouvez supprimer que les catégories "
-                           "inutilisées."),
-            ChampSaisie::Aucun);
+        return RefusSaisie(titreSuppression(), QStringLiteral("Vous ne pouvez pas supprimer cette catégorie"),
+                           QStringLiteral("Cette catégorie ne peut pas être supprimée car elle a déjà été "
+                                          "utilisée dans des opérations, des budgets ou contient des sous "
+                                          "catégories. Vous ne pouvez supprimer que les catégories "
+                                          "inutilisées."),
+                           ChampSaisie::Aucun);
     m_dossier.db()
         .prepare("DELETE FROM Categories WHERE CodeCategorie = :CodeCategorie")
         .bind(":CodeCategorie", code)
         .exec();
-    return ResultatSaisie::Accepte(code);
+    return ResultatSaisie::succes(code);
 }
 
 MessageDossier TdmCategories::QuestionEnregistrement(bool nouvelle) {

@@ -2,12 +2,12 @@
 
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -188,10 +188,18 @@ double TdmDevises::ConvertitMontant(const QString& de, const QString& vers, cons
     return montant * TauxChange(de, vers, date);
 }
 
-void TdmDevises::FixeTauxChange(const QString& devise, const QString& pivot, double tauxPivotDevise,
-                                double tauxDevisePivot, const QDate& date) {
+Verdict<ChampTaux> TdmDevises::FixeTauxChange(const QString& devise, const QString& pivot,
+                                              double tauxPivotDevise, double tauxDevisePivot,
+                                              const QDate& date) {
     if (!date.isValid())
-        throw DbError(SQLITE_MISUSE, QStringLiteral("La date du taux de change n'est pas valide."));
+        return Verdict<ChampTaux>::rejet(ChampTaux::Aucun,
+                                         {QStringLiteral("Saisie du taux de change"),
+                                          QStringLiteral("La date du taux de change n'est pas valide"),
+                                          QStringLiteral("Saisissez la date à partir de laquelle ce taux de "
+                                                         "change s'applique."),
+                                          {},
+                                          IconePied::Aucune,
+                                          {}});
     Database& db = m_dossier.db();
     oublieTaux();
     Transaction transaction(db);
@@ -207,6 +215,7 @@ void TdmDevises::FixeTauxChange(const QString& devise, const QString& pivot, dou
     insere.bind(":Devise1", devise).bind(":Devise2", pivot).bind(":DateTaux", date);
     insere.bind(":TauxChange", tauxDevisePivot).exec();
     transaction.commit();
+    return Verdict<ChampTaux>::accord();
 }
 
 int TdmDevises::SupprimeTauxChange(const QString& devise, const QString& pivot, const QDate& date) {
@@ -367,7 +376,9 @@ Verdict<ChampDevise> TdmDevises::EnregistreDevise(const Devise& saisie, const QS
         return verdict;
     const QString code = saisie.codeDevise.trimmed().toUpper();
     if (!nouvelle && !RechercheDevise(code))
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cette devise n'existe plus dans le dossier."));
+        return Verdict<ChampDevise>::rejet(
+            ChampDevise::Aucun,
+            RefusDisparu(kTitreSaisieDevise, QStringLiteral("Cette devise n'existe plus")));
     Statement st = m_dossier.db().prepare(
         nouvelle
             ? "INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "
@@ -497,9 +508,8 @@ Verdict<ChampTaux> TdmDevises::EnregistreTaux(const QString& code, SaisieTaux& s
         return Verdict<ChampTaux>::rejet(ChampTaux::DeviseEnPivot, manquant);
     if (!valide(saisie.pivotEnDevise))
         return Verdict<ChampTaux>::rejet(ChampTaux::PivotEnDevise, manquant);
-    FixeTauxChange(code, TdmDossier::DonneDeviseEuro(), saisie.pivotEnDevise, saisie.deviseEnPivot,
-                   saisie.date);
-    return Verdict<ChampTaux>::accord();
+    return FixeTauxChange(code, TdmDossier::DonneDeviseEuro(), saisie.pivotEnDevise, saisie.deviseEnPivot,
+                          saisie.date);
 }
 
 int TdmDevises::nombreTaux(const QString& code) {

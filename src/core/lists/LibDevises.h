@@ -91,10 +91,10 @@ public:
     bool DeviseUtilisee(const QString& code);
 
     // Replaces, in one transaction, the pair of rates of that date: pivot → devise at
-    // tauxPivotDevise and devise → pivot at tauxDevisePivot. Throws DbError (nothing written)
-    // on failure or an invalid date.
-    void FixeTauxChange(const QString& devise, const QString& pivot, double tauxPivotDevise,
-                        double tauxDevisePivot, const QDate& date);
+    // tauxPivotDevise and devise → pivot at tauxDevisePivot. Refused, nothing written, for an
+    // invalid date; throws DbError when the engine fails.
+    Verdict<ChampTaux> FixeTauxChange(const QString& devise, const QString& pivot, double tauxPivotDevise,
+                                      double tauxDevisePivot, const QDate& date);
     // Deletes, in one transaction, both rates of that date between devise and pivot; gives the
     // number of rows deleted.
     int SupprimeTauxChange(const QString& devise, const QString& pivot, const QDate& date);

@@ -1,9 +1,9 @@
 #include "lists/LibPaiements.h"
 
+#include "app/Refus.h"
 #include "store/Dossier.h"
 
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -45,18 +45,16 @@ QStringList TdmPaiements::LibellesPaiements() {
 ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) {
     const QString libelle = saisi.trimmed();
     if (libelle.isEmpty())
-        return ResultatSaisie::Refuse(
-            titreSaisie(), QStringLiteral("Saisissez un libellé pour ce mode de paiement"),
-            QStringLiteral("Le libellé du mode de paiement doit être unique et suffisamment "
-                           "explicite pour être sélectionné rapidement dans les listes."),
-            ChampSaisie::Libelle);
+        return RefusSaisie(titreSaisie(), QStringLiteral("Saisissez un libellé pour ce mode de paiement"),
+                           QStringLiteral("Le libellé du mode de paiement doit être unique et suffisamment "
+                                          "explicite pour être sélectionné rapidement dans les listes."),
+                           ChampSaisie::Libelle);
     if (libelle.size() > LONGUEUR_LIBELLE_PAIEMENT)
-        return ResultatSaisie::Refuse(
-            titreSaisie(), QStringLiteral("Ce libellé de mode de paiement est trop long"),
-            QStringLiteral("Le libellé d'un mode de paiement ne peut pas dépasser %1 "
-                           "caractères.")
-                .arg(LONGUEUR_LIBELLE_PAIEMENT),
-            ChampSaisie::Libelle);
+        return RefusSaisie(titreSaisie(), QStringLiteral("Ce libellé de mode de paiement est trop long"),
+                           QStringLiteral("Le libellé d'un mode de paiement ne peut pas dépasser %1 "
+                                          "caractères.")
+                               .arg(LONGUEUR_LIBELLE_PAIEMENT),
+                           ChampSaisie::Libelle);
     Database& db = m_dossier.db();
     const bool nouveau = code <= 0;
     QString libelleInitial;
@@ -64,7 +62,9 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
         Statement st = db.prepare("SELECT LibellePaiement FROM Paiements WHERE CodePaiement = :CodePaiement");
         st.bind(":CodePaiement", code);
         if (!st.next())
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Le mode de paiement %1 n'existe plus.").arg(code));
+            return ResultatSaisie::rejet(
+                ChampSaisie::Aucun,
+                RefusDisparu(titreSaisie(), QStringLiteral("Ce mode de paiement n'existe plus")));
         libelleInitial = st.getText(0);
     }
     if (libelle != libelleInitial) {
@@ -73,24 +73,24 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
                        "AND CodePaiement <> :CodePaiement LIMIT 1");
         st.bind(":LibellePaiement", libelle).bind(":CodePaiement", code);
         if (st.next())
-            return ResultatSaisie::Refuse(
-                titreSaisie(), QStringLiteral("Ce libellé de mode de paiement a déjà été utilisé"),
-                QStringLiteral("Le libellé que vous avez saisi a déjà été utilisé pour un "
-                               "autre mode de paiement. Les libellés de mode de paiement "
-                               "doivent être uniques."),
-                ChampSaisie::Libelle);
+            return RefusSaisie(titreSaisie(),
+                               QStringLiteral("Ce libellé de mode de paiement a déjà été utilisé"),
+                               QStringLiteral("Le libellé que vous avez saisi a déjà été utilisé pour un "
+                                              "autre mode de paiement. Les libellés de mode de paiement "
+                                              "doivent être uniques."),
+                               ChampSaisie::Libelle);
     }
     if (nouveau) {
         db.prepare("INSERT INTO Paiements (LibellePaiement) VALUES (:LibellePaiement)")
             .bind(":LibellePaiement", libelle)
             .exec();
-        return ResultatSaisie::Accepte(int(db.lastInsertId()));
+        return ResultatSaisie::succes(int(db.lastInsertId()));
     }
     db.prepare("UPDATE Paiements SET LibellePaiement = :LibellePaiement WHERE CodePaiement = :CodePaiement")
         .bind(":LibellePaiement", libelle)
         .bind(":CodePaiement", code)
         .exec();
-    return ResultatSaisie::Accepte(code);
+    return ResultatSaisie::succes(code);
 }
 
 ResultatSaisie TdmPaiements::SupprimePaiement(int code) {
@@ -98,7 +98,7 @@ ResultatSaisie TdmPaiements::SupprimePaiement(int code) {
         .prepare("DELETE FROM Paiements WHERE CodePaiement = :CodePaiement")
         .bind(":CodePaiement", code)
         .exec();
-    return ResultatSaisie::Accepte(code);
+    return ResultatSaisie::succes(code);
 }
 
 MessageDossier TdmPaiements::QuestionEnregistrement(bool nouveau) {

@@ -1,9 +1,9 @@
 #include "lists/LibTiers.h"
 
+#include "app/Refus.h"
 #include "store/Dossier.h"
 
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -98,17 +98,17 @@ QList<LibelleCode> TdmTiers::ListeTiers() {
 ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
     const QString libelle = saisie.libelle.trimmed();
     if (libelle.isEmpty())
-        return ResultatSaisie::Refuse(
-            titreSaisie(), QStringLiteral("Saisissez un libellé pour ce tiers"),
-            QStringLiteral("Le libellé du tiers doit être unique et suffisamment explicite "
-                           "pour être sélectionné rapidement dans les listes."),
-            ChampSaisie::Libelle);
+        return RefusSaisie(titreSaisie(), QStringLiteral("Saisissez un libellé pour ce tiers"),
+                           QStringLiteral("Le libellé du tiers doit être unique et suffisamment explicite "
+                                          "pour être sélectionné rapidement dans les listes."),
+                           ChampSaisie::Libelle);
     const bool nouveau = saisie.code <= 0;
     QString libelleInitial;
     if (!nouveau) {
         const std::optional<Tiers> stocke = DonneTiers(saisie.code);
         if (!stocke)
-            throw DbError(SQLITE_NOTFOUND, QStringLiteral("Le tiers %1 n'existe plus.").arg(saisie.code));
+            return ResultatSaisie::rejet(
+                ChampSaisie::Aucun, RefusDisparu(titreSaisie(), QStringLiteral("Ce tiers n'existe plus")));
         libelleInitial = stocke->libelle;
     }
     if (libelle != libelleInitial) {
@@ -118,11 +118,10 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
                                    "AND CodeTiers <> :CodeTiers LIMIT 1");
         st.bind(":LibelleTiers", libelle).bind(":CodeTiers", saisie.code);
         if (st.next())
-            return ResultatSaisie::Refuse(
-                titreSaisie(), QStringLiteral("Ce libellé de tiers a déjà été utilisé"),
-                QStringLiteral("Le libellé que vous avez saisi a déjà été utilisé pour un "
-                               "autre tiers. Les libellés de tiers doivent être uniques."),
-                ChampSaisie::Libelle);
+            return RefusSaisie(titreSaisie(), QStringLiteral("Ce libellé de tiers a déjà été utilisé"),
+                               QStringLiteral("Le libellé que vous avez saisi a déjà été utilisé pour un "
+                                              "autre tiers. Les libellés de tiers doivent être uniques."),
+                               ChampSaisie::Libelle);
     }
 
     Database& db = m_dossier.db();
@@ -150,19 +149,18 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
     if (!nouveau)
         ecrit.bind(":CodeTiers", saisie.code);
     ecrit.exec();
-    return ResultatSaisie::Accepte(nouveau ? int(db.lastInsertId()) : saisie.code);
+    return ResultatSaisie::succes(nouveau ? int(db.lastInsertId()) : saisie.code);
 }
 
 ResultatSaisie TdmTiers::SupprimeTiers(int code) {
     if (TiersUtilise(code))
-        return ResultatSaisie::Refuse(
-            titreSuppression(), QStringLiteral("Vous ne pouvez pas supprimer ce tiers"),
-            QStringLiteral("Ce tiers ne peut pas être supprimé car il a déjà été utilisé "
-                           "dans des opérations bancaires. Vous ne pouvez supprimer que "
-                           "des tiers inutilisés."),
-            ChampSaisie::Aucun);
+        return RefusSaisie(titreSuppression(), QStringLiteral("Vous ne pouvez pas supprimer ce tiers"),
+                           QStringLiteral("Ce tiers ne peut pas être supprimé car il a déjà été utilisé "
+                                          "dans des opérations bancaires. Vous ne pouvez supprimer que "
+                                          "des tiers inutilisés."),
+                           ChampSaisie::Aucun);
     m_dossier.db().prepare("DELETE FROM Tiers WHERE CodeTiers = :CodeTiers").bind(":CodeTiers", code).exec();
-    return ResultatSaisie::Accepte(code);
+    return ResultatSaisie::succes(code);
 }
 
 MessageDossier TdmTiers::QuestionEnregistrement(bool nouveau) {

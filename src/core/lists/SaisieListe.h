@@ -11,23 +11,14 @@ enum class ChampSaisie {
     CategorieParente, // the list "Sous catégorie de:" of the category dialog
 };
 
-// The outcome of saving or deleting a row of a reference list. When refused, `message` holds the
-// error box to show and `champ` the field to focus; nothing was written. When accepted, `code`
-// is the code of the row saved (or deleted).
-struct ResultatSaisie {
-    bool accepte = false;
-    int code = -1;
-    MessageDossier message;
-    ChampSaisie champ = ChampSaisie::Aucun;
+// The outcome of saving or deleting a row of a reference list: the code of the row saved (or
+// deleted), or the error box to show and the field to focus, nothing written.
+using ResultatSaisie = Resultat<int, ChampSaisie>;
 
-    explicit operator bool() const { return accepte; }
-
-    static ResultatSaisie Accepte(int code) { return {true, code, {}, ChampSaisie::Aucun}; }
-    static ResultatSaisie Refuse(const QString& titre, const QString& instruction, const QString& texte,
-                                 ChampSaisie champ) {
-        return {false, -1, {titre, instruction, texte}, champ};
-    }
-};
+inline ResultatSaisie RefusSaisie(const QString& titre, const QString& instruction, const QString& texte,
+                                  ChampSaisie champ) {
+    return ResultatSaisie::rejet(champ, {titre, instruction, texte, {}, IconePied::Aucune, {}});
+}
 
 // A code and the label that names it, as the list dialogs and drop-down lists show them.
 struct LibelleCode {

@@ -81,7 +81,8 @@ BilanDemoEmprunts GenereEmpruntsDemo(TdmDossier& dossier, int codeCompte) {
         remboursement->ventilation.append(ligne);
         ++bilan.lignesVentilation;
     }
-    dossier.dmEcheances().EnregistreOperationPlanifiee(*remboursement);
+    if (const ResultatEcheance r = dossier.dmEcheances().EnregistreOperationPlanifiee(*remboursement); !r)
+        throw DbError(0, r.refus->instruction);
     ++bilan.echeances;
     return bilan;
 }

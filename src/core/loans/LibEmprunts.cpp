@@ -3,13 +3,13 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 
 #include <climits>
 #include <cmath>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -28,26 +28,25 @@ const char* const kSelectionEmprunt =
 
 Emprunt litEmprunt(const Statement& st) {
     Emprunt e;
-    int i = 0;
-    e.codeEmprunt = st.getInt(i++);
-    e.libelleEmprunt = st.getText(i++);
-    e.motifEmprunt = st.getText(i++);
-    e.organismePreteur = st.getText(i++);
-    e.logoOrganismePreteur = st.getText(i++);
-    e.codeDevise = st.getText(i++);
-    e.montantEmprunte = st.getDouble(i++);
-    e.tauxNominalAnnuel = st.getDouble(i++);
-    e.nombreEcheances = st.getInt(i++);
-    e.montantEcheance = st.getDouble(i++);
-    e.typeAssurance = st.getInt(i++);
-    e.montantAssurance = st.getDouble(i++);
-    e.montantFrais = st.getDouble(i++);
-    e.datePremiereEcheance = st.getDate(i++);
-    e.simulation = st.getInt(i++) != 0;
-    e.montantTotalInterets = st.getDouble(i++);
-    e.montantTotalAssurance = st.getDouble(i++);
-    e.codeEcheance = st.getInt(i++);
-    e.commentaire = st.getText(i++);
+    e.codeEmprunt = st.getInt(0);
+    e.libelleEmprunt = st.getText(1);
+    e.motifEmprunt = st.getText(2);
+    e.organismePreteur = st.getText(3);
+    e.logoOrganismePreteur = st.getText(4);
+    e.codeDevise = st.getText(5);
+    e.montantEmprunte = st.getDouble(6);
+    e.tauxNominalAnnuel = st.getDouble(7);
+    e.nombreEcheances = st.getInt(8);
+    e.montantEcheance = st.getDouble(9);
+    e.typeAssurance = st.getInt(10);
+    e.montantAssurance = st.getDouble(11);
+    e.montantFrais = st.getDouble(12);
+    e.datePremiereEcheance = st.getDate(13);
+    e.simulation = st.getInt(14) != 0;
+    e.montantTotalInterets = st.getDouble(15);
+    e.montantTotalAssurance = st.getDouble(16);
+    e.codeEcheance = st.getInt(17);
+    e.commentaire = st.getText(18);
     return e;
 }
 
@@ -528,7 +527,9 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
     Transaction transaction(db);
     const bool modification = mode == ModeEmprunt::Modification;
     if (modification && !RechercheEmprunt(emprunt.codeEmprunt))
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("Cet emprunt n'existe plus dans le dossier."));
+        return Verdict<ChampEmprunt>::rejet(
+            ChampEmprunt::Aucun,
+            RefusDisparu(TitreProprietesEmprunt(mode), QStringLiteral("Cet emprunt n'existe plus")));
     Verdict<ChampEmprunt> verdict = ControleEmprunt(emprunt, mode, libelleInitial);
     if (!verdict.accepte())
         return verdict;

@@ -1,8 +1,10 @@
 #include "reports/AnalysesPeriodes.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
@@ -37,18 +39,17 @@ int rangPeriode(const QString& cle, int regroupement, const QDate& debut) {
 }
 
 QString libelleType(int type) {
-    return type == 1 ? QStringLiteral("Dépense") : QStringLiteral("Recette");
+    return type == CATEGORIE_DEPENSE ? QStringLiteral("Dépense") : QStringLiteral("Recette");
 }
 
 // The signed amount of the operation in each balance, as the account store counts it.
 const char* const kMouvementsSoldes =
-    "SUM(CASE WHEN O.EtatOperation IN (0, 1) THEN CASE WHEN O.SensOperation = 1 THEN -O.MontantDeviseCompte "
-    "ELSE O.MontantDeviseCompte END ELSE 0 END), "
-    "SUM(CASE WHEN O.EtatOperation IN (0, 1, 7) THEN CASE WHEN O.SensOperation = 1 THEN "
-    "-O.MontantDeviseCompte "
-    "ELSE O.MontantDeviseCompte END ELSE 0 END), "
-    "SUM(CASE WHEN O.EtatOperation = 1 THEN CASE WHEN O.SensOperation = 1 THEN -O.MontantDeviseCompte "
-    "ELSE O.MontantDeviseCompte END ELSE 0 END), COUNT(*) ";
+    "SUM(CASE WHEN O.EtatOperation IN (:NonPointee, :Pointee) THEN CASE WHEN O.SensOperation = :Debit THEN "
+    "-O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), "
+    "SUM(CASE WHEN O.EtatOperation IN (:NonPointee, :Pointee, :Differee) THEN CASE WHEN O.SensOperation = "
+    ":Debit THEN -O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), "
+    "SUM(CASE WHEN O.EtatOperation = :Pointee THEN CASE WHEN O.SensOperation = :Debit THEN "
+    "-O.MontantDeviseCompte ELSE O.MontantDeviseCompte END ELSE 0 END), COUNT(*) ";
 
 } // namespace
 
@@ -92,12 +93,12 @@ AnalysesPeriodes::Cumuls AnalysesPeriodes::cumulsParCategorie(const BornesDates&
     // measures a third faster than grouping by category first.
     Statement st = m_dossier.db().prepare(
         QStringLiteral(
-            "SELECT V.CodeCategorie, %1 AS Periode, SUM(CASE WHEN V.SensVentilation = 1 THEN "
+            "SELECT V.CodeCategorie, %1 AS Periode, SUM(CASE WHEN V.SensVentilation = :Debit THEN "
             "-V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) FROM Operations O, Ventilation V "
             "WHERE O.DateOperation >= :dtDeb AND O.DateOperation <= :dtFin AND V.CodeVentilation = "
             "O.CodeVentilation%2 GROUP BY Periode, V.CodeCategorie")
             .arg(cle, conditions.texte()));
-    st.bind(":dtDeb", plage.debut).bind(":dtFin", plage.fin);
+    st.bind(":dtDeb", plage.debut).bind(":dtFin", plage.fin).bind(":Debit", SENS_DEBIT);
     conditions.lie(st);
     Cumuls cumuls;
     while (st.next()) {
@@ -259,7 +260,12 @@ QList<LigneSoldeCompte> AnalysesPeriodes::SoldesComptes(const QDate& debut, cons
             QStringLiteral("SELECT O.CodeCompte, %1 AS Periode, %2 FROM Operations O WHERE O.DateOperation > "
                            ":Premier AND O.DateOperation <= :Dernier GROUP BY O.CodeCompte, Periode")
                 .arg(QLatin1String(cleRegroupement(regroupement)), QLatin1String(kMouvementsSoldes)));
-        st.bind(":Premier", dates.front()).bind(":Dernier", dates.back());
+        st.bind(":Premier", dates.front())
+            .bind(":Dernier", dates.back())
+            .bind(":NonPointee", ETAT_NON_POINTEE)
+            .bind(":Pointee", ETAT_POINTEE)
+            .bind(":Differee", ETAT_DIFFEREE)
+            .bind(":Debit", SENS_DEBIT);
         while (st.next()) {
             const int rang = rangPeriode(st.getText(1), regroupement, origine);
             if (rang < 1 || rang >= nombre)

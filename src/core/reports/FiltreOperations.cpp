@@ -1,5 +1,6 @@
 #include "reports/FiltreOperations.h"
 
+#include "accounts/LibOperations.h"
 #include "store/Database.h"
 
 #include <set>
@@ -57,12 +58,14 @@ FragmentSql FragmentSql::ConditionsOperations(const FiltreOperations& filtre) {
     };
     if (!filtre.etats.isEmpty())
         liste("O.EtatOperation", "Etat", filtre.etats);
-    if (filtre.debits && filtre.credits)
-        f.ajoute(" AND (O.SensOperation = 1 OR O.SensOperation = 2)");
-    else if (filtre.debits)
-        f.ajoute(" AND O.SensOperation = 1");
-    else if (filtre.credits)
-        f.ajoute(" AND O.SensOperation = 2");
+    if (filtre.debits && filtre.credits) {
+        f.ajoute(" AND O.SensOperation IN (");
+        f.m_texte += f.parametre("Sens", SENS_DEBIT) + QStringLiteral(", ") +
+                     f.parametre("Sens", SENS_CREDIT) + QLatin1Char(')');
+    } else if (filtre.debits || filtre.credits) {
+        f.ajoute(" AND O.SensOperation = ");
+        f.m_texte += f.parametre("Sens", filtre.debits ? SENS_DEBIT : SENS_CREDIT);
+    }
     if (filtre.montantMinimum) {
         f.ajoute(" AND O.MontantDeviseCompte >= ");
         f.m_texte += f.parametre("Minimum", *filtre.montantMinimum);

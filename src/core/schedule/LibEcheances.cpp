@@ -6,6 +6,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
@@ -16,7 +17,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -45,27 +45,26 @@ constexpr int kClesParLecture = 400;
 
 Echeance litEcheance(const Statement& st) {
     Echeance e;
-    int i = 0;
-    e.codeEcheance = st.getInt(i++);
-    e.libelleEcheance = st.getText(i++);
-    e.periodicite = st.getInt(i++);
-    e.echeancesRestantes = st.getOptionalInt(i++);
-    e.dateDerniereEcheance = st.getDate(i++);
-    e.typeEcheance = st.getInt(i++);
-    e.codeCompte = st.getInt(i++);
-    e.dateProchaineEcheance = st.getDate(i++);
-    e.codeTiers = st.getInt(i++);
-    e.libelleTiers = st.getText(i++);
-    e.modePaiement = st.getText(i++);
-    e.nombreLignesVentilation = st.getInt(i++);
-    e.codeVentilation = st.getInt(i++);
-    e.codeDevise = st.getText(i++);
-    e.montantDeviseEcheance = st.getDouble(i++);
-    e.codeCompteCredit = st.getInt(i++);
-    e.commentaires = st.getText(i++);
-    e.codeEmprunt = st.getInt(i++);
-    e.libelleCompte = st.getText(i++);
-    e.libelleCompteCredit = st.getText(i++);
+    e.codeEcheance = st.getInt(0);
+    e.libelleEcheance = st.getText(1);
+    e.periodicite = st.getInt(2);
+    e.echeancesRestantes = st.getOptionalInt(3);
+    e.dateDerniereEcheance = st.getDate(4);
+    e.typeEcheance = st.getInt(5);
+    e.codeCompte = st.getInt(6);
+    e.dateProchaineEcheance = st.getDate(7);
+    e.codeTiers = st.getInt(8);
+    e.libelleTiers = st.getText(9);
+    e.modePaiement = st.getText(10);
+    e.nombreLignesVentilation = st.getInt(11);
+    e.codeVentilation = st.getInt(12);
+    e.codeDevise = st.getText(13);
+    e.montantDeviseEcheance = st.getDouble(14);
+    e.codeCompteCredit = st.getInt(15);
+    e.commentaires = st.getText(16);
+    e.codeEmprunt = st.getInt(17);
+    e.libelleCompte = st.getText(18);
+    e.libelleCompteCredit = st.getText(19);
     return e;
 }
 
@@ -112,18 +111,19 @@ ControleEcheance refusPeriodicite(const QString& titre) {
 }
 
 ControleEcheance refusCompte(ChampEcheance champ, const QString& titre) {
-    return refus(
-        champ, titre, QStringLiteral("Sélectionner un compte dans lequel passer l'opération"),
-        QStringLiteral("Une opération doit être nécessairement enregistrée dans un compte. Sélectionnez un "
-                       "compte dans la liste déroulante."));
+    return {false, RefusCompteOperation(titre), champ, -1};
+}
+
+ContenuMessage refusDisparue(const QString& titre) {
+    return RefusDisparu(titre, QStringLiteral("Cette opération planifiée n'existe plus"));
 }
 
 ControleEcheance refusDevise(const QString& titre) {
-    return refus(ChampEcheance::Devise, titre, QStringLiteral("Sélectionner la devise de l'opération"),
-                 QStringLiteral(
-                     "Vous devez préciser la devise dans laquelle l'opération a été effectuée. Sélectionnez "
-                     "la devise dans la liste."),
-                 QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
+    return {
+        false,
+        RefusDeviseOperation(
+            titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte")),
+        ChampEcheance::Devise, -1};
 }
 
 // The first checks of both dialogs: a label, then a known frequency.
@@ -179,19 +179,13 @@ bool ligneVide(const SaisieLigneVentilation& ligne) {
            !ligne.credit && ligne.libelle.trimmed().isEmpty();
 }
 
-// The code of the row of Comptes the label names; refuses to write a schedule without one.
-int compteObligatoire(TdmComptes& comptes, const QString& libelle) {
-    const int code = comptes.CodeCompteParLibelle(libelle.trimmed());
-    if (code < 0)
-        throw DbError(SQLITE_CONSTRAINT,
-                      QStringLiteral("Le compte '%1' n'existe pas dans le dossier.").arg(libelle.trimmed()));
-    return code;
+bool periodiciteConnue(int periodicite) {
+    return periodicite >= 0 && periodicite < NOMBRE_PERIODICITES;
 }
 
-void periodiciteObligatoire(int periodicite) {
-    if (periodicite < 0 || periodicite >= NOMBRE_PERIODICITES)
-        throw DbError(SQLITE_CONSTRAINT,
-                      QStringLiteral("La périodicité de l'opération planifiée est inconnue."));
+// A refused check carried up by a save that gives the schedule's code.
+ResultatEcheance rejet(const ControleEcheance& controle) {
+    return ResultatEcheance::rejet(controle.champ, *controle.avertissement);
 }
 
 } // namespace
@@ -356,14 +350,6 @@ void TdmEcheances::detacheEmprunt(int codeEmprunt, int codeEcheance) {
         .bind(":CodeEmprunt", codeEmprunt)
         .bind(":CodeEcheance", codeEcheance)
         .exec();
-}
-
-Echeance TdmEcheances::echeanceAModifier(int codeEcheance) {
-    std::optional<Echeance> existante = RechercheEcheance(codeEcheance);
-    if (!existante)
-        throw DbError(SQLITE_NOTFOUND,
-                      QStringLiteral("Cette opération planifiée n'existe plus dans le dossier."));
-    return *std::move(existante);
 }
 
 Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
@@ -664,26 +650,11 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
         }
         const int codeCategorie = categories.CodeCategorieParLibelle(categorie);
         if (codeCategorie < 0)
-            return refus(
-                ChampEcheance::VentilationCategorie, titre,
-                QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                               "Sélectionnez une catégorie dans la liste des catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des catégories"),
-                i);
+            return {false, RefusCategorieInconnue(titre, categorie), ChampEcheance::VentilationCategorie, i};
         if (!sousCategorie.isEmpty() &&
             categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
-            return refus(
-                ChampEcheance::VentilationSousCategorie, titre,
-                QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                    .arg(sousCategorie, categorie),
-                QStringLiteral("La sous catégorie sélectionnée n'existe pas dans la liste des sous "
-                               "catégories. Choisissez une sous catégorie dans la liste déroulante des "
-                               "sous catégories."),
-                QStringLiteral("Vous pouvez créer une nouvelle sous catégorie en choisissant l'option "
-                               "'<Créer...>' de la liste déroulante des sous catégories"),
-                i);
+            return {false, RefusSousCategorieInconnue(titre, sousCategorie, categorie),
+                    ChampEcheance::VentilationSousCategorie, i};
         if (!ligne.debit && !ligne.credit)
             return refus(
                 ChampEcheance::VentilationMontant, titre,
@@ -713,12 +684,15 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
     return accepte();
 }
 
-int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
+ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     ValeursOperationPlanifiee v = saisie;
     normalise(v);
-    const int codeCompte = compteObligatoire(m_dossier.dmComptes(), v.libelleCompte);
+    const QString titre = TitreSaisieOperationPlanifiee(v.mode);
+    const int codeCompte = m_dossier.dmComptes().CodeCompteParLibelle(v.libelleCompte.trimmed());
+    if (codeCompte < 0)
+        return rejet(refusCompte(ChampEcheance::Compte, titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
     TdmVentilation& ventilation = m_dossier.dmVentilation();
 
@@ -727,7 +701,10 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
     int typeEcheance = v.debit != 0.0 ? ECHEANCE_DEBIT : ECHEANCE_CREDIT;
     double montant = v.debit != 0.0 ? v.debit : v.credit;
     if (modification) {
-        const Echeance existante = echeanceAModifier(v.codeEcheance);
+        const std::optional<Echeance> trouvee = RechercheEcheance(v.codeEcheance);
+        if (!trouvee)
+            return ResultatEcheance::rejet(ChampEcheance::Aucun, refusDisparue(titre));
+        const Echeance& existante = *trouvee;
         codeEmprunt = existante.codeEmprunt;
         if (existante.codeVentilation >= 1) {
             codeVentilation = existante.codeVentilation;
@@ -744,7 +721,8 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
             montant = existante.montantDeviseEcheance;
         }
     }
-    periodiciteObligatoire(v.periodicite);
+    if (!periodiciteConnue(v.periodicite))
+        return rejet(refusPeriodicite(titre));
     if (codeVentilation == 0)
         codeVentilation = ventilation.CalculeCodeVentilation();
 
@@ -768,7 +746,7 @@ int TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& 
             .bind(":CodeEmprunt", codeEmprunt)
             .exec();
     transaction.commit();
-    return code;
+    return ResultatEcheance::succes(code);
 }
 
 // --- Scheduled transfer dialog ---
@@ -839,23 +817,31 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
     return accepte();
 }
 
-int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
+ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
     Database& db = m_dossier.db();
     Transaction transaction(db);
     ValeursVirementPlanifie v = saisie;
     normalise(v);
+    const QString titre = TitreSaisieVirementPlanifie(v.mode);
     TdmComptes& comptes = m_dossier.dmComptes();
-    const int codeCompte = compteObligatoire(comptes, v.libelleCompteDebit);
-    const int codeCompteCredit = compteObligatoire(comptes, v.libelleCompteCredit);
-    periodiciteObligatoire(v.periodicite);
+    const int codeCompte = comptes.CodeCompteParLibelle(v.libelleCompteDebit.trimmed());
+    if (codeCompte < 0)
+        return rejet(refusCompte(ChampEcheance::Compte, titre));
+    const int codeCompteCredit = comptes.CodeCompteParLibelle(v.libelleCompteCredit.trimmed());
+    if (codeCompteCredit < 0)
+        return rejet(refusCompte(ChampEcheance::CompteCredit, titre));
+    if (!periodiciteConnue(v.periodicite))
+        return rejet(refusPeriodicite(titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
     if (modification) {
-        const Echeance existante = echeanceAModifier(v.codeEcheance);
+        const std::optional<Echeance> existante = RechercheEcheance(v.codeEcheance);
+        if (!existante)
+            return ResultatEcheance::rejet(ChampEcheance::Aucun, refusDisparue(titre));
         // A transfer has no split and repays no loan: what the row had of either goes.
-        if (existante.codeVentilation > 0)
-            m_dossier.dmVentilation().SupprimeVentilation(existante.codeVentilation);
-        if (existante.codeEmprunt > 0)
-            detacheEmprunt(existante.codeEmprunt, v.codeEcheance);
+        if (existante->codeVentilation > 0)
+            m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
+        if (existante->codeEmprunt > 0)
+            detacheEmprunt(existante->codeEmprunt, v.codeEcheance);
     }
 
     Echeance ligne = ligneSaisie(v);
@@ -865,7 +851,7 @@ int TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& sais
     ligne.codeCompteCredit = codeCompteCredit;
     const int code = ecritLigne(ligne, modification);
     transaction.commit();
-    return code;
+    return ResultatEcheance::succes(code);
 }
 
 // --- Schedule page ---
@@ -925,13 +911,15 @@ QList<LigneEcheancier> TdmEcheances::LignesEcheancier(const QList<int>& codes) {
         while (st.next()) {
             LigneEcheancier ligne;
             ligne.echeance = litEcheance(st);
-            int i = kNombreColonnesEcheance;
-            ligne.symboleDevise = st.getText(i++);
-            const std::optional<QString> categorie =
-                st.isNull(i) ? std::nullopt : std::optional<QString>(st.getText(i));
-            ++i;
-            ligne.categories =
-                LibelleCategoriesEcheance(ligne.echeance.nombreLignesVentilation, categorie, st.getText(i));
+            // The columns after the schedule's own.
+            constexpr int symbole = kNombreColonnesEcheance;
+            constexpr int categorie = kNombreColonnesEcheance + 1;
+            constexpr int parente = kNombreColonnesEcheance + 2;
+            ligne.symboleDevise = st.getText(symbole);
+            ligne.categories = LibelleCategoriesEcheance(
+                ligne.echeance.nombreLignesVentilation,
+                st.isNull(categorie) ? std::nullopt : std::optional<QString>(st.getText(categorie)),
+                st.getText(parente));
             lues.insert(ligne.echeance.codeEcheance, std::move(ligne));
         }
     }

@@ -172,12 +172,15 @@ enum class ChampEcheance {
 // The outcome of a dialog's checks. Refused: `avertissement` is the warning to show, or nothing
 // when the user answered No to a question; `champ` (and `ligne`, 0-based, for a split cell) is
 // where the focus goes.
-struct ControleEcheance {
+struct [[nodiscard]] ControleEcheance {
     bool accepte = false;
     std::optional<ContenuMessage> avertissement;
     ChampEcheance champ = ChampEcheance::Aucun;
     int ligne = -1;
 };
+
+// A saved schedule's code, or the refusal that left nothing written.
+using ResultatEcheance = Resultat<int, ChampEcheance>;
 
 // Asks a Yes/No question; true to go on.
 using ConfirmationEcheance = std::function<bool(const ContenuMessage& question)>;
@@ -260,10 +263,10 @@ public:
                                                 const ConfirmationEcheance& confirme);
     // Writes the schedule (TypeEcheance 1 or 2 by the debit, split lines converted at the next
     // date, CodeEmprunt by mode) in one transaction and gives its code. A loan schedule in mode 1
-    // keeps its timing, amount and currency; a mode-5 one becomes its loan's schedule. Throws
-    // DbError, nothing written, when the account is unknown, the frequency outside 0-11 or the
-    // schedule modified gone.
-    int EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& valeurs);
+    // keeps its timing, amount and currency; a mode-5 one becomes its loan's schedule. Refused,
+    // nothing written, when the account is unknown, the frequency outside 0-11 or the schedule
+    // modified gone.
+    ResultatEcheance EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& valeurs);
 
     // --- Scheduled transfer dialog ---
 
@@ -275,16 +278,14 @@ public:
     ControleEcheance ControleVirementPlanifie(ValeursVirementPlanifie& valeurs,
                                               const ConfirmationEcheance& confirme);
     // Writes the scheduled transfer (TypeEcheance 7, no split, no loan) in one transaction and
-    // gives its code. Throws DbError, nothing written, on an unknown account or frequency or a
+    // gives its code. Refused, nothing written, on an unknown account or frequency or a
     // schedule modified that is gone.
-    int EnregistreVirementPlanifie(const ValeursVirementPlanifie& valeurs);
+    ResultatEcheance EnregistreVirementPlanifie(const ValeursVirementPlanifie& valeurs);
 
 private:
     void supprimeLigne(int codeEcheance, int codeVentilation);
     // Unhooks the loan from this schedule, when it still points at it.
     void detacheEmprunt(int codeEmprunt, int codeEcheance);
-    // The schedule being modified; throws DbError when it is gone.
-    Echeance echeanceAModifier(int codeEcheance);
     // The columns both dialogs fill alike (the payee's code looked up by its label); the
     // account, type, amount, split and loan are the caller's.
     Echeance ligneSaisie(const ValeursPlanification& valeurs);

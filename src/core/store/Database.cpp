@@ -1,10 +1,13 @@
 #include "store/Database.h"
 
+#include "app/Dates.h"
+
+#include <algorithm>
+#include <array>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-const char* const kDateFormat = "yyyy-MM-dd";
 const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 QString engineMessage(sqlite3* db, int rc) {
@@ -123,7 +126,7 @@ Statement& Statement::bind(const char* name, const QByteArray& value) {
 }
 
 Statement& Statement::bind(const char* name, const QDate& value) {
-    return value.isValid() ? bind(name, value.toString(QLatin1String(kDateFormat))) : bind(name, nullptr);
+    return value.isValid() ? bind(name, value.toString(FORMAT_DATE_STOCKEE)) : bind(name, nullptr);
 }
 
 Statement& Statement::bind(const char* name, const QDateTime& value) {
@@ -200,13 +203,13 @@ QByteArray Statement::getBlob(int col) const {
 
 QDate Statement::getDate(int col) const {
     const QString text = getText(col);
-    return text.size() >= 10 ? QDate::fromString(text.left(10), QLatin1String(kDateFormat)) : QDate();
+    return text.size() >= 10 ? QDate::fromString(text.left(10), FORMAT_DATE_STOCKEE) : QDate();
 }
 
 QDateTime Statement::getDateTime(int col) const {
     const QString text = getText(col);
     if (text.size() == 10)
-        return QDateTime(QDate::fromString(text, QLatin1String(kDateFormat)), QTime(0, 0));
+        return QDateTime(QDate::fromString(text, FORMAT_DATE_STOCKEE), QTime(0, 0));
     return QDateTime::fromString(text.left(19), QLatin1String(kDateTimeFormat));
 }
 
@@ -353,6 +356,55 @@ qint64 Database::lastInsertId() const {
 
 int Database::changes() const {
     return sqlite3_changes(m_db);
+}
+
+qint64 Database::totalChanges() const {
+    return sqlite3_total_changes(m_db);
+}
+
+namespace {
+
+constexpr int kArgumentsMax = 8;
+
+void appelleFonction(sqlite3_context* contexte, int nombre, sqlite3_value** valeurs) {
+    const auto& fonction = *static_cast<FonctionSql*>(sqlite3_user_data(contexte));
+    std::array<std::string_view, kArgumentsMax> arguments;
+    nombre = std::min(nombre, kArgumentsMax);
+    for (int i = 0; i < nombre; ++i) {
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(valeurs[i]));
+        if (texte)
+            arguments[size_t(i)] = std::string_view(texte, size_t(sqlite3_value_bytes(valeurs[i])));
+    }
+    try {
+        sqlite3_result_double(contexte, fonction(std::span(arguments.data(), size_t(nombre))));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(contexte, e.what(), -1);
+    }
+}
+
+void detruitFonction(void* fonction) {
+    delete static_cast<FonctionSql*>(fonction);
+}
+
+} // namespace
+
+void Database::registerFunction(const char* name, int nombreArguments, FonctionSql fonction) {
+    if (nombreArguments < 0 || nombreArguments > kArgumentsMax)
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("Trop d'arguments pour la fonction %1").arg(QString::fromUtf8(name)));
+    auto* installee = new FonctionSql(std::move(fonction));
+    // From here the engine owns it and calls detruitFonction when it is replaced or closed.
+    const int rc = sqlite3_create_function_v2(m_db, name, nombreArguments, SQLITE_UTF8, installee,
+                                              appelleFonction, nullptr, nullptr, detruitFonction);
+    if (rc != SQLITE_OK)
+        raise(rc);
+}
+
+void Database::unregisterFunction(const char* name, int nombreArguments) {
+    const int rc = sqlite3_create_function_v2(m_db, name, nombreArguments, SQLITE_UTF8, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
 }
 
 bool Database::inTransaction() const {

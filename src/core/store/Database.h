@@ -4,10 +4,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +33,10 @@ private:
 };
 
 class Database;
+
+// A scalar SQL function written in C++: its arguments as UTF-8 texts (NULL as empty, valid for
+// the call only), its result a real. An exception it throws fails the statement that called it.
+using FonctionSql = std::function<double(std::span<const std::string_view> arguments)>;
 
 // A prepared statement borrowed from its database's cache. Binding is by parameter name
 // (":CodeCompte"), reading by column index or name; NULL reads as 0, an empty text or an
@@ -118,6 +125,14 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // Rows changed through this connection since it opened, rolled-back writes included: a
+    // counter that moves whenever something may have changed.
+    qint64 totalChanges() const;
+
+    // Installs `fonction` as the SQL function `name` of `nombreArguments` arguments (at most 8),
+    // replacing any by that name; the connection owns it until it closes or the function is removed.
+    void registerFunction(const char* name, int nombreArguments, FonctionSql fonction);
+    void unregisterFunction(const char* name, int nombreArguments);
     bool inTransaction() const;
     sqlite3* handle() const { return m_db; }
 

@@ -27,6 +27,15 @@
 
 namespace {
 
+const QString kCreationImpossible = QStringLiteral("Le fichier n'a pas pu être créé");
+const QString kCopieImpossible = QStringLiteral("La copie n'a pas pu être effectuée");
+const QString kReparationImpossible = QStringLiteral("Le fichier n'a pas pu être réparé");
+
+VerdictDossier RefusDossier(const QString& instruction, const QString& texte,
+                            ChampDossier champ = ChampDossier::Aucun) {
+    return VerdictDossier::rejet(champ, {{}, instruction, texte, {}, IconePied::Aucune, {}});
+}
+
 MessageDossier messageLectureSeule(const QString& chemin) {
     return {QStringLiteral("Fichier en lecture seule"),
             QStringLiteral("Le fichier que vous souhaitez ouvrir est en lecture seule"),
@@ -122,16 +131,15 @@ void sondeTables(Database& db) {
 
 } // namespace
 
-bool NormaliseMotPasse(const QString& saisi, QString& motPasse, QString* erreur) {
+Resultat<QString, ChampDossier> NormaliseMotPasse(const QString& saisi) {
     const QString nettoye = saisi.trimmed();
-    if (nettoye.size() > Chiffrement::LongueurMaxMotPasse) {
-        if (erreur)
-            *erreur = QStringLiteral("Le mot de passe ne peut pas comporter plus de %1 caractères.")
-                          .arg(Chiffrement::LongueurMaxMotPasse);
-        return false;
-    }
-    motPasse = nettoye;
-    return true;
+    if (nettoye.size() > Chiffrement::LongueurMaxMotPasse)
+        return Resultat<QString, ChampDossier>::rejet(
+            RefusDossier(QStringLiteral("Le mot de passe est trop long"),
+                         QStringLiteral("Le mot de passe ne peut pas comporter plus de %1 caractères.")
+                             .arg(Chiffrement::LongueurMaxMotPasse),
+                         ChampDossier::MotPasse));
+    return Resultat<QString, ChampDossier>::succes(nettoye);
 }
 
 TdmDossier::TdmDossier(const Horloge& horloge) : m_horloge(horloge) {}
@@ -144,7 +152,7 @@ TdmDossier::~TdmDossier() {
     }
 }
 
-bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QString* erreur) {
+VerdictDossier TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge) {
     const QString temporaire = chemin + QStringLiteral(".tmp");
     QFile::remove(temporaire);
     try {
@@ -168,16 +176,15 @@ bool TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge, QStr
         if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) !=
             0) {
             QFile::remove(temporaire);
-            if (erreur)
-                *erreur = QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin);
-            return false;
+            return RefusDossier(kCreationImpossible,
+                                QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin));
         }
-        return true;
+        return VerdictDossier::accord();
     } catch (const DbError& e) {
         QFile::remove(temporaire);
-        if (erreur)
-            *erreur = QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(chemin, e.message());
-        return false;
+        return RefusDossier(
+            kCreationImpossible,
+            QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(chemin, e.message()));
     }
 }
 
@@ -186,8 +193,12 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
                                            const ProgressionOuverture& progression) {
     FermeFichier();
     QString motPasseNormalise;
-    if (motPasse && !NormaliseMotPasse(*motPasse, motPasseNormalise))
-        return refusMotPasse(EtatOuverture::MotPasseIncorrect);
+    if (motPasse) {
+        const Resultat<QString, ChampDossier> normalise = NormaliseMotPasse(*motPasse);
+        if (!normalise)
+            return refusMotPasse(EtatOuverture::MotPasseIncorrect);
+        motPasseNormalise = normalise.valeur;
+    }
     // A plain file takes no key; its password, if an older version wrote one, is checked below.
     const QByteArray cle = estFichierClair(chemin) ? QByteArray() : motPasseNormalise.toUtf8();
     ResultatOuverture resultat = connecte(chemin, cle);
@@ -223,7 +234,7 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
         // A password kept in clear by an older version becomes the file's key and leaves the file.
         if (!ancienMotPasse.isEmpty()) {
             m_db.execute("UPDATE Dossier SET MotPasse = ''");
-            FixeMotPasse(ancienMotPasse);
+            chiffre(ancienMotPasse.toUtf8());
         }
         resultat.migration = termineMigration(annonce, progression);
     } catch (...) {
@@ -422,18 +433,21 @@ bool TdmDossier::VerifieMotPasse(const QString& motPasse) const {
     return motPasse.trimmed().toUtf8() == m_cle;
 }
 
-bool TdmDossier::FixeMotPasse(const QString& nouveau, QString* erreur) {
-    QString motPasse;
-    if (!NormaliseMotPasse(nouveau, motPasse, erreur))
-        return false;
-    const QByteArray cle = motPasse.toUtf8();
+VerdictDossier TdmDossier::FixeMotPasse(const QString& nouveau) {
+    const Resultat<QString, ChampDossier> motPasse = NormaliseMotPasse(nouveau);
+    if (!motPasse)
+        return VerdictDossier::rejet(motPasse.champ, *motPasse.refus);
+    chiffre(motPasse.valeur.toUtf8());
+    return VerdictDossier::accord();
+}
+
+void TdmDossier::chiffre(const QByteArray& cle) {
     if (cle == m_cle)
-        return true;
+        return;
     const QString copie = m_chemin + QStringLiteral(".tmp");
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     Chiffrement::ExporteVers(m_db, copie, cle);
     remplaceFichier(copie, cle);
-    return true;
 }
 
 EtatSauvegarde TdmDossier::DonneEtatSauvegarde() {
@@ -464,30 +478,24 @@ void TdmDossier::RetablitEtatSauvegarde(const EtatSauvegarde& etat) {
         .exec();
 }
 
-bool TdmDossier::CopieVers(const QString& cible, QString* erreur) {
+VerdictDossier TdmDossier::CopieVers(const QString& cible) {
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     QFile source(m_chemin);
     QSaveFile copie(cible);
     if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly)) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible);
-        return false;
+        return RefusDossier(kCopieImpossible,
+                            QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible));
     }
     while (!source.atEnd()) {
         const QByteArray bloc = source.read(1 << 20);
         if (bloc.isEmpty() || copie.write(bloc) != bloc.size()) {
             copie.cancelWriting();
-            if (erreur)
-                *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(cible);
-            return false;
+            return RefusDossier(kCopieImpossible, QStringLiteral("La copie vers '%1' a échoué.").arg(cible));
         }
     }
-    if (!copie.commit()) {
-        if (erreur)
-            *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(cible);
-        return false;
-    }
-    return true;
+    if (!copie.commit())
+        return RefusDossier(kCopieImpossible, QStringLiteral("La copie vers '%1' a échoué.").arg(cible));
+    return VerdictDossier::accord();
 }
 
 void TdmDossier::CompacteFichier() {
@@ -509,7 +517,7 @@ QStringList TdmDossier::VerifieIntegrite() {
     return problemes;
 }
 
-bool TdmDossier::RepareFichier(QString* erreur) {
+VerdictDossier TdmDossier::RepareFichier() {
     const QString copie = m_chemin + QStringLiteral(".tmp");
     try {
         m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -519,18 +527,14 @@ bool TdmDossier::RepareFichier(QString* erreur) {
         Statement st = verif.prepare("PRAGMA integrity_check");
         if (!st.next() || st.getText(0) != QLatin1String("ok")) {
             QFile::remove(copie);
-            if (erreur)
-                *erreur = QStringLiteral("La copie réparée n'est pas saine.");
-            return false;
+            return RefusDossier(kReparationImpossible, QStringLiteral("La copie réparée n'est pas saine."));
         }
     } catch (const DbError& e) {
         QFile::remove(copie);
-        if (erreur)
-            *erreur = e.message();
-        return false;
+        return RefusDossier(kReparationImpossible, e.message());
     }
     remplaceFichier(copie, m_cle);
-    return true;
+    return VerdictDossier::accord();
 }
 
 // Swaps a finished copy (readable with `cle`) in for the dossier file and reconnects to it.

@@ -27,6 +27,11 @@ class TdmBudgets;
 // A refusal the user must see: the title, instruction and text of its message box.
 using MessageDossier = ContenuMessage;
 
+// The field a refused dossier operation puts the focus on.
+enum class ChampDossier { Aucun, MotPasse };
+// A dossier file operation: done, or refused with the text telling why (nothing was replaced).
+using VerdictDossier = Verdict<ChampDossier>;
+
 enum class EtatOuverture {
     Ouvert,
     MotPasseRequis,    // the file is encrypted: ask for the password and open again with it
@@ -61,8 +66,8 @@ public:
     TdmDossier& operator=(const TdmDossier&) = delete;
 
     // Writes a new, unprotected dossier at `chemin` (replacing any file there) with the
-    // reference lists and its Dossier row. False with `erreur` filled when it cannot.
-    static bool CreeFichier(const QString& chemin, const Horloge& horloge, QString* erreur = nullptr);
+    // reference lists and its Dossier row; refused when it cannot.
+    static VerdictDossier CreeFichier(const QString& chemin, const Horloge& horloge);
 
     // Opens `chemin` (closing any open dossier first). Without a password an encrypted file
     // answers MotPasseRequis; `annonce` receives the status texts of long steps. Once the modules
@@ -107,8 +112,8 @@ public:
     bool VerifieMotPasse(const QString& motPasse) const;
     // Sets, changes or (with an empty text) removes the password, re-encrypting the whole file
     // into a temporary copy that then replaces it: a crash leaves the old or the new file whole.
-    // False with `erreur` filled when the new password is refused.
-    bool FixeMotPasse(const QString& nouveau, QString* erreur = nullptr);
+    // Refused when the new password is.
+    VerdictDossier FixeMotPasse(const QString& nouveau);
 
     EtatSauvegarde DonneEtatSauvegarde();
     // Stamps the Dossier row with a backup made at `instant` (count + 1) before the copy is made.
@@ -116,12 +121,12 @@ public:
     // Puts back the stamps read before MarqueSauvegarde when the copy it announced failed.
     void RetablitEtatSauvegarde(const EtatSauvegarde& etat);
     // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically).
-    bool CopieVers(const QString& cible, QString* erreur = nullptr);
+    VerdictDossier CopieVers(const QString& cible);
     // Rewrites the file compacted, in place; the dossier stays open.
     void CompacteFichier();
     // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes
     // the integrity check; otherwise the dossier is left as it was. The dossier stays open.
-    bool RepareFichier(QString* erreur = nullptr);
+    VerdictDossier RepareFichier();
     // The engine's integrity check: empty when sound, else one line per problem.
     QStringList VerifieIntegrite();
 
@@ -132,6 +137,8 @@ private:
     ResultatMigration termineMigration(const std::function<void(const QString&)>& annonce,
                                        const ProgressionOuverture& progression);
     void rouvre();
+    // Re-encrypts the file with `cle` (empty: none) through a copy that then replaces it.
+    void chiffre(const QByteArray& cle);
     void remplaceFichier(const QString& copie, const QByteArray& cle);
 
     const Horloge& m_horloge;
@@ -152,5 +159,5 @@ private:
     std::unique_ptr<TdmBudgets> m_budgets;
 };
 
-// Trims a password; false with `erreur` set when it is too long. Blanks only means none.
-bool NormaliseMotPasse(const QString& saisi, QString& motPasse, QString* erreur = nullptr);
+// The password trimmed; refused when too long. Blanks only means none.
+Resultat<QString, ChampDossier> NormaliseMotPasse(const QString& saisi);

@@ -1,5 +1,7 @@
 #include "store/Sauvegarde.h"
 
+#include "app/Dates.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -48,8 +50,8 @@ QString PiedRappelSauvegarde(const EtatSauvegarde& etat) {
     if (!etat.dateDerniereSauvegarde.isValid())
         return QStringLiteral(
                    "Aucune sauvegarde de votre fichier n'a encore été effectuée depuis sa création le %1")
-            .arg(etat.dateCreation.date().toString(QStringLiteral("dd/MM/yyyy")));
+            .arg(etat.dateCreation.date().toString(FORMAT_DATE));
     return QStringLiteral("La dernière sauvegarde de ce fichier date du %1 à %2")
-        .arg(etat.dateDerniereSauvegarde.date().toString(QStringLiteral("dd/MM/yyyy")),
+        .arg(etat.dateDerniereSauvegarde.date().toString(FORMAT_DATE),
              etat.dateDerniereSauvegarde.time().toString(QStringLiteral("HH:mm")));
 }

@@ -1,10 +1,9 @@
 #include "tasks/LibTaches.h"
 
 #include "app/Horloge.h"
+#include "app/Refus.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -107,7 +106,8 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
     if (nouvelle)
         tache.codeTache = int(db.lastInsertId());
     else if (modifiees == 0)
-        throw DbError(SQLITE_NOTFOUND, QStringLiteral("La tâche %1 n'existe plus.").arg(tache.codeTache));
+        return Verdict<ChampTache>::rejet(
+            ChampTache::Aucun, RefusDisparu(kTitreDetail, QStringLiteral("Cette tâche n'existe plus")));
     tache.libelleTache = libelle;
     tache.etatTache = etat;
     return verdict;
@@ -122,10 +122,12 @@ void TdmTaches::SupprimeTache(int codeTache) {
 
 bool TdmTaches::BasculeEtatTache(int codeTache) {
     return m_dossier.db()
-               .prepare("UPDATE Taches SET EtatTache = CASE WHEN EtatTache = 0 THEN 7 ELSE 0 END WHERE "
-                        "CodeTache = "
-                        ":CodeTache")
+               .prepare(
+                   "UPDATE Taches SET EtatTache = CASE WHEN EtatTache = :AFaire THEN :Terminee ELSE :AFaire "
+                   "END WHERE CodeTache = :CodeTache")
                .bind(":CodeTache", codeTache)
+               .bind(":AFaire", TACHE_A_FAIRE)
+               .bind(":Terminee", TACHE_TERMINEE)
                .exec() > 0;
 }
 
@@ -133,8 +135,9 @@ QList<Tache> TdmTaches::TachesAEcheance(int nombreJoursAvantRappel) {
     const QDate limite = m_dossier.horloge().aujourdhui().addDays(nombreJoursAvantRappel);
     Statement st = m_dossier.db().prepare(
         QString::fromLatin1(kSelection) +
-        QStringLiteral("WHERE EtatTache = 0 AND DateEcheance < :Limite ORDER BY DateEcheance, CodeTache"));
-    st.bind(":Limite", limite);
+        QStringLiteral(
+            "WHERE EtatTache = :AFaire AND DateEcheance < :Limite ORDER BY DateEcheance, CodeTache"));
+    st.bind(":Limite", limite).bind(":AFaire", TACHE_A_FAIRE);
     return litTaches(st);
 }
 

@@ -1,12 +1,12 @@
 #include "tasks/TableauBord.h"
 
+#include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -17,16 +17,15 @@ const char* const kSyntheseExpress =
     "SELECT CASE WHEN C.SousCategorie = 0 THEN C.CodeCategorie ELSE C.CodeCategorieParente END AS Code, "
     "CASE WHEN C.SousCategorie = 0 THEN C.LibelleCategorie ELSE C.LibelleCategorieParente END AS Libelle, "
     "C.TypeCategorie, "
-    "SUM(CASE WHEN V.SensVentilation = 1 THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) "
+    "SUM(CASE WHEN V.SensVentilation = :Debit THEN -V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) "
     "FROM Operations O INDEXED BY \"Operations.I_DateVentilation\" "
     "JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
     "JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-    "WHERE O.DateOperation BETWEEN :DateDebut AND :DateFin AND O.EtatOperation <> 9 "
+    "WHERE O.DateOperation BETWEEN :DateDebut AND :DateFin AND O.EtatOperation <> :Annulee "
     "AND O.CodeVentilation > 0 "
     "GROUP BY Code ORDER BY Libelle, Code";
 
 constexpr int kJoursSynthese = 60;
-constexpr int kCategorieDepense = 1;
 
 } // namespace
 
@@ -73,11 +72,14 @@ SituationFinanciere TdmTableauBord::CalculeSituation(const QList<CompteTableauBo
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& debut, const QDate& fin) {
     Statement st = m_dossier.db().prepare(kSyntheseExpress);
-    st.bind(":DateDebut", debut).bind(":DateFin", fin);
+    st.bind(":DateDebut", debut)
+        .bind(":DateFin", fin)
+        .bind(":Debit", SENS_DEBIT)
+        .bind(":Annulee", ETAT_ANNULEE);
     QList<BarreCategorie> barres;
     while (st.next()) {
         BarreCategorie b{st.getInt(0), st.getText(1), st.getInt(2), ArrondiDecimales(2, st.getDouble(3))};
-        if (b.typeCategorie == kCategorieDepense)
+        if (b.typeCategorie == CATEGORIE_DEPENSE)
             b.montant = -b.montant;
         b.montant += 0.0;
         barres.append(b);
@@ -87,7 +89,7 @@ QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& deb
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpress60Jours() {
     // Every write through the connection moves its change counter, rolled-back ones included.
-    const qint64 modifications = sqlite3_total_changes(m_dossier.db().handle());
+    const qint64 modifications = m_dossier.db().totalChanges();
     const QDate aujourdhui = m_dossier.horloge().aujourdhui();
     const QString devise = m_dossier.DonneDeviseDossier();
     if (m_cache && m_cache->modifications == modifications && m_cache->jour == aujourdhui &&

@@ -2,6 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
@@ -212,7 +213,7 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
     const bool credit = l->sensOperation == SENS_CREDIT;
     switch (colonne) {
     case ColDate:
-        return l->dateOperation.toString(QStringLiteral("dd/MM/yyyy"));
+        return l->dateOperation.toString(FORMAT_DATE);
     case ColPaiement:
         return l->modePaiement;
     case ColCheque:
@@ -222,7 +223,7 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
     case ColCategories:
         return l->libelleCategorie;
     case ColDateValeur:
-        return l->dateDebit.toString(QStringLiteral("dd/MM/yyyy"));
+        return l->dateDebit.toString(FORMAT_DATE);
     case ColDebit:
         return credit ? QString() : FormateMontant(l->montantDeviseCompte, m_masqueCompte);
     case ColCredit:

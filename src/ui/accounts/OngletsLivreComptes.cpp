@@ -1,8 +1,10 @@
 #include "accounts/OngletsLivreComptes.h"
 
 #include "accounts/LibOperations.h"
+#include "app/Dates.h"
 #include "app/Global.h"
 #include "app/MsgDlg.h"
+#include "app/Refus.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Dossier.h"
@@ -19,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kFormatDate = QStringLiteral("dd/MM/yyyy");
 
 QLabel* libelle(const QString& texte) {
     auto* l = new QLabel(texte);
@@ -312,9 +312,8 @@ std::optional<int> TOngletsLivreComptes::litCategorie() {
     TdmCategories& categories = m_dossier.dmCategories();
     const int code = categorie.isEmpty() ? -1 : categories.CodeCategorieParLibelle(categorie);
     if (code < 0 && !categorie.isEmpty()) {
-        MessageErreur(titre, QStringLiteral("La catégorie '%1' n'existe pas").arg(categorie),
-                      QStringLiteral("La catégorie sélectionnée n'existe pas dans la liste des catégories. "
-                                     "Sélectionnez une catégorie dans la liste des catégories."));
+        const ContenuMessage m = RefusCategorieInconnue(titre, categorie);
+        MessageErreur(titre, m.instruction, m.texte);
         m_cbCategorie->setFocus();
         return std::nullopt;
     }
@@ -322,13 +321,8 @@ std::optional<int> TOngletsLivreComptes::litCategorie() {
         return code;
     const int sous = code < 0 ? -1 : categories.CodeSousCategorieParLibelle(code, sousCategorie);
     if (sous < 0) {
-        MessageErreur(
-            titre,
-            QStringLiteral("La sous catégorie '%1' n'existe pas pour la catégorie '%2'")
-                .arg(sousCategorie, categorie),
-            QStringLiteral(
-                "La sous catégorie sélectionnée n'existe pas dans la liste des sous catégories. Choisissez "
-                "une sous catégorie dans la liste déroulante des sous catégories."));
+        const ContenuMessage m = RefusSousCategorieInconnue(titre, sousCategorie, categorie);
+        MessageErreur(titre, m.instruction, m.texte);
         m_cbSousCategorie->setFocus();
         return std::nullopt;
     }
@@ -349,7 +343,7 @@ std::optional<FiltreLivre> TOngletsLivreComptes::LitFiltre(int codeCompte) {
     for (QLineEdit* e : {m_eDateDebut, m_eDateFin}) {
         if (e->text().isEmpty())
             continue;
-        const QDate date = QDate::fromString(e->text(), kFormatDate);
+        const QDate date = QDate::fromString(e->text(), FORMAT_DATE);
         if (!date.isValid()) {
             MessageErreur(QStringLiteral("Filtrer sur une date"),
                           QStringLiteral("La date '%1' n'est pas valide").arg(e->text()),
@@ -443,7 +437,7 @@ void TOngletsLivreComptes::AfficheTotaux(const std::optional<TotauxLivre>& totau
 }
 
 void TOngletsLivreComptes::AfficheCalculSoldes(const QDate& date) {
-    m_lSoldesAu->setText(QStringLiteral("Soldes au : ") + date.toString(kFormatDate));
+    m_lSoldesAu->setText(QStringLiteral("Soldes au : ") + date.toString(FORMAT_DATE));
     for (QLabel* l : {m_lSoldeEnCours, m_lSoldePointe, m_lSoldeAVenir})
         l->clear();
     m_lNombreOperations->setText(QStringLiteral("Calcul en cours..."));
@@ -452,7 +446,7 @@ void TOngletsLivreComptes::AfficheCalculSoldes(const QDate& date) {
 void TOngletsLivreComptes::AfficheSoldesADate(const QDate& date, const std::optional<SoldesADate>& soldes,
                                               const QString& masque) {
     m_lSoldesAu->setText(QStringLiteral("Soldes au : ") +
-                         (date.isValid() ? date.toString(kFormatDate) : QString()));
+                         (date.isValid() ? date.toString(FORMAT_DATE) : QString()));
     if (!soldes) {
         for (QLabel* l : {m_lSoldeEnCours, m_lSoldePointe, m_lSoldeAVenir, m_lNombreOperations})
             l->clear();

@@ -1,5 +1,7 @@
 #include "app/EditeurDate.h"
 
+#include "app/Dates.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -37,7 +39,7 @@ QDate TChampDate::date() const {
 
 void TChampDate::setDate(const QDate& date) {
     m_derniere = date;
-    setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    setText(date.isValid() ? date.toString(FORMAT_DATE) : QString());
 }
 
 void TChampDate::keyPressEvent(QKeyEvent* event) {

@@ -214,10 +214,10 @@ void TfMain4::FermeFichier(bool avecRappel) {
 bool TfMain4::copieDossier(const QString& chemin, QString* erreur) {
     SablierActif sablier;
     m_dossier.dmParametres().EnregistreParametres();
-    if (m_dossier.CopieVers(chemin, erreur))
+    const VerdictDossier copie = m_dossier.CopieVers(chemin);
+    if (copie.accepte())
         return true;
-    if (erreur->isEmpty())
-        *erreur = QStringLiteral("La copie vers '%1' a échoué.").arg(chemin);
+    *erreur = copie.refus->texte;
     m_dossier.RetablitEtatSauvegarde(m_etatAvantCopie);
     return false;
 }
@@ -248,14 +248,13 @@ void TfMain4::commandeNouveau() {
     const QString chemin = Repondeur::demandeFichier(this, demande);
     if (chemin.isEmpty())
         return;
-    QString erreur;
-    bool cree = false;
+    VerdictDossier cree;
     {
         SablierActif sablier;
-        cree = TdmDossier::CreeFichier(chemin, m_horloge, &erreur);
+        cree = TdmDossier::CreeFichier(chemin, m_horloge);
     }
-    if (!cree) {
-        MessageErreur(demande.titre, QStringLiteral("Le fichier n'a pas pu être créé"), erreur);
+    if (!cree.accepte()) {
+        MessageErreur(demande.titre, cree.refus->instruction, cree.refus->texte);
         return;
     }
     if (!OuvreFichier(chemin))
@@ -461,7 +460,7 @@ void TfMain4::commandeEntretien(bool reparation) {
         m_dossier.CompacteFichier();
         return;
     }
-    if (!m_dossier.RepareFichier())
+    if (!m_dossier.RepareFichier().accepte())
         MessageAvertissement(
             QStringLiteral("Réparer le fichier"), QStringLiteral("Le fichier n'a pas pu être réparé"),
             QStringLiteral("Votre fichier a été laissé tel qu'il était et reste ouvert. Ouvrez une "

@@ -3,6 +3,7 @@
 #include "accounts/LibComptes.h"
 #include "app/Aide.h"
 #include "app/Commande.h"
+#include "app/Dates.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "reports/ListePeriodes.h"
@@ -114,7 +115,7 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
                               QStringLiteral("MM-DD-YY"), QStringLiteral("MM-DD-YYYY"),
                               QStringLiteral("MM/DD/YY"), QStringLiteral("MM/DD/YYYY")});
     // The program shows dates as dd/MM/yyyy whatever the system says.
-    m_cbFormatDate->setCurrentText(QStringLiteral("dd/MM/yyyy").toUpper());
+    m_cbFormatDate->setCurrentText(FORMAT_DATE.toUpper());
     m_lignesFichier->addRow(libelle(QStringLiteral("&Format des dates:"), m_cbFormatDate), m_cbFormatDate);
     principal->addWidget(gbFichier);
 

@@ -1,5 +1,7 @@
 #include "exchange/ModeleImport.h"
 
+#include "app/Dates.h"
+
 #include <QHeaderView>
 #include <QLocale>
 #include <QWheelEvent>
@@ -18,7 +20,7 @@ QString montant(const std::optional<double>& valeur) {
 }
 
 QString date(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d.isValid() ? d.toString(FORMAT_DATE) : QString();
 }
 
 bool colonneRapprochement(int colonne) {

@@ -194,7 +194,7 @@ QVariant TfListeCategories::enregistre() {
     c.type = m_rbRecette->isChecked() ? CATEGORIE_RECETTE : CATEGORIE_DEPENSE;
     const ResultatSaisie resultat = m_categories.EnregistreCategorie(c);
     if (!resultat) {
-        MessageErreur(resultat.message);
+        MessageErreur(*resultat.refus);
         m_onglets->setCurrentIndex(0);
         if (resultat.champ == ChampSaisie::CategorieParente)
             m_cbCategorieParente->setFocus();
@@ -202,7 +202,7 @@ QVariant TfListeCategories::enregistre() {
             m_eLibelle->setFocus();
         return {};
     }
-    return resultat.code;
+    return resultat.valeur;
 }
 
 bool TfListeCategories::supprimeLigne(const QVariant& cle) {

@@ -1,5 +1,6 @@
 #include "lists/ListeDevises.h"
 
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 #include "lists/ChampsSaisie.h"
@@ -203,7 +204,7 @@ void TfListeDevises::afficheTaux() {
     m_lTauxPivotEnDevise->setText(QStringLiteral("1 %1 en %2").arg(symboleEuro, symbole));
     const TauxDevise taux =
         code.isEmpty() ? TauxDevise{} : devises.TauxApplicable(code, m_dossier.horloge().aujourdhui());
-    m_eDateTaux->setText(taux.date.isValid() ? taux.date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_eDateTaux->setText(taux.date.isValid() ? taux.date.toString(FORMAT_DATE) : QString());
     m_eTauxDeviseEnPivot->setValeur(taux.deviseEnPivot);
     m_eTauxPivotEnDevise->setValeur(taux.pivotEnDevise);
 }

@@ -298,8 +298,8 @@ void TfListeSaisie::ferme() {
 
 QVariant TfListeSaisie::cleEnregistree(const ResultatSaisie& resultat) {
     if (resultat)
-        return resultat.code;
-    MessageErreur(resultat.message);
+        return resultat.valeur;
+    MessageErreur(*resultat.refus);
     reprendSaisie();
     return {};
 }
@@ -310,6 +310,6 @@ bool TfListeSaisie::supprimeSiConfirme(const ContenuMessage& question,
         return false;
     const ResultatSaisie resultat = suppression();
     if (!resultat)
-        MessageErreur(resultat.message);
-    return resultat.accepte;
+        MessageErreur(*resultat.refus);
+    return resultat.accepte();
 }

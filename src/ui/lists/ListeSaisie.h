@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AncModale.h"
+#include "lists/SaisieListe.h"
 
 #include <QVariant>
 #include <functional>
@@ -11,7 +12,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 struct ContenuMessage;
-struct ResultatSaisie;
 
 // How the row shown by a list dialog stands.
 enum class EtatLigne { Consultation, Modification, Creation };

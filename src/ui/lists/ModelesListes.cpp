@@ -1,5 +1,6 @@
 #include "lists/ModelesListes.h"
 
+#include "app/Dates.h"
 #include "lists/ChampsSaisie.h"
 
 #include <QHeaderView>
@@ -115,7 +116,7 @@ QVariant TModeleTaux::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
     case 0:
-        return t.date.toString(QStringLiteral("dd/MM/yyyy"));
+        return t.date.toString(FORMAT_DATE);
     case 1:
         return TChampNombre::Texte(t.deviseEnPivot, DECIMALES_DEVISE_EN_PIVOT);
     default:

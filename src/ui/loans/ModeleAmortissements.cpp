@@ -1,5 +1,6 @@
 #include "loans/ModeleAmortissements.h"
 
+#include "app/Dates.h"
 #include "lists/LibDevises.h"
 
 #include <QPainter>
@@ -94,7 +95,7 @@ QVariant TModeleAmortissements::data(const QModelIndex& index, int role) const {
     case Numero:
         return l.numeroEcheance;
     case Date:
-        return l.dateEcheance.toString(QStringLiteral("dd/MM/yyyy"));
+        return l.dateEcheance.toString(FORMAT_DATE);
     case CapitalDu:
         return montant(l.montantCapitalDu);
     case Amortissement:

@@ -1,5 +1,6 @@
 #include "reports/SmartDateEdit.h"
 
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 
@@ -45,7 +46,7 @@ void TSmartDateEdit::setDate(const QDate& date) {
         clear();
         return;
     }
-    setText(date.toString(m_kind == sdkDDMMYY ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy")));
+    setText(date.toString(m_kind == sdkDDMMYY ? QStringLiteral("dd/MM/yy") : FORMAT_DATE));
 }
 
 QString TSmartDateEdit::Frappe(const QString& avant, QChar touche, TDateKind kind) {

@@ -4,6 +4,7 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "app/Commande.h"
+#include "app/Dates.h"
 #include "app/DispositionGrille.h"
 #include "app/MsgDlg.h"
 #include "app/TaskDialog.h"
@@ -296,7 +297,7 @@ void TfrmEcheancier::replanifieEcheance() {
     if (QuestionOuiNon(
             titre,
             QStringLiteral("Confirmez-vous la planification de cette échéance au %1 ?")
-                .arg(suivante.date.toString(QStringLiteral("dd/MM/yyyy"))),
+                .arg(suivante.date.toString(FORMAT_DATE)),
             QStringLiteral("L'échéance sera planifiée à cette nouvelle date et l'échéance en cours ne "
                            "sera pas saisie.")) != QDialogButtonBox::Yes)
         return;
@@ -324,8 +325,8 @@ bool TfrmEcheancier::saisitEcheance(int codeEcheance) {
             QStringLiteral("Cette opération planifiée est terminée"),
             QStringLiteral("Sa prochaine échéance du %1 tombe après la date de sa dernière échéance, le %2. "
                            "Modifiez la date de dernière échéance pour pouvoir la saisir, ou supprimez-la.")
-                .arg(echeance->dateProchaineEcheance.toString(QStringLiteral("dd/MM/yyyy")),
-                     echeance->dateDerniereEcheance.toString(QStringLiteral("dd/MM/yyyy"))));
+                .arg(echeance->dateProchaineEcheance.toString(FORMAT_DATE),
+                     echeance->dateDerniereEcheance.toString(FORMAT_DATE)));
         return false;
     }
     return TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Echeance, codeEcheance, this);

@@ -1,5 +1,6 @@
 #include "schedule/ModeleEcheancier.h"
 
+#include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/Res.h"
 #include "lists/LibDevises.h"
@@ -21,7 +22,7 @@ constexpr int kLignesEnMemoire = 4096;
 const QString kMasqueMontant = QStringLiteral("#,##0.00");
 
 QString dateCourte(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date.isValid() ? date.toString(FORMAT_DATE) : QString();
 }
 
 // The comment up to its first line break, with "..." when more lines follow.

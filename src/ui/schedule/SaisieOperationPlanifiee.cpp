@@ -355,10 +355,16 @@ bool TfSaisieOperationPlanifiee::enregistre() {
         focalise(controle.champ, controle.ligne);
         return false;
     }
-    int code = -1;
-    if (!ExecuteCommande([&] { code = m_dossier.dmEcheances().EnregistreOperationPlanifiee(v); }))
+    ResultatEcheance resultat;
+    if (!ExecuteCommande([&] { resultat = m_dossier.dmEcheances().EnregistreOperationPlanifiee(v); }))
         return false;
-    m_codeEcheanceEnregistree = code;
+    // Refused when the account or the schedule went meanwhile (from another window).
+    if (!resultat) {
+        MessageErreur(*resultat.refus);
+        focalise(resultat.champ, -1);
+        return false;
+    }
+    m_codeEcheanceEnregistree = resultat.valeur;
     return true;
 }
 

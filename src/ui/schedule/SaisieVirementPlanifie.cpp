@@ -291,10 +291,16 @@ bool TfSaisieVirementPlanifie::enregistre() {
         focalise(controle.champ);
         return false;
     }
-    int code = -1;
-    if (!ExecuteCommande([&] { code = m_dossier.dmEcheances().EnregistreVirementPlanifie(v); }))
+    ResultatEcheance resultat;
+    if (!ExecuteCommande([&] { resultat = m_dossier.dmEcheances().EnregistreVirementPlanifie(v); }))
         return false;
-    m_codeEcheanceEnregistree = code;
+    // Refused when the account or the schedule went meanwhile (from another window).
+    if (!resultat) {
+        MessageErreur(*resultat.refus);
+        focalise(resultat.champ);
+        return false;
+    }
+    m_codeEcheanceEnregistree = resultat.valeur;
     return true;
 }
 

@@ -89,19 +89,18 @@ void TfChgPasse::valide() {
         return;
     }
     if (!m_dossier.VerifieMotPasse(nouveau)) {
-        QString erreur;
-        bool fait = false;
+        VerdictDossier fait;
         try {
             SablierActif sablier;
-            fait = m_dossier.FixeMotPasse(nouveau, &erreur);
+            fait = m_dossier.FixeMotPasse(nouveau);
         } catch (const DbError& e) {
             AfficheErreurBase(e);
             reject();
             return;
         }
-        if (!fait) {
+        if (!fait.accepte()) {
             MessageErreur(kTitre, QStringLiteral("Le nouveau mot de passe n'a pas pu être enregistré"),
-                          erreur);
+                          fait.refus->texte);
             m_eNouveau->setFocus();
             return;
         }

@@ -1,5 +1,6 @@
 #include "tasks/ModeleTaches.h"
 
+#include "app/Dates.h"
 #include "app/Res.h"
 
 TModeleTaches::TModeleTaches(QObject* parent) : QAbstractTableModel(parent) {}
@@ -60,7 +61,7 @@ QVariant TModeleTaches::data(const QModelIndex& index, int role) const {
         return {};
     case DateEcheance:
         if (role == Qt::DisplayRole)
-            return t->dateEcheance.toString(QStringLiteral("dd/MM/yyyy"));
+            return t->dateEcheance.toString(FORMAT_DATE);
         return {};
     case Libelle:
         if (role == Qt::DisplayRole)

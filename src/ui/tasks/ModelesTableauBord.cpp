@@ -1,5 +1,6 @@
 #include "tasks/ModelesTableauBord.h"
 
+#include "app/Dates.h"
 #include "app/Res.h"
 #include "lists/LibDevises.h"
 
@@ -122,7 +123,7 @@ void TModeleEcheancesTableauBord::charge(const QList<Echeance>& echeances,
     for (const Echeance& e : echeances)
         m_lignes.append({e.codeEcheance,
                          EcheanceDue(e.dateProchaineEcheance, aujourdhui, nombreJoursAvantRappel),
-                         e.dateProchaineEcheance.toString(QStringLiteral("dd/MM/yyyy")),
+                         e.dateProchaineEcheance.toString(FORMAT_DATE),
                          FormateMontant(std::abs(e.montantDeviseEcheance), QStringLiteral("#,##0.00")),
                          symboles.value(e.codeDevise), e.libelleEcheance});
     endResetModel();

@@ -319,6 +319,22 @@ private Q_SLOTS:
         fenetre.FermeFichier(false);
     }
 
+    // The left column keeps its width and the right one takes the rest, whatever their content asks.
+    void theRightColumnTakesTheRoomLeft() {
+        DossierOperations d(kMaintenant);
+        d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        TfrmTableauBord page(d.dossier(), nullptr);
+        page.resize(1200, 700);
+        page.show();
+        page.Rafraichit();
+        QCoreApplication::processEvents();
+        auto* gauche = page.findChild<QWidget*>(QStringLiteral("voletGauche"));
+        auto* droite = page.findChild<QWidget*>(QStringLiteral("voletDroite"));
+        QVERIFY(gauche && droite);
+        QCOMPARE(gauche->width() + droite->width(), page.width());
+        QVERIFY(droite->width() > 600);
+    }
+
     void panelsFollowTheirParameters() {
         DossierOperations d(kMaintenant);
         d.creeCompte(QStringLiteral("Compte courant"), 10);

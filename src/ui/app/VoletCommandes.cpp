@@ -104,12 +104,15 @@ bool TVoletCommandes::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 // Wide enough for what the groups hold beside the vertical scroll bar, so that nothing is cut
-// on the right; never narrower than the usual width.
+// on the right. Only ever widens: the width the owner gave stays the floor.
 void TVoletCommandes::ajusteLargeur() {
-    const int contenu = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width();
-    setFixedWidth(std::max(LargeurVolet, contenu + 2 * frameWidth()));
+    const int requise =
+        widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    if (requise > minimumWidth())
+        setMinimumWidth(requise);
+    if (requise > maximumWidth())
+        setMaximumWidth(requise);
 }
-
 TGroupeVolet* TVoletCommandes::ajouteGroupe(const char* nom, const QString& titre, bool deplie) {
     auto* groupe = new TGroupeVolet(titre);
     groupe->setObjectName(QLatin1String(nom));

@@ -1,7 +1,7 @@
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 

@@ -1,7 +1,7 @@
 #include "accounts/CadreGestionnaireComptes.h"
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Dossier.h"
 
 #include <QApplication>

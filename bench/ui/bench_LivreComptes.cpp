@@ -1,9 +1,9 @@
 // The ledger page on the demonstration dossier of a million operations, offscreen.
 #include "accounts/CadreLivreComptes.h"
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/RequetesLivre.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 

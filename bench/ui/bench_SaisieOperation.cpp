@@ -1,9 +1,9 @@
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/SaisieOperation.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 

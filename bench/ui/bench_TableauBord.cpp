@@ -1,5 +1,5 @@
-#include "accounts/GenerateurDemo.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Database.h"
 #include "store/Dossier.h"
 #include "tasks/CadreTableauBord.h"

@@ -2,7 +2,6 @@
 // dialog the program opens is handed to the responder, photographed, then answered.
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 #include "accounts/CadreLivreComptes.h"
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
@@ -17,10 +16,11 @@
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
 #include "budgets/CadreBudgets.h"
+#include "demo/GenerateurDemo.h"
+#include "demo/RelevesDemo.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/DialogueExportCpteCsv.h"
 #include "exchange/DialogueExportCpteQif.h"
-#include "exchange/RelevesDemo.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"

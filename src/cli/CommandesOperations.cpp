@@ -1,9 +1,9 @@
 #include "CommandesOperations.h"
 
-#include "accounts/GenerateurDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
+#include "demo/GenerateurDemo.h"
 #include "store/Dossier.h"
 
 #include <QElapsedTimer>

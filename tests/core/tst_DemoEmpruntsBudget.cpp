@@ -1,6 +1,6 @@
 #include "DossierOperations.h"
-#include "accounts/GenerateurDemo.h"
 #include "budgets/LibBudgets.h"
+#include "demo/GenerateurDemo.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/LibEcheances.h"
 

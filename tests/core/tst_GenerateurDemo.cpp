@@ -1,8 +1,8 @@
 #include "DossierOperations.h"
 #include "LanceCli.h"
 #include "TestSupport.h"
-#include "accounts/GenerateurDemo.h"
 #include "app/Global.h"
+#include "demo/GenerateurDemo.h"
 
 #include <QRegularExpression>
 #include <QTest>

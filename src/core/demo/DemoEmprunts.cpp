@@ -1,4 +1,4 @@
-#include "loans/DemoEmprunts.h"
+#include "demo/DemoEmprunts.h"
 
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"

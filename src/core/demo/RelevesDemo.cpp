@@ -1,4 +1,4 @@
-#include "exchange/RelevesDemo.h"
+#include "demo/RelevesDemo.h"
 
 #include "accounts/LibOperations.h"
 #include "app/Dates.h"

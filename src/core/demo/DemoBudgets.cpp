@@ -1,4 +1,4 @@
-#include "budgets/DemoBudgets.h"
+#include "demo/DemoBudgets.h"
 
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"

@@ -1,4 +1,4 @@
-#include "accounts/GenerateurDemo.h"
+#include "demo/GenerateurDemo.h"
 
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
@@ -6,10 +6,10 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
-#include "budgets/DemoBudgets.h"
+#include "demo/DemoBudgets.h"
+#include "demo/DemoEmprunts.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
-#include "loans/DemoEmprunts.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
 #include "store/Dossier.h"

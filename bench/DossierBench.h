@@ -5,9 +5,9 @@
 // benchmarks and the wizard's, so both measure the same data.
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
+#include "dossier/Dossier.h"
 #include "reports/AnalysesPeriodes.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

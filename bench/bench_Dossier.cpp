@@ -1,6 +1,6 @@
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

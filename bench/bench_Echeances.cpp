@@ -1,7 +1,7 @@
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QFile>
 #include <QTemporaryDir>

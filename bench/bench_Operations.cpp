@@ -2,8 +2,8 @@
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 #include "app/Horloge.h"
 #include "app/Repondeur.h"
 #include "app/TaskDialog.h"
+#include "dossier/Dossier.h"
 #include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 #include "budgets/LibBudgets.h"
 #include "budgets/ModeleBudget.h"
 #include "demo/GenerateurDemo.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "loans/CadreEmprunts.h"
 #include "loans/LibEmprunts.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

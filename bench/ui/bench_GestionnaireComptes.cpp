@@ -2,7 +2,7 @@
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -4,8 +4,8 @@
 #include "accounts/RequetesLivre.h"
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 #include "tasks/CadreTableauBord.h"
 #include "tasks/TableauBord.h"
 

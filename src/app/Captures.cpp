@@ -18,6 +18,7 @@
 #include "budgets/CadreBudgets.h"
 #include "demo/GenerateurDemo.h"
 #include "demo/RelevesDemo.h"
+#include "dossier/Dossier.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/DialogueExportCpteCsv.h"
 #include "exchange/DialogueExportCpteQif.h"
@@ -37,7 +38,6 @@
 #include "schedule/LibEcheances.h"
 #include "schedule/SaisieOperationPlanifiee.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 

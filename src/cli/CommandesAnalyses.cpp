@@ -4,9 +4,9 @@
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
-#include "store/Dossier.h"
 
 #include <QDate>
 #include <map>

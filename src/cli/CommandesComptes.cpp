@@ -3,8 +3,8 @@
 #include "Tableau.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 int CommandeComptes(const ArgumentsCommande& arguments, Console& console) {
     const bool tsv = arguments.a("tsv");

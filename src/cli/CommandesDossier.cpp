@@ -1,8 +1,8 @@
 #include "CommandesDossier.h"
 
 #include "app/Horloge.h"
-#include "store/Dossier.h"
-#include "store/Sauvegarde.h"
+#include "dossier/Dossier.h"
+#include "dossier/Sauvegarde.h"
 #include "store/Schema.h"
 
 #include <QFileInfo>

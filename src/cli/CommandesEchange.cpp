@@ -3,6 +3,7 @@
 #include "accounts/LibComptes.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "exchange/AncExportCpte.h"
 #include "exchange/ExportCpteCsv.h"
 #include "exchange/ExportCpteQif.h"
@@ -11,7 +12,6 @@
 #include "exchange/OFXMain.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QElapsedTimer>
 #include <QFile>

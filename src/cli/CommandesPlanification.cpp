@@ -4,10 +4,10 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/LibEcheances.h"
-#include "store/Dossier.h"
 
 #include <QDate>
 #include <cmath>

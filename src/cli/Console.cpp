@@ -1,7 +1,7 @@
 #include "Console.h"
 
 #include "LigneCommande.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <cstdio>
 #include <iostream>

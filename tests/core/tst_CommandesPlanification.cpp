@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/LibEcheances.h"
-#include "store/Dossier.h"
 
 #include <QTemporaryDir>
 #include <QTest>

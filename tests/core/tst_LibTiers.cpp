@@ -1,6 +1,6 @@
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibTiers.h"
-#include "store/Dossier.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "LanceCli.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 #include "store/Migration.h"
 #include "store/Schema.h"
 

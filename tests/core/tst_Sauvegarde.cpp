@@ -1,4 +1,4 @@
-#include "store/Sauvegarde.h"
+#include "dossier/Sauvegarde.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Horloge.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QTemporaryDir>
 

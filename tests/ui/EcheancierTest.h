@@ -4,9 +4,9 @@
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "app/Main4.h"
+#include "dossier/Dossier.h"
 #include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "app/Horloge.h"
 #include "app/Main4.h"
 #include "demo/GenerateurDemo.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 

@@ -3,8 +3,8 @@
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <vector>
 

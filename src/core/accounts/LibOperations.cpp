@@ -5,9 +5,9 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
-#include "store/Dossier.h"
 
 #include <algorithm>
 #include <limits>

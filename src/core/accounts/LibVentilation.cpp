@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 bool LigneVentilationVide(const SaisieLigneVentilation& ligne) {
     return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && !ligne.debit &&

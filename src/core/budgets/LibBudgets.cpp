@@ -4,11 +4,11 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <algorithm>
 #include <cmath>

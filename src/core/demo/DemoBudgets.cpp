@@ -2,8 +2,8 @@
 
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 int GenereBudgetDemo(TdmDossier& dossier) {
     const int annee = dossier.horloge().aujourdhui().year();

@@ -2,11 +2,11 @@
 
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "app/Horloge.h"
 #include "demo/DemoBudgets.h"
 #include "demo/DemoEmprunts.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "schedule/LibEcheances.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "accounts/LibOperations.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QRandomGenerator>
 #include <QString>

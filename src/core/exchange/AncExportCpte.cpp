@@ -1,8 +1,8 @@
 #include "exchange/AncExportCpte.h"
 
 #include "accounts/LibComptes.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QFileDevice>
 #include <QFileInfo>

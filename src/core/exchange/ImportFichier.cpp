@@ -2,12 +2,12 @@
 
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
+#include "dossier/Dossier.h"
 #include "exchange/ImportQIF.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "lists/LibCategories.h"
 
 #include "app/Refus.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QHash>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <algorithm>
 #include <cmath>

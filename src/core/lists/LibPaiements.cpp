@@ -1,7 +1,7 @@
 #include "lists/LibPaiements.h"
 
 #include "app/Refus.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <climits>
 #include <cmath>

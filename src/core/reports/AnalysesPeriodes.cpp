@@ -4,10 +4,10 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 #include <map>
 

@@ -7,12 +7,12 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "loans/LibEmprunts.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QHash>

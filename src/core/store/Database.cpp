@@ -221,6 +221,26 @@ std::optional<int> Statement::getOptionalInt(int col) const {
     return isNull(col) ? std::nullopt : std::optional<int>(getInt(col));
 }
 
+bool DbError::estVerrou() const {
+    return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED;
+}
+
+bool DbError::estInaccessible() const {
+    return estVerrou() || m_code == SQLITE_READONLY || m_code == SQLITE_CANTOPEN || m_code == SQLITE_PERM;
+}
+
+bool DbError::estPasUneBase() const {
+    return m_code == SQLITE_NOTADB;
+}
+
+DbError DbError::FichierIrremplacable(const QString& message) {
+    return DbError(SQLITE_IOERR, message);
+}
+
+DbError DbError::FichierInouvrable(const QString& message) {
+    return DbError(SQLITE_CANTOPEN, message);
+}
+
 // --- Database --------------------------------------------------------------------------------
 
 Database::Database(const QString& path, Mode mode) : m_path(path) {

@@ -26,6 +26,18 @@ public:
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
 
+    // The file is held by another connection or program.
+    bool estVerrou() const;
+    // The file cannot be used here: held, read-only, or refused by the system.
+    bool estInaccessible() const;
+    // The file is no database, or the key given is not its key.
+    bool estPasUneBase() const;
+
+    // Failures of the file itself around the engine: a finished copy that could not take the
+    // file's place, a file that can no longer be opened.
+    static DbError FichierIrremplacable(const QString& message);
+    static DbError FichierInouvrable(const QString& message);
+
 private:
     int m_code;
     QString m_message;

@@ -3,10 +3,10 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
-#include "store/Dossier.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "app/Res.h"
 #include "app/Sablier.h"
 #include "app/VoletCommandes.h"
+#include "dossier/Dossier.h"
 #include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
 #include "reports/ToolChart.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

@@ -15,10 +15,10 @@
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
+#include "dossier/Dossier.h"
 #include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "schedule/SaisieOperationPlanifiee.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

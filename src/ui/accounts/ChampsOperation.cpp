@@ -5,11 +5,11 @@
 #include "app/Calculatrice.h"
 #include "app/Commande.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QApplication>

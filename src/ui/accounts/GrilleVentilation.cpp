@@ -1,10 +1,10 @@
 #include "accounts/GrilleVentilation.h"
 
 #include "app/EditeurMontant.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/ListeCategories.h"
-#include "store/Dossier.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "accounts/ModeleGestionnaireComptes.h"
 
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,8 +4,8 @@
 #include "accounts/LibOperations.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,9 +5,9 @@
 #include "app/Global.h"
 #include "app/MsgDlg.h"
 #include "app/Refus.h"
+#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "app/Global.h"
 #include "app/Logos.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/LibPaiements.h"
-#include "store/Dossier.h"
 
 #include <QCheckBox>
 #include <QComboBox>

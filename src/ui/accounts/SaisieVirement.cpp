@@ -7,8 +7,8 @@
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "schedule/LibEcheances.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "app/FichiersRecents.h"
 #include "app/Horloge.h"
 #include "app/PagesMain4.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -12,12 +12,12 @@
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
 #include "app/TaskDialog.h"
+#include "dossier/Sauvegarde.h"
 #include "store/ChgPasse.h"
 #include "store/LibParametres.h"
 #include "store/MotPasse.h"
 #include "store/Options.h"
 #include "store/Registr.h"
-#include "store/Sauvegarde.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -9,8 +9,8 @@
 #include "budgets/CreerBudget.h"
 #include "budgets/ModeleBudget.h"
 #include "budgets/ProprietesBudget.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QApplication>
 #include <QComboBox>

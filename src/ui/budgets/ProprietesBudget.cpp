@@ -4,8 +4,8 @@
 #include "app/Commande.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,10 +3,10 @@
 
 #include "accounts/LibComptes.h"
 #include "app/Aide.h"
+#include "dossier/Dossier.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/ModeleImport.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,10 +4,10 @@
 #include "app/MsgDlg.h"
 #include "app/Repondeur.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "exchange/ApercuReleve.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/ModeleImport.h"
-#include "store/Dossier.h"
 
 #include <QCheckBox>
 #include <QComboBox>

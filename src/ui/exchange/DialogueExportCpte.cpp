@@ -6,9 +6,9 @@
 #include "app/Dates.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
-#include "store/Dossier.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -3,10 +3,10 @@
 #include "accounts/LibComptes.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/DialogueExportCpteCsv.h"
 #include "exchange/DialogueExportCpteQif.h"
-#include "store/Dossier.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
-#include "store/Dossier.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

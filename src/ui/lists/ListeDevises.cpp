@@ -3,11 +3,11 @@
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
-#include "store/Dossier.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

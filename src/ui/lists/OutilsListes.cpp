@@ -1,10 +1,10 @@
 #include "lists/OutilsListes.h"
 
+#include "dossier/Dossier.h"
 #include "lists/ListeCategories.h"
 #include "lists/ListeDevises.h"
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
-#include "store/Dossier.h"
 
 void OuvreListeCategories(TdmDossier& dossier, QWidget* parent) {
     TfListeCategories dialogue(dossier.dmCategories(), -1, parent);

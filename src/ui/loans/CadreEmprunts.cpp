@@ -8,6 +8,7 @@
 #include "app/Sablier.h"
 #include "app/TexteVideGrille.h"
 #include "app/VoletCommandes.h"
+#include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
 #include "loans/ModeleAmortissements.h"
@@ -16,7 +17,6 @@
 #include "reports/ToolChart.h"
 #include "schedule/LibEcheances.h"
 #include "schedule/SaisieOperationPlanifiee.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

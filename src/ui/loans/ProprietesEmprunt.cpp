@@ -8,12 +8,12 @@
 #include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
+#include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "lists/ListeTiers.h"
 #include "schedule/SaisieOperationPlanifiee.h"
-#include "store/Dossier.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -9,12 +9,12 @@
 #include "app/MsgDlg.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
+#include "dossier/Dossier.h"
 #include "lists/ModelesListes.h"
 #include "schedule/CalendrierEcheances.h"
 #include "schedule/ModeleEcheancier.h"
 #include "schedule/SaisieOperationPlanifiee.h"
 #include "schedule/SaisieVirementPlanifie.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

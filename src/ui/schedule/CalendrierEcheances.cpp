@@ -1,7 +1,7 @@
 #include "schedule/CalendrierEcheances.h"
 
 #include "app/Horloge.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "accounts/ChampsOperation.h"
 #include "app/EditeurDate.h"
 #include "app/Horloge.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,9 +3,9 @@
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "app/Res.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QBrush>

@@ -10,9 +10,9 @@
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "schedule/ChampsPlanification.h"
 #include "schedule/SaisieVirementPlanifie.h"
-#include "store/Dossier.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -8,8 +8,8 @@
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "schedule/ChampsPlanification.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/MsgDlg.h"
 #include "app/Sablier.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 #include "store/MotPasse.h"
 
 #include <QFormLayout>

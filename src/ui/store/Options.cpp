@@ -2,8 +2,8 @@
 
 #include "app/Aide.h"
 #include "app/MsgDlg.h"
+#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/Dossier.h"
 #include "store/LibParametres.h"
 
 #include <QCheckBox>

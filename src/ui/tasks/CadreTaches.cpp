@@ -6,7 +6,7 @@
 #include "app/MsgDlg.h"
 #include "app/TaskDialog.h"
 #include "app/VoletCommandes.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 #include "store/LibParametres.h"
 #include "tasks/DetailTache.h"
 #include "tasks/GrilleLecture.h"

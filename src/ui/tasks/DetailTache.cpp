@@ -4,7 +4,7 @@
 #include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/MsgDlg.h"
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 #include "tasks/LibTaches.h"
 #include "tasks/VueNote.h"
 

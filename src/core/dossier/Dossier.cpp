@@ -1,4 +1,4 @@
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
@@ -22,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cstdio>
-#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -269,27 +268,19 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
         m_db.execute("PRAGMA locking_mode = EXCLUSIVE");
         m_db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const DbError& e) {
-        switch (e.code()) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_READONLY:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
+        if (e.estInaccessible())
             return refus(messageLectureSeule(chemin));
-        case SQLITE_NOTADB:
-            if (!cle.isEmpty())
-                return refusMotPasse(EtatOuverture::MotPasseIncorrect);
-            if (Chiffrement::RessembleFichierChiffre(chemin)) {
-                ResultatOuverture r;
-                r.etat = EtatOuverture::MotPasseRequis;
-                return r;
-            }
-            return refus(
-                messageIllisible(chemin, QStringLiteral("son contenu n'est pas une base de données.")));
-        default:
+        if (!e.estPasUneBase())
             return refus(
                 messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+        if (!cle.isEmpty())
+            return refusMotPasse(EtatOuverture::MotPasseIncorrect);
+        if (Chiffrement::RessembleFichierChiffre(chemin)) {
+            ResultatOuverture r;
+            r.etat = EtatOuverture::MotPasseRequis;
+            return r;
         }
+        return refus(messageIllisible(chemin, QStringLiteral("son contenu n'est pas une base de données.")));
     }
     try {
         if (!tableExiste(m_db, QStringLiteral("Dossier")))
@@ -312,7 +303,7 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
                                     "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY"));
         m_db.execute("BEGIN IMMEDIATE; COMMIT");
     } catch (const DbError& e) {
-        if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
+        if (e.estVerrou())
             return refus(messageLectureSeule(chemin));
         return refus(
             messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
@@ -543,7 +534,8 @@ void TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
     if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(m_chemin).constData()) != 0) {
         QFile::remove(copie);
         rouvre();
-        throw DbError(SQLITE_IOERR, QStringLiteral("Impossible de remplacer le fichier '%1'.").arg(m_chemin));
+        throw DbError::FichierIrremplacable(
+            QStringLiteral("Impossible de remplacer le fichier '%1'.").arg(m_chemin));
     }
     m_cle = cle;
     rouvre();
@@ -554,6 +546,6 @@ void TdmDossier::rouvre() {
     if (r.etat != EtatOuverture::Ouvert) {
         detruitModules();
         m_db.close();
-        throw DbError(SQLITE_CANTOPEN, r.message.texte);
+        throw DbError::FichierInouvrable(r.message.texte);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Dossier.h"
+#include "dossier/Dossier.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,15 +1,13 @@
+#include "DossierDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -21,18 +19,8 @@ TdmDossier& dossierDemo() {
     static QTemporaryDir dir;
     static HorlogeSysteme horloge;
     static std::unique_ptr<TdmDossier> dossier;
-    if (!dossier) {
-        const QString chemin = dir.filePath(QStringLiteral("demo.tvd"));
-        if (!TdmDossier::CreeFichier(chemin, horloge))
-            std::abort(); // nothing to measure without the dossier
-        dossier = std::make_unique<TdmDossier>(horloge);
-        dossier->OuvreFichier(chemin);
-        QElapsedTimer chrono;
-        chrono.start();
-        GenereDossierDemo(*dossier, {kOperations, 1});
-        std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", kOperations,
-                     static_cast<long long>(chrono.elapsed()));
-    }
+    if (!dossier)
+        dossier = bench::CreeDossierDemo(dir, horloge, QStringLiteral("demo.tvd"), kOperations);
     return *dossier;
 }
 

@@ -1,8 +1,8 @@
+#include "../DossierDemo.h"
 #include "app/Horloge.h"
 #include "budgets/CadreBudgets.h"
 #include "budgets/LibBudgets.h"
 #include "budgets/ModeleBudget.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "loans/CadreEmprunts.h"
@@ -10,11 +10,9 @@
 #include "store/Database.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -29,16 +27,8 @@ TdmDossier& dossierDemo() {
     static HorlogeSysteme horloge;
     static std::unique_ptr<TdmDossier> dossier;
     if (!dossier) {
-        const QString chemin = dir.filePath(QStringLiteral("demo-emprunts-budgets.tvd"));
-        if (!TdmDossier::CreeFichier(chemin, horloge))
-            std::abort(); // nothing to measure without the dossier
-        dossier = std::make_unique<TdmDossier>(horloge);
-        dossier->OuvreFichier(chemin);
-        QElapsedTimer chrono;
-        chrono.start();
-        GenereDossierDemo(*dossier, {kOperations, 1});
-        std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", kOperations,
-                     static_cast<long long>(chrono.elapsed()));
+        dossier =
+            bench::CreeDossierDemo(dir, horloge, QStringLiteral("demo-emprunts-budgets.tvd"), kOperations);
         Emprunt e;
         e.libelleEmprunt = QStringLiteral("Prêt sur trente ans");
         e.codeDevise = dossier->DonneDeviseDossier();

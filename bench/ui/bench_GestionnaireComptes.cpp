@@ -1,3 +1,4 @@
+#include "../DossierDemo.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
@@ -20,16 +21,12 @@ constexpr int kComptes = 50;
 TdmDossier& dossierDemo() {
     static QTemporaryDir dir;
     static HorlogeSysteme horloge;
-    static TdmDossier dossier(horloge);
-    if (dossier.estOuvert())
-        return dossier;
-    const QString chemin = dir.filePath(QStringLiteral("gestionnaire.tvd"));
-    if (!TdmDossier::CreeFichier(chemin, horloge))
-        std::abort(); // nothing to measure without the dossier
-    dossier.OuvreFichier(chemin);
-    ParametresDemo parametres;
-    parametres.nombreOperations = kOperations;
-    const BilanDemo bilan = GenereDossierDemo(dossier, parametres);
+    static std::unique_ptr<TdmDossier> demo;
+    if (demo)
+        return *demo;
+    BilanDemo bilan;
+    demo = bench::CreeDossierDemo(dir, horloge, QStringLiteral("gestionnaire.tvd"), kOperations, &bilan);
+    TdmDossier& dossier = *demo;
     for (int i = bilan.comptes; i < kComptes; ++i) {
         Compte c;
         c.libelleCompte = QStringLiteral("Compte supplémentaire %1").arg(i, 2, 10, QLatin1Char('0'));

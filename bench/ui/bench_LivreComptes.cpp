@@ -1,23 +1,20 @@
 // The ledger page on the demonstration dossier of a million operations, offscreen.
+#include "../DossierDemo.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
 #include "accounts/RequetesLivre.h"
 #include "app/Horloge.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -28,18 +25,8 @@ TdmDossier& dossier() {
     static QTemporaryDir dir;
     static HorlogeSysteme horloge;
     static std::unique_ptr<TdmDossier> d;
-    if (!d) {
-        const QString chemin = dir.filePath(QStringLiteral("livre.tvd"));
-        if (!TdmDossier::CreeFichier(chemin, horloge))
-            std::abort(); // nothing to measure without the dossier
-        d = std::make_unique<TdmDossier>(horloge);
-        d->OuvreFichier(chemin);
-        QElapsedTimer chrono;
-        chrono.start();
-        GenereDossierDemo(*d, {kOperations, 1});
-        std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", kOperations,
-                     static_cast<long long>(chrono.elapsed()));
-    }
+    if (!d)
+        d = bench::CreeDossierDemo(dir, horloge, QStringLiteral("livre.tvd"), kOperations);
     return *d;
 }
 

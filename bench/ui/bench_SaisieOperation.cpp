@@ -1,9 +1,9 @@
+#include "../DossierDemo.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/SaisieOperation.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 
@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -55,16 +54,7 @@ Demo& demo() {
     static Demo d;
     if (d.dossier)
         return d;
-    const QString chemin = d.dir.filePath(QStringLiteral("demo.tvd"));
-    if (!TdmDossier::CreeFichier(chemin, d.horloge))
-        std::abort(); // nothing to measure without the dossier
-    d.dossier = std::make_unique<TdmDossier>(d.horloge);
-    d.dossier->OuvreFichier(chemin);
-    QElapsedTimer chrono;
-    chrono.start();
-    GenereDossierDemo(*d.dossier, {kOperations, 1});
-    std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", kOperations,
-                 static_cast<long long>(chrono.elapsed()));
+    d.dossier = bench::CreeDossierDemo(d.dir, d.horloge, QStringLiteral("demo.tvd"), kOperations);
     Database& db = d.dossier->db();
     d.compte = int(db.scalarInt(
         QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY NombreOperations DESC LIMIT 1")));

@@ -1,16 +1,14 @@
+#include "../DossierDemo.h"
 #include "app/Horloge.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 #include "tasks/CadreTableauBord.h"
 #include "tasks/TableauBord.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -25,19 +23,13 @@ TdmDossier& dossierDemo() {
     static std::unique_ptr<TdmDossier> dossier;
     if (dossier)
         return *dossier;
-    dossier = std::make_unique<TdmDossier>(horloge);
     const QString donne = qEnvironmentVariable("TREVALIS_BENCH_DOSSIER");
     if (!donne.isEmpty()) {
+        dossier = std::make_unique<TdmDossier>(horloge);
         dossier->OuvreFichier(donne);
         return *dossier;
     }
-    const QString chemin = dir.filePath(QStringLiteral("demo.tvd"));
-    if (!TdmDossier::CreeFichier(chemin, horloge))
-        std::abort(); // nothing to measure without the dossier
-    dossier->OuvreFichier(chemin);
-    QElapsedTimer chrono;
-    chrono.start();
-    GenereDossierDemo(*dossier, {kOperations, 1});
+    dossier = bench::CreeDossierDemo(dir, horloge, QStringLiteral("demo.tvd"), kOperations);
     Database& db = dossier->db();
     Transaction transaction(db);
     db.execute("WITH RECURSIVE n(i) AS (SELECT 6 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
@@ -65,8 +57,6 @@ TdmDossier& dossierDemo() {
                "(SELECT MAX(CodeEmprunt) FROM Emprunts), i, date('now', 'start of month', '+' || (i - 60) || "
                "' months'), 180000 - 750 * (i - 1), 750, 150, 20, 920 FROM n");
     transaction.commit();
-    std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", kOperations,
-                 static_cast<long long>(chrono.elapsed()));
     return *dossier;
 }
 

@@ -501,6 +501,12 @@ void TGrilleVentilation::focaliseCellule(int ligne, int colonne) {
     m_vue->scrollTo(index);
 }
 
+void TGrilleVentilation::focaliseMontant(int ligne) {
+    const QList<SaisieLigneVentilation> saisies = lignes();
+    const bool credit = ligne >= 0 && ligne < saisies.size() && saisies.at(ligne).credit.has_value();
+    focaliseCellule(std::max(ligne, 0), credit ? ColonneVentilation::Credit : ColonneVentilation::Debit);
+}
+
 void TGrilleVentilation::creeCategorie(int ligne, int colonne) {
     if (ligne < 0 || ligne >= m_modele->lignes.size())
         return;

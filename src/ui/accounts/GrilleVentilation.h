@@ -59,6 +59,9 @@ public:
     void supprimeLigne();
     // Puts the focus on that cell (0-based row, a ColonneVentilation column).
     void focaliseCellule(int ligne, int colonne);
+    // Puts the focus on the amount of that row (the first when none): its credit when it holds
+    // one, else its debit.
+    void focaliseMontant(int ligne);
     // Refills the category lists (after a category was created elsewhere).
     void rechargeCategories();
 

@@ -364,13 +364,9 @@ void TfSaisieOperation::focalise(ChampOperation champ, int ligne) {
     case ChampOperation::VentilationSousCategorie:
         m_grille->focaliseCellule(ligne, ColonneVentilation::SousCategorie);
         break;
-    case ChampOperation::VentilationMontant: {
-        const QList<SaisieLigneVentilation> lignes = m_grille->lignes();
-        const bool credit = ligne >= 0 && ligne < lignes.size() && lignes.at(ligne).credit.has_value();
-        m_grille->focaliseCellule(std::max(ligne, 0),
-                                  credit ? ColonneVentilation::Credit : ColonneVentilation::Debit);
+    case ChampOperation::VentilationMontant:
+        m_grille->focaliseMontant(ligne);
         break;
-    }
     case ChampOperation::Ventilation:
         m_grille->vue()->setFocus(Qt::OtherFocusReason);
         break;

@@ -131,3 +131,18 @@ bool TGroupePlanification::focalise(ChampEcheance champ) {
         return false;
     }
 }
+
+QString PageAideEcheance(ModeSaisieEcheance mode, const QString& pageCreation) {
+    switch (mode) {
+    case ModeSaisieEcheance::Modification:
+        return QStringLiteral("EcheancesModifier");
+    case ModeSaisieEcheance::Copie:
+        return QStringLiteral("EcheancesCopier");
+    case ModeSaisieEcheance::Planification:
+        return QStringLiteral("OperationsPlanifier");
+    case ModeSaisieEcheance::Nouvelle:
+    case ModeSaisieEcheance::RemboursementEmprunt:
+        break;
+    }
+    return pageCreation;
+}

@@ -10,6 +10,9 @@ class QLineEdit;
 class TChampDate;
 class TdmDossier;
 
+// The help page of a scheduling dialog in `mode`; `pageCreation` for a new schedule (a loan's too).
+QString PageAideEcheance(ModeSaisieEcheance mode, const QString& pageCreation);
+
 // The "Planification" group both scheduling dialogs share: "Libellé:" (eLibelleEcheance, at most
 // 50 characters), "Périodicité:" (cbPeriodiciteEcheance, the twelve labels in code order, none
 // chosen at first), "Echéances restantes:" (cxseEcheancesRestantes, empty for no limit; 0 or less

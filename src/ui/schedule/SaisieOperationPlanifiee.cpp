@@ -162,22 +162,9 @@ void TfSaisieOperationPlanifiee::construit() {
     });
     connect(boutons.annulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
     connect(boutons.aide, &QPushButton::clicked, this, [this] {
-        switch (m_mode) {
-        case ModeSaisieEcheance::Modification:
-            AfficheAidePage(QStringLiteral("EcheancesModifier"));
-            break;
-        case ModeSaisieEcheance::Copie:
-            AfficheAidePage(QStringLiteral("EcheancesCopier"));
-            break;
-        case ModeSaisieEcheance::Planification:
-            AfficheAidePage(QStringLiteral("OperationsPlanifier"));
-            break;
-        case ModeSaisieEcheance::Nouvelle:
-            AfficheAidePage(QStringLiteral("EcheancesCreer"));
-            break;
-        case ModeSaisieEcheance::RemboursementEmprunt:
-            break;
-        }
+        // A loan's repayment has no help page of its own: its button is hidden.
+        if (m_mode != ModeSaisieEcheance::RemboursementEmprunt)
+            AfficheAidePage(PageAideEcheance(m_mode, QStringLiteral("EcheancesCreer")));
     });
 }
 
@@ -325,13 +312,9 @@ void TfSaisieOperationPlanifiee::focalise(ChampEcheance champ, int ligne) {
     case ChampEcheance::VentilationSousCategorie:
         m_grille->focaliseCellule(ligne, ColonneVentilation::SousCategorie);
         break;
-    case ChampEcheance::VentilationMontant: {
-        const QList<SaisieLigneVentilation> lignes = m_grille->lignes();
-        const bool credit = ligne >= 0 && ligne < lignes.size() && lignes.at(ligne).credit.has_value();
-        m_grille->focaliseCellule(std::max(ligne, 0),
-                                  credit ? ColonneVentilation::Credit : ColonneVentilation::Debit);
+    case ChampEcheance::VentilationMontant:
+        m_grille->focaliseMontant(ligne);
         break;
-    }
     case ChampEcheance::Ventilation:
         m_grille->vue()->setFocus(Qt::OtherFocusReason);
         break;

@@ -124,23 +124,8 @@ void TfSaisieVirementPlanifie::construit() {
             accept();
     });
     connect(boutons.annulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this, [this] {
-        switch (m_mode) {
-        case ModeSaisieEcheance::Modification:
-            AfficheAidePage(QStringLiteral("EcheancesModifier"));
-            break;
-        case ModeSaisieEcheance::Copie:
-            AfficheAidePage(QStringLiteral("EcheancesCopier"));
-            break;
-        case ModeSaisieEcheance::Planification:
-            AfficheAidePage(QStringLiteral("OperationsPlanifier"));
-            break;
-        case ModeSaisieEcheance::Nouvelle:
-        case ModeSaisieEcheance::RemboursementEmprunt:
-            AfficheAidePage(QStringLiteral("VirementsPlanifiesCreer"));
-            break;
-        }
-    });
+    connect(boutons.aide, &QPushButton::clicked, this,
+            [this] { AfficheAidePage(PageAideEcheance(m_mode, QStringLiteral("VirementsPlanifiesCreer"))); });
 }
 
 void TfSaisieVirementPlanifie::charge(int code) {

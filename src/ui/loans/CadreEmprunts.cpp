@@ -387,8 +387,9 @@ bool TfrmEmprunts::verifieChoix(const QString& titre, const QString& instruction
     return false;
 }
 
-void TfrmEmprunts::NouvelEmprunt() {
-    TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Nouveau, 0, this);
+// New or copied: the loan saved is chosen.
+void TfrmEmprunts::creeEmprunt(ModeEmprunt mode, int codeModele) {
+    TfProprietesEmprunt dialogue(m_dossier, mode, codeModele, this);
     if (dialogue.execute() != QDialog::Accepted)
         return;
     m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
@@ -397,16 +398,13 @@ void TfrmEmprunts::NouvelEmprunt() {
     Q_EMIT donneesModifiees();
 }
 
+void TfrmEmprunts::NouvelEmprunt() {
+    creeEmprunt(ModeEmprunt::Nouveau, 0);
+}
+
 void TfrmEmprunts::CopierEmprunt() {
-    if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
-        return;
-    TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Copie, m_emprunt.codeEmprunt, this);
-    if (dialogue.execute() != QDialog::Accepted)
-        return;
-    m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
-    remplitListe();
-    ChoisitEmprunt(m_dossier.dmEmprunts().CodeEmpruntParLibelle(dialogue.Libelle()));
-    Q_EMIT donneesModifiees();
+    if (verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
+        creeEmprunt(ModeEmprunt::Copie, m_emprunt.codeEmprunt);
 }
 
 void TfrmEmprunts::ProprietesEmprunt() {

@@ -43,6 +43,7 @@ public:
 
 private:
     void apresCommande() override;
+    void creeEmprunt(ModeEmprunt mode, int codeModele);
     QWidget* creeDetail();
     QWidget* creeSituation();
     QWidget* creeContenu();

@@ -73,7 +73,7 @@ void BM_PasseGroupeeSQL(benchmark::State& state) {
 // The category analysis by month over the ten years: 120 periods, the dialogs' default filter.
 void BM_AnalyseMensuelleCategories(benchmark::State& state) {
     TdmDossier& dossier = dossierAnalyses();
-    AnalysesPeriodes analyses(dossier);
+    AnalysesPeriodes analyses = dossier.analysesPeriodes();
     OptionsAnalyse options;
     options.debut = kDebut;
     options.fin = kFin;
@@ -87,7 +87,7 @@ void BM_AnalyseMensuelleCategories(benchmark::State& state) {
 // Account balances at each month's end over the ten years.
 void BM_SoldesMensuelsComptes(benchmark::State& state) {
     TdmDossier& dossier = dossierAnalyses();
-    AnalysesPeriodes analyses(dossier);
+    AnalysesPeriodes analyses = dossier.analysesPeriodes();
     for (auto _ : state) {
         const QList<LigneSoldeCompte> lignes = analyses.SoldesComptes(kDebut, kFin, true, TypeSolde::EnCours);
         benchmark::DoNotOptimize(lignes.size());

@@ -96,7 +96,7 @@ void BM_LivreComptesAffiche(benchmark::State& state) {
 void BM_LivreComptesRequeteNue(benchmark::State& state) {
     dossier();
     const int code = compte(int(state.range(0)));
-    TRequetesLivre requetes(dossier());
+    TRequetesLivre requetes = dossier().requetesLivre();
     FiltreLivre filtre;
     filtre.codeCompte = code;
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void BM_LivreComptesFiltreTiers(benchmark::State& state) {
 void BM_LivreComptesRecherche(benchmark::State& state) {
     dossier();
     const int code = compte(int(state.range(0)));
-    TRequetesLivre requetes(dossier());
+    TRequetesLivre requetes = dossier().requetesLivre();
     FiltreLivre filtre;
     filtre.codeCompte = code;
     RechercheLivre recherche;
@@ -145,7 +145,7 @@ void BM_LivreComptesRecherche(benchmark::State& state) {
 void BM_LivreComptesTotaux(benchmark::State& state) {
     dossier();
     const int code = compte(int(state.range(0)));
-    TRequetesLivre requetes(dossier());
+    TRequetesLivre requetes = dossier().requetesLivre();
     FiltreLivre filtre;
     filtre.codeCompte = code;
     for (auto _ : state)
@@ -157,7 +157,7 @@ void BM_LivreComptesTotaux(benchmark::State& state) {
 void BM_LivreComptesSoldesADate(benchmark::State& state) {
     dossier();
     const int code = compte(int(state.range(0)));
-    TRequetesLivre requetes(dossier());
+    TRequetesLivre requetes = dossier().requetesLivre();
     FiltreLivre filtre;
     filtre.codeCompte = code;
     const int premiere = requetes.CodesOperations(filtre).first();

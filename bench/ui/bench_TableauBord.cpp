@@ -92,7 +92,7 @@ BENCHMARK(BM_TableauBordRafraichit)->Unit(benchmark::kMillisecond);
 // The 60-day grouped query alone; its plan is printed once.
 void BM_SyntheseExpress60Jours(benchmark::State& state) {
     TdmDossier& dossier = dossierDemo();
-    TdmTableauBord tableau(dossier);
+    TdmTableauBord tableau = dossier.tableauBord();
     static bool planEcrit = false;
     if (!planEcrit) {
         for (const QString& etape : tableau.PlanSyntheseExpress())
@@ -111,7 +111,7 @@ BENCHMARK(BM_SyntheseExpress60Jours)->Unit(benchmark::kMillisecond);
 
 // The loans still to repay: one aggregate over the amortisation tables.
 void BM_ResteARembourserEmprunts(benchmark::State& state) {
-    TdmTableauBord tableau(dossierDemo());
+    TdmTableauBord tableau = dossierDemo().tableauBord();
     for (auto _ : state)
         benchmark::DoNotOptimize(tableau.ResteARembourserEmprunts());
 }

@@ -154,7 +154,7 @@ int CommandeAnalyse(const ArgumentsCommande& a, Console& console) {
     TdmDossier dossier(horloge);
     if (!console.ouvre(dossier, a.positionnel(0)))
         return Refuse;
-    AnalysesPeriodes analyses(dossier);
+    AnalysesPeriodes analyses = dossier.analysesPeriodes();
     const BornesDates plage = analyses.PlageEffective(options.debut, options.fin);
     if (plageRefusee(plage.debut, plage.fin, console))
         return Refuse;

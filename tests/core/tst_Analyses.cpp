@@ -26,7 +26,7 @@ class TestAnalyses final : public QObject {
 
     Database& db() { return m_d->db(); }
     OperationsTest& o() { return *m_o; }
-    AnalysesPeriodes analyses() { return AnalysesPeriodes(m_d->dossier()); }
+    AnalysesPeriodes analyses() { return m_d->dossier().analysesPeriodes(); }
 
     // The rows of one period, as (label, amount).
     static QList<Cellule> colonne(const QList<LigneCumulCategorie>& lignes, int codePeriode) {

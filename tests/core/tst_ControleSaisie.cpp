@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(v.refus->instruction, QStringLiteral("Un montant ne peut pas être négatif"));
         QCOMPARE(d.contenu(), avant);
         Questions q;
-        const ControleSaisie c = ControleOperation(d.dossier(), s, q.fonction());
+        const ControleSaisie c = ControleOperation(d.dossier().referentielSaisie(), s, q.fonction());
         QVERIFY(!c.accepte);
         QCOMPARE(c.erreur->instruction, QStringLiteral("Un montant ne peut pas être négatif"));
     }
@@ -107,20 +107,20 @@ private Q_SLOTS:
         modification.mode = ModeSaisie::Modification;
         modification.codeOperation = code;
         Questions q;
-        QVERIFY(ControleOperation(d.dossier(), modification, q.fonction()).accepte);
+        QVERIFY(ControleOperation(d.dossier().referentielSaisie(), modification, q.fonction()).accepte);
         QVERIFY(q.posees.isEmpty());
 
         SaisieOperation nouvelle = DossierOperations::saisie(compte, 10.0);
         nouvelle.numeroCheque = QStringLiteral(" 0000042 ");
         q.reponse = true;
         q.nePlusAfficher = true;
-        QVERIFY(ControleOperation(d.dossier(), nouvelle, q.fonction()).accepte);
+        QVERIFY(ControleOperation(d.dossier().referentielSaisie(), nouvelle, q.fonction()).accepte);
         QCOMPARE(nouvelle.numeroCheque, QStringLiteral("0000042"));
         QCOMPARE(q.posees,
                  QStringList{QStringLiteral("Le numéro de chèque saisi a déjà été utilisé. Confirmez-vous "
                                             "la saisie ?")});
         QVERIFY(!d.dossier().dmParametres().preferences.saisieConfDoublonCheque);
-        QVERIFY(ControleOperation(d.dossier(), nouvelle, q.fonction()).accepte);
+        QVERIFY(ControleOperation(d.dossier().referentielSaisie(), nouvelle, q.fonction()).accepte);
         QCOMPARE(q.posees.size(), 1);
     }
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
         v.dateDebitDebit = d.aujourdhui().addDays(5);
         Questions q;
         q.reponse = true;
-        const ControleSaisie c = ControleVirement(d.dossier(), v, q.fonction());
+        const ControleSaisie c = ControleVirement(d.dossier().referentielSaisie(), v, q.fonction());
         QCOMPARE(q.posees,
                  (QStringList{QStringLiteral("Le montant de l'opération est nul. Confirmez-vous la saisie ?"),
                               QStringLiteral("Souhaitez-vous enregistrer l'opération comme non pointée ?")}));

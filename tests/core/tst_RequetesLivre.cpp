@@ -28,7 +28,7 @@ private:
     }
 
     DossierOperations& d() { return *m_d; }
-    TRequetesLivre requetes() { return TRequetesLivre(d().dossier()); }
+    TRequetesLivre requetes() { return d().dossier().requetesLivre(); }
 
     int reserve(const QString& nom, const QDate& date, double debit, double credit, const QString& tiers,
                 const QString& paiement = QString(), const QString& commentaire = QString(),

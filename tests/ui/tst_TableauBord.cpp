@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(barres(page),
                  (Barres{{QStringLiteral("Alimentation"), 100.0}, {QStringLiteral("Salaires"), 1000.0}}));
 
-        const QString plan = TdmTableauBord(d.dossier()).PlanSyntheseExpress().join(QLatin1Char('\n'));
+        const QString plan = d.dossier().tableauBord().PlanSyntheseExpress().join(QLatin1Char('\n'));
         QVERIFY2(plan.contains(QStringLiteral("I_DateVentilation")), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN TABLE Operations")), qPrintable(plan));
     }

@@ -1,9 +1,9 @@
 #include "accounts/ControleSaisie.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/LibVentilation.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "store/LibParametres.h"
 
@@ -79,24 +79,23 @@ ContenuMessage questionVentilationIncomplete(const QString& titre) {
 }
 
 // The code of the only account so named; -1 otherwise.
-int compteNomme(TdmDossier& dossier, const QString& libelle) {
+int compteNomme(const ReferentielSaisie& ref, const QString& libelle) {
     const QString texte = libelle.trimmed();
-    return texte.isEmpty() ? -1 : dossier.dmComptes().CodeCompteParLibelle(texte);
+    return texte.isEmpty() ? -1 : ref.comptes.CodeCompteParLibelle(texte);
 }
 
-bool deviseChoisie(TdmDossier& dossier, const QString& code, const QString& libelle) {
+bool deviseChoisie(const ReferentielSaisie& ref, const QString& code, const QString& libelle) {
     if (!code.isEmpty())
-        return dossier.dmDevises().RechercheDevise(code).has_value();
-    return !libelle.trimmed().isEmpty() &&
-           !dossier.dmDevises().CodeDeviseParLibelle(libelle.trimmed()).isEmpty();
+        return ref.devises.RechercheDevise(code).has_value();
+    return !libelle.trimmed().isEmpty() && !ref.devises.CodeDeviseParLibelle(libelle.trimmed()).isEmpty();
 }
 
 // The duplicate-cheque question, while the preference asks for it; false when answered No.
-bool confirmeCheque(TdmDossier& dossier, int codeCompte, const QString& numero, int codeOperation,
+bool confirmeCheque(const ReferentielSaisie& ref, int codeCompte, const QString& numero, int codeOperation,
                     bool virement, const QuestionSaisie& question) {
-    Preferences& preferences = dossier.dmParametres().preferences;
+    Preferences& preferences = ref.parametres.preferences;
     if (numero.isEmpty() || !preferences.saisieConfDoublonCheque ||
-        !dossier.dmOperations().NumeroChequeUtilise(codeCompte, numero, codeOperation))
+        !ref.operations.NumeroChequeUtilise(codeCompte, numero, codeOperation))
         return true;
     bool nePlusAfficher = false;
     const bool oui = question(questionDoublonCheque(virement), &nePlusAfficher);
@@ -116,21 +115,22 @@ template <typename Saisie> void normalise(Saisie& s, const QDate& aujourdhui) {
 
 } // namespace
 
-ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const QuestionSaisie& question) {
+ControleSaisie ControleOperation(const ReferentielSaisie& ref, SaisieOperation& s,
+                                 const QuestionSaisie& question) {
     const QString titre = TitreSaisieOperation(s.mode);
-    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    const QDate aujourdhui = ref.horloge.aujourdhui();
     normalise(s, aujourdhui);
     if (!s.dateDebit.isValid())
         s.dateDebit = s.dateOperation;
 
-    const int codeCompte = s.codeCompte > 0 ? s.codeCompte : compteNomme(dossier, s.libelleCompte);
-    if (codeCompte <= 0 || !dossier.dmComptes().RechercheCompte(codeCompte))
+    const int codeCompte = s.codeCompte > 0 ? s.codeCompte : compteNomme(ref, s.libelleCompte);
+    if (codeCompte <= 0 || !ref.comptes.RechercheCompte(codeCompte))
         return refus(erreurCompte(titre), ChampOperation::Compte);
     if (s.debit < 0.0 || s.credit < 0.0)
         return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
     if (s.debit == 0.0 && s.credit == 0.0 && !question(questionMontantNul(titre), nullptr))
         return arret(ChampOperation::Montant);
-    if (!deviseChoisie(dossier, s.codeDevise, s.libelleDevise))
+    if (!deviseChoisie(ref, s.codeDevise, s.libelleDevise))
         return refus(erreurDevise(titre, QStringLiteral("Sélectionner la devise de l'opération")),
                      ChampOperation::Devise);
     if (s.pointee && s.dateDebit > aujourdhui) {
@@ -138,11 +138,11 @@ ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const 
             return arret(ChampOperation::DateDebit);
         s.pointee = false;
     }
-    if (!confirmeCheque(dossier, codeCompte, s.numeroCheque,
+    if (!confirmeCheque(ref, codeCompte, s.numeroCheque,
                         s.mode == ModeSaisie::Modification ? s.codeOperation : -1, false, question))
         return arret(ChampOperation::NumeroCheque);
     if (const std::optional<RefusVentilation> r =
-            dossier.dmVentilation().ControleLignesVentilation(s.ventilation, titre))
+            ref.ventilation.ControleLignesVentilation(s.ventilation, titre))
         return refus(r->message,
                      r->colonne == 0   ? ChampOperation::VentilationCategorie
                      : r->colonne == 1 ? ChampOperation::VentilationSousCategorie
@@ -155,16 +155,17 @@ ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& s, const 
     return accord();
 }
 
-ControleSaisie ControleVirement(TdmDossier& dossier, SaisieVirement& s, const QuestionSaisie& question) {
+ControleSaisie ControleVirement(const ReferentielSaisie& ref, SaisieVirement& s,
+                                const QuestionSaisie& question) {
     const QString titre = TitreSaisieVirement(s.mode);
-    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    const QDate aujourdhui = ref.horloge.aujourdhui();
     normalise(s, aujourdhui);
 
     if (s.montant < 0.0)
         return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
     if (s.montant == 0.0 && !question(questionMontantNul(titre), nullptr))
         return arret(ChampOperation::Montant);
-    if (!deviseChoisie(dossier, s.codeDevise, s.libelleDevise))
+    if (!deviseChoisie(ref, s.codeDevise, s.libelleDevise))
         return refus(
             erreurDevise(
                 titre,
@@ -185,14 +186,14 @@ ControleSaisie ControleVirement(TdmDossier& dossier, SaisieVirement& s, const Qu
         s.creditPointe = false;
     }
     const int compteDebit =
-        s.codeCompteDebit > 0 ? s.codeCompteDebit : compteNomme(dossier, s.libelleCompteDebit);
-    if (compteDebit <= 0 || !dossier.dmComptes().RechercheCompte(compteDebit))
+        s.codeCompteDebit > 0 ? s.codeCompteDebit : compteNomme(ref, s.libelleCompteDebit);
+    if (compteDebit <= 0 || !ref.comptes.RechercheCompte(compteDebit))
         return refus(erreurCompte(titre), ChampOperation::Compte);
     const int compteCredit =
-        s.codeCompteCredit > 0 ? s.codeCompteCredit : compteNomme(dossier, s.libelleCompteCredit);
-    if (compteCredit <= 0 || !dossier.dmComptes().RechercheCompte(compteCredit))
+        s.codeCompteCredit > 0 ? s.codeCompteCredit : compteNomme(ref, s.libelleCompteCredit);
+    if (compteCredit <= 0 || !ref.comptes.RechercheCompte(compteCredit))
         return refus(erreurCompte(titre), ChampOperation::CompteCredit);
-    if (!confirmeCheque(dossier, compteDebit, s.numeroCheque,
+    if (!confirmeCheque(ref, compteDebit, s.numeroCheque,
                         s.mode == ModeSaisie::Modification ? s.codeOperationDebit : -1, true, question))
         return arret(ChampOperation::NumeroCheque);
     return accord();

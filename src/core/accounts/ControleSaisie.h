@@ -5,7 +5,23 @@
 #include <functional>
 #include <optional>
 
-class TdmDossier;
+class Horloge;
+class TdmComptes;
+class TdmDevises;
+class TdmOperations;
+class TdmParametres;
+class TdmVentilation;
+
+// What the checks read: today, the preferences (the duplicate-cheque question may turn one off),
+// the currencies, the accounts, the split rules and the cheque numbers already used.
+struct ReferentielSaisie {
+    const Horloge& horloge;
+    TdmParametres& parametres;
+    TdmDevises& devises;
+    TdmComptes& comptes;
+    TdmVentilation& ventilation;
+    TdmOperations& operations;
+};
 
 // A Yes/No question of the checks; true to go on. `nePlusAfficher` is given for the box of a
 // cheque number already used, which carries the check box "Ne plus afficher ce message à
@@ -29,10 +45,11 @@ struct ControleSaisie {
 // of the account while the preference asks (question, whose check box turns the preference
 // off); the split rows; an incomplete split (question). What the checks complete or untick is
 // written back into `saisie`. Reads only.
-ControleSaisie ControleOperation(TdmDossier& dossier, SaisieOperation& saisie,
+ControleSaisie ControleOperation(const ReferentielSaisie& referentiel, SaisieOperation& saisie,
                                  const QuestionSaisie& question);
 // The transfer dialog's checks, in order: a zero amount (question); the currency; empty value
 // dates made the operation date; a value date after today on a cleared half, for each half
 // (question; Yes unticks it); the debited then the credited account; a cheque number already
 // used in the debited account (question). Written back and read-only as above.
-ControleSaisie ControleVirement(TdmDossier& dossier, SaisieVirement& saisie, const QuestionSaisie& question);
+ControleSaisie ControleVirement(const ReferentielSaisie& referentiel, SaisieVirement& saisie,
+                                const QuestionSaisie& question);

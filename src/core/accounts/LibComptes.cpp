@@ -3,7 +3,6 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 
@@ -137,10 +136,10 @@ AlertesSoldes AlertesCompte(const Compte& compte) {
             SoldeEnAlerte(compte.soldeAVenir, compte.soldeMinimal, compte.soldeMaximal)};
 }
 
-TdmComptes::TdmComptes(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmComptes::TdmComptes(Database& db, TdmDevises& devises) : m_db(db), m_devises(devises) {}
 
 void TdmComptes::CalculeSoldesComptes() {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     std::vector<std::pair<int, SoldesCompte>> soldes;
     {
         Statement st =
@@ -159,8 +158,7 @@ void TdmComptes::CalculeSoldesComptes() {
 
 void TdmComptes::InitialiseSoldesCompte(int codeCompte, double soldeEnCours, double soldePointe,
                                         double soldeAVenir, int nombreOperations) {
-    m_dossier.db()
-        .prepare("UPDATE Comptes SET SoldeEnCours = :SoldeEnCours, SoldePointe = :SoldePointe, SoldeAVenir = "
+    m_db.prepare("UPDATE Comptes SET SoldeEnCours = :SoldeEnCours, SoldePointe = :SoldePointe, SoldeAVenir = "
                  ":SoldeAVenir, NombreOperations = :NombreOperations WHERE CodeCompte = :CodeCompte")
         .bind(":SoldeEnCours", soldeEnCours)
         .bind(":SoldePointe", soldePointe)
@@ -173,8 +171,7 @@ void TdmComptes::InitialiseSoldesCompte(int codeCompte, double soldeEnCours, dou
 void TdmComptes::MiseAJourSoldeCompte(int codeCompte, int deltaNombreOperations, double deltaSoldeEnCours,
                                       double deltaSoldePointe, double deltaSoldeAVenir) {
     // A NULL balance (a row written by hand or by an old version) would swallow every increment.
-    m_dossier.db()
-        .prepare("UPDATE Comptes SET SoldeEnCours = IFNULL(SoldeEnCours, 0) + :DeltaSoldeEnCours, "
+    m_db.prepare("UPDATE Comptes SET SoldeEnCours = IFNULL(SoldeEnCours, 0) + :DeltaSoldeEnCours, "
                  "SoldePointe = IFNULL(SoldePointe, 0) + :DeltaSoldePointe, "
                  "SoldeAVenir = IFNULL(SoldeAVenir, 0) + :DeltaSoldeAVenir, "
                  "NombreOperations = IFNULL(NombreOperations, 0) + :DeltaNombreOperations "
@@ -189,7 +186,7 @@ void TdmComptes::MiseAJourSoldeCompte(int codeCompte, int deltaNombreOperations,
 
 SoldesCompte TdmComptes::SoldesCompteDate(int codeCompte, const QDate& dateArrete) {
     // The date belongs to the join: an account without operations up to it keeps its row.
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         selectionSoldes() +
         QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = O.CodeCompte AND "
                        "O.DateOperation <= :DateArrete) WHERE C.CodeCompte = :CodeCompte "
@@ -202,8 +199,8 @@ SoldesCompte TdmComptes::SoldesCompteDate(int codeCompte, const QDate& dateArret
 }
 
 int TdmComptes::CodeCompteParLibelle(const QString& libelleCompte) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeCompte FROM Comptes WHERE Upper(LibelleCompte) = Upper(:LibelleCompte)");
+    Statement st =
+        m_db.prepare("SELECT CodeCompte FROM Comptes WHERE Upper(LibelleCompte) = Upper(:LibelleCompte)");
     st.bind(":LibelleCompte", libelleCompte);
     if (!st.next())
         return -1;
@@ -212,20 +209,20 @@ int TdmComptes::CodeCompteParLibelle(const QString& libelleCompte) {
 }
 
 QString TdmComptes::DonneDeviseCompte(int codeCompte) {
-    Statement st = m_dossier.db().prepare("SELECT CodeDevise FROM Comptes WHERE CodeCompte = :CodeCompte");
+    Statement st = m_db.prepare("SELECT CodeDevise FROM Comptes WHERE CodeCompte = :CodeCompte");
     st.bind(":CodeCompte", codeCompte);
     return st.next() ? st.getText(0) : QString();
 }
 
 QString TdmComptes::DonneLibelleCompte(int codeCompte) {
-    Statement st = m_dossier.db().prepare("SELECT LibelleCompte FROM Comptes WHERE CodeCompte = :CodeCompte");
+    Statement st = m_db.prepare("SELECT LibelleCompte FROM Comptes WHERE CodeCompte = :CodeCompte");
     st.bind(":CodeCompte", codeCompte);
     return st.next() ? st.getText(0) : QString();
 }
 
 std::optional<Compte> TdmComptes::RechercheCompte(int codeCompte) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionCompte) +
-                                          QStringLiteral("WHERE CodeCompte = :CodeCompte"));
+    Statement st =
+        m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("WHERE CodeCompte = :CodeCompte"));
     st.bind(":CodeCompte", codeCompte);
     if (!st.next())
         return std::nullopt;
@@ -234,8 +231,8 @@ std::optional<Compte> TdmComptes::RechercheCompte(int codeCompte) {
 
 QList<Compte> TdmComptes::ListeComptes() {
     QList<Compte> comptes;
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionCompte) +
-                                          QStringLiteral("ORDER BY LibelleCompte"));
+    Statement st =
+        m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("ORDER BY LibelleCompte"));
     while (st.next())
         comptes.append(litCompte(st));
     return comptes;
@@ -250,16 +247,11 @@ void TdmComptes::FixeDernierNumeroCheque(int codeCompte, int carnet, int numeroC
     };
     if (carnet < 1 || carnet > 3)
         return;
-    m_dossier.db()
-        .prepare(kRequetes[carnet - 1])
-        .bind(":Numero", numeroCheque)
-        .bind(":CodeCompte", codeCompte)
-        .exec();
+    m_db.prepare(kRequetes[carnet - 1]).bind(":Numero", numeroCheque).bind(":CodeCompte", codeCompte).exec();
 }
 
 void TdmComptes::BasculeEtatCompte(int codeCompte) {
-    m_dossier.db()
-        .prepare(
+    m_db.prepare(
             "UPDATE Comptes SET EtatCompte = CASE WHEN EtatCompte = :Ouvert THEN :Solde ELSE :Ouvert END "
             "WHERE CodeCompte = :CodeCompte")
         .bind(":CodeCompte", codeCompte)
@@ -269,7 +261,7 @@ void TdmComptes::BasculeEtatCompte(int codeCompte) {
 }
 
 bool TdmComptes::CompteUtilise(int codeCompte) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     {
         Statement st =
             db.prepare("SELECT COUNT(*) NombreUtilisation FROM Echeances WHERE CodeCompte = :CodeCompte "
@@ -285,7 +277,7 @@ bool TdmComptes::CompteUtilise(int codeCompte) {
 }
 
 bool TdmComptes::SupprimeCompte(int codeCompte) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     if (CompteUtilise(codeCompte))
         return false;
@@ -312,9 +304,8 @@ Verdict<ChampCompte> TdmComptes::ControleSuppressionCompte(int codeCompte) {
 }
 
 std::optional<ServiceEnLigne> TdmComptes::AccedeServiceEnLigne(int codeCompte) {
-    Statement st =
-        m_dossier.db().prepare("SELECT AdresseServiceEnLigne, IdentifiantServiceEnLigne FROM Comptes "
-                               "WHERE CodeCompte = :CodeCompte");
+    Statement st = m_db.prepare("SELECT AdresseServiceEnLigne, IdentifiantServiceEnLigne FROM Comptes "
+                                "WHERE CodeCompte = :CodeCompte");
     st.bind(":CodeCompte", codeCompte);
     if (!st.next())
         return std::nullopt;
@@ -352,9 +343,8 @@ Verdict<ChampCompte> TdmComptes::ControleCompte(const Compte& saisie) {
 
     if (nouveau || DonneLibelleCompte(saisie.codeCompte).toUpper() != libelle.toUpper()) {
         // Any other account carrying the label refuses it, even when several already do.
-        Statement st =
-            m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Comptes WHERE Upper(LibelleCompte) = "
-                                   "Upper(:LibelleCompte) AND CodeCompte <> :CodeCompte)");
+        Statement st = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Comptes WHERE Upper(LibelleCompte) = "
+                                    "Upper(:LibelleCompte) AND CodeCompte <> :CodeCompte)");
         st.bind(":LibelleCompte", libelle).bind(":CodeCompte", saisie.codeCompte);
         if (st.next() && st.getInt(0) > 0)
             return Verdict<ChampCompte>::rejet(
@@ -372,7 +362,7 @@ Verdict<ChampCompte> TdmComptes::ControleCompte(const Compte& saisie) {
     QString devise = nouveau ? QString() : DonneDeviseCompte(saisie.codeCompte);
     if (devise.isEmpty())
         devise = saisie.codeDevise;
-    if (devise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(devise))
+    if (devise.isEmpty() || !m_devises.RechercheDevise(devise))
         return Verdict<ChampCompte>::rejet(
             ChampCompte::CodeDevise,
             {titre, QStringLiteral("Sélectionner la devise de gestion de ce compte"),
@@ -389,7 +379,7 @@ Verdict<ChampCompte> TdmComptes::ControleCompte(const Compte& saisie) {
 }
 
 Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     if (compte.codeCompte > 0 && !RechercheCompte(compte.codeCompte))
         return Verdict<ChampCompte>::rejet(

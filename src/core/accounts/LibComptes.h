@@ -8,7 +8,8 @@
 #include <QUrl>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class TdmDevises;
 
 // EtatCompte: an open account, a closed ("soldé") one.
 inline constexpr int COMPTE_OUVERT = 0;
@@ -87,7 +88,7 @@ AlertesSoldes AlertesCompte(const Compte& compte);
 // leave the caller's transaction to roll back.
 class TdmComptes final {
 public:
-    explicit TdmComptes(TdmDossier& dossier);
+    TdmComptes(Database& db, TdmDevises& devises);
 
     // Recomputes the balances and operation count of every account from its operations with one
     // grouped query, then writes them in one transaction. The caller shows the busy cursor.
@@ -138,5 +139,6 @@ public:
     Verdict<ChampCompte> EnregistreCompte(Compte& compte);
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
+    TdmDevises& m_devises;
 };

@@ -1,13 +1,15 @@
 #include "accounts/LibOperations.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/LibVentilation.h"
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
+#include "store/Database.h"
+#include "store/TableDossier.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,7 +21,7 @@
 // by one statement without one query per operation.
 class FonctionTauxOperation final {
 public:
-    explicit FonctionTauxOperation(TdmDossier& dossier) : m_dossier(dossier) {}
+    explicit FonctionTauxOperation(TdmDevises& devises) : m_devises(devises) {}
 
     void oublie() { m_taux.clear(); }
 
@@ -32,7 +34,7 @@ public:
         const auto trouve = m_taux.find(cle);
         if (trouve != m_taux.end())
             return trouve->second;
-        const double taux = m_dossier.dmDevises().TauxChange(
+        const double taux = m_devises.TauxChange(
             texteArgument(arguments[0]), texteArgument(arguments[1]),
             QDate::fromString(texteArgument(arguments[2]).left(10), FORMAT_DATE_STOCKEE));
         m_taux.emplace(std::move(cle), taux);
@@ -44,7 +46,7 @@ private:
         return QString::fromUtf8(texte.data(), qsizetype(texte.size()));
     }
 
-    TdmDossier& m_dossier;
+    TdmDevises& m_devises;
     std::unordered_map<std::string, double> m_taux;
 };
 
@@ -113,27 +115,27 @@ bool differee(const QDate& dateOperation, const QDate& dateDebit, const QDate& a
     return dateDebit.isValid() && dateOperation < dateDebit && aujourdhui < dateDebit;
 }
 
-void envoieSoldes(TdmDossier& dossier, int codeCompte, int deltaNombre, const Soldes& s) {
-    dossier.dmComptes().MiseAJourSoldeCompte(codeCompte, deltaNombre, s.enCours, s.pointe, s.aVenir);
+void envoieSoldes(TdmComptes& comptes, int codeCompte, int deltaNombre, const Soldes& s) {
+    comptes.MiseAJourSoldeCompte(codeCompte, deltaNombre, s.enCours, s.pointe, s.aVenir);
 }
 
 // Moves the balances from an operation's old row to its new one: one statement when it stays in
 // its account, a removal and an addition when it moves.
-void reporteSoldes(TdmDossier& dossier, const std::optional<Operation>& ancienne, const Operation& nouvelle) {
+void reporteSoldes(TdmComptes& comptes, const std::optional<Operation>& ancienne, const Operation& nouvelle) {
     const Soldes ajout = contribution(nouvelle);
     if (!ancienne) {
-        envoieSoldes(dossier, nouvelle.codeCompte, 1, ajout);
+        envoieSoldes(comptes, nouvelle.codeCompte, 1, ajout);
         return;
     }
     const Soldes retrait = contribution(*ancienne);
     if (ancienne->codeCompte == nouvelle.codeCompte) {
         envoieSoldes(
-            dossier, nouvelle.codeCompte, 0,
+            comptes, nouvelle.codeCompte, 0,
             {ajout.enCours - retrait.enCours, ajout.pointe - retrait.pointe, ajout.aVenir - retrait.aVenir});
         return;
     }
-    envoieSoldes(dossier, ancienne->codeCompte, -1, {-retrait.enCours, -retrait.pointe, -retrait.aVenir});
-    envoieSoldes(dossier, nouvelle.codeCompte, 1, ajout);
+    envoieSoldes(comptes, ancienne->codeCompte, -1, {-retrait.enCours, -retrait.pointe, -retrait.aVenir});
+    envoieSoldes(comptes, nouvelle.codeCompte, 1, ajout);
 }
 
 struct CompteCible {
@@ -141,8 +143,7 @@ struct CompteCible {
     QString devise;
 };
 
-std::optional<CompteCible> resoutCompte(TdmDossier& dossier, int codeCompte, const QString& libelleCompte) {
-    TdmComptes& comptes = dossier.dmComptes();
+std::optional<CompteCible> resoutCompte(TdmComptes& comptes, int codeCompte, const QString& libelleCompte) {
     const int code = codeCompte > 0 ? codeCompte : comptes.CodeCompteParLibelle(libelleCompte.trimmed());
     if (code <= 0)
         return std::nullopt;
@@ -152,8 +153,7 @@ std::optional<CompteCible> resoutCompte(TdmDossier& dossier, int codeCompte, con
     return CompteCible{code, compte->codeDevise};
 }
 
-QString resoutDevise(TdmDossier& dossier, const QString& codeDevise, const QString& libelleDevise) {
-    TdmDevises& devises = dossier.dmDevises();
+QString resoutDevise(TdmDevises& devises, const QString& codeDevise, const QString& libelleDevise) {
     if (!codeDevise.isEmpty())
         return devises.RechercheDevise(codeDevise) ? codeDevise : QString();
     return devises.CodeDeviseParLibelle(libelleDevise.trimmed());
@@ -171,17 +171,25 @@ struct ValeursCommunes {
     std::optional<int> codeTiers;
 };
 
+// What deriving a row reads besides the entry.
+struct Derivation {
+    QDate aujourdhui;
+    QString deviseDossier;
+    TdmDevises& devises;
+    TdmTiers& tiers;
+};
+
 // A row as booking derives it: amounts converted at the operation date and rounded to 2
 // decimals, the state, the comment's tags replaced.
-Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int type, const CompteCible& compte,
+Operation deriveOperation(const Derivation& d, const ValeursCommunes& v, int type, const CompteCible& compte,
                           int sens, double montant, const QDate& dateDebit, bool pointee) {
-    const QDate aujourdhui = dossier.horloge().aujourdhui();
-    TdmDevises& devises = dossier.dmDevises();
+    const QDate aujourdhui = d.aujourdhui;
+    TdmDevises& devises = d.devises;
     Operation o;
     o.typeOperation = type;
     o.codeCompte = compte.code;
     o.dateOperation = v.dateOperation.isValid() ? v.dateOperation : aujourdhui;
-    o.codeTiers = v.codeTiers ? *v.codeTiers : dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers);
+    o.codeTiers = v.codeTiers ? *v.codeTiers : d.tiers.CodeTiersParLibelle(v.libelleTiers);
     o.libelleTiers = v.libelleTiers;
     o.modePaiement = v.modePaiement;
     o.numeroCheque = v.numeroCheque;
@@ -190,8 +198,8 @@ Operation deriveOperation(TdmDossier& dossier, const ValeursCommunes& v, int typ
     o.montantDeviseOperation = montant;
     o.montantDeviseCompte =
         ArrondiDecimales(2, devises.ConvertitMontant(v.devise, compte.devise, o.dateOperation, montant));
-    o.montantDeviseDossier = ArrondiDecimales(
-        2, devises.ConvertitMontant(v.devise, dossier.DonneDeviseDossier(), o.dateOperation, montant));
+    o.montantDeviseDossier =
+        ArrondiDecimales(2, devises.ConvertitMontant(v.devise, d.deviseDossier, o.dateOperation, montant));
     o.dateDebit = dateDebit.isValid() ? dateDebit : o.dateOperation;
     o.etatOperation = EtatOperationSaisie(o.dateOperation, o.dateDebit, aujourdhui, pointee);
     o.commentaires = v.remplacerBalises
@@ -250,38 +258,36 @@ int ecritOperation(Database& db, int codeExistant, const Operation& o) {
 }
 
 // A cheque number proposed by a cheque book becomes that book's last number.
-void fixeNumeroCheque(TdmDossier& dossier, int codeCompte, int carnet, const QString& numeroCheque) {
+void fixeNumeroCheque(TdmComptes& comptes, int codeCompte, int carnet, const QString& numeroCheque) {
     if (carnet < 1 || carnet > 3)
         return;
     bool entier = false;
     const int numero = numeroCheque.trimmed().toInt(&entier);
     if (entier && numero != 0)
-        dossier.dmComptes().FixeDernierNumeroCheque(codeCompte, carnet, numero);
+        comptes.FixeDernierNumeroCheque(codeCompte, carnet, numero);
 }
 
 // Writes the new state of one row and sends the change of its contribution (count unchanged).
-void changeEtat(TdmDossier& dossier, const Operation& o, int nouvelEtat) {
+void changeEtat(Database& db, TdmComptes& comptes, const Operation& o, int nouvelEtat) {
     if (o.etatOperation == nouvelEtat)
         return;
-    dossier.db()
-        .prepare("UPDATE Operations SET EtatOperation = :EtatOperation WHERE CodeOperation = :CodeOperation")
+    db.prepare("UPDATE Operations SET EtatOperation = :EtatOperation WHERE CodeOperation = :CodeOperation")
         .bind(":EtatOperation", nouvelEtat)
         .bind(":CodeOperation", o.codeOperation)
         .exec();
     const Soldes avant = contribution(o);
     const Soldes apres = contribution(nouvelEtat, o.montantSigne());
-    envoieSoldes(dossier, o.codeCompte, 0,
+    envoieSoldes(comptes, o.codeCompte, 0,
                  {apres.enCours - avant.enCours, apres.pointe - avant.pointe, apres.aVenir - avant.aVenir});
 }
 
 // Removes one row with its split lines and its contribution.
-void supprimeLigne(TdmDossier& dossier, const Operation& o) {
+void supprimeLigne(Database& db, TdmComptes& comptes, TdmVentilation& ventilation, const Operation& o) {
     const Soldes retrait = contribution(o);
-    envoieSoldes(dossier, o.codeCompte, -1, {-retrait.enCours, -retrait.pointe, -retrait.aVenir});
+    envoieSoldes(comptes, o.codeCompte, -1, {-retrait.enCours, -retrait.pointe, -retrait.aVenir});
     if (o.codeVentilation > 0)
-        dossier.dmVentilation().SupprimeVentilation(o.codeVentilation);
-    dossier.db()
-        .prepare("DELETE FROM Operations WHERE CodeOperation = :CodeOperation")
+        ventilation.SupprimeVentilation(o.codeVentilation);
+    db.prepare("DELETE FROM Operations WHERE CodeOperation = :CodeOperation")
         .bind(":CodeOperation", o.codeOperation)
         .exec();
 }
@@ -376,12 +382,16 @@ int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, cons
     return pointee ? ETAT_POINTEE : ETAT_NON_POINTEE;
 }
 
-TdmOperations::TdmOperations(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmOperations::TdmOperations(Database& db, const Horloge& horloge, TTableDossier& tDossier,
+                             TdmDevises& devises, TdmTiers& tiers, TdmComptes& comptes,
+                             TdmVentilation& ventilation)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_devises(devises), m_tiers(tiers),
+      m_comptes(comptes), m_ventilation(ventilation) {}
 
 TdmOperations::~TdmOperations() {
     // The function must not outlive the object it calls; the dossier may already have closed or
     // replaced its connection.
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     if (!m_fonctionTaux || !db.isOpen())
         return;
     try {
@@ -395,13 +405,13 @@ TdmOperations::~TdmOperations() {
 
 Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& saisie) {
     const QString titre = TitreSaisieOperation(saisie.mode);
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     const std::optional<CompteCible> compte =
-        resoutCompte(m_dossier, saisie.codeCompte, saisie.libelleCompte);
+        resoutCompte(m_comptes, saisie.codeCompte, saisie.libelleCompte);
     if (!compte)
         return refusCompte(titre, ChampOperation::Compte);
-    const QString devise = resoutDevise(m_dossier, saisie.codeDevise, saisie.libelleDevise);
+    const QString devise = resoutDevise(m_devises, saisie.codeDevise, saisie.libelleDevise);
     if (devise.isEmpty())
         return refusDevise(titre, QStringLiteral("Sélectionner la devise de l'opération"));
     if (saisie.debit < 0.0 || saisie.credit < 0.0)
@@ -418,7 +428,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
             return refusGenre(titre, false);
     }
 
-    TdmVentilation& ventilation = m_dossier.dmVentilation();
+    TdmVentilation& ventilation = m_ventilation;
     int codeVentilation = 0;
     if (ancienne && ancienne->codeVentilation >= 1) {
         codeVentilation = ancienne->codeVentilation;
@@ -429,19 +439,19 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
 
     const bool debit = saisie.debit != 0.0;
     Operation o =
-        deriveOperation(m_dossier,
+        deriveOperation({m_horloge.aujourdhui(), m_tDossier.DonneDeviseDossier(), m_devises, m_tiers},
                         {saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque,
                          devise, saisie.commentaires, saisie.remplacerBalises, saisie.codeTiers},
                         TYPE_ORDINAIRE, *compte, debit ? SENS_DEBIT : SENS_CREDIT,
                         debit ? saisie.debit : saisie.credit, saisie.dateDebit, saisie.pointee);
     const int lignes =
         ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise, compte->devise,
-                                                m_dossier.DonneDeviseDossier(), o.dateOperation);
+                                                m_tDossier.DonneDeviseDossier(), o.dateOperation);
     o.nombreLignesVentilation = lignes;
     o.codeVentilation = lignes > 0 ? codeVentilation : 0;
     o.codeOperation = ecritOperation(db, ancienne ? ancienne->codeOperation : -1, o);
-    reporteSoldes(m_dossier, ancienne, o);
-    fixeNumeroCheque(m_dossier, o.codeCompte, saisie.carnetCheque, o.numeroCheque);
+    reporteSoldes(m_comptes, ancienne, o);
+    fixeNumeroCheque(m_comptes, o.codeCompte, saisie.carnetCheque, o.numeroCheque);
     transaction.commit();
     saisie.codeOperation = o.codeOperation;
     return Verdict<ChampOperation>::accord();
@@ -449,17 +459,17 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
 
 Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie) {
     const QString titre = TitreSaisieVirement(saisie.mode);
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     const std::optional<CompteCible> compteDebit =
-        resoutCompte(m_dossier, saisie.codeCompteDebit, saisie.libelleCompteDebit);
+        resoutCompte(m_comptes, saisie.codeCompteDebit, saisie.libelleCompteDebit);
     if (!compteDebit)
         return refusCompte(titre, ChampOperation::Compte);
     const std::optional<CompteCible> compteCredit =
-        resoutCompte(m_dossier, saisie.codeCompteCredit, saisie.libelleCompteCredit);
+        resoutCompte(m_comptes, saisie.codeCompteCredit, saisie.libelleCompteCredit);
     if (!compteCredit)
         return refusCompte(titre, ChampOperation::CompteCredit);
-    const QString devise = resoutDevise(m_dossier, saisie.codeDevise, saisie.libelleDevise);
+    const QString devise = resoutDevise(m_devises, saisie.codeDevise, saisie.libelleDevise);
     if (devise.isEmpty())
         return refusDevise(
             titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
@@ -478,19 +488,20 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
             return refusIncomplet(titre);
     }
 
+    const Derivation contexte{m_horloge.aujourdhui(), m_tDossier.DonneDeviseDossier(), m_devises, m_tiers};
     const ValeursCommunes communes{
         saisie.dateOperation, saisie.libelleTiers, saisie.modePaiement, saisie.numeroCheque, devise,
         saisie.commentaires};
-    Operation debit = deriveOperation(m_dossier, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT,
+    Operation debit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT,
                                       saisie.montant, saisie.dateDebitDebit, saisie.debitPointe);
     debit.codeOperation = ecritOperation(db, ancienDebit ? ancienDebit->codeOperation : -1, debit);
-    reporteSoldes(m_dossier, ancienDebit, debit);
-    fixeNumeroCheque(m_dossier, debit.codeCompte, saisie.carnetCheque, debit.numeroCheque);
+    reporteSoldes(m_comptes, ancienDebit, debit);
+    fixeNumeroCheque(m_comptes, debit.codeCompte, saisie.carnetCheque, debit.numeroCheque);
 
-    Operation credit = deriveOperation(m_dossier, communes, TYPE_VIREMENT, *compteCredit, SENS_CREDIT,
+    Operation credit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteCredit, SENS_CREDIT,
                                        saisie.montant, saisie.dateDebitCredit, saisie.creditPointe);
     credit.codeOperation = ecritOperation(db, ancienCredit ? ancienCredit->codeOperation : -1, credit);
-    reporteSoldes(m_dossier, ancienCredit, credit);
+    reporteSoldes(m_comptes, ancienCredit, credit);
 
     if (saisie.mode != ModeSaisie::Modification)
         db.prepare(
@@ -527,29 +538,28 @@ Verdict<ChampOperation> TdmOperations::ChargeVirement(int codeOperation, ModeSai
 }
 
 int TdmOperations::DonneCreditVirement(int codeOperationDebit) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT CodeOperationCredit FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit");
     st.bind(":CodeOperationDebit", codeOperationDebit);
     return st.next() ? st.getInt(0) : -1;
 }
 
 int TdmOperations::DonneDebitVirement(int codeOperationCredit) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT CodeOperationDebit FROM Virements WHERE CodeOperationCredit = :CodeOperationCredit");
     st.bind(":CodeOperationCredit", codeOperationCredit);
     return st.next() ? st.getInt(0) : -1;
 }
 
 int TdmOperations::DonneCompteOperation(int codeOperation) {
-    Statement st =
-        m_dossier.db().prepare("SELECT CodeCompte FROM Operations WHERE CodeOperation = :CodeOperation");
+    Statement st = m_db.prepare("SELECT CodeCompte FROM Operations WHERE CodeOperation = :CodeOperation");
     st.bind(":CodeOperation", codeOperation);
     return st.next() ? st.getInt(0) : -1;
 }
 
 std::optional<Operation> TdmOperations::DonneOperation(int codeOperation) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionOperation) +
-                                          QStringLiteral("WHERE CodeOperation = :CodeOperation"));
+    Statement st = m_db.prepare(QString::fromUtf8(kSelectionOperation) +
+                                QStringLiteral("WHERE CodeOperation = :CodeOperation"));
     st.bind(":CodeOperation", codeOperation);
     if (!st.next())
         return std::nullopt;
@@ -558,7 +568,7 @@ std::optional<Operation> TdmOperations::DonneOperation(int codeOperation) {
 
 std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int codeCompte,
                                                                            const QString& libelleTiers) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         QString::fromUtf8(kSelectionOperation) +
         // The type is written into the text, not bound: only then does the engine use the partial
         // index "Operations.I_CompteTiersDate" (same below for the transfers and deferred rows).
@@ -573,11 +583,10 @@ std::optional<Operation> TdmOperations::RechercheDerniereOperationParTiers(int c
 }
 
 std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const QString& libelleTiers) {
-    Statement st =
-        m_dossier.db().prepare(QString::fromUtf8(kSelectionOperation) +
-                               QStringLiteral("WHERE TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
-                                              "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
-                                   .arg(TYPE_VIREMENT));
+    Statement st = m_db.prepare(QString::fromUtf8(kSelectionOperation) +
+                                QStringLiteral("WHERE TypeOperation = %1 AND LibelleTiers = :LibelleTiers "
+                                               "ORDER BY DateOperation DESC, CodeOperation DESC LIMIT 1")
+                                    .arg(TYPE_VIREMENT));
     st.bind(":LibelleTiers", libelleTiers);
     if (!st.next())
         return std::nullopt;
@@ -586,10 +595,9 @@ std::optional<Operation> TdmOperations::RechercheDernierVirementParTiers(const Q
 
 bool TdmOperations::NumeroChequeUtilise(int codeCompte, const QString& numeroCheque, int codeOperation) {
     // An empty number is never a duplicate; saying so lets the engine use the index of cheques.
-    Statement st =
-        m_dossier.db().prepare("SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte AND NumeroCheque "
-                               "= :NumeroCheque AND NumeroCheque <> '' AND CodeOperation <> :CodeOperation "
-                               "LIMIT 1");
+    Statement st = m_db.prepare("SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte AND NumeroCheque "
+                                "= :NumeroCheque AND NumeroCheque <> '' AND CodeOperation <> :CodeOperation "
+                                "LIMIT 1");
     st.bind(":CodeCompte", codeCompte)
         .bind(":NumeroCheque", numeroCheque)
         .bind(":CodeOperation", codeOperation);
@@ -613,8 +621,8 @@ void TdmOperations::PointeOperation(int codeOperation) {
     int etat = *o->etatOperation;
     switch (etat) {
     case ETAT_POINTEE:
-        etat = differee(o->dateOperation, o->dateDebit, m_dossier.horloge().aujourdhui()) ? ETAT_DIFFEREE
-                                                                                          : ETAT_NON_POINTEE;
+        etat = differee(o->dateOperation, o->dateDebit, m_horloge.aujourdhui()) ? ETAT_DIFFEREE
+                                                                                : ETAT_NON_POINTEE;
         break;
     case ETAT_NON_POINTEE:
     case ETAT_DIFFEREE:
@@ -624,8 +632,8 @@ void TdmOperations::PointeOperation(int codeOperation) {
     default:
         return;
     }
-    Transaction transaction(m_dossier.db());
-    changeEtat(m_dossier, *o, etat);
+    Transaction transaction(m_db);
+    changeEtat(m_db, m_comptes, *o, etat);
     transaction.commit();
 }
 
@@ -633,10 +641,10 @@ void TdmOperations::ValideOperationDifferee(int codeOperation) {
     const std::optional<Operation> o = DonneOperation(codeOperation);
     if (!o || o->etatOperation != ETAT_DIFFEREE)
         return;
-    if (o->dateDebit.isValid() && m_dossier.horloge().aujourdhui() < o->dateDebit)
+    if (o->dateDebit.isValid() && m_horloge.aujourdhui() < o->dateDebit)
         return;
-    Transaction transaction(m_dossier.db());
-    changeEtat(m_dossier, *o, ETAT_NON_POINTEE);
+    Transaction transaction(m_db);
+    changeEtat(m_db, m_comptes, *o, ETAT_NON_POINTEE);
     transaction.commit();
 }
 
@@ -644,26 +652,26 @@ void TdmOperations::AnnuleOperation(int codeOperation) {
     const std::optional<Operation> o = DonneOperation(codeOperation);
     if (!o)
         return;
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    const QDate aujourdhui = m_horloge.aujourdhui();
     const auto bascule = [&](const Operation& operation) {
         if (!operation.etatOperation)
             return;
         switch (*operation.etatOperation) {
         case ETAT_ANNULEE:
-            changeEtat(m_dossier, operation,
+            changeEtat(m_db, m_comptes, operation,
                        differee(operation.dateOperation, operation.dateDebit, aujourdhui) ? ETAT_DIFFEREE
                                                                                           : ETAT_NON_POINTEE);
             break;
         case ETAT_NON_POINTEE:
         case ETAT_POINTEE:
         case ETAT_DIFFEREE:
-            changeEtat(m_dossier, operation, ETAT_ANNULEE);
+            changeEtat(m_db, m_comptes, operation, ETAT_ANNULEE);
             break;
         default:
             break;
         }
     };
-    Transaction transaction(m_dossier.db());
+    Transaction transaction(m_db);
     if (o->typeOperation == TYPE_VIREMENT) {
         const auto [debit, credit] = moitiesVirement(codeOperation);
         for (const int code : {debit, credit})
@@ -679,13 +687,13 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
     const std::optional<Operation> o = DonneOperation(codeOperation);
     if (!o)
         return;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     if (o->typeOperation == TYPE_VIREMENT) {
         const auto [debit, credit] = moitiesVirement(codeOperation);
         for (const int code : {debit, credit})
             if (const std::optional<Operation> moitie = code == codeOperation ? o : DonneOperation(code))
-                supprimeLigne(m_dossier, *moitie);
+                supprimeLigne(m_db, m_comptes, m_ventilation, *moitie);
         db.prepare(
               "DELETE FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit OR CodeOperationCredit = "
               ":CodeOperationCredit")
@@ -693,7 +701,7 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
             .bind(":CodeOperationCredit", credit)
             .exec();
     } else {
-        supprimeLigne(m_dossier, *o);
+        supprimeLigne(m_db, m_comptes, m_ventilation, *o);
     }
     transaction.commit();
 }
@@ -702,12 +710,12 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
 
 QList<OperationDifferee> TdmOperations::OperationsDiffereesAEcheance() {
     // Sorted here: an ORDER BY would lead the engine away from the small index of deferred rows.
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         QStringLiteral(
             "SELECT CodeCompte, CodeOperation FROM Operations WHERE EtatOperation = %1 AND DateDebit <= "
             ":Aujourdhui")
             .arg(ETAT_DIFFEREE));
-    st.bind(":Aujourdhui", m_dossier.horloge().aujourdhui());
+    st.bind(":Aujourdhui", m_horloge.aujourdhui());
     QList<OperationDifferee> liste;
     while (st.next())
         liste.append({st.getInt(0), st.getInt(1)});
@@ -721,7 +729,7 @@ int TdmOperations::IntegreOperationsDiffereesEchues() {
     const QList<OperationDifferee> echues = OperationsDiffereesAEcheance();
     if (echues.isEmpty())
         return 0;
-    Transaction transaction(m_dossier.db());
+    Transaction transaction(m_db);
     for (const OperationDifferee& d : echues)
         ValideOperationDifferee(d.codeOperation);
     transaction.commit();
@@ -731,9 +739,9 @@ int TdmOperations::IntegreOperationsDiffereesEchues() {
 // --- Refresh of converted amounts ---
 
 bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progression, int tailleTranche) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     if (!m_fonctionTaux)
-        m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_dossier);
+        m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_devises);
     // Installed at each run: the connection may have been reopened since (password, repair).
     FonctionTauxOperation* fonction = m_fonctionTaux.get();
     db.registerFunction(kNomFonctionTaux, 3, [fonction](std::span<const std::string_view> arguments) {
@@ -745,7 +753,7 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
     const int total = int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations")));
     if (progression && !progression(0, total))
         return false;
-    const QString deviseDossier = m_dossier.DonneDeviseDossier();
+    const QString deviseDossier = m_tDossier.DonneDeviseDossier();
 
     db.execute(
         "CREATE TEMP TABLE IF NOT EXISTS ActualisationVentilation (CodeVentilation INTEGER PRIMARY KEY, "

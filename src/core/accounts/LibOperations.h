@@ -12,7 +12,12 @@
 #include <utility>
 
 class FonctionTauxOperation;
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
+class TdmDevises;
+class TdmTiers;
+class TdmComptes;
 
 // EtatOperation: current (not cleared), cleared, deferred (value date to come), cancelled.
 inline constexpr int ETAT_NON_POINTEE = 0;
@@ -173,7 +178,8 @@ int EtatOperationSaisie(const QDate& dateOperation, const QDate& dateDebit, cons
 // never fail (-1, false or nothing).
 class TdmOperations final {
 public:
-    explicit TdmOperations(TdmDossier& dossier);
+    TdmOperations(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmDevises& devises,
+                  TdmTiers& tiers, TdmComptes& comptes, TdmVentilation& ventilation);
     ~TdmOperations();
     TdmOperations(const TdmOperations&) = delete;
     TdmOperations& operator=(const TdmOperations&) = delete;
@@ -244,6 +250,12 @@ private:
     // row; -1 for a half that has none.
     std::pair<int, int> moitiesVirement(int codeOperation);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
+    TdmDevises& m_devises;
+    TdmTiers& m_tiers;
+    TdmComptes& m_comptes;
+    TdmVentilation& m_ventilation;
     std::unique_ptr<FonctionTauxOperation> m_fonctionTaux; // the refresh's rate function, once installed
 };

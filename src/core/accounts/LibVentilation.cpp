@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
+#include "store/Database.h"
 
 bool LigneVentilationVide(const SaisieLigneVentilation& ligne) {
     return ligne.categorie.trimmed().isEmpty() && ligne.sousCategorie.trimmed().isEmpty() && !ligne.debit &&
@@ -26,17 +26,17 @@ TotauxVentilation CalculeTotauxVentilation(double debit, double credit,
     return totaux;
 }
 
-TdmVentilation::TdmVentilation(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmVentilation::TdmVentilation(Database& db, TdmCategories& categories, TdmDevises& devises)
+    : m_db(db), m_categories(categories), m_devises(devises) {}
 
 int TdmVentilation::CalculeCodeVentilation() {
-    Statement st = m_dossier.db().prepare("SELECT CASE WHEN Max(CodeVentilation) IS NULL THEN 1 ELSE "
-                                          "Max(CodeVentilation) + 1 END FROM Ventilation");
+    Statement st = m_db.prepare("SELECT CASE WHEN Max(CodeVentilation) IS NULL THEN 1 ELSE "
+                                "Max(CodeVentilation) + 1 END FROM Ventilation");
     return st.next() ? st.getInt(0) : 1;
 }
 
 void TdmVentilation::SupprimeVentilation(int codeVentilation) {
-    m_dossier.db()
-        .prepare("DELETE FROM Ventilation WHERE CodeVentilation = :CodeVentilation")
+    m_db.prepare("DELETE FROM Ventilation WHERE CodeVentilation = :CodeVentilation")
         .bind(":CodeVentilation", codeVentilation)
         .exec();
 }
@@ -47,7 +47,7 @@ int TdmVentilation::codeCategorieLigne(const SaisieLigneVentilation& ligne) {
     const QString categorie = ligne.categorie.trimmed();
     if (categorie.isEmpty())
         return -1;
-    TdmCategories& categories = m_dossier.dmCategories();
+    TdmCategories& categories = m_categories;
     const int code = categories.CodeCategorieParLibelle(categorie);
     const QString sousCategorie = ligne.sousCategorie.trimmed();
     if (sousCategorie.isEmpty() || code < 0)
@@ -61,10 +61,10 @@ int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
                                                 const QString& deviseDossier, const QDate& date) {
     if (lignes.isEmpty())
         return 0;
-    TdmDevises& devises = m_dossier.dmDevises();
+    TdmDevises& devises = m_devises;
     const double tauxCompte = devises.TauxChange(deviseOperation, deviseCompte, date);
     const double tauxDossier = devises.TauxChange(deviseOperation, deviseDossier, date);
-    Statement insere = m_dossier.db().prepare(
+    Statement insere = m_db.prepare(
         "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
         "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES "
         "(:CodeVentilation, "
@@ -105,7 +105,7 @@ TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& l
                                 ligne,
                                 colonne};
     };
-    TdmCategories& categories = m_dossier.dmCategories();
+    TdmCategories& categories = m_categories;
     for (int i = 0; i < lignes.size(); ++i) {
         const SaisieLigneVentilation& ligne = lignes.at(i);
         const QString categorie = ligne.categorie.trimmed();
@@ -159,7 +159,7 @@ ContenuMessage MessageMontantNegatif(const QString& titre) {
 }
 
 QList<SaisieLigneVentilation> TdmVentilation::ChargeVentilation(int codeVentilation) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT V.NumeroLigne, C.LibelleCategorieParente, C.LibelleCategorie, V.SensVentilation, "
         "V.MontantDeviseOperation, V.Commentaires FROM Ventilation V, Categories C WHERE V.CodeVentilation = "
         ":CodeVentilation AND V.CodeCategorie = C.CodeCategorie ORDER BY V.NumeroLigne");
@@ -185,7 +185,7 @@ QList<SaisieLigneVentilation> TdmVentilation::ChargeVentilation(int codeVentilat
 }
 
 QList<LigneVentilation> TdmVentilation::DonneLignesVentilation(int codeVentilation) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, MontantDeviseOperation, "
         "MontantDeviseCompte, MontantDeviseDossier, Commentaires FROM Ventilation "
         "WHERE CodeVentilation = :CodeVentilation ORDER BY NumeroLigne");

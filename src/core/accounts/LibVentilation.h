@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class TdmCategories;
+class TdmDevises;
 
 // One row of the split grid of the entry dialogs: "Catégorie", "Sous catégorie", "Débit",
 // "Crédit", "Libellé". An empty amount cell has no value.
@@ -64,7 +66,7 @@ bool LigneVentilationVide(const SaisieLigneVentilation& ligne);
 // transaction.
 class TdmVentilation final {
 public:
-    explicit TdmVentilation(TdmDossier& dossier);
+    TdmVentilation(Database& db, TdmCategories& categories, TdmDevises& devises);
 
     // A split-group code not used yet: the largest stored code plus one, or 1. Not reserved.
     int CalculeCodeVentilation();
@@ -97,5 +99,7 @@ public:
 private:
     int codeCategorieLigne(const SaisieLigneVentilation& ligne);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    TdmCategories& m_categories;
+    TdmDevises& m_devises;
 };

@@ -1,9 +1,9 @@
 #include "accounts/RequetesLivre.h"
 
+#include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Dates.h"
 #include "app/Global.h"
-#include "dossier/Dossier.h"
 #include "store/Database.h"
 
 #include <QRegularExpression>
@@ -129,16 +129,16 @@ double ResteAPointer(const std::optional<double>& soldeReleve, double soldePoint
     return soldeReleve ? centimes(centimes(*soldeReleve) - centimes(soldePointe)) : 0.0;
 }
 
-TRequetesLivre::TRequetesLivre(TdmDossier& dossier) : m_dossier(dossier) {}
+TRequetesLivre::TRequetesLivre(Database& db, TdmComptes& comptes) : m_db(db), m_comptes(comptes) {}
 
 QVector<int> TRequetesLivre::CodesOperations(const FiltreLivre& filtre) {
     QVector<int> codes;
     if (filtre.codeCompte == 0)
         return codes;
     const ConditionLivre condition(filtre);
-    Statement st = m_dossier.db().prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") +
-                                          condition.texte() +
-                                          QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation"));
+    Statement st =
+        m_db.prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") + condition.texte() +
+                     QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation"));
     condition.lie(st);
     while (st.next())
         codes.append(st.getInt(0));
@@ -148,7 +148,7 @@ QVector<int> TRequetesLivre::CodesOperations(const FiltreLivre& filtre) {
 QList<LigneLivre> TRequetesLivre::DonneLignes(const QVector<int>& codes) {
     QList<LigneLivre> lignes;
     lignes.reserve(codes.size());
-    Statement st = m_dossier.db().prepare(kColonnesLigne);
+    Statement st = m_db.prepare(kColonnesLigne);
     for (int code : codes) {
         st.reset();
         st.bind(":CodeOperation", code);
@@ -170,7 +170,7 @@ TotauxLivre TRequetesLivre::Totaux(const FiltreLivre& filtre) {
     if (filtre.codeCompte == 0)
         return totaux;
     const ConditionLivre condition(filtre);
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         QStringLiteral(
             "SELECT TOTAL(CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseCompte ELSE 0 END), "
             "TOTAL(CASE WHEN O.SensOperation = :Debit THEN 0 ELSE O.MontantDeviseCompte END) "
@@ -227,20 +227,20 @@ int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const Recherche
                 : QStringLiteral("(O.DateOperation < %1 OR (O.DateOperation = %1 AND O.CodeOperation < %2))");
     const QString ordre = enAvant ? QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation")
                                   : QStringLiteral(" ORDER BY O.DateOperation DESC, O.CodeOperation DESC");
-    Statement st = m_dossier.db().prepare(
-        QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") + condition.texte() +
-        QStringLiteral(" AND ") + position.arg(date, code) + QStringLiteral(" AND (") +
-        tests.join(QStringLiteral(" OR ")) + QLatin1Char(')') + ordre + QStringLiteral(" LIMIT 1"));
+    Statement st = m_db.prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") +
+                                condition.texte() + QStringLiteral(" AND ") + position.arg(date, code) +
+                                QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) +
+                                QLatin1Char(')') + ordre + QStringLiteral(" LIMIT 1"));
     condition.lie(st);
     return st.next() ? st.getInt(0) : -1;
 }
 
 SoldesADate TRequetesLivre::SoldesAOperation(int codeCompte, const PositionLivre& position) {
     SoldesADate resultat;
-    const std::optional<Compte> compte = m_dossier.dmComptes().RechercheCompte(codeCompte);
+    const std::optional<Compte> compte = m_comptes.RechercheCompte(codeCompte);
     if (!compte)
         return resultat;
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT TOTAL(CASE WHEN EtatOperation IN (:NonPointee, :Pointee) THEN CASE WHEN SensOperation = "
         ":Debit "
         "THEN -MontantDeviseCompte ELSE MontantDeviseCompte END ELSE 0 END), "

@@ -8,7 +8,7 @@
 #include <QVector>
 #include <optional>
 
-class TdmDossier;
+class Database;
 
 // What the ledger's filters keep of one account's operations. Every empty criterion keeps
 // everything; every value reaches the engine as a bound parameter, never as SQL text.
@@ -95,7 +95,7 @@ double ResteAPointer(const std::optional<double>& soldeReleve, double soldePoint
 // throw DbError.
 class TRequetesLivre final {
 public:
-    explicit TRequetesLivre(TdmDossier& dossier);
+    TRequetesLivre(Database& db, TdmComptes& comptes);
 
     // The codes of the filtered operations in ledger order: one query.
     QVector<int> CodesOperations(const FiltreLivre& filtre);
@@ -115,5 +115,6 @@ public:
     SoldesADate SoldesAOperation(int codeCompte, const PositionLivre& position);
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
+    TdmComptes& m_comptes;
 };

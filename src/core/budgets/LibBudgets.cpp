@@ -4,11 +4,11 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "reports/AnalysesPeriodes.h"
 #include "store/Database.h"
+#include "store/TableDossier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,11 +180,12 @@ MontantsMois RecopieAGauche(const MontantsMois& montants, int mois) {
     return resultat;
 }
 
-TdmBudgets::TdmBudgets(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmBudgets::TdmBudgets(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmDevises& devises)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_devises(devises) {}
 
 int TdmBudgets::CodeBudgetParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeBudget FROM Budgets WHERE Upper(LibelleBudget) = Upper(:LibelleBudget)");
+    Statement st =
+        m_db.prepare("SELECT CodeBudget FROM Budgets WHERE Upper(LibelleBudget) = Upper(:LibelleBudget)");
     st.bind(":LibelleBudget", libelle);
     if (!st.next())
         return -1;
@@ -193,8 +194,8 @@ int TdmBudgets::CodeBudgetParLibelle(const QString& libelle) {
 }
 
 std::optional<Budget> TdmBudgets::RechercheBudget(int codeBudget) {
-    Statement st = m_dossier.db().prepare("SELECT CodeBudget, LibelleBudget, Annee, CodeDevise, Commentaire "
-                                          "FROM Budgets WHERE CodeBudget = :CodeBudget");
+    Statement st = m_db.prepare("SELECT CodeBudget, LibelleBudget, Annee, CodeDevise, Commentaire "
+                                "FROM Budgets WHERE CodeBudget = :CodeBudget");
     st.bind(":CodeBudget", codeBudget);
     if (!st.next())
         return std::nullopt;
@@ -203,8 +204,8 @@ std::optional<Budget> TdmBudgets::RechercheBudget(int codeBudget) {
 
 QList<Budget> TdmBudgets::ListeBudgets() {
     QList<Budget> budgets;
-    Statement st = m_dossier.db().prepare("SELECT CodeBudget, LibelleBudget, Annee, CodeDevise, Commentaire "
-                                          "FROM Budgets ORDER BY LibelleBudget");
+    Statement st = m_db.prepare("SELECT CodeBudget, LibelleBudget, Annee, CodeDevise, Commentaire "
+                                "FROM Budgets ORDER BY LibelleBudget");
     while (st.next())
         budgets.append(litBudget(st));
     return budgets;
@@ -212,7 +213,7 @@ QList<Budget> TdmBudgets::ListeBudgets() {
 
 std::vector<LigneEditionBudget> TdmBudgets::ArbreCategories() {
     std::vector<LigneEditionBudget> arbre;
-    Statement st = m_dossier.db().prepare(kArbreCategories);
+    Statement st = m_db.prepare(kArbreCategories);
     while (st.next()) {
         LigneEditionBudget l;
         l.codeCategorie = st.getInt(0);
@@ -235,10 +236,10 @@ std::vector<LigneEditionBudget> TdmBudgets::ArbreCategories() {
 int TdmBudgets::ConstruitEditionBudget(int typeEdition, int codeBudget) {
     std::map<int, MontantsMois> montants;
     {
-        Statement st = m_dossier.db().prepare("SELECT CodeCategorie, Montant01, Montant02, Montant03, "
-                                              "Montant04, Montant05, Montant06, Montant07, "
-                                              "Montant08, Montant09, Montant10, Montant11, Montant12 FROM "
-                                              "LignesBudgets WHERE CodeBudget = :CodeBudget");
+        Statement st = m_db.prepare("SELECT CodeCategorie, Montant01, Montant02, Montant03, "
+                                    "Montant04, Montant05, Montant06, Montant07, "
+                                    "Montant08, Montant09, Montant10, Montant11, Montant12 FROM "
+                                    "LignesBudgets WHERE CodeBudget = :CodeBudget");
         st.bind(":CodeBudget", codeBudget);
         while (st.next()) {
             MontantsMois& m = montants[st.getInt(0)];
@@ -382,7 +383,7 @@ bool TdmBudgets::FixeBudgete(int typeEdition, int codeCategorie, const MontantsM
 }
 
 void TdmBudgets::EnregistreLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     const bool vide = std::none_of(montants.begin(), montants.end(),
                                    [](const std::optional<double>& m) { return m.has_value(); });
     if (vide) {
@@ -434,7 +435,7 @@ TdmBudgets::CumulMensuelCategories(const QDate& dtDeb, const QDate& dtFin,
                                    const FragmentSql& conditionsOperations,
                                    const FragmentSql& conditionCategories) {
     std::vector<CumulMensuelCategorie> cumuls;
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         QString::fromLatin1(kCumulMensuel).arg(conditionsOperations.texte(), conditionCategories.texte()));
     st.bind(":dtDeb", dtDeb).bind(":dtFin", dtFin).bind(":Debit", SENS_DEBIT);
     conditionsOperations.lie(st);
@@ -456,10 +457,9 @@ void TdmBudgets::CalculeRealiseBudget(int codeBudget, const FiltreOperations& fi
     const std::optional<Budget> budget = RechercheBudget(codeBudget);
     if (!budget)
         return;
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
-    const double taux =
-        m_dossier.dmDevises().TauxChange(m_dossier.DonneDeviseDossier(), budget->codeDevise, aujourdhui);
-    const BornesDates plage = AnalysesPeriodes(m_dossier).PlageEffective(du, au);
+    const QDate aujourdhui = m_horloge.aujourdhui();
+    const double taux = m_devises.TauxChange(m_tDossier.DonneDeviseDossier(), budget->codeDevise, aujourdhui);
+    const BornesDates plage = PlageOperations(m_db, aujourdhui, du, au);
     const std::vector<CumulMensuelCategorie> cumuls = CumulMensuelCategories(
         plage.debut, plage.fin, FragmentSql::ConditionsOperations(filtre), FragmentSql::Vrai());
 
@@ -498,8 +498,8 @@ void TdmBudgets::CalculeRealiseBudget(int codeBudget, const FiltreOperations& fi
 }
 
 bool TdmBudgets::libelleUtilise(const QString& libelle, int codeExclu) {
-    Statement st = m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Budgets WHERE Upper(LibelleBudget) = "
-                                          "Upper(:LibelleBudget) AND CodeBudget <> :CodeBudget)");
+    Statement st = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Budgets WHERE Upper(LibelleBudget) = "
+                                "Upper(:LibelleBudget) AND CodeBudget <> :CodeBudget)");
     st.bind(":LibelleBudget", libelle).bind(":CodeBudget", codeExclu);
     return st.next() && st.getInt(0) > 0;
 }
@@ -575,7 +575,7 @@ Verdict<ChampBudget> TdmBudgets::CreeBudget(const SaisieCreationBudget& saisie, 
     Verdict<ChampBudget> verdict = ControleCreationBudget(saisie);
     if (!verdict.accepte())
         return verdict;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     db.prepare("INSERT INTO Budgets (LibelleBudget, Annee, CodeDevise, Commentaire) VALUES (:LibelleBudget, "
                ":Annee, "
@@ -586,8 +586,8 @@ Verdict<ChampBudget> TdmBudgets::CreeBudget(const SaisieCreationBudget& saisie, 
         .exec();
     const int code = int(db.lastInsertId());
     if (saisie.alimenterParPeriodePassee) {
-        const double taux = m_dossier.dmDevises().TauxChange(
-            m_dossier.DonneDeviseDossier(), saisie.codeDevise, m_dossier.horloge().aujourdhui());
+        const double taux =
+            m_devises.TauxChange(m_tDossier.DonneDeviseDossier(), saisie.codeDevise, m_horloge.aujourdhui());
         FiltreOperations realisees;
         realisees.etats = {1, 0, 7};
         const std::vector<CumulMensuelCategorie> cumuls = CumulMensuelCategories(
@@ -626,8 +626,7 @@ Verdict<ChampBudget> TdmBudgets::EnregistreProprietesBudget(const Budget& saisie
     if (!verdict.accepte())
         return verdict;
     const int modifies =
-        m_dossier.db()
-            .prepare("UPDATE Budgets SET LibelleBudget = :LibelleBudget, Annee = :Annee, CodeDevise "
+        m_db.prepare("UPDATE Budgets SET LibelleBudget = :LibelleBudget, Annee = :Annee, CodeDevise "
                      "= :CodeDevise, Commentaire = :Commentaire WHERE CodeBudget = :CodeBudget")
             .bind(":LibelleBudget", saisie.libelleBudget.trimmed())
             .bind(":Annee", saisie.annee)
@@ -642,7 +641,7 @@ Verdict<ChampBudget> TdmBudgets::EnregistreProprietesBudget(const Budget& saisie
 }
 
 void TdmBudgets::SupprimeBudget(int codeBudget) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     db.prepare("DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget")
         .bind(":CodeBudget", codeBudget)

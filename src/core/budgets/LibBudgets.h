@@ -12,7 +12,10 @@
 #include <optional>
 #include <vector>
 
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
+class TdmDevises;
 
 // TypeEdition of the work table: the budget page, the budget reports.
 inline constexpr int EDITION_PAGE_BUDGET = 1;
@@ -116,7 +119,7 @@ using ProgressionBudget = std::function<void(int fait, int total)>;
 // an empty list); database failures throw DbError.
 class TdmBudgets final {
 public:
-    explicit TdmBudgets(TdmDossier& dossier);
+    TdmBudgets(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmDevises& devises);
 
     // The code of the only budget whose label equals `libelle` ignoring case; −1 when none or several.
     int CodeBudgetParLibelle(const QString& libelle);
@@ -190,6 +193,9 @@ private:
                                                        int annee, bool testerUnicite, int codeExclu,
                                                        ChampBudget& champ);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
+    TdmDevises& m_devises;
     std::map<int, std::vector<LigneEditionBudget>> m_editions;
 };

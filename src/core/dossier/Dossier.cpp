@@ -1,8 +1,10 @@
 #include "dossier/Dossier.h"
 
+#include "accounts/ControleSaisie.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/LibVentilation.h"
+#include "accounts/RequetesLivre.h"
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
 #include "lists/LibCategories.h"
@@ -10,11 +12,13 @@
 #include "lists/LibPaiements.h"
 #include "lists/LibTiers.h"
 #include "loans/LibEmprunts.h"
+#include "reports/AnalysesPeriodes.h"
 #include "schedule/LibEcheances.h"
 #include "store/Chiffrement.h"
 #include "store/LibParametres.h"
 #include "store/Schema.h"
 #include "tasks/LibTaches.h"
+#include "tasks/TableauBord.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,20 +342,42 @@ ResultatMigration TdmDossier::termineMigration(const std::function<void(const QS
     return enAttente;
 }
 
+// Each module receives the modules it uses, so they are created in the order of their uses: the
+// lists, the accounts, the loans, then the schedule and the budgets. Their constructors only keep
+// references; the preferences are loaded once all exist.
 void TdmDossier::creeModules() {
     m_parametres = std::make_unique<TdmParametres>(m_db);
-    m_operations = std::make_unique<TdmOperations>(*this);
-    m_devises = std::make_unique<TdmDevises>(*this);
-    m_comptes = std::make_unique<TdmComptes>(*this);
-    m_ventilation = std::make_unique<TdmVentilation>(*this);
-    m_categories = std::make_unique<TdmCategories>(*this);
-    m_tiers = std::make_unique<TdmTiers>(*this);
-    m_paiements = std::make_unique<TdmPaiements>(*this);
-    m_echeances = std::make_unique<TdmEcheances>(*this);
-    m_emprunts = std::make_unique<TdmEmprunts>(*this);
-    m_taches = std::make_unique<TdmTaches>(*this);
-    m_budgets = std::make_unique<TdmBudgets>(*this);
+    m_devises = std::make_unique<TdmDevises>(m_db, m_horloge, m_tDossier);
+    m_categories = std::make_unique<TdmCategories>(m_db);
+    m_tiers = std::make_unique<TdmTiers>(m_db);
+    m_paiements = std::make_unique<TdmPaiements>(m_db);
+    m_comptes = std::make_unique<TdmComptes>(m_db, *m_devises);
+    m_ventilation = std::make_unique<TdmVentilation>(m_db, *m_categories, *m_devises);
+    m_operations = std::make_unique<TdmOperations>(m_db, m_horloge, m_tDossier, *m_devises, *m_tiers,
+                                                   *m_comptes, *m_ventilation);
+    m_emprunts = std::make_unique<TdmEmprunts>(m_db, m_horloge);
+    m_echeances =
+        std::make_unique<TdmEcheances>(m_db, m_horloge, m_tDossier, *m_parametres, *m_devises, *m_categories,
+                                       *m_tiers, *m_comptes, *m_ventilation, *m_operations, *m_emprunts);
+    m_taches = std::make_unique<TdmTaches>(m_db, m_horloge);
+    m_budgets = std::make_unique<TdmBudgets>(m_db, m_horloge, m_tDossier, *m_devises);
     m_parametres->ChargeParametres();
+}
+
+TRequetesLivre TdmDossier::requetesLivre() {
+    return TRequetesLivre(m_db, *m_comptes);
+}
+
+ReferentielSaisie TdmDossier::referentielSaisie() {
+    return {m_horloge, *m_parametres, *m_devises, *m_comptes, *m_ventilation, *m_operations};
+}
+
+AnalysesPeriodes TdmDossier::analysesPeriodes() {
+    return AnalysesPeriodes(m_db, m_horloge, m_tDossier, *m_devises, *m_comptes);
+}
+
+TdmTableauBord TdmDossier::tableauBord() {
+    return TdmTableauBord(m_db, m_horloge, m_tDossier, *m_devises, *m_comptes);
 }
 
 void TdmDossier::detruitModules() {
@@ -387,29 +413,6 @@ void TdmDossier::FermeFichier() {
     m_db.close();
     m_chemin.clear();
     m_cle.clear();
-}
-
-QString TdmDossier::DonneDeviseDossier() {
-    return m_db.scalarText(QStringLiteral("SELECT CodeDeviseDossier FROM Dossier ORDER BY rowid LIMIT 1"));
-}
-
-void TdmDossier::FixeDeviseDossier(const QString& code) {
-    m_db.prepare(
-            "UPDATE Dossier SET CodeDeviseDossier = :Code WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
-        .bind(":Code", code)
-        .exec();
-}
-
-QString TdmDossier::DonneDeviseContrevaleur() {
-    return m_db.scalarText(
-        QStringLiteral("SELECT CodeDeviseContrevaleur FROM Dossier ORDER BY rowid LIMIT 1"));
-}
-
-void TdmDossier::FixeDeviseContrevaleur(const QString& code) {
-    m_db.prepare("UPDATE Dossier SET CodeDeviseContrevaleur = :Code WHERE rowid = (SELECT MIN(rowid) FROM "
-                 "Dossier)")
-        .bind(":Code", code)
-        .exec();
 }
 
 QString TdmDossier::DonneNomFichier() const {

@@ -3,6 +3,7 @@
 #include "app/Verdict.h"
 #include "store/Database.h"
 #include "store/Migration.h"
+#include "store/TableDossier.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,6 +24,10 @@ class TdmEcheances;
 class TdmEmprunts;
 class TdmTaches;
 class TdmBudgets;
+class TRequetesLivre;
+class TdmTableauBord;
+class AnalysesPeriodes;
+struct ReferentielSaisie;
 
 // A refusal the user must see: the title, instruction and text of its message box.
 using MessageDossier = ContenuMessage;
@@ -85,6 +90,7 @@ public:
     QString chemin() const { return m_chemin; }
     Database& db() { return m_db; }
     const Horloge& horloge() const { return m_horloge; }
+    TTableDossier& tableDossier() { return m_tDossier; }
 
     TdmParametres& dmParametres() { return *m_parametres; }
     TdmOperations& dmOperations() { return *m_operations; }
@@ -99,11 +105,17 @@ public:
     TdmTaches& dmTaches() { return *m_taches; }
     TdmBudgets& dmBudgets() { return *m_budgets; }
 
-    QString DonneDeviseDossier();
-    void FixeDeviseDossier(const QString& code);
-    QString DonneDeviseContrevaleur();
-    void FixeDeviseContrevaleur(const QString& code);
-    static QString DonneDeviseEuro() { return QStringLiteral("EUR"); }
+    // The readers and checks that span several modules, wired to this dossier's.
+    TRequetesLivre requetesLivre();
+    ReferentielSaisie referentielSaisie();
+    AnalysesPeriodes analysesPeriodes();
+    TdmTableauBord tableauBord();
+
+    QString DonneDeviseDossier() { return m_tDossier.DonneDeviseDossier(); }
+    void FixeDeviseDossier(const QString& code) { m_tDossier.FixeDeviseDossier(code); }
+    QString DonneDeviseContrevaleur() { return m_tDossier.DonneDeviseContrevaleur(); }
+    void FixeDeviseContrevaleur(const QString& code) { m_tDossier.FixeDeviseContrevaleur(code); }
+    static QString DonneDeviseEuro() { return TTableDossier::DonneDeviseEuro(); }
     QString DonneNomFichier() const;
     int DonneVersion();
 
@@ -143,6 +155,7 @@ private:
 
     const Horloge& m_horloge;
     Database m_db;
+    TTableDossier m_tDossier{m_db};
     QString m_chemin;
     QByteArray m_cle;
     std::unique_ptr<TdmParametres> m_parametres;

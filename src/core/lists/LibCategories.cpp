@@ -1,7 +1,7 @@
 #include "lists/LibCategories.h"
 
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
+#include "store/Database.h"
 
 #include <QHash>
 #include <algorithm>
@@ -46,51 +46,48 @@ QString titreSuppression() {
 
 } // namespace
 
-TdmCategories::TdmCategories(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmCategories::TdmCategories(Database& db) : m_db(db) {}
 
 int TdmCategories::CodeCategorieParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare("SELECT CodeCategorie FROM Categories WHERE SousCategorie = 0 "
-                                          "AND Upper(LibelleCategorie) = Upper(:LibelleCategorie)");
+    Statement st = m_db.prepare("SELECT CodeCategorie FROM Categories WHERE SousCategorie = 0 "
+                                "AND Upper(LibelleCategorie) = Upper(:LibelleCategorie)");
     st.bind(":LibelleCategorie", libelle);
     return codeUnique(st);
 }
 
 int TdmCategories::CodeSousCategorieParLibelle(int codeParente, const QString& libelle) {
-    Statement st =
-        m_dossier.db().prepare("SELECT CodeCategorie FROM Categories WHERE Upper(LibelleCategorie) = "
-                               "Upper(:LibelleSousCategorie) AND CodeCategorieParente = "
-                               ":CodeCategorieParente");
+    Statement st = m_db.prepare("SELECT CodeCategorie FROM Categories WHERE Upper(LibelleCategorie) = "
+                                "Upper(:LibelleSousCategorie) AND CodeCategorieParente = "
+                                ":CodeCategorieParente");
     st.bind(":LibelleSousCategorie", libelle).bind(":CodeCategorieParente", codeParente);
     return codeUnique(st);
 }
 
 int TdmCategories::premiereCategorie(int codeParente, const QString& libelle) {
-    Statement st =
-        m_dossier.db().prepare("SELECT MIN(CodeCategorie) FROM Categories WHERE Upper(LibelleCategorie) = "
-                               "Upper(:Libelle) AND CodeCategorieParente = :CodeCategorieParente");
+    Statement st = m_db.prepare("SELECT MIN(CodeCategorie) FROM Categories WHERE Upper(LibelleCategorie) = "
+                                "Upper(:Libelle) AND CodeCategorieParente = :CodeCategorieParente");
     st.bind(":Libelle", libelle).bind(":CodeCategorieParente", codeParente);
     return st.next() && !st.isNull(0) ? st.getInt(0) : -1;
 }
 
 bool TdmCategories::aSousCategories(int code) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT 1 FROM Categories WHERE CodeCategorieParente = :CodeCategorie LIMIT 1");
+    Statement st =
+        m_db.prepare("SELECT 1 FROM Categories WHERE CodeCategorieParente = :CodeCategorie LIMIT 1");
     st.bind(":CodeCategorie", code);
     return st.next();
 }
 
 bool TdmCategories::autreCategorieMemeNiveau(int codeParente, const QString& libelle, int codeExclu) {
-    Statement st =
-        m_dossier.db().prepare("SELECT 1 FROM Categories WHERE Upper(LibelleCategorie) = Upper(:Libelle) "
-                               "AND CodeCategorieParente = :CodeCategorieParente "
-                               "AND CodeCategorie <> :CodeCategorie LIMIT 1");
+    Statement st = m_db.prepare("SELECT 1 FROM Categories WHERE Upper(LibelleCategorie) = Upper(:Libelle) "
+                                "AND CodeCategorieParente = :CodeCategorieParente "
+                                "AND CodeCategorie <> :CodeCategorie LIMIT 1");
     st.bind(":Libelle", libelle).bind(":CodeCategorieParente", codeParente).bind(":CodeCategorie", codeExclu);
     return st.next();
 }
 
 int TdmCategories::CreeCategorieChemin(const QString& chemin, int type, const QString& libelleParent,
                                        int codeParent) {
-    Transaction transaction(m_dossier.db());
+    Transaction transaction(m_db);
     const int code = resoutChemin(chemin, type, libelleParent, codeParent);
     transaction.commit();
     return code;
@@ -122,7 +119,7 @@ int TdmCategories::resoutChemin(const QString& brut, int type, const QString& li
         if (libelleParente.isEmpty())
             libelleParente = libelleParent;
     }
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     db.prepare(
           "INSERT INTO Categories (LibelleCategorie, TypeCategorie, SousCategorie, CodeCategorieParente, "
           "LibelleCategorieParente, NatureParDefaut, Commentaire) VALUES (:LibelleCategorie, "
@@ -137,14 +134,14 @@ int TdmCategories::resoutChemin(const QString& brut, int type, const QString& li
 }
 
 QString TdmCategories::DonneLibelleCategorie(int code) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT LibelleCategorie FROM Categories WHERE CodeCategorie = :CodeCategorie");
+    Statement st =
+        m_db.prepare("SELECT LibelleCategorie FROM Categories WHERE CodeCategorie = :CodeCategorie");
     st.bind(":CodeCategorie", code);
     return st.next() ? st.getText(0) : QString();
 }
 
 QString TdmCategories::DonneNomCompletCategorie(int code) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT c.LibelleCategorie, c.SousCategorie, COALESCE(p.LibelleCategorie, c.LibelleCategorieParente) "
         "FROM Categories c LEFT OUTER JOIN Categories p ON p.CodeCategorie = c.CodeCategorieParente "
         "WHERE c.CodeCategorie = :CodeCategorie");
@@ -166,7 +163,7 @@ bool TdmCategories::CategorieUtilisee(int code) {
         "SELECT 1 FROM LignesBudgets WHERE CodeCategorie = :CodeCategorie LIMIT 1",
     };
     for (const char* sql : kUtilisations) {
-        Statement st = m_dossier.db().prepare(sql);
+        Statement st = m_db.prepare(sql);
         st.bind(":CodeCategorie", code);
         if (st.next())
             return true;
@@ -175,8 +172,8 @@ bool TdmCategories::CategorieUtilisee(int code) {
 }
 
 std::optional<Categorie> TdmCategories::DonneCategorie(int code) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kColonnes) +
-                                          QStringLiteral(" WHERE CodeCategorie = :CodeCategorie"));
+    Statement st =
+        m_db.prepare(QString::fromUtf8(kColonnes) + QStringLiteral(" WHERE CodeCategorie = :CodeCategorie"));
     st.bind(":CodeCategorie", code);
     if (!st.next())
         return std::nullopt;
@@ -185,7 +182,7 @@ std::optional<Categorie> TdmCategories::DonneCategorie(int code) {
 
 QList<NoeudCategorie> TdmCategories::ArbreCategories() {
     QList<Categorie> toutes;
-    Statement st = m_dossier.db().prepare(kColonnes);
+    Statement st = m_db.prepare(kColonnes);
     while (st.next())
         toutes << litCategorie(st);
 
@@ -215,8 +212,8 @@ QList<NoeudCategorie> TdmCategories::ArbreCategories() {
 
 QList<LibelleCode> TdmCategories::CategoriesPrincipales() {
     QList<LibelleCode> liste;
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeCategorie, LibelleCategorie FROM Categories WHERE SousCategorie = 0");
+    Statement st =
+        m_db.prepare("SELECT CodeCategorie, LibelleCategorie FROM Categories WHERE SousCategorie = 0");
     while (st.next())
         liste.append({st.getInt(0), st.getText(1)});
     std::sort(liste.begin(), liste.end(),
@@ -298,7 +295,7 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
         libelleParente = parent->libelle;
     }
 
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     Statement ecrit = db.prepare(
         nouvelle
@@ -339,14 +336,13 @@ ResultatSaisie TdmCategories::SupprimeCategorie(int code) {
                                           "catégories. Vous ne pouvez supprimer que les catégories "
                                           "inutilisées."),
                            ChampSaisie::Aucun);
-    m_dossier.db()
-        .prepare("DELETE FROM Categories WHERE CodeCategorie = :CodeCategorie")
+    m_db.prepare("DELETE FROM Categories WHERE CodeCategorie = :CodeCategorie")
         .bind(":CodeCategorie", code)
         .exec();
     return ResultatSaisie::succes(code);
 }
 
-MessageDossier TdmCategories::QuestionEnregistrement(bool nouvelle) {
+ContenuMessage TdmCategories::QuestionEnregistrement(bool nouvelle) {
     return {
         titreSaisie(),
         nouvelle ? QStringLiteral("Voulez-vous enregistrer cette nouvelle catégorie ?")
@@ -355,7 +351,7 @@ MessageDossier TdmCategories::QuestionEnregistrement(bool nouvelle) {
                        "saisie de cette catégorie.")};
 }
 
-MessageDossier TdmCategories::QuestionSuppression() {
+ContenuMessage TdmCategories::QuestionSuppression() {
     return {titreSuppression(), QStringLiteral("Confirmez-vous la suppression de cette rubrique ?"),
             QStringLiteral(
                 "Les catégories utilisées dans des opérations ou contenant des sous catégories ne peuvent "

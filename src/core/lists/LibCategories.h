@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class TdmDossier;
+class Database;
 
 inline constexpr int CATEGORIE_DEPENSE = 1; // "Dépense"
 inline constexpr int CATEGORIE_RECETTE = 2; // "Recette"
@@ -33,7 +33,7 @@ struct NoeudCategorie {
 // Look-ups never fail (−1 or an empty text); writes throw DbError and leave nothing half-done.
 class TdmCategories final {
 public:
-    explicit TdmCategories(TdmDossier& dossier);
+    explicit TdmCategories(Database& db);
 
     // Code of the one top-level category whose label equals `libelle` ignoring case; −1 when
     // none or several do.
@@ -73,9 +73,9 @@ public:
     ResultatSaisie SupprimeCategorie(int code);
 
     // The Yes/No/Cancel question asked before leaving a category being created or edited.
-    static MessageDossier QuestionEnregistrement(bool nouvelle);
+    static ContenuMessage QuestionEnregistrement(bool nouvelle);
     // The Yes/No confirmation asked before SupprimeCategorie.
-    static MessageDossier QuestionSuppression();
+    static ContenuMessage QuestionSuppression();
 
 private:
     int resoutChemin(const QString& chemin, int type, const QString& libelleParent, int codeParent);
@@ -83,5 +83,5 @@ private:
     bool autreCategorieMemeNiveau(int codeParente, const QString& libelle, int codeExclu);
     bool aSousCategories(int code);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
 };

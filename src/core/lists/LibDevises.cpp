@@ -3,8 +3,8 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "store/Database.h"
+#include "store/TableDossier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,12 +119,13 @@ int LigneTauxReference(const QList<TauxDevise>& historique, const QDate& referen
     return 0;
 }
 
-TdmDevises::TdmDevises(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmDevises::TdmDevises(Database& db, const Horloge& horloge, TTableDossier& tDossier)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier) {}
 
 // --- Rates ---
 
 const std::map<TdmDevises::Paire, TdmDevises::Historique>* TdmDevises::tauxEnMemoire() {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     if (m_tauxIncertains) {
         if (db.inTransaction())
             return nullptr;
@@ -162,7 +163,7 @@ double TdmDevises::tauxPaire(const QString& de, const QString& vers, const QDate
                              [](const QDate& d, const std::pair<QDate, double>& e) { return d < e.first; });
         return apres == h.begin() ? h.back().second : std::prev(apres)->second;
     }
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     {
         Statement st = db.prepare(kTauxAuPlusTard);
         st.bind(":De", de).bind(":Vers", vers).bind(":Date", date);
@@ -177,7 +178,7 @@ double TdmDevises::tauxPaire(const QString& de, const QString& vers, const QDate
 double TdmDevises::TauxChange(const QString& de, const QString& vers, const QDate& date) {
     if (de == vers)
         return 1.0;
-    const QString euro = TdmDossier::DonneDeviseEuro();
+    const QString euro = TTableDossier::DonneDeviseEuro();
     if (de != euro && vers != euro)
         return tauxPaire(de, euro, date) * tauxPaire(euro, vers, date);
     return tauxPaire(de, vers, date);
@@ -200,7 +201,7 @@ Verdict<ChampTaux> TdmDevises::FixeTauxChange(const QString& devise, const QStri
                                           {},
                                           IconePied::Aucune,
                                           {}});
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     oublieTaux();
     Transaction transaction(db);
     Statement supprime =
@@ -219,7 +220,7 @@ Verdict<ChampTaux> TdmDevises::FixeTauxChange(const QString& devise, const QStri
 }
 
 int TdmDevises::SupprimeTauxChange(const QString& devise, const QString& pivot, const QDate& date) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     oublieTaux();
     Transaction transaction(db);
     const int supprimes = db.prepare("DELETE FROM Change WHERE DateTaux = :DateTaux AND ((CodeDevise1 = "
@@ -235,8 +236,7 @@ int TdmDevises::SupprimeTauxChange(const QString& devise, const QString& pivot, 
 
 void TdmDevises::SupprimeTousTauxDevise(const QString& code) {
     oublieTaux();
-    m_dossier.db()
-        .prepare("DELETE FROM Change WHERE CodeDevise1 = :CodeDevise OR CodeDevise2 = :CodeDevise")
+    m_db.prepare("DELETE FROM Change WHERE CodeDevise1 = :CodeDevise OR CodeDevise2 = :CodeDevise")
         .bind(":CodeDevise", code)
         .exec();
 }
@@ -244,8 +244,8 @@ void TdmDevises::SupprimeTousTauxDevise(const QString& code) {
 // --- Currencies ---
 
 QString TdmDevises::CodeDeviseParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeDevise FROM Devises WHERE Upper(LibelleDevise) = Upper(:LibelleDevise)");
+    Statement st =
+        m_db.prepare("SELECT CodeDevise FROM Devises WHERE Upper(LibelleDevise) = Upper(:LibelleDevise)");
     st.bind(":LibelleDevise", libelle);
     if (!st.next())
         return {};
@@ -254,14 +254,14 @@ QString TdmDevises::CodeDeviseParLibelle(const QString& libelle) {
 }
 
 QString TdmDevises::LibelleDeviseParCode(const QString& code) {
-    Statement st = m_dossier.db().prepare("SELECT LibelleDevise FROM Devises WHERE CodeDevise = :CodeDevise");
+    Statement st = m_db.prepare("SELECT LibelleDevise FROM Devises WHERE CodeDevise = :CodeDevise");
     st.bind(":CodeDevise", code);
     return st.next() ? st.getText(0) : QString();
 }
 
 std::optional<Devise> TdmDevises::RechercheDevise(const QString& code) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kColonnesDevise) +
-                                          QStringLiteral("WHERE CodeDevise = :CodeDevise"));
+    Statement st =
+        m_db.prepare(QString::fromUtf8(kColonnesDevise) + QStringLiteral("WHERE CodeDevise = :CodeDevise"));
     st.bind(":CodeDevise", code);
     if (!st.next())
         return std::nullopt;
@@ -271,15 +271,15 @@ std::optional<Devise> TdmDevises::RechercheDevise(const QString& code) {
 QList<Devise> TdmDevises::ListeDevises() {
     QList<Devise> liste;
     Statement st =
-        m_dossier.db().prepare(QString::fromUtf8(kColonnesDevise) + QStringLiteral("ORDER BY LibelleDevise"));
+        m_db.prepare(QString::fromUtf8(kColonnesDevise) + QStringLiteral("ORDER BY LibelleDevise"));
     while (st.next())
         liste.append(litDevise(st));
     return liste;
 }
 
 bool TdmDevises::DeviseUtilisee(const QString& code) {
-    if (code == m_dossier.DonneDeviseDossier() || code == TdmDossier::DonneDeviseEuro() ||
-        code == m_dossier.DonneDeviseContrevaleur())
+    if (code == m_tDossier.DonneDeviseDossier() || code == TTableDossier::DonneDeviseEuro() ||
+        code == m_tDossier.DonneDeviseContrevaleur())
         return true;
     // Loans and budgets also name a currency: deleting it would leave them without mask or rate.
     static const char* const kUsages[] = {
@@ -290,7 +290,7 @@ bool TdmDevises::DeviseUtilisee(const QString& code) {
         "SELECT EXISTS (SELECT 1 FROM Budgets WHERE CodeDevise = :CodeDevise)",
     };
     for (const char* sql : kUsages) {
-        Statement st = m_dossier.db().prepare(sql);
+        Statement st = m_db.prepare(sql);
         st.bind(":CodeDevise", code);
         if (st.next() && st.getInt(0) > 0)
             return true;
@@ -339,9 +339,8 @@ Verdict<ChampDevise> TdmDevises::ControleDevise(const Devise& saisie, const QStr
              IconePied::Information,
              {}});
     if (nouvelle || libelle != libelleInitial) {
-        Statement st =
-            m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Devises WHERE Upper(LibelleDevise) = "
-                                   "Upper(:LibelleDevise) AND CodeDevise <> :CodeDevise)");
+        Statement st = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Devises WHERE Upper(LibelleDevise) = "
+                                    "Upper(:LibelleDevise) AND CodeDevise <> :CodeDevise)");
         st.bind(":LibelleDevise", libelle).bind(":CodeDevise", code);
         if (st.next() && st.getInt(0) > 0)
             return Verdict<ChampDevise>::rejet(
@@ -379,7 +378,7 @@ Verdict<ChampDevise> TdmDevises::EnregistreDevise(const Devise& saisie, const QS
         return Verdict<ChampDevise>::rejet(
             ChampDevise::Aucun,
             RefusDisparu(kTitreSaisieDevise, QStringLiteral("Cette devise n'existe plus")));
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         nouvelle
             ? "INSERT INTO Devises (CodeDevise, LibelleDevise, ZoneEuro, SymboleDevise, PositionSymbole, "
               "NombreDecimales) VALUES (:CodeDevise, :LibelleDevise, :ZoneEuro, :SymboleDevise, 0, "
@@ -412,7 +411,7 @@ Verdict<ChampDevise> TdmDevises::ControleSuppressionDevise(const QString& code) 
 }
 
 bool TdmDevises::SupprimeDevise(const QString& code) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     if (DeviseUtilisee(code) || !RechercheDevise(code))
         return false;
@@ -445,7 +444,7 @@ ContenuMessage TdmDevises::QuestionEnregistrementDevise(bool nouvelle) {
 
 std::pair<QString, QString> TdmDevises::LibellesTaux(const QString& code) {
     const std::optional<Devise> devise = RechercheDevise(code);
-    const std::optional<Devise> euro = RechercheDevise(TdmDossier::DonneDeviseEuro());
+    const std::optional<Devise> euro = RechercheDevise(TTableDossier::DonneDeviseEuro());
     const QString symbole = devise ? devise->symboleDevise : QString();
     const QString symboleEuro = euro ? euro->symboleDevise : QString();
     return {QStringLiteral("1 %1 en %2").arg(symbole, symboleEuro),
@@ -453,11 +452,10 @@ std::pair<QString, QString> TdmDevises::LibellesTaux(const QString& code) {
 }
 
 TauxDevise TdmDevises::TauxApplicable(const QString& code, const QDate& date) {
-    const QString euro = TdmDossier::DonneDeviseEuro();
-    Statement st =
-        m_dossier.db().prepare("SELECT DateTaux, TauxChange FROM Change WHERE CodeDevise1 = :CodeDevise "
-                               "AND CodeDevise2 = :Euro AND DateTaux <= :Date "
-                               "ORDER BY DateTaux DESC LIMIT 1");
+    const QString euro = TTableDossier::DonneDeviseEuro();
+    Statement st = m_db.prepare("SELECT DateTaux, TauxChange FROM Change WHERE CodeDevise1 = :CodeDevise "
+                                "AND CodeDevise2 = :Euro AND DateTaux <= :Date "
+                                "ORDER BY DateTaux DESC LIMIT 1");
     st.bind(":CodeDevise", code).bind(":Euro", euro).bind(":Date", date);
     if (!st.next())
         return {};
@@ -471,14 +469,13 @@ TauxDevise TdmDevises::TauxApplicable(const QString& code, const QDate& date) {
 QList<TauxDevise> TdmDevises::HistoriqueTaux(const QString& code) {
     QList<TauxDevise> historique;
     {
-        Statement st =
-            m_dossier.db().prepare("SELECT DateTaux, TauxChange FROM Change WHERE CodeDevise1 = :CodeDevise "
-                                   "ORDER BY CodeDevise2, DateTaux");
+        Statement st = m_db.prepare("SELECT DateTaux, TauxChange FROM Change WHERE CodeDevise1 = :CodeDevise "
+                                    "ORDER BY CodeDevise2, DateTaux");
         st.bind(":CodeDevise", code);
         while (st.next())
             historique.append({st.getDate(0), st.getDouble(1), 0.0});
     }
-    const QString euro = TdmDossier::DonneDeviseEuro();
+    const QString euro = TTableDossier::DonneDeviseEuro();
     for (TauxDevise& taux : historique)
         taux.pivotEnDevise = TauxChange(euro, code, taux.date);
     return historique;
@@ -486,7 +483,7 @@ QList<TauxDevise> TdmDevises::HistoriqueTaux(const QString& code) {
 
 void TdmDevises::CompleteSaisieTaux(SaisieTaux& saisie) {
     if (!saisie.date.isValid())
-        saisie.date = m_dossier.horloge().aujourdhui();
+        saisie.date = m_horloge.aujourdhui();
     saisie.deviseEnPivot = CompleteTauxInverse(saisie.deviseEnPivot, saisie.pivotEnDevise);
     saisie.pivotEnDevise = CompleteTauxInverse(saisie.pivotEnDevise, saisie.deviseEnPivot);
 }
@@ -508,12 +505,12 @@ Verdict<ChampTaux> TdmDevises::EnregistreTaux(const QString& code, SaisieTaux& s
         return Verdict<ChampTaux>::rejet(ChampTaux::DeviseEnPivot, manquant);
     if (!valide(saisie.pivotEnDevise))
         return Verdict<ChampTaux>::rejet(ChampTaux::PivotEnDevise, manquant);
-    return FixeTauxChange(code, TdmDossier::DonneDeviseEuro(), saisie.pivotEnDevise, saisie.deviseEnPivot,
+    return FixeTauxChange(code, TTableDossier::DonneDeviseEuro(), saisie.pivotEnDevise, saisie.deviseEnPivot,
                           saisie.date);
 }
 
 int TdmDevises::nombreTaux(const QString& code) {
-    Statement st = m_dossier.db().prepare("SELECT COUNT(*) FROM Change WHERE CodeDevise1 = :CodeDevise");
+    Statement st = m_db.prepare("SELECT COUNT(*) FROM Change WHERE CodeDevise1 = :CodeDevise");
     st.bind(":CodeDevise", code);
     return st.next() ? st.getInt(0) : 0;
 }
@@ -535,11 +532,11 @@ Verdict<ChampTaux> TdmDevises::ControleSuppressionTaux(const QString& code) {
 }
 
 bool TdmDevises::SupprimeTaux(const QString& code, const QDate& date) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     if (nombreTaux(code) <= 1)
         return false;
-    const bool supprime = SupprimeTauxChange(code, TdmDossier::DonneDeviseEuro(), date) > 0;
+    const bool supprime = SupprimeTauxChange(code, TTableDossier::DonneDeviseEuro(), date) > 0;
     transaction.commit();
     return supprime;
 }

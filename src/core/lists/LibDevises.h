@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
 
 // One row of the table Devises.
 struct Devise {
@@ -66,7 +68,7 @@ int LigneTauxReference(const QList<TauxDevise>& historique, const QDate& referen
 // Look-ups never fail (1, an empty text or nothing); database failures throw DbError.
 class TdmDevises final {
 public:
-    explicit TdmDevises(TdmDossier& dossier);
+    TdmDevises(Database& db, const Horloge& horloge, TTableDossier& tDossier);
 
     // Units of `vers` worth one unit of `de` on `date`, through the euro for two other
     // currencies: the pair's latest rate dated on or before the date, else its latest rate,
@@ -155,7 +157,9 @@ private:
     void oublieTaux();
     int nombreTaux(const QString& code);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
     std::map<Paire, Historique> m_taux;
     bool m_tauxCharges = false;
     // A rate was written in a transaction that may still be rolled back: read from the file

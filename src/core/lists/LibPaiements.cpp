@@ -1,7 +1,7 @@
 #include "lists/LibPaiements.h"
 
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
+#include "store/Database.h"
 
 #include <algorithm>
 
@@ -13,10 +13,10 @@ QString titreSaisie() {
 
 } // namespace
 
-TdmPaiements::TdmPaiements(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmPaiements::TdmPaiements(Database& db) : m_db(db) {}
 
 int TdmPaiements::CodePaiementParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT CodePaiement FROM Paiements WHERE Upper(LibellePaiement) = Upper(:LibellePaiement)");
     st.bind(":LibellePaiement", libelle);
     if (!st.next())
@@ -27,7 +27,7 @@ int TdmPaiements::CodePaiementParLibelle(const QString& libelle) {
 
 QList<LibelleCode> TdmPaiements::ListePaiements() {
     QList<LibelleCode> liste;
-    Statement st = m_dossier.db().prepare("SELECT CodePaiement, LibellePaiement FROM Paiements");
+    Statement st = m_db.prepare("SELECT CodePaiement, LibellePaiement FROM Paiements");
     while (st.next())
         liste.append({st.getInt(0), st.getText(1)});
     std::sort(liste.begin(), liste.end(),
@@ -55,7 +55,7 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
                                           "caractères.")
                                .arg(LONGUEUR_LIBELLE_PAIEMENT),
                            ChampSaisie::Libelle);
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     const bool nouveau = code <= 0;
     QString libelleInitial;
     if (!nouveau) {
@@ -94,14 +94,13 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
 }
 
 ResultatSaisie TdmPaiements::SupprimePaiement(int code) {
-    m_dossier.db()
-        .prepare("DELETE FROM Paiements WHERE CodePaiement = :CodePaiement")
+    m_db.prepare("DELETE FROM Paiements WHERE CodePaiement = :CodePaiement")
         .bind(":CodePaiement", code)
         .exec();
     return ResultatSaisie::succes(code);
 }
 
-MessageDossier TdmPaiements::QuestionEnregistrement(bool nouveau) {
+ContenuMessage TdmPaiements::QuestionEnregistrement(bool nouveau) {
     return {
         titreSaisie(),
         nouveau
@@ -111,7 +110,7 @@ MessageDossier TdmPaiements::QuestionEnregistrement(bool nouveau) {
                        "saisie de ce mode de paiement.")};
 }
 
-MessageDossier TdmPaiements::QuestionSuppression() {
+ContenuMessage TdmPaiements::QuestionSuppression() {
     return {QStringLiteral("Supprimer un mode de paiement"),
             QStringLiteral("Confirmez-vous la suppression de ce mode de paiement ?"), QString()};
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class TdmDossier;
+class Database;
 
 // The longest label of a payment method; the label field accepts no more.
 inline constexpr int LONGUEUR_LIBELLE_PAIEMENT = 30;
@@ -16,7 +16,7 @@ inline constexpr int LONGUEUR_LIBELLE_PAIEMENT = 30;
 // Look-ups never fail (−1); writes throw DbError.
 class TdmPaiements final {
 public:
-    explicit TdmPaiements(TdmDossier& dossier);
+    explicit TdmPaiements(Database& db);
 
     // Code of the one payment method whose label equals `libelle` ignoring case; −1 when none or
     // several do.
@@ -35,10 +35,10 @@ public:
     ResultatSaisie SupprimePaiement(int code);
 
     // The Yes/No/Cancel question asked before leaving a payment method being created or edited.
-    static MessageDossier QuestionEnregistrement(bool nouveau);
+    static ContenuMessage QuestionEnregistrement(bool nouveau);
     // The Yes/No confirmation asked before SupprimePaiement (it has no text).
-    static MessageDossier QuestionSuppression();
+    static ContenuMessage QuestionSuppression();
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
 };

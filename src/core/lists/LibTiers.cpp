@@ -1,7 +1,7 @@
 #include "lists/LibTiers.h"
 
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
+#include "store/Database.h"
 
 #include <algorithm>
 
@@ -16,11 +16,11 @@ QString titreSuppression() {
 
 } // namespace
 
-TdmTiers::TdmTiers(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmTiers::TdmTiers(Database& db) : m_db(db) {}
 
 int TdmTiers::CodeTiersParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeTiers FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers)");
+    Statement st =
+        m_db.prepare("SELECT CodeTiers FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers)");
     st.bind(":LibelleTiers", libelle);
     if (!st.next())
         return -1;
@@ -29,7 +29,7 @@ int TdmTiers::CodeTiersParLibelle(const QString& libelle) {
 }
 
 int TdmTiers::CodeTiersParLibelleOuCree(const QString& libelle, bool cree) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Statement st = db.prepare(
         "SELECT MIN(CodeTiers), COUNT(*) FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers)");
     st.bind(":LibelleTiers", libelle);
@@ -49,22 +49,21 @@ int TdmTiers::CodeTiersParLibelleOuCree(const QString& libelle, bool cree) {
 }
 
 QString TdmTiers::DonneLibelleTiers(int code) {
-    Statement st = m_dossier.db().prepare("SELECT LibelleTiers FROM Tiers WHERE CodeTiers = :CodeTiers");
+    Statement st = m_db.prepare("SELECT LibelleTiers FROM Tiers WHERE CodeTiers = :CodeTiers");
     st.bind(":CodeTiers", code);
     return st.next() ? st.getText(0) : QString();
 }
 
 bool TdmTiers::TiersUtilise(int code) {
-    Statement st = m_dossier.db().prepare("SELECT 1 FROM Operations WHERE CodeTiers = :CodeTiers LIMIT 1");
+    Statement st = m_db.prepare("SELECT 1 FROM Operations WHERE CodeTiers = :CodeTiers LIMIT 1");
     st.bind(":CodeTiers", code);
     return st.next();
 }
 
 std::optional<Tiers> TdmTiers::DonneTiers(int code) {
-    Statement st =
-        m_dossier.db().prepare("SELECT CodeTiers, LibelleTiers, CodeCategorieParDefaut, Adresse1, Adresse2, "
-                               "Adresse3, CodePostal, Ville, Telephone, Portable, Mail, URL, Commentaire "
-                               "FROM Tiers WHERE CodeTiers = :CodeTiers");
+    Statement st = m_db.prepare("SELECT CodeTiers, LibelleTiers, CodeCategorieParDefaut, Adresse1, Adresse2, "
+                                "Adresse3, CodePostal, Ville, Telephone, Portable, Mail, URL, Commentaire "
+                                "FROM Tiers WHERE CodeTiers = :CodeTiers");
     st.bind(":CodeTiers", code);
     if (!st.next())
         return std::nullopt;
@@ -87,7 +86,7 @@ std::optional<Tiers> TdmTiers::DonneTiers(int code) {
 
 QList<LibelleCode> TdmTiers::ListeTiers() {
     QList<LibelleCode> liste;
-    Statement st = m_dossier.db().prepare("SELECT CodeTiers, LibelleTiers FROM Tiers");
+    Statement st = m_db.prepare("SELECT CodeTiers, LibelleTiers FROM Tiers");
     while (st.next())
         liste.append({st.getInt(0), st.getText(1)});
     std::sort(liste.begin(), liste.end(),
@@ -113,9 +112,8 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
     }
     if (libelle != libelleInitial) {
         // Any other payee with the label refuses it, even when several already share it.
-        Statement st =
-            m_dossier.db().prepare("SELECT 1 FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers) "
-                                   "AND CodeTiers <> :CodeTiers LIMIT 1");
+        Statement st = m_db.prepare("SELECT 1 FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers) "
+                                    "AND CodeTiers <> :CodeTiers LIMIT 1");
         st.bind(":LibelleTiers", libelle).bind(":CodeTiers", saisie.code);
         if (st.next())
             return RefusSaisie(titreSaisie(), QStringLiteral("Ce libellé de tiers a déjà été utilisé"),
@@ -124,7 +122,7 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
                                ChampSaisie::Libelle);
     }
 
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Statement ecrit = db.prepare(
         nouveau
             ? "INSERT INTO Tiers (LibelleTiers, CodeCategorieParDefaut, Adresse1, Adresse2, Adresse3, "
@@ -159,11 +157,11 @@ ResultatSaisie TdmTiers::SupprimeTiers(int code) {
                                           "dans des opérations bancaires. Vous ne pouvez supprimer que "
                                           "des tiers inutilisés."),
                            ChampSaisie::Aucun);
-    m_dossier.db().prepare("DELETE FROM Tiers WHERE CodeTiers = :CodeTiers").bind(":CodeTiers", code).exec();
+    m_db.prepare("DELETE FROM Tiers WHERE CodeTiers = :CodeTiers").bind(":CodeTiers", code).exec();
     return ResultatSaisie::succes(code);
 }
 
-MessageDossier TdmTiers::QuestionEnregistrement(bool nouveau) {
+ContenuMessage TdmTiers::QuestionEnregistrement(bool nouveau) {
     return {
         titreSaisie(),
         nouveau ? QStringLiteral("Voulez-vous enregistrer ce nouveau tiers ?")
@@ -172,7 +170,7 @@ MessageDossier TdmTiers::QuestionEnregistrement(bool nouveau) {
                        "saisie de ce tiers.")};
 }
 
-MessageDossier TdmTiers::QuestionSuppression() {
+ContenuMessage TdmTiers::QuestionSuppression() {
     return {titreSuppression(), QStringLiteral("Confirmez-vous la suppression de ce tiers ?"),
             QStringLiteral("Seuls les tiers inutilisés peuvent être supprimés.")};
 }

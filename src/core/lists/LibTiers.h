@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class TdmDossier;
+class Database;
 
 // One row of Tiers. Null texts are stored as NULL.
 struct Tiers {
@@ -29,7 +29,7 @@ struct Tiers {
 // Look-ups never fail (−1 or an empty text); writes throw DbError.
 class TdmTiers final {
 public:
-    explicit TdmTiers(TdmDossier& dossier);
+    explicit TdmTiers(Database& db);
 
     // Code of the one payee whose label equals `libelle` ignoring case; −1 when none or several do.
     int CodeTiersParLibelle(const QString& libelle);
@@ -55,10 +55,10 @@ public:
     ResultatSaisie SupprimeTiers(int code);
 
     // The Yes/No/Cancel question asked before leaving a payee being created or edited.
-    static MessageDossier QuestionEnregistrement(bool nouveau);
+    static ContenuMessage QuestionEnregistrement(bool nouveau);
     // The Yes/No confirmation asked before SupprimeTiers.
-    static MessageDossier QuestionSuppression();
+    static ContenuMessage QuestionSuppression();
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
 };

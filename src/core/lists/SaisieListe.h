@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dossier/Dossier.h"
+#include "app/Verdict.h"
 
 #include <QString>
 

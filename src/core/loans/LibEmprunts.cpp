@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "store/Database.h"
 
 #include <climits>
@@ -289,11 +288,11 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt) {
     return tableau;
 }
 
-TdmEmprunts::TdmEmprunts(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmEmprunts::TdmEmprunts(Database& db, const Horloge& horloge) : m_db(db), m_horloge(horloge) {}
 
 int TdmEmprunts::CodeEmpruntParLibelle(const QString& libelle) {
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeEmprunt FROM Emprunts WHERE Upper(LibelleEmprunt) = Upper(:LibelleEmprunt)");
+    Statement st =
+        m_db.prepare("SELECT CodeEmprunt FROM Emprunts WHERE Upper(LibelleEmprunt) = Upper(:LibelleEmprunt)");
     st.bind(":LibelleEmprunt", libelle);
     if (!st.next())
         return -1;
@@ -302,7 +301,7 @@ int TdmEmprunts::CodeEmpruntParLibelle(const QString& libelle) {
 }
 
 QString TdmEmprunts::texteEmprunt(const char* sql, int codeEmprunt) {
-    Statement st = m_dossier.db().prepare(sql);
+    Statement st = m_db.prepare(sql);
     st.bind(":CodeEmprunt", codeEmprunt);
     if (!st.next())
         return {};
@@ -324,8 +323,8 @@ QString TdmEmprunts::DonneDeviseEmprunt(int codeEmprunt) {
 }
 
 std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEmprunt) +
-                                          QStringLiteral("WHERE CodeEmprunt = :CodeEmprunt"));
+    Statement st = m_db.prepare(QString::fromUtf8(kSelectionEmprunt) +
+                                QStringLiteral("WHERE CodeEmprunt = :CodeEmprunt"));
     st.bind(":CodeEmprunt", codeEmprunt);
     if (!st.next())
         return std::nullopt;
@@ -334,8 +333,8 @@ std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
 
 QList<Emprunt> TdmEmprunts::ListeEmprunts() {
     QList<Emprunt> emprunts;
-    Statement st = m_dossier.db().prepare(QString::fromUtf8(kSelectionEmprunt) +
-                                          QStringLiteral("ORDER BY LibelleEmprunt, CodeEmprunt"));
+    Statement st = m_db.prepare(QString::fromUtf8(kSelectionEmprunt) +
+                                QStringLiteral("ORDER BY LibelleEmprunt, CodeEmprunt"));
     while (st.next())
         emprunts.append(litEmprunt(st));
     return emprunts;
@@ -343,7 +342,7 @@ QList<Emprunt> TdmEmprunts::ListeEmprunts() {
 
 TableauAmortissement TdmEmprunts::DonneAmortissements(int codeEmprunt) {
     TableauAmortissement tableau;
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT NumeroEcheance, DateEcheance, MontantCapitalDu, MontantAmortissement, MontantInterets, "
         "MontantAssurance, MontantEcheance FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt "
         "ORDER BY NumeroEcheance");
@@ -357,7 +356,7 @@ TableauAmortissement TdmEmprunts::DonneAmortissements(int codeEmprunt) {
 
 ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmprunt, const QDate& date) {
     ProchaineEcheanceEmprunt prochaine;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     {
         Statement st = db.prepare("SELECT NumeroEcheance, DateEcheance, MontantEcheance FROM Amortissements "
                                   "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
@@ -382,7 +381,7 @@ ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmpr
 
 SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate& date) {
     SituationEmprunt situation;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Statement rembourse = db.prepare(
         "SELECT E.MontantEmprunte, COALESCE(SUM(A.MontantAmortissement), 0), "
         "COALESCE(SUM(A.MontantInterets), "
@@ -407,7 +406,7 @@ SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate
 
 bool TdmEmprunts::EmpruntRembourse(int codeEmprunt) {
     // From yesterday, as the repayment schedule counts: an instalment due today is still to pay.
-    return !DonneProchaineEcheanceEmprunt(codeEmprunt, m_dossier.horloge().aujourdhui().addDays(-1)).existe();
+    return !DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1)).existe();
 }
 
 ContenuMessage TdmEmprunts::MessageEmpruntRembourse(const QString& titre) {
@@ -421,7 +420,7 @@ ContenuMessage TdmEmprunts::MessageEmpruntRembourse(const QString& titre) {
 }
 
 void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     const std::optional<Emprunt> emprunt = RechercheEmprunt(codeEmprunt);
     if (!emprunt)
@@ -454,14 +453,13 @@ void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {
 }
 
 void TdmEmprunts::SupprimeAmortissements(int codeEmprunt) {
-    m_dossier.db()
-        .prepare("DELETE FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt")
+    m_db.prepare("DELETE FROM Amortissements WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
 }
 
 void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     SupprimeAmortissements(codeEmprunt);
     db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt")
@@ -483,9 +481,8 @@ Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEm
     if (libelle.toUpper() != libelleInitial.trimmed().toUpper()) {
         // The loan being modified keeps its own label; any other carrying it refuses it.
         const int exclu = mode == ModeEmprunt::Modification ? saisie.codeEmprunt : 0;
-        Statement st =
-            m_dossier.db().prepare("SELECT EXISTS (SELECT 1 FROM Emprunts WHERE Upper(LibelleEmprunt) = "
-                                   "Upper(:LibelleEmprunt) AND CodeEmprunt <> :CodeEmprunt)");
+        Statement st = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Emprunts WHERE Upper(LibelleEmprunt) = "
+                                    "Upper(:LibelleEmprunt) AND CodeEmprunt <> :CodeEmprunt)");
         st.bind(":LibelleEmprunt", libelle).bind(":CodeEmprunt", exclu);
         if (st.next() && st.getInt(0) > 0)
             return avertissement(
@@ -500,7 +497,7 @@ Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEm
 
 Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,
                                                      const QString& libelleInitial) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     const bool modification = mode == ModeEmprunt::Modification;
     if (modification && !RechercheEmprunt(emprunt.codeEmprunt))
@@ -515,7 +512,7 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
     emprunt.motifEmprunt = emprunt.motifEmprunt.trimmed();
     emprunt.organismePreteur = emprunt.organismePreteur.trimmed();
     if (!emprunt.datePremiereEcheance.isValid())
-        emprunt.datePremiereEcheance = m_dossier.horloge().aujourdhui();
+        emprunt.datePremiereEcheance = m_horloge.aujourdhui();
     emprunt.simulation = false;
     emprunt.montantTotalInterets = 0.0;
     emprunt.montantTotalAssurance = 0.0;

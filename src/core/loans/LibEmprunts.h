@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class Horloge;
 
 // TypeAssurance: how the insurance of one instalment is computed from MontantAssurance.
 inline constexpr int ASSURANCE_SANS = 0;
@@ -146,7 +147,7 @@ TableauAmortissement CalculeTableauAmortissement(const Emprunt& emprunt);
 // half-done.
 class TdmEmprunts final {
 public:
-    explicit TdmEmprunts(TdmDossier& dossier);
+    TdmEmprunts(Database& db, const Horloge& horloge);
 
     // The code of the only loan with that label (case ignored); -1 when none or several.
     int CodeEmpruntParLibelle(const QString& libelle);
@@ -198,5 +199,6 @@ public:
 private:
     QString texteEmprunt(const char* sql, int codeEmprunt);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
 };

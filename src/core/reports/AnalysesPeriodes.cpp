@@ -4,10 +4,10 @@
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
-#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
+#include "store/TableDossier.h"
 
 #include <map>
 
@@ -53,13 +53,14 @@ const char* const kMouvementsSoldes =
 
 } // namespace
 
-AnalysesPeriodes::AnalysesPeriodes(TdmDossier& dossier) : m_dossier(dossier) {}
+AnalysesPeriodes::AnalysesPeriodes(Database& db, const Horloge& horloge, TTableDossier& tDossier,
+                                   TdmDevises& devises, TdmComptes& comptes)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_devises(devises), m_comptes(comptes) {}
 
-BornesDates AnalysesPeriodes::PlageEffective(const QDate& debut, const QDate& fin) {
+BornesDates PlageOperations(Database& db, const QDate& aujourdhui, const QDate& debut, const QDate& fin) {
     BornesDates plage{debut, fin};
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
-    const auto borne = [this, &aujourdhui](const char* sql) {
-        Statement st = m_dossier.db().prepare(sql);
+    const auto borne = [&db, &aujourdhui](const char* sql) {
+        Statement st = db.prepare(sql);
         const QDate date = st.next() ? st.getDate(0) : QDate();
         return date.isValid() ? date : aujourdhui;
     };
@@ -70,9 +71,13 @@ BornesDates AnalysesPeriodes::PlageEffective(const QDate& debut, const QDate& fi
     return plage;
 }
 
+BornesDates AnalysesPeriodes::PlageEffective(const QDate& debut, const QDate& fin) {
+    return PlageOperations(m_db, m_horloge.aujourdhui(), debut, fin);
+}
+
 std::vector<AnalysesPeriodes::CategorieAnalyse> AnalysesPeriodes::categories() {
     std::vector<CategorieAnalyse> liste;
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT C.CodeCategorie, C.LibelleCategorie, C.TypeCategorie, C.SousCategorie, "
         "C.CodeCategorieParente, "
         "C.LibelleCategorieParente, CASE WHEN C.SousCategorie = 1 THEN C.LibelleCategorieParente ELSE "
@@ -91,7 +96,7 @@ AnalysesPeriodes::Cumuls AnalysesPeriodes::cumulsParCategorie(const BornesDates&
     const QString cle = QLatin1String(cleRegroupement(regroupement));
     // Grouped by period first: the sorter then settles most keys on the period text, which
     // measures a third faster than grouping by category first.
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         QStringLiteral(
             "SELECT V.CodeCategorie, %1 AS Periode, SUM(CASE WHEN V.SensVentilation = :Debit THEN "
             "-V.MontantDeviseDossier ELSE V.MontantDeviseDossier END) FROM Operations O, Ventilation V "
@@ -256,7 +261,7 @@ QList<LigneSoldeCompte> AnalysesPeriodes::SoldesComptes(const QDate& debut, cons
     std::map<int, std::vector<Mouvement>> mouvements;
     {
         const QDate origine(plage.debut.year(), mensuel ? plage.debut.month() : 1, 1);
-        Statement st = m_dossier.db().prepare(
+        Statement st = m_db.prepare(
             QStringLiteral("SELECT O.CodeCompte, %1 AS Periode, %2 FROM Operations O WHERE O.DateOperation > "
                            ":Premier AND O.DateOperation <= :Dernier GROUP BY O.CodeCompte, Periode")
                 .arg(QLatin1String(cleRegroupement(regroupement)), QLatin1String(kMouvementsSoldes)));
@@ -283,17 +288,16 @@ QList<LigneSoldeCompte> AnalysesPeriodes::SoldesComptes(const QDate& debut, cons
     };
     std::vector<CompteSolde> comptes;
     {
-        Statement st =
-            m_dossier.db().prepare("SELECT CodeCompte, LibelleCompte, CodeDevise FROM Comptes ORDER BY "
-                                   "CodeCompte");
+        Statement st = m_db.prepare("SELECT CodeCompte, LibelleCompte, CodeDevise FROM Comptes ORDER BY "
+                                    "CodeCompte");
         while (st.next())
             comptes.push_back({st.getInt(0), st.getText(1), st.getText(2)});
     }
-    const QString deviseDossier = m_dossier.DonneDeviseDossier();
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    const QString deviseDossier = m_tDossier.DonneDeviseDossier();
+    const QDate aujourdhui = m_horloge.aujourdhui();
     for (const CompteSolde& compte : comptes) {
-        const double taux = m_dossier.dmDevises().TauxChange(compte.devise, deviseDossier, aujourdhui);
-        SoldesCompte soldes = m_dossier.dmComptes().SoldesCompteDate(compte.code, dates.front());
+        const double taux = m_devises.TauxChange(compte.devise, deviseDossier, aujourdhui);
+        SoldesCompte soldes = m_comptes.SoldesCompteDate(compte.code, dates.front());
         const auto it = mouvements.find(compte.code);
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0 && it != mouvements.end()) {

@@ -11,7 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
+class TdmDevises;
+class TdmComptes;
 
 // CodeCategorie of the two balance rows of the category analysis.
 inline constexpr int CODE_LIGNE_SOLDE = -1;
@@ -63,16 +67,20 @@ struct LigneSoldeCompte {
     int nombreOperations = 0;        // operations dated up to the point
 };
 
+// The range from `debut` to `fin`, each null bound replaced by the date of the earliest (latest)
+// operation of the dossier, or `aujourdhui` when there is none.
+BornesDates PlageOperations(Database& db, const QDate& aujourdhui, const QDate& debut, const QDate& fin);
+
 // The period analyses: category totals, income and expense totals, account balances, each over
 // a range cut into periods. Each analysis reads the operations in one grouped pass, whatever
 // the number of periods. A range whose end is before its start gives no row; database failures
 // throw DbError.
 class AnalysesPeriodes final {
 public:
-    explicit AnalysesPeriodes(TdmDossier& dossier);
+    AnalysesPeriodes(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmDevises& devises,
+                     TdmComptes& comptes);
 
-    // The range the analyses cover: each null bound replaced by the date of the earliest
-    // (latest) operation of the dossier, or today when there is none.
+    // The range the analyses cover: PlageOperations as of today.
     BornesDates PlageEffective(const QDate& debut, const QDate& fin);
 
     // Every category per period (a parent with its sub-categories' movements added), the total
@@ -100,5 +108,9 @@ private:
     Cumuls cumulsParCategorie(const BornesDates& plage, int regroupement, int nombrePeriodes,
                               const FiltreOperations& filtre);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
+    TdmDevises& m_devises;
+    TdmComptes& m_comptes;
 };

@@ -7,13 +7,13 @@
 #include "app/Global.h"
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "lists/LibTiers.h"
 #include "loans/LibEmprunts.h"
 #include "store/Database.h"
 #include "store/LibParametres.h"
+#include "store/TableDossier.h"
 
 #include <QHash>
 #include <algorithm>
@@ -284,11 +284,16 @@ QString TitreSaisieVirementPlanifie(ModeSaisieEcheance mode) {
     return QStringLiteral("Nouveaux virements planifiés");
 }
 
-TdmEcheances::TdmEcheances(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmEcheances::TdmEcheances(Database& db, const Horloge& horloge, TTableDossier& tDossier,
+                           TdmParametres& parametres, TdmDevises& devises, TdmCategories& categories,
+                           TdmTiers& tiers, TdmComptes& comptes, TdmVentilation& ventilation,
+                           TdmOperations& operations, TdmEmprunts& emprunts)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_parametres(parametres), m_devises(devises),
+      m_categories(categories), m_tiers(tiers), m_comptes(comptes), m_ventilation(ventilation),
+      m_operations(operations), m_emprunts(emprunts) {}
 
 std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
-    Statement st =
-        m_dossier.db().prepare(kSelectionEcheance + QStringLiteral("WHERE E.CodeEcheance = :CodeEcheance"));
+    Statement st = m_db.prepare(kSelectionEcheance + QStringLiteral("WHERE E.CodeEcheance = :CodeEcheance"));
     st.bind(":CodeEcheance", codeEcheance);
     if (!st.next())
         return std::nullopt;
@@ -297,8 +302,8 @@ std::optional<Echeance> TdmEcheances::RechercheEcheance(int codeEcheance) {
 
 QList<Echeance> TdmEcheances::ListeEcheances() {
     QList<Echeance> echeances;
-    Statement st = m_dossier.db().prepare(kSelectionEcheance +
-                                          QStringLiteral("ORDER BY E.DateProchaineEcheance, E.CodeEcheance"));
+    Statement st =
+        m_db.prepare(kSelectionEcheance + QStringLiteral("ORDER BY E.DateProchaineEcheance, E.CodeEcheance"));
     while (st.next())
         echeances.append(litEcheance(st));
     return echeances;
@@ -310,24 +315,21 @@ ProchaineEcheance TdmEcheances::CalculeProchaineEcheance(int codeEcheance) {
 }
 
 int TdmEcheances::DonneTypeEcheance(int codeEcheance) {
-    Statement st =
-        m_dossier.db().prepare("SELECT TypeEcheance FROM Echeances WHERE CodeEcheance = :CodeEcheance");
+    Statement st = m_db.prepare("SELECT TypeEcheance FROM Echeances WHERE CodeEcheance = :CodeEcheance");
     st.bind(":CodeEcheance", codeEcheance);
     return st.next() ? st.getInt(0) : -1;
 }
 
 void TdmEcheances::supprimeLigne(int codeEcheance, int codeVentilation) {
     if (codeVentilation > 0)
-        m_dossier.dmVentilation().SupprimeVentilation(codeVentilation);
-    m_dossier.db()
-        .prepare("DELETE FROM Echeances WHERE CodeEcheance = :CodeEcheance")
+        m_ventilation.SupprimeVentilation(codeVentilation);
+    m_db.prepare("DELETE FROM Echeances WHERE CodeEcheance = :CodeEcheance")
         .bind(":CodeEcheance", codeEcheance)
         .exec();
 }
 
 void TdmEcheances::detacheEmprunt(int codeEmprunt, int codeEcheance) {
-    m_dossier.db()
-        .prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
+    m_db.prepare("UPDATE Emprunts SET CodeEcheance = 0 WHERE CodeEmprunt = :CodeEmprunt AND CodeEcheance = "
                  ":CodeEcheance")
         .bind(":CodeEmprunt", codeEmprunt)
         .bind(":CodeEcheance", codeEcheance)
@@ -342,7 +344,7 @@ Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
     ligne.echeancesRestantes = v.echeancesRestantes;
     ligne.dateDerniereEcheance = v.dateDerniereEcheance;
     ligne.dateProchaineEcheance = v.dateProchaineEcheance;
-    ligne.codeTiers = v.libelleTiers.isEmpty() ? 0 : m_dossier.dmTiers().CodeTiersParLibelle(v.libelleTiers);
+    ligne.codeTiers = v.libelleTiers.isEmpty() ? 0 : m_tiers.CodeTiersParLibelle(v.libelleTiers);
     ligne.libelleTiers = v.libelleTiers;
     ligne.modePaiement = v.modePaiement;
     ligne.codeDevise = v.codeDevise;
@@ -351,7 +353,7 @@ Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
 }
 
 int TdmEcheances::ecritLigne(const Echeance& ligne, bool modification) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Statement st =
         modification
             ? db.prepare(
@@ -400,7 +402,7 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
     if (!echeance)
         return;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
 
     if (echeance->codeEmprunt < 1) {
         const ProchaineEcheance prochaine = ProchaineEcheanceDe(*echeance);
@@ -422,16 +424,16 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     // few days early never offers the same instalment again.
     QDate reference = echeance->dateProchaineEcheance;
     if (!reference.isValid())
-        reference = m_dossier.horloge().aujourdhui();
+        reference = m_horloge.aujourdhui();
     const ProchaineEcheanceEmprunt suivante =
-        m_dossier.dmEmprunts().DonneProchaineEcheanceEmprunt(echeance->codeEmprunt, reference);
+        m_emprunts.DonneProchaineEcheanceEmprunt(echeance->codeEmprunt, reference);
     if (!suivante.existe()) {
         supprimeLigne(codeEcheance, echeance->codeVentilation);
         detacheEmprunt(echeance->codeEmprunt, codeEcheance);
         return;
     }
     QString motif;
-    if (const std::optional<Emprunt> emprunt = m_dossier.dmEmprunts().RechercheEmprunt(echeance->codeEmprunt))
+    if (const std::optional<Emprunt> emprunt = m_emprunts.RechercheEmprunt(echeance->codeEmprunt))
         motif = emprunt->motifEmprunt;
     db.prepare("UPDATE Echeances SET DateDerniereEcheance = :DateDerniereEcheance, DateProchaineEcheance = "
                ":DateProchaineEcheance, MontantDeviseEcheance = :MontantDeviseEcheance, Commentaires = "
@@ -445,8 +447,8 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
 }
 
 Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieOperation& saisie) {
-    Transaction transaction(m_dossier.db());
-    Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreOperation(saisie);
+    Transaction transaction(m_db);
+    Verdict<ChampOperation> verdict = m_operations.EnregistreOperation(saisie);
     if (!verdict)
         return verdict;
     PasseEcheanceSuivante(codeEcheance);
@@ -455,8 +457,8 @@ Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieO
 }
 
 Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieVirement& saisie) {
-    Transaction transaction(m_dossier.db());
-    Verdict<ChampOperation> verdict = m_dossier.dmOperations().EnregistreVirement(saisie);
+    Transaction transaction(m_db);
+    Verdict<ChampOperation> verdict = m_operations.EnregistreVirement(saisie);
     if (!verdict)
         return verdict;
     PasseEcheanceSuivante(codeEcheance);
@@ -465,9 +467,9 @@ Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieV
 }
 
 void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
-    TdmEmprunts& emprunts = m_dossier.dmEmprunts();
+    TdmEmprunts& emprunts = m_emprunts;
     const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return;
@@ -488,7 +490,7 @@ void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
 void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
     if (!date.isValid())
         return;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance WHERE CodeEcheance = "
                ":CodeEcheance")
@@ -499,7 +501,7 @@ void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
 }
 
 void TdmEcheances::SupprimeEcheance(int codeEcheance) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     Statement st =
         db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
@@ -517,8 +519,7 @@ void TdmEcheances::SupprimeEcheance(int codeEcheance) {
 }
 
 QDate TdmEcheances::DateLimiteEcheances() {
-    return m_dossier.horloge().aujourdhui().addDays(
-        m_dossier.dmParametres().preferences.echeancesNbJoursAvantRappel);
+    return m_horloge.aujourdhui().addDays(m_parametres.preferences.echeancesNbJoursAvantRappel);
 }
 
 bool TdmEcheances::EstDue(const QDate& prochaine) {
@@ -531,11 +532,10 @@ bool TdmEcheances::EstDue(const Echeance& echeance) {
 
 QList<EcheanceASaisir> TdmEcheances::qEcheancesASaisir(const QDate& dateLimite) {
     QList<EcheanceASaisir> echeances;
-    Statement st =
-        m_dossier.db().prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
-                               "DateProchaineEcheance < :DateLimite AND (DateDerniereEcheance IS NULL OR "
-                               "DateProchaineEcheance <= DateDerniereEcheance) ORDER BY "
-                               "DateProchaineEcheance, CodeEcheance");
+    Statement st = m_db.prepare("SELECT CodeEcheance, DateProchaineEcheance FROM Echeances WHERE "
+                                "DateProchaineEcheance < :DateLimite AND (DateDerniereEcheance IS NULL OR "
+                                "DateProchaineEcheance <= DateDerniereEcheance) ORDER BY "
+                                "DateProchaineEcheance, CodeEcheance");
     st.bind(":DateLimite", dateLimite.isValid() ? dateLimite : DateLimiteEcheances());
     while (st.next())
         echeances.append({st.getInt(0), st.getDate(1)});
@@ -558,17 +558,17 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::ChargeOperationPlanifiee(
     else
         v.credit = e->montantDeviseEcheance;
     if (e->codeVentilation > 0)
-        v.ventilation = m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation);
+        v.ventilation = m_ventilation.ChargeVentilation(e->codeVentilation);
     return v;
 }
 
 std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareOperationPlanifiee(int codeOperation) {
-    const std::optional<Operation> operation = m_dossier.dmOperations().DonneOperation(codeOperation);
+    const std::optional<Operation> operation = m_operations.DonneOperation(codeOperation);
     if (!operation)
         return std::nullopt;
     ValeursOperationPlanifiee v;
     v.mode = ModeSaisieEcheance::Planification;
-    v.libelleCompte = m_dossier.dmComptes().DonneLibelleCompte(operation->codeCompte);
+    v.libelleCompte = m_comptes.DonneLibelleCompte(operation->codeCompte);
     v.dateProchaineEcheance = operation->dateOperation;
     v.modePaiement = operation->modePaiement;
     v.libelleTiers = operation->libelleTiers;
@@ -579,18 +579,18 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareOperationPlanifiee
     v.codeDevise = operation->codeDevise;
     v.commentaires = operation->commentaires;
     if (operation->codeVentilation > 0)
-        v.ventilation = m_dossier.dmVentilation().ChargeVentilation(operation->codeVentilation);
+        v.ventilation = m_ventilation.ChargeVentilation(operation->codeVentilation);
     return v;
 }
 
 std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmprunt(int codeEmprunt) {
-    TdmEmprunts& emprunts = m_dossier.dmEmprunts();
+    TdmEmprunts& emprunts = m_emprunts;
     const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return std::nullopt;
     // From yesterday, so that an instalment due today is still to be paid.
     const ProchaineEcheanceEmprunt prochaine =
-        emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_dossier.horloge().aujourdhui().addDays(-1));
+        emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1));
     ValeursOperationPlanifiee v;
     v.mode = ModeSaisieEcheance::RemboursementEmprunt;
     v.codeEmprunt = codeEmprunt;
@@ -614,7 +614,7 @@ std::optional<ControleEcheance> TdmEcheances::controleDateMontantDevise(const Va
                                                                         bool montantNul,
                                                                         const ConfirmationEcheance& confirme,
                                                                         const QString& titre) {
-    if (valeurs.dateProchaineEcheance < m_dossier.horloge().aujourdhui()) {
+    if (valeurs.dateProchaineEcheance < m_horloge.aujourdhui()) {
         if (auto arret = demandeDatePassee(confirme, titre))
             return arret;
     }
@@ -622,7 +622,7 @@ std::optional<ControleEcheance> TdmEcheances::controleDateMontantDevise(const Va
         if (auto arret = demandeMontantNul(confirme, titre))
             return arret;
     }
-    if (valeurs.codeDevise.isEmpty() || !m_dossier.dmDevises().RechercheDevise(valeurs.codeDevise))
+    if (valeurs.codeDevise.isEmpty() || !m_devises.RechercheDevise(valeurs.codeDevise))
         return refusDevise(titre);
     return std::nullopt;
 }
@@ -632,7 +632,7 @@ void TdmEcheances::normalise(ValeursPlanification& valeurs) {
     valeurs.libelleTiers = valeurs.libelleTiers.trimmed();
     valeurs.modePaiement = valeurs.modePaiement.trimmed();
     if (!valeurs.dateProchaineEcheance.isValid())
-        valeurs.dateProchaineEcheance = m_dossier.horloge().aujourdhui();
+        valeurs.dateProchaineEcheance = m_horloge.aujourdhui();
     if (valeurs.echeancesRestantes && *valeurs.echeancesRestantes <= 0)
         valeurs.echeancesRestantes.reset();
 }
@@ -645,8 +645,7 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
 
     if (auto refuse = controleLibellePeriodicite(valeurs, titre))
         return *refuse;
-    if (valeurs.libelleCompte.isEmpty() ||
-        m_dossier.dmComptes().CodeCompteParLibelle(valeurs.libelleCompte) < 0)
+    if (valeurs.libelleCompte.isEmpty() || m_comptes.CodeCompteParLibelle(valeurs.libelleCompte) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
     if (valeurs.debit < 0.0 || valeurs.credit < 0.0)
         return refusNegatif(ChampEcheance::Montant, titre);
@@ -654,7 +653,7 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                                                confirme, titre))
         return *arret;
 
-    TdmCategories& categories = m_dossier.dmCategories();
+    TdmCategories& categories = m_categories;
     for (int i = 0; i < valeurs.ventilation.size(); ++i) {
         const SaisieLigneVentilation& ligne = valeurs.ventilation[i];
         const QString categorie = ligne.categorie.trimmed();
@@ -708,16 +707,16 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
 }
 
 ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     ValeursOperationPlanifiee v = saisie;
     normalise(v);
     const QString titre = TitreSaisieOperationPlanifiee(v.mode);
-    const int codeCompte = m_dossier.dmComptes().CodeCompteParLibelle(v.libelleCompte.trimmed());
+    const int codeCompte = m_comptes.CodeCompteParLibelle(v.libelleCompte.trimmed());
     if (codeCompte < 0)
         return rejet(refusCompte(ChampEcheance::Compte, titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
-    TdmVentilation& ventilation = m_dossier.dmVentilation();
+    TdmVentilation& ventilation = m_ventilation;
 
     int codeVentilation = 0;
     int codeEmprunt = v.mode == ModeSaisieEcheance::RemboursementEmprunt ? v.codeEmprunt : 0;
@@ -751,8 +750,8 @@ ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperati
 
     // Split lines: converted at the next due date, numbered by their row in the grid.
     const int lignesEcrites = ventilation.EnregistreLignesVentilation(
-        codeVentilation, v.ventilation, v.codeDevise, m_dossier.dmComptes().DonneDeviseCompte(codeCompte),
-        m_dossier.DonneDeviseDossier(), v.dateProchaineEcheance);
+        codeVentilation, v.ventilation, v.codeDevise, m_comptes.DonneDeviseCompte(codeCompte),
+        m_tDossier.DonneDeviseDossier(), v.dateProchaineEcheance);
 
     Echeance ligne = ligneSaisie(v);
     ligne.typeEcheance = typeEcheance;
@@ -789,7 +788,7 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int 
 }
 
 std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int codeOperation) {
-    TdmOperations& operations = m_dossier.dmOperations();
+    TdmOperations& operations = m_operations;
     const std::optional<Operation> choisie = operations.DonneOperation(codeOperation);
     if (!choisie)
         return std::nullopt;
@@ -802,7 +801,7 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int
     // Without its debit half, the chosen credit half still gives the shared values.
     const Operation& source = debit ? *debit : *choisie;
 
-    TdmComptes& comptes = m_dossier.dmComptes();
+    TdmComptes& comptes = m_comptes;
     ValeursVirementPlanifie v;
     v.mode = ModeSaisieEcheance::Planification;
     if (debit)
@@ -831,7 +830,7 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
         return refusNegatif(ChampEcheance::Montant, titre);
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.montant == 0.0, confirme, titre))
         return *arret;
-    TdmComptes& comptes = m_dossier.dmComptes();
+    TdmComptes& comptes = m_comptes;
     if (valeurs.libelleCompteDebit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
     if (valeurs.libelleCompteCredit.isEmpty() ||
@@ -841,12 +840,12 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
 }
 
 ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     Transaction transaction(db);
     ValeursVirementPlanifie v = saisie;
     normalise(v);
     const QString titre = TitreSaisieVirementPlanifie(v.mode);
-    TdmComptes& comptes = m_dossier.dmComptes();
+    TdmComptes& comptes = m_comptes;
     const int codeCompte = comptes.CodeCompteParLibelle(v.libelleCompteDebit.trimmed());
     if (codeCompte < 0)
         return rejet(refusCompte(ChampEcheance::Compte, titre));
@@ -862,7 +861,7 @@ ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementP
             return ResultatEcheance::rejet(ChampEcheance::Aucun, refusDisparue(titre));
         // A transfer has no split and repays no loan: what the row had of either goes.
         if (existante->codeVentilation > 0)
-            m_dossier.dmVentilation().SupprimeVentilation(existante->codeVentilation);
+            m_ventilation.SupprimeVentilation(existante->codeVentilation);
         if (existante->codeEmprunt > 0)
             detacheEmprunt(existante->codeEmprunt, v.codeEcheance);
     }
@@ -893,8 +892,8 @@ QString LibelleCategoriesEcheance(int nombreLignes, const std::optional<QString>
 
 QList<int> TdmEcheances::CodesEcheancier() {
     QList<int> codes;
-    Statement st = m_dossier.db().prepare(
-        "SELECT CodeEcheance FROM Echeances ORDER BY DateProchaineEcheance, CodeEcheance");
+    Statement st =
+        m_db.prepare("SELECT CodeEcheance FROM Echeances ORDER BY DateProchaineEcheance, CodeEcheance");
     while (st.next())
         codes.append(st.getInt(0));
     return codes;
@@ -913,7 +912,7 @@ QList<LigneEcheancier> TdmEcheances::LignesEcheancier(const QList<int>& codes) {
             parametres << QStringLiteral(":C%1").arg(i);
         // The one split line's category (and its parent) is read only for a schedule that has
         // exactly one line; a line or category gone reads as NULL.
-        Statement st = m_dossier.db().prepare(
+        Statement st = m_db.prepare(
             QString::fromUtf8(kColonnesEcheance) +
             QStringLiteral(
                 ", D.SymboleDevise, "
@@ -958,7 +957,7 @@ QList<LigneEcheancier> TdmEcheances::LignesEcheancier(const QList<int>& codes) {
 
 QList<EcheanceCalendrier> TdmEcheances::EcheancesCalendrier(const QDate& debut, const QDate& fin) {
     QList<EcheanceCalendrier> echeances;
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT CodeEcheance, DateProchaineEcheance, LibelleEcheance FROM Echeances WHERE "
         "DateProchaineEcheance >= :Debut AND DateProchaineEcheance <= :Fin AND (DateDerniereEcheance IS NULL "
         "OR DateProchaineEcheance <= DateDerniereEcheance) ORDER BY DateProchaineEcheance, "

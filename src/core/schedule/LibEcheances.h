@@ -11,7 +11,15 @@
 #include <functional>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
+class TdmParametres;
+class TdmDevises;
+class TdmCategories;
+class TdmTiers;
+class TdmComptes;
+class TdmEmprunts;
 
 // TypeEcheance: the first two are the operation directions.
 inline constexpr int ECHEANCE_DEBIT = 1;
@@ -191,7 +199,9 @@ using ConfirmationEcheance = std::function<bool(const ContenuMessage& question)>
 // that does not exist. Writes throw DbError and leave nothing half-done.
 class TdmEcheances final {
 public:
-    explicit TdmEcheances(TdmDossier& dossier);
+    TdmEcheances(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmParametres& parametres,
+                 TdmDevises& devises, TdmCategories& categories, TdmTiers& tiers, TdmComptes& comptes,
+                 TdmVentilation& ventilation, TdmOperations& operations, TdmEmprunts& emprunts);
 
     // The occurrence after the stored next one: none for a one-off schedule or an unknown code,
     // when at most one occurrence remains, or when the candidate falls after the end date.
@@ -299,5 +309,15 @@ private:
                                                               const ConfirmationEcheance& confirme,
                                                               const QString& titre);
 
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
+    TdmParametres& m_parametres;
+    TdmDevises& m_devises;
+    TdmCategories& m_categories;
+    TdmTiers& m_tiers;
+    TdmComptes& m_comptes;
+    TdmVentilation& m_ventilation;
+    TdmOperations& m_operations;
+    TdmEmprunts& m_emprunts;
 };

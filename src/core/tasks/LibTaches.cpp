@@ -2,7 +2,6 @@
 
 #include "app/Horloge.h"
 #include "app/Refus.h"
-#include "dossier/Dossier.h"
 #include "store/Database.h"
 
 namespace {
@@ -38,11 +37,11 @@ ImageTache ImageEtatTache(const Tache& tache, const QDate& aujourdhui, int nombr
     return ImageTache::Aucune;
 }
 
-TdmTaches::TdmTaches(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmTaches::TdmTaches(Database& db, const Horloge& horloge) : m_db(db), m_horloge(horloge) {}
 
 std::optional<Tache> TdmTaches::RechercheTache(int codeTache) {
-    Statement st = m_dossier.db().prepare(QString::fromLatin1(kSelection) +
-                                          QStringLiteral("WHERE CodeTache = :CodeTache"));
+    Statement st =
+        m_db.prepare(QString::fromLatin1(kSelection) + QStringLiteral("WHERE CodeTache = :CodeTache"));
     st.bind(":CodeTache", codeTache);
     if (!st.next())
         return std::nullopt;
@@ -50,8 +49,8 @@ std::optional<Tache> TdmTaches::RechercheTache(int codeTache) {
 }
 
 QList<Tache> TdmTaches::ListeTaches() {
-    Statement st = m_dossier.db().prepare(QString::fromLatin1(kSelection) +
-                                          QStringLiteral("ORDER BY DateEcheance, CodeTache"));
+    Statement st =
+        m_db.prepare(QString::fromLatin1(kSelection) + QStringLiteral("ORDER BY DateEcheance, CodeTache"));
     return litTaches(st);
 }
 
@@ -78,7 +77,7 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
     Verdict<ChampTache> verdict = ControleTache(tache);
     if (!verdict.accepte())
         return verdict;
-    Database& db = m_dossier.db();
+    Database& db = m_db;
     const QString libelle = tache.libelleTache.trimmed();
     // The unique index compares labels exactly; asking first gives the user a message instead.
     Statement doublon = db.prepare("SELECT EXISTS (SELECT 1 FROM Taches WHERE LibelleTache = :LibelleTache "
@@ -114,15 +113,11 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
 }
 
 void TdmTaches::SupprimeTache(int codeTache) {
-    m_dossier.db()
-        .prepare("DELETE FROM Taches WHERE CodeTache = :CodeTache")
-        .bind(":CodeTache", codeTache)
-        .exec();
+    m_db.prepare("DELETE FROM Taches WHERE CodeTache = :CodeTache").bind(":CodeTache", codeTache).exec();
 }
 
 bool TdmTaches::BasculeEtatTache(int codeTache) {
-    return m_dossier.db()
-               .prepare(
+    return m_db.prepare(
                    "UPDATE Taches SET EtatTache = CASE WHEN EtatTache = :AFaire THEN :Terminee ELSE :AFaire "
                    "END WHERE CodeTache = :CodeTache")
                .bind(":CodeTache", codeTache)
@@ -132,8 +127,8 @@ bool TdmTaches::BasculeEtatTache(int codeTache) {
 }
 
 QList<Tache> TdmTaches::TachesAEcheance(int nombreJoursAvantRappel) {
-    const QDate limite = m_dossier.horloge().aujourdhui().addDays(nombreJoursAvantRappel);
-    Statement st = m_dossier.db().prepare(
+    const QDate limite = m_horloge.aujourdhui().addDays(nombreJoursAvantRappel);
+    Statement st = m_db.prepare(
         QString::fromLatin1(kSelection) +
         QStringLiteral(
             "WHERE EtatTache = :AFaire AND DateEcheance < :Limite ORDER BY DateEcheance, CodeTache"));

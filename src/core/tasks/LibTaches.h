@@ -7,7 +7,8 @@
 #include <QString>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class Horloge;
 
 // EtatTache: to do, finished.
 inline constexpr int TACHE_A_FAIRE = 0;
@@ -39,7 +40,7 @@ ImageTache ImageEtatTache(const Tache& tache, const QDate& aujourdhui, int nombr
 // empty list); database failures throw DbError and write nothing.
 class TdmTaches final {
 public:
-    explicit TdmTaches(TdmDossier& dossier);
+    TdmTaches(Database& db, const Horloge& horloge);
 
     // The task with that code, or nothing.
     std::optional<Tache> RechercheTache(int codeTache);
@@ -67,5 +68,6 @@ public:
     static ContenuMessage QuestionSuppressionTache();
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
 };

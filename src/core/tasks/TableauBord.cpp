@@ -1,12 +1,13 @@
 #include "tasks/TableauBord.h"
 
+#include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
-#include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
+#include "store/TableDossier.h"
 
 namespace {
 
@@ -29,14 +30,16 @@ constexpr int kJoursSynthese = 60;
 
 } // namespace
 
-TdmTableauBord::TdmTableauBord(TdmDossier& dossier) : m_dossier(dossier) {}
+TdmTableauBord::TdmTableauBord(Database& db, const Horloge& horloge, TTableDossier& tDossier,
+                               TdmDevises& devises, TdmComptes& comptes)
+    : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_devises(devises), m_comptes(comptes) {}
 
 QList<CompteTableauBord> TdmTableauBord::ComptesConvertis() {
-    TdmDevises& devises = m_dossier.dmDevises();
-    const QString deviseDossier = m_dossier.DonneDeviseDossier();
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    TdmDevises& devises = m_devises;
+    const QString deviseDossier = m_tDossier.DonneDeviseDossier();
+    const QDate aujourdhui = m_horloge.aujourdhui();
     QList<CompteTableauBord> lignes;
-    for (const Compte& c : m_dossier.dmComptes().ListeComptes()) {
+    for (const Compte& c : m_comptes.ListeComptes()) {
         const double taux = devises.TauxChange(c.codeDevise, deviseDossier, aujourdhui);
         lignes.append({c.codeCompte, c.libelleCompte, c.soldeEnCours * taux, c.soldePointe * taux,
                        c.soldeAVenir * taux, c.nombreOperations, AlertesCompte(c)});
@@ -45,17 +48,16 @@ QList<CompteTableauBord> TdmTableauBord::ComptesConvertis() {
 }
 
 double TdmTableauBord::ResteARembourserEmprunts() {
-    Statement st = m_dossier.db().prepare(
+    Statement st = m_db.prepare(
         "SELECT E.CodeDevise, SUM(A.MontantAmortissement + A.MontantInterets + A.MontantAssurance) "
         "FROM Amortissements A JOIN Emprunts E ON E.CodeEmprunt = A.CodeEmprunt "
         "WHERE A.DateEcheance > :Aujourdhui GROUP BY E.CodeDevise");
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    const QDate aujourdhui = m_horloge.aujourdhui();
     st.bind(":Aujourdhui", aujourdhui);
-    const QString deviseDossier = m_dossier.DonneDeviseDossier();
+    const QString deviseDossier = m_tDossier.DonneDeviseDossier();
     double total = 0.0;
     while (st.next())
-        total +=
-            m_dossier.dmDevises().ConvertitMontant(st.getText(0), deviseDossier, aujourdhui, st.getDouble(1));
+        total += m_devises.ConvertitMontant(st.getText(0), deviseDossier, aujourdhui, st.getDouble(1));
     return total == 0.0 ? 0.0 : -ArrondiDecimales(2, total);
 }
 
@@ -71,7 +73,7 @@ SituationFinanciere TdmTableauBord::CalculeSituation(const QList<CompteTableauBo
 }
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& debut, const QDate& fin) {
-    Statement st = m_dossier.db().prepare(kSyntheseExpress);
+    Statement st = m_db.prepare(kSyntheseExpress);
     st.bind(":DateDebut", debut)
         .bind(":DateFin", fin)
         .bind(":Debit", SENS_DEBIT)
@@ -89,9 +91,9 @@ QList<BarreCategorie> TdmTableauBord::SyntheseExpressCategories(const QDate& deb
 
 QList<BarreCategorie> TdmTableauBord::SyntheseExpress60Jours() {
     // Every write through the connection moves its change counter, rolled-back ones included.
-    const qint64 modifications = m_dossier.db().totalChanges();
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
-    const QString devise = m_dossier.DonneDeviseDossier();
+    const qint64 modifications = m_db.totalChanges();
+    const QDate aujourdhui = m_horloge.aujourdhui();
+    const QString devise = m_tDossier.DonneDeviseDossier();
     if (m_cache && m_cache->modifications == modifications && m_cache->jour == aujourdhui &&
         m_cache->devise == devise)
         return m_cache->barres;
@@ -101,9 +103,8 @@ QList<BarreCategorie> TdmTableauBord::SyntheseExpress60Jours() {
 }
 
 QStringList TdmTableauBord::PlanSyntheseExpress() {
-    Statement st =
-        m_dossier.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(kSyntheseExpress));
-    const QDate aujourdhui = m_dossier.horloge().aujourdhui();
+    Statement st = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(kSyntheseExpress));
+    const QDate aujourdhui = m_horloge.aujourdhui();
     st.bind(":DateDebut", aujourdhui.addDays(-kJoursSynthese)).bind(":DateFin", aujourdhui);
     QStringList plan;
     while (st.next())

@@ -7,7 +7,10 @@
 #include <QString>
 #include <optional>
 
-class TdmDossier;
+class Database;
+class Horloge;
+class TTableDossier;
+class TdmDevises;
 
 // One row of "Mes comptes": the three balances converted into the dossier currency, the
 // operation count, and which balances break the account's limits in its own currency.
@@ -41,7 +44,8 @@ struct BarreCategorie {
 // operations. Reads only; database failures throw DbError.
 class TdmTableauBord final {
 public:
-    explicit TdmTableauBord(TdmDossier& dossier);
+    TdmTableauBord(Database& db, const Horloge& horloge, TTableDossier& tDossier, TdmDevises& devises,
+                   TdmComptes& comptes);
 
     // Every account by label, its balances converted at today's rates.
     QList<CompteTableauBord> ComptesConvertis();
@@ -62,7 +66,11 @@ public:
     QStringList PlanSyntheseExpress();
 
 private:
-    TdmDossier& m_dossier;
+    Database& m_db;
+    const Horloge& m_horloge;
+    TTableDossier& m_tDossier;
+    TdmDevises& m_devises;
+    TdmComptes& m_comptes;
     struct Cache {
         qint64 modifications = -1;
         QDate jour;

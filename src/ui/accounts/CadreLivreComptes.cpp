@@ -77,7 +77,7 @@ QString texteNombreOperations(int n) {
 } // namespace
 
 TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent)
-    : TCadrePage(dossier, parent), m_requetes(dossier) {
+    : TCadrePage(dossier, parent), m_requetes(dossier.requetesLivre()) {
     setObjectName(QStringLiteral("frmLivreComptes"));
     m_modele = new TModeleLivreComptes(dossier, this);
     creeCommandes();

@@ -105,7 +105,7 @@ void TModeleLivreComptes::Charge(const FiltreLivre& filtre) {
     m_deviseContrevaleur = m_dossier.DonneDeviseContrevaleur();
     m_masqueCompte = devises.FormatMontantDevise(deviseCompte, true);
     m_masqueContrevaleur = devises.FormatMontantDevise(m_deviseContrevaleur, true);
-    m_codes = TRequetesLivre(m_dossier).CodesOperations(filtre);
+    m_codes = m_dossier.requetesLivre().CodesOperations(filtre);
     endResetModel();
 }
 
@@ -143,7 +143,7 @@ const LigneLivre* TModeleLivreComptes::ligneLue(int ligne) const {
             codes.append(m_codes.at(i));
             lignes.append(i);
         }
-    const QList<LigneLivre> lues = TRequetesLivre(m_dossier).DonneLignes(codes);
+    const QList<LigneLivre> lues = m_dossier.requetesLivre().DonneLignes(codes);
     // A code no longer stored is left out of the answer: match the rows by code.
     qsizetype j = 0;
     for (qsizetype i = 0; i < codes.size() && j < lues.size(); ++i)

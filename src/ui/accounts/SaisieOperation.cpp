@@ -377,8 +377,8 @@ void TfSaisieOperation::focalise(ChampOperation champ, int ligne) {
 
 bool TfSaisieOperation::enregistre() {
     SaisieOperation s = saisie();
-    const ControleSaisie controle =
-        ControleOperation(m_dossier, s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
+    const ControleSaisie controle = ControleOperation(
+        m_dossier.referentielSaisie(), s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
             return QuestionSaisieOperation(this, m, nePlusAfficher);
         });
     // What the checks completed is shown, accepted or not.

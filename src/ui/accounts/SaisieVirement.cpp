@@ -335,8 +335,8 @@ void TfSaisieVirement::focalise(ChampOperation champ) {
 
 bool TfSaisieVirement::enregistre() {
     SaisieVirement s = saisie();
-    const ControleSaisie controle =
-        ControleVirement(m_dossier, s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
+    const ControleSaisie controle = ControleVirement(
+        m_dossier.referentielSaisie(), s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
             return QuestionSaisieOperation(this, m, nePlusAfficher);
         });
     m_cxdeDateOperation->setDate(s.dateOperation);

@@ -65,7 +65,7 @@ QLabel* etiquette(const QString& texte, const char* nom = nullptr) {
 } // namespace
 
 TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent)
-    : TCadrePage(dossier, parent), m_tableauBord(std::make_unique<TdmTableauBord>(dossier)) {
+    : TCadrePage(dossier, parent), m_tableauBord(std::make_unique<TdmTableauBord>(dossier.tableauBord())) {
     setObjectName(QStringLiteral("frmTableauBord"));
     auto* disposition = new QHBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <functional>
-#include <sqlcipher/sqlite3.h>
 
 // Builds the file a case opens, beside the test's own dossier, and gives its path.
 using Preparation = std::function<QString(DossierTest&)>;
@@ -38,12 +37,15 @@ class TestDossier final : public QObject {
             qFatal("cannot create %s", qPrintable(chemin));
     }
 
-    static int codeLectureSansCle(const QString& chemin) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        const int rc = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return rc;
+    // True when the engine, given no key, takes the file for no database at all.
+    static bool illisibleSansCle(const QString& chemin) {
+        try {
+            Database db(chemin, Database::Mode::ReadOnly);
+            db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        } catch (const DbError& e) {
+            return e.estPasUneBase();
+        }
+        return false;
     }
 
 private Q_SLOTS:
@@ -147,7 +149,8 @@ private Q_SLOTS:
             t.db().execute(insertion);
             QFAIL("duplicate accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.code(), SQLITE_CONSTRAINT);
+            QVERIFY2(e.message().contains(QStringLiteral("UNIQUE constraint failed")),
+                     qPrintable(e.message()));
         }
     }
 
@@ -278,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(!contenu.startsWith("SQLite format 3"));
         QVERIFY(!contenu.contains(QStringLiteral("Clé-42").toUtf8()));
         QVERIFY(!contenu.contains("Boulangerie"));
-        QCOMPARE(codeLectureSansCle(t.chemin()), SQLITE_NOTADB);
+        QVERIFY(illisibleSansCle(t.chemin()));
         QVERIFY(!QFile::exists(t.chemin() + QStringLiteral(".tmp")));
 
         QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::MotPasseRequis);

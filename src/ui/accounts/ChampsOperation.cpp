@@ -160,12 +160,6 @@ QComboBox* CreeListeSaisie(const char* nom, QWidget* parent) {
     return liste;
 }
 
-QComboBox* CreeListeDevise(QWidget* parent) {
-    auto* liste = new QComboBox(parent);
-    liste->setObjectName(QStringLiteral("cbDevise"));
-    return liste;
-}
-
 void RemplitListe(QComboBox* liste, const QStringList& libelles) {
     const QString texte = liste->currentText();
     const QSignalBlocker bloque(liste);
@@ -410,6 +404,12 @@ bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, boo
     const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
     *nePlusAfficher = boite.verificationCochee();
     return oui;
+}
+
+QuestionSaisie QuestionsSaisie(QWidget* parent) {
+    return [parent](const ContenuMessage& message, bool* nePlusAfficher) {
+        return QuestionSaisieOperation(parent, message, nePlusAfficher);
+    };
 }
 
 bool ReserveApresControle(const ControleSaisie& controle,

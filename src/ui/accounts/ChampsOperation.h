@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/ControleSaisie.h"
 #include "accounts/LibOperations.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 #include <utility>
 
 struct ContenuMessage;
-struct ControleSaisie;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -34,8 +34,12 @@ QString LibelleCreer();
 
 // A drop-down list the user may type in (with completion, case ignored); `nom` is its object name.
 QComboBox* CreeListeSaisie(const char* nom, QWidget* parent);
-// The selection-only currency list (cbDevise).
-QComboBox* CreeListeDevise(QWidget* parent);
+// A field of type `Champ` (an amount, a date, the currency list...) whose object name is `nom`.
+template <typename Champ> Champ* CreeChamp(const char* nom, QWidget* parent) {
+    auto* champ = new Champ(parent);
+    champ->setObjectName(QLatin1String(nom));
+    return champ;
+}
 // Replaces the items, keeping the text typed.
 void RemplitListe(QComboBox* liste, const QStringList& libelles);
 // The lists' contents: accounts by label, payees ("<Créer...>" first), payment methods,
@@ -132,6 +136,8 @@ BoutonsSaisie CreeBoutonsSaisie(QWidget* parent, bool nouvelle);
 // box tdConfirmerDoublonCheque (warning sound, question icon, warning footer, check box "Ne plus
 // afficher ce message à l'avenir" whose state is written back). True on Yes.
 bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, bool* nePlusAfficher);
+// The entry checks' questions asked that way over `parent`.
+QuestionSaisie QuestionsSaisie(QWidget* parent);
 
 // What both dialogs do once their checks have run: refused, the error box (when there is one)
 // and the focus on the faulty field (`focalise` with the field and the split row); accepted, the

@@ -12,7 +12,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfSaisieBase::TfSaisieBase(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent), m_dossier(dossier) {}
+TfSaisieBase::TfSaisieBase(TdmDossier& dossier, const char* nom, const QString& titre, QWidget* parent)
+    : TfAncModale(parent), m_dossier(dossier) {
+    setObjectName(QLatin1String(nom));
+    setWindowTitle(titre);
+}
+
+void TfSaisieBase::ouvre() {
+    if (m_chargee)
+        execute();
+}
 
 void TfSaisieBase::creeCommentaires() {
     m_mCommentaires = new QPlainTextEdit(this);
@@ -119,6 +128,46 @@ std::optional<Operation> TfSaisieBase::reprend(std::optional<Operation> o) {
         m_mCommentaires->setPlainText(o->commentaires);
     }
     return o;
+}
+
+TfSaisieBase::Communs TfSaisieBase::communs() const {
+    return {m_cbTiers->currentText(), m_cbModePaiement->currentText(), DeviseChoisie(m_dossier, m_cbDevise),
+            m_mCommentaires->toPlainText()};
+}
+
+void TfSaisieBase::montreCommuns(const Communs& c) {
+    m_cbModePaiement->setEditText(c.modePaiement);
+    m_cbTiers->setEditText(c.libelleTiers);
+    ChoisitDevise(m_dossier, m_cbDevise, c.codeDevise);
+    m_mCommentaires->setPlainText(c.commentaires);
+}
+
+void TfSaisieBase::montreCompletes(const QString& libelleTiers, const QString& modePaiement) {
+    m_cbTiers->setEditText(libelleTiers);
+    m_cbModePaiement->setEditText(modePaiement);
+}
+
+namespace {
+
+template <typename Champ>
+bool focaliseCompteMontant(Champ champ, QWidget* compte, QWidget* compteCredit, QWidget* montant,
+                           QWidget* devise) {
+    return FocaliseChamp(champ, {{Champ::Compte, compte},
+                                 {Champ::CompteCredit, compteCredit},
+                                 {Champ::Montant, montant},
+                                 {Champ::Devise, devise}});
+}
+
+} // namespace
+
+bool TfSaisieBase::focaliseCommun(ChampOperation champ, QWidget* compte, QWidget* compteCredit,
+                                  QWidget* montant) {
+    return focaliseCompteMontant(champ, compte, compteCredit, montant, m_cbDevise);
+}
+
+bool TfSaisieBase::focaliseCommun(ChampEcheance champ, QWidget* compte, QWidget* compteCredit,
+                                  QWidget* montant) {
+    return focaliseCompteMontant(champ, compte, compteCredit, montant, m_cbDevise);
 }
 
 bool TfSaisieBase::enregistreEtCompte() {

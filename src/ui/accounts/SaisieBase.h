@@ -2,6 +2,7 @@
 
 #include "accounts/LibOperations.h"
 #include "app/AncModale.h"
+#include "schedule/LibEcheances.h"
 
 #include <QList>
 #include <optional>
@@ -25,9 +26,12 @@ public:
     bool chargee() const { return m_chargee; }
     // True once a save was written.
     bool aEnregistre() const { return m_enregistrements > 0; }
+    // Runs the dialog modally when it loaded (otherwise the refusal was shown already).
+    void ouvre();
 
 protected:
-    TfSaisieBase(TdmDossier& dossier, QWidget* parent);
+    // `nom`: the dialog's object name; `titre`: its title.
+    TfSaisieBase(TdmDossier& dossier, const char* nom, const QString& titre, QWidget* parent);
 
     // Checks and saves the entry; true when saved (otherwise the refusal was shown and focused).
     virtual bool enregistre() = 0;
@@ -60,6 +64,39 @@ protected:
     // the dialog's. None otherwise.
     std::optional<Operation> quitteTiersOperation(bool nouvelle, const QComboBox* cbCompte);
     std::optional<Operation> quitteTiersVirement(bool nouvelle);
+
+    // The payee, payment method, currency and comment every entry has, as the fields show them
+    // (texts as typed, the currency's code) or to show them. `V` is any entry's values: a booked
+    // operation, a schedule, what a dialog checks.
+    struct Communs {
+        QString libelleTiers;
+        QString modePaiement;
+        QString codeDevise;
+        QString commentaires;
+    };
+    Communs communs() const;
+    void montreCommuns(const Communs& c);
+    template <typename V> void litCommuns(V& v) const {
+        Communs c = communs();
+        v.libelleTiers = std::move(c.libelleTiers);
+        v.modePaiement = std::move(c.modePaiement);
+        v.codeDevise = std::move(c.codeDevise);
+        v.commentaires = std::move(c.commentaires);
+    }
+    template <typename V> void montreCommuns(const V& v) {
+        montreCommuns(Communs{v.libelleTiers, v.modePaiement, v.codeDevise, v.commentaires});
+    }
+
+    // After the checks: the payee and payment method as they completed them, accepted or not.
+    template <typename V> void montreCompletes(const V& v) {
+        montreCompletes(v.libelleTiers, v.modePaiement);
+    }
+    void montreCompletes(const QString& libelleTiers, const QString& modePaiement);
+
+    // Gives the focus to the account (`compteCredit`: the account credited), the amount or the
+    // currency when a check names one of them; false for another field.
+    bool focaliseCommun(ChampOperation champ, QWidget* compte, QWidget* compteCredit, QWidget* montant);
+    bool focaliseCommun(ChampEcheance champ, QWidget* compte, QWidget* compteCredit, QWidget* montant);
 
     TdmDossier& m_dossier;
     bool m_chargee = true;

@@ -23,9 +23,7 @@
 #include <QVBoxLayout>
 
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
-    : TfSaisieBase(dossier, parent), m_mode(mode) {
-    setObjectName(QStringLiteral("fSaisieOperation"));
-    setWindowTitle(TitreSaisieOperation(mode));
+    : TfSaisieBase(dossier, "fSaisieOperation", TitreSaisieOperation(mode), parent), m_mode(mode) {
     construit();
     charge(code);
 }
@@ -40,29 +38,23 @@ bool TfSaisieOperation::Saisit(TdmDossier& dossier, ModeSaisie mode, int code, Q
         return TfSaisieVirement::Saisit(dossier, mode, code, parent);
     }
     TfSaisieOperation dialogue(dossier, mode, code, parent);
-    if (!dialogue.chargee())
-        return false;
-    dialogue.execute();
+    dialogue.ouvre();
     return dialogue.aEnregistre();
 }
 
 void TfSaisieOperation::construit() {
     m_cbCompte = CreeListeSaisie("cbCompte", this);
-    m_cxdeDateOperation = new TChampDate(this);
-    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+    m_cxdeDateOperation = CreeChamp<TChampDate>("cxdeDateOperation", this);
     m_cbDebitDiffereCarte = new QCheckBox(QStringLiteral("Débit différé sur carte"), this);
     m_cbDebitDiffereCarte->setObjectName(QStringLiteral("cbDebitDiffereCarte"));
-    m_cxdeDateDebit = new TChampDate(this);
-    m_cxdeDateDebit->setObjectName(QStringLiteral("cxdeDateDebit"));
+    m_cxdeDateDebit = CreeChamp<TChampDate>("cxdeDateDebit", this);
     m_cbTiers = CreeListeSaisie("cbTiers", this);
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
     m_eNumeroCheque = new QLineEdit(this);
     m_eNumeroCheque->setObjectName(QStringLiteral("eNumeroCheque"));
-    m_cxceDebit = new TEditeurMontant(this);
-    m_cxceDebit->setObjectName(QStringLiteral("cxceDebit"));
-    m_cxceCredit = new TEditeurMontant(this);
-    m_cxceCredit->setObjectName(QStringLiteral("cxceCredit"));
-    m_cbDevise = CreeListeDevise(this);
+    m_cxceDebit = CreeChamp<TEditeurMontant>("cxceDebit", this);
+    m_cxceCredit = CreeChamp<TEditeurMontant>("cxceCredit", this);
+    m_cbDevise = CreeChamp<QComboBox>("cbDevise", this);
     m_cbPointee = new QCheckBox(QStringLiteral("Opération pointée"), this);
     m_cbPointee->setObjectName(QStringLiteral("cbPointee"));
     m_grille = new TGrilleVentilation(m_dossier, this);
@@ -164,12 +156,9 @@ void TfSaisieOperation::charge(int code) {
         m_codeEcheance = e->codeEcheance;
         m_codeCompte = e->codeCompte;
         m_cxdeDateOperation->setDate(e->dateProchaineEcheance);
-        m_cbModePaiement->setEditText(e->modePaiement);
-        m_cbTiers->setEditText(e->libelleTiers);
+        montreCommuns(*e);
         (e->typeEcheance == ECHEANCE_DEBIT ? m_cxceDebit : m_cxceCredit)
             ->setMontant(e->montantDeviseEcheance);
-        ChoisitDevise(m_dossier, m_cbDevise, e->codeDevise);
-        m_mCommentaires->setPlainText(e->commentaires);
         m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
         m_grille->setLignes(e->codeVentilation > 0
                                 ? m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation)
@@ -193,12 +182,9 @@ void TfSaisieOperation::charge(int code) {
 void TfSaisieOperation::chargeOperation(const Operation& o, bool avecDateValeur) {
     m_codeCompte = o.codeCompte;
     m_cxdeDateOperation->setDate(o.dateOperation);
-    m_cbModePaiement->setEditText(o.modePaiement);
+    montreCommuns(o);
     m_eNumeroCheque->setText(o.numeroCheque);
-    m_cbTiers->setEditText(o.libelleTiers);
-    ChoisitDevise(m_dossier, m_cbDevise, o.codeDevise);
     m_cbPointee->setChecked(o.etatOperation == ETAT_POINTEE);
-    m_mCommentaires->setPlainText(o.commentaires);
     if (avecDateValeur)
         m_cxdeDateDebit->setDate(o.dateDebit);
     MontreMontantVentile(m_dossier, o, m_cxceDebit, m_cxceCredit, m_grille);
@@ -210,15 +196,12 @@ SaisieOperation TfSaisieOperation::saisie() const {
     s.codeOperation = m_mode == ModeSaisie::Modification ? m_codeOperation : -1;
     s.libelleCompte = m_cbCompte->currentText().trimmed();
     s.dateOperation = m_cxdeDateOperation->date();
-    s.libelleTiers = m_cbTiers->currentText();
-    s.modePaiement = m_cbModePaiement->currentText();
+    litCommuns(s);
     s.numeroCheque = m_eNumeroCheque->text();
-    s.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
     s.debit = m_cxceDebit->valeur();
     s.credit = m_cxceCredit->valeur();
     s.dateDebit = m_cxdeDateDebit->date();
     s.pointee = m_cbPointee->isChecked();
-    s.commentaires = m_mCommentaires->toPlainText();
     s.carnetCheque = m_carnet;
     s.ventilation = m_grille->lignes();
     return s;
@@ -253,30 +236,23 @@ void TfSaisieOperation::proposeCheque(int carnet) {
 }
 
 void TfSaisieOperation::focalise(ChampOperation champ, int ligne) {
-    if (m_grille->focalise(champ, ligne))
+    TEditeurMontant* montant = m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit;
+    if (m_grille->focalise(champ, ligne) || focaliseCommun(champ, m_cbCompte, m_cbCompte, montant))
         return;
-    FocaliseChamp(champ,
-                  {{ChampOperation::Compte, m_cbCompte},
-                   {ChampOperation::CompteCredit, m_cbCompte},
-                   {ChampOperation::Devise, m_cbDevise},
-                   {ChampOperation::Montant, m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit},
-                   {ChampOperation::DateDebit, m_cxdeDateDebit},
-                   {ChampOperation::DateDebitCredit, m_cxdeDateDebit},
-                   {ChampOperation::NumeroCheque, m_eNumeroCheque}});
+    FocaliseChamp(champ, {{ChampOperation::DateDebit, m_cxdeDateDebit},
+                          {ChampOperation::DateDebitCredit, m_cxdeDateDebit},
+                          {ChampOperation::NumeroCheque, m_eNumeroCheque}});
 }
 
 bool TfSaisieOperation::enregistre() {
     SaisieOperation s = saisie();
-    const ControleSaisie controle = ControleOperation(
-        m_dossier.referentielSaisie(), s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
-            return QuestionSaisieOperation(this, m, nePlusAfficher);
-        });
+    const ControleSaisie controle =
+        ControleOperation(m_dossier.referentielSaisie(), s, QuestionsSaisie(this));
     // What the checks completed is shown, accepted or not.
     m_cxdeDateOperation->setDate(s.dateOperation);
     m_cxdeDateDebit->setDate(s.dateDebit);
     m_cbPointee->setChecked(s.pointee);
-    m_cbTiers->setEditText(s.libelleTiers);
-    m_cbModePaiement->setEditText(s.modePaiement);
+    montreCompletes(s);
     m_eNumeroCheque->setText(s.numeroCheque);
     if (!ReserveApresControle(
             controle,

@@ -21,37 +21,29 @@
 #include <QVBoxLayout>
 
 TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
-    : TfSaisieBase(dossier, parent), m_mode(mode) {
-    setObjectName(QStringLiteral("fSaisieVirement"));
-    setWindowTitle(TitreSaisieVirement(mode));
+    : TfSaisieBase(dossier, "fSaisieVirement", TitreSaisieVirement(mode), parent), m_mode(mode) {
     construit();
     charge(code);
 }
 
 bool TfSaisieVirement::Saisit(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent) {
     TfSaisieVirement dialogue(dossier, mode, code, parent);
-    if (!dialogue.chargee())
-        return false;
-    dialogue.execute();
+    dialogue.ouvre();
     return dialogue.aEnregistre();
 }
 
 void TfSaisieVirement::construit() {
-    m_cxdeDateOperation = new TChampDate(this);
-    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+    m_cxdeDateOperation = CreeChamp<TChampDate>("cxdeDateOperation", this);
     m_cbTiers = CreeListeSaisie("cbTiers", this);
-    m_cxceMontant = new TEditeurMontant(this);
-    m_cxceMontant->setObjectName(QStringLiteral("cxceMontant"));
-    m_cbDevise = CreeListeDevise(this);
+    m_cxceMontant = CreeChamp<TEditeurMontant>("cxceMontant", this);
+    m_cbDevise = CreeChamp<QComboBox>("cbDevise", this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
     m_cbDuCompte = CreeListeSaisie("cbDuCompte", this);
-    m_cxdeDateDebit = new TChampDate(this);
-    m_cxdeDateDebit->setObjectName(QStringLiteral("cxdeDateDebit"));
+    m_cxdeDateDebit = CreeChamp<TChampDate>("cxdeDateDebit", this);
     m_cbDebitPointe = new QCheckBox(QStringLiteral("Débit pointé"), this);
     m_cbDebitPointe->setObjectName(QStringLiteral("cbDebitPointe"));
     m_cbSurCompte = CreeListeSaisie("cbSurCompte", this);
-    m_cxdeDateCredit = new TChampDate(this);
-    m_cxdeDateCredit->setObjectName(QStringLiteral("cxdeDateCredit"));
+    m_cxdeDateCredit = CreeChamp<TChampDate>("cxdeDateCredit", this);
     m_cbCreditPointe = new QCheckBox(QStringLiteral("Crédit pointé"), this);
     m_cbCreditPointe->setObjectName(QStringLiteral("cbCreditPointe"));
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
@@ -159,14 +151,11 @@ void TfSaisieVirement::charge(int code) {
         compteDebit = d.codeCompte;
         compteCredit = moities.credit.codeCompte;
         m_cxdeDateOperation->setDate(d.dateOperation);
-        m_cbModePaiement->setEditText(d.modePaiement);
+        montreCommuns(d);
         m_eNumeroCheque->setText(d.numeroCheque);
-        m_cbTiers->setEditText(d.libelleTiers);
-        ChoisitDevise(m_dossier, m_cbDevise, d.codeDevise);
         m_cxceMontant->setMontant(d.montantDeviseOperation);
         m_cbDebitPointe->setChecked(d.etatOperation == ETAT_POINTEE);
         m_cbCreditPointe->setChecked(moities.credit.etatOperation == ETAT_POINTEE);
-        m_mCommentaires->setPlainText(d.commentaires);
         if (m_mode == ModeSaisie::Modification) {
             m_codeDebit = d.codeOperation;
             m_codeCredit = moities.credit.codeOperation;
@@ -186,11 +175,8 @@ void TfSaisieVirement::charge(int code) {
         compteDebit = e->codeCompte;
         compteCredit = e->codeCompteCredit;
         m_cxdeDateOperation->setDate(e->dateProchaineEcheance);
-        m_cbModePaiement->setEditText(e->modePaiement);
-        m_cbTiers->setEditText(e->libelleTiers);
+        montreCommuns(*e);
         m_cxceMontant->setMontant(e->montantDeviseEcheance);
-        ChoisitDevise(m_dossier, m_cbDevise, e->codeDevise);
-        m_mCommentaires->setPlainText(e->commentaires);
         break;
     }
     case ModeSaisie::Nouveau:
@@ -214,12 +200,9 @@ SaisieVirement TfSaisieVirement::saisie() const {
     s.codeOperationDebit = m_mode == ModeSaisie::Modification ? m_codeDebit : -1;
     s.codeOperationCredit = m_mode == ModeSaisie::Modification ? m_codeCredit : -1;
     s.dateOperation = m_cxdeDateOperation->date();
-    s.libelleTiers = m_cbTiers->currentText();
-    s.modePaiement = m_cbModePaiement->currentText();
+    litCommuns(s);
     s.numeroCheque = m_eNumeroCheque->text();
-    s.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
     s.montant = m_cxceMontant->valeur();
-    s.commentaires = m_mCommentaires->toPlainText();
     s.carnetCheque = m_carnet;
     s.libelleCompteDebit = m_cbDuCompte->currentText().trimmed();
     s.dateDebitDebit = m_cxdeDateDebit->date();
@@ -253,28 +236,22 @@ void TfSaisieVirement::proposeCheque(int carnet) {
 }
 
 void TfSaisieVirement::focalise(ChampOperation champ) {
-    FocaliseChamp(champ, {{ChampOperation::Compte, m_cbDuCompte},
-                          {ChampOperation::CompteCredit, m_cbSurCompte},
-                          {ChampOperation::Devise, m_cbDevise},
-                          {ChampOperation::Montant, m_cxceMontant},
-                          {ChampOperation::DateDebit, m_cxdeDateDebit},
+    if (focaliseCommun(champ, m_cbDuCompte, m_cbSurCompte, m_cxceMontant))
+        return;
+    FocaliseChamp(champ, {{ChampOperation::DateDebit, m_cxdeDateDebit},
                           {ChampOperation::DateDebitCredit, m_cxdeDateCredit},
                           {ChampOperation::NumeroCheque, m_eNumeroCheque}});
 }
 
 bool TfSaisieVirement::enregistre() {
     SaisieVirement s = saisie();
-    const ControleSaisie controle = ControleVirement(
-        m_dossier.referentielSaisie(), s, [this](const ContenuMessage& m, bool* nePlusAfficher) {
-            return QuestionSaisieOperation(this, m, nePlusAfficher);
-        });
+    const ControleSaisie controle = ControleVirement(m_dossier.referentielSaisie(), s, QuestionsSaisie(this));
     m_cxdeDateOperation->setDate(s.dateOperation);
     m_cxdeDateDebit->setDate(s.dateDebitDebit);
     m_cxdeDateCredit->setDate(s.dateDebitCredit);
     m_cbDebitPointe->setChecked(s.debitPointe);
     m_cbCreditPointe->setChecked(s.creditPointe);
-    m_cbTiers->setEditText(s.libelleTiers);
-    m_cbModePaiement->setEditText(s.modePaiement);
+    montreCompletes(s);
     m_eNumeroCheque->setText(s.numeroCheque);
     if (!ReserveApresControle(
             controle,

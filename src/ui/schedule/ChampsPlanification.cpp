@@ -19,6 +19,16 @@ constexpr int kLongueurLibelle = 50;
 
 } // namespace
 
+void AnnonceDepartDisparu(const QString& titre, ModeSaisieEcheance mode) {
+    MessageErreur(titre,
+                  mode == ModeSaisieEcheance::Planification
+                      ? QStringLiteral("Cette opération n'existe plus")
+                      : (mode == ModeSaisieEcheance::RemboursementEmprunt
+                             ? QStringLiteral("Cet emprunt n'existe plus")
+                             : QStringLiteral("Cette opération planifiée n'existe plus")),
+                  QStringLiteral("Elle a été supprimée entre temps. Actualisez la liste puis recommencez."));
+}
+
 bool ConfirmeEcheance(const ContenuMessage& question) {
     return QuestionOuiNon(question) == QDialogButtonBox::Yes;
 }
@@ -57,10 +67,8 @@ TGroupePlanification::TGroupePlanification(TdmDossier& dossier, QWidget* parent)
     m_cxseEcheancesRestantes->setObjectName(QStringLiteral("cxseEcheancesRestantes"));
     m_cxseEcheancesRestantes->setValidator(new QIntValidator(-9999, 9999, m_cxseEcheancesRestantes));
     m_cxseEcheancesRestantes->setMaximumWidth(80);
-    m_cxdeDateDerniereEcheance = new TChampDate(this);
-    m_cxdeDateDerniereEcheance->setObjectName(QStringLiteral("cxdeDateDerniereEcheance"));
-    m_cxdeDateOperation = new TChampDate(this);
-    m_cxdeDateOperation->setObjectName(QStringLiteral("cxdeDateOperation"));
+    m_cxdeDateDerniereEcheance = CreeChamp<TChampDate>("cxdeDateDerniereEcheance", this);
+    m_cxdeDateOperation = CreeChamp<TChampDate>("cxdeDateOperation", this);
 
     auto* grille = new QGridLayout(this);
     grille->addWidget(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelleEcheance, this, u'L'), 0, 0);

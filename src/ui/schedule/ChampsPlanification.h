@@ -12,6 +12,9 @@ class QLineEdit;
 class TChampDate;
 class TdmDossier;
 
+// The error box of a scheduling dialog whose starting point (the schedule, the operation to plan,
+// the loan) was deleted meanwhile.
+void AnnonceDepartDisparu(const QString& titre, ModeSaisieEcheance mode);
 // The scheduling checks' questions: a Yes/No box; true on Yes.
 bool ConfirmeEcheance(const ContenuMessage& question);
 // What both scheduling dialogs do once their checks have run: refused, the warning (when there is

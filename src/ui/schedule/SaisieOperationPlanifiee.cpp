@@ -21,9 +21,8 @@
 
 TfSaisieOperationPlanifiee::TfSaisieOperationPlanifiee(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
                                                        QWidget* parent)
-    : TfSaisieBase(dossier, parent), m_mode(mode) {
-    setObjectName(QStringLiteral("fSaisieOperationPlanifiee"));
-    setWindowTitle(TitreSaisieOperationPlanifiee(mode));
+    : TfSaisieBase(dossier, "fSaisieOperationPlanifiee", TitreSaisieOperationPlanifiee(mode), parent),
+      m_mode(mode) {
     construit();
     charge(code);
 }
@@ -39,9 +38,7 @@ int TfSaisieOperationPlanifiee::Saisit(TdmDossier& dossier, ModeSaisieEcheance m
             return TfSaisieVirementPlanifie::Saisit(dossier, mode, code, parent);
     }
     TfSaisieOperationPlanifiee dialogue(dossier, mode, code, parent);
-    if (!dialogue.chargee())
-        return -1;
-    dialogue.execute();
+    dialogue.ouvre();
     return dialogue.codeEcheance();
 }
 
@@ -59,11 +56,9 @@ void TfSaisieOperationPlanifiee::construit() {
     m_cbCompte = CreeListeSaisie("cbCompte", this);
     m_cbTiers = CreeListeSaisie("cbTiers", this);
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
-    m_cxceDebit = new TEditeurMontant(this);
-    m_cxceDebit->setObjectName(QStringLiteral("cxceDebit"));
-    m_cxceCredit = new TEditeurMontant(this);
-    m_cxceCredit->setObjectName(QStringLiteral("cxceCredit"));
-    m_cbDevise = CreeListeDevise(this);
+    m_cxceDebit = CreeChamp<TEditeurMontant>("cxceDebit", this);
+    m_cxceCredit = CreeChamp<TEditeurMontant>("cxceCredit", this);
+    m_cbDevise = CreeChamp<QComboBox>("cbDevise", this);
     m_grille = new TGrilleVentilation(m_dossier, this);
     m_grille->vue()->setObjectName(QStringLiteral("tvVentilation"));
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
@@ -140,14 +135,7 @@ void TfSaisieOperationPlanifiee::charge(int code) {
         break;
     }
     if (!v) {
-        MessageErreur(
-            windowTitle(),
-            m_mode == ModeSaisieEcheance::Planification
-                ? QStringLiteral("Cette opération n'existe plus")
-                : (m_mode == ModeSaisieEcheance::RemboursementEmprunt
-                       ? QStringLiteral("Cet emprunt n'existe plus")
-                       : QStringLiteral("Cette opération planifiée n'existe plus")),
-            QStringLiteral("Elle a été supprimée entre temps. Actualisez la liste puis recommencez."));
+        AnnonceDepartDisparu(windowTitle(), m_mode);
         m_chargee = false;
         return;
     }
@@ -169,12 +157,9 @@ void TfSaisieOperationPlanifiee::montre(const ValeursOperationPlanifiee& v) {
     RemplitListe(m_cbCompte, LibellesComptes(m_dossier));
     m_cbCompte->setEditText(v.libelleCompte);
     NormaliseTexteListe(m_cbCompte);
-    m_cbModePaiement->setEditText(v.modePaiement);
-    m_cbTiers->setEditText(v.libelleTiers);
+    montreCommuns(v);
     m_cxceDebit->setMontant(v.debit != 0.0 ? std::optional(v.debit) : std::nullopt);
     m_cxceCredit->setMontant(v.credit != 0.0 ? std::optional(v.credit) : std::nullopt);
-    ChoisitDevise(m_dossier, m_cbDevise, v.codeDevise);
-    m_mCommentaires->setPlainText(v.commentaires);
     m_grille->setMontantOperation(v.debit, v.credit);
     m_grille->setLignes(v.ventilation);
 }
@@ -186,12 +171,9 @@ ValeursOperationPlanifiee TfSaisieOperationPlanifiee::valeurs() const {
     v.codeEmprunt = m_codeEmprunt;
     m_planification->lit(v);
     v.libelleCompte = m_cbCompte->currentText();
-    v.modePaiement = m_cbModePaiement->currentText();
-    v.libelleTiers = m_cbTiers->currentText();
+    litCommuns(v);
     v.debit = m_cxceDebit->valeur();
     v.credit = m_cxceCredit->valeur();
-    v.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
-    v.commentaires = m_mCommentaires->toPlainText();
     v.ventilation = m_grille->lignes();
     return v;
 }
@@ -205,13 +187,9 @@ void TfSaisieOperationPlanifiee::quitteTiers() {
 }
 
 void TfSaisieOperationPlanifiee::focalise(ChampEcheance champ, int ligne) {
-    if (m_planification->focalise(champ) || m_grille->focalise(champ, ligne))
-        return;
-    FocaliseChamp(champ,
-                  {{ChampEcheance::Compte, m_cbCompte},
-                   {ChampEcheance::CompteCredit, m_cbCompte},
-                   {ChampEcheance::Montant, m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit},
-                   {ChampEcheance::Devise, m_cbDevise}});
+    TEditeurMontant* montant = m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit;
+    if (!m_planification->focalise(champ) && !m_grille->focalise(champ, ligne))
+        focaliseCommun(champ, m_cbCompte, m_cbCompte, montant);
 }
 
 bool TfSaisieOperationPlanifiee::enregistre() {
@@ -219,8 +197,7 @@ bool TfSaisieOperationPlanifiee::enregistre() {
     const ControleEcheance controle = m_dossier.dmEcheances().ControleOperationPlanifiee(v, ConfirmeEcheance);
     // What the checks completed is shown, accepted or not.
     m_planification->montre(v);
-    m_cbTiers->setEditText(v.libelleTiers);
-    m_cbModePaiement->setEditText(v.modePaiement);
+    montreCompletes(v);
     m_cbCompte->setEditText(v.libelleCompte);
     const std::optional<int> code = EnregistreApresControle(
         controle, [&] { return m_dossier.dmEcheances().EnregistreOperationPlanifiee(v); },

@@ -18,9 +18,8 @@
 
 TfSaisieVirementPlanifie::TfSaisieVirementPlanifie(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
                                                    QWidget* parent)
-    : TfSaisieBase(dossier, parent), m_mode(mode) {
-    setObjectName(QStringLiteral("fSaisieVirementPlanifie"));
-    setWindowTitle(TitreSaisieVirementPlanifie(mode));
+    : TfSaisieBase(dossier, "fSaisieVirementPlanifie", TitreSaisieVirementPlanifie(mode), parent),
+      m_mode(mode) {
     construit();
     charge(code);
 }
@@ -28,9 +27,7 @@ TfSaisieVirementPlanifie::TfSaisieVirementPlanifie(TdmDossier& dossier, ModeSais
 int TfSaisieVirementPlanifie::Saisit(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
                                      QWidget* parent) {
     TfSaisieVirementPlanifie dialogue(dossier, mode, code, parent);
-    if (!dialogue.chargee())
-        return -1;
-    dialogue.execute();
+    dialogue.ouvre();
     return dialogue.codeEcheance();
 }
 
@@ -38,11 +35,10 @@ void TfSaisieVirementPlanifie::construit() {
     m_planification = new TGroupePlanification(m_dossier, this);
     m_cbDuCompte = CreeListeSaisie("cbDuCompte", this);
     m_cbSurCompte = CreeListeSaisie("cbSurCompte", this);
-    m_cxceMontant = new TEditeurMontant(this);
-    m_cxceMontant->setObjectName(QStringLiteral("cxceMontant"));
+    m_cxceMontant = CreeChamp<TEditeurMontant>("cxceMontant", this);
     m_cbTiers = CreeListeSaisie("cbTiers", this);
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
-    m_cbDevise = CreeListeDevise(this);
+    m_cbDevise = CreeChamp<QComboBox>("cbDevise", this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
     creeCommentaires();
 
@@ -117,12 +113,7 @@ void TfSaisieVirementPlanifie::charge(int code) {
         break;
     }
     if (!v) {
-        MessageErreur(
-            windowTitle(),
-            m_mode == ModeSaisieEcheance::Planification
-                ? QStringLiteral("Cette opération n'existe plus")
-                : QStringLiteral("Cette opération planifiée n'existe plus"),
-            QStringLiteral("Elle a été supprimée entre temps. Actualisez la liste puis recommencez."));
+        AnnonceDepartDisparu(windowTitle(), m_mode);
         m_chargee = false;
         return;
     }
@@ -139,11 +130,8 @@ void TfSaisieVirementPlanifie::montre(const ValeursVirementPlanifie& v) {
     RemplitListe(m_cbSurCompte, comptes);
     m_cbDuCompte->setEditText(v.libelleCompteDebit);
     m_cbSurCompte->setEditText(v.libelleCompteCredit);
-    m_cbModePaiement->setEditText(v.modePaiement);
-    m_cbTiers->setEditText(v.libelleTiers);
+    montreCommuns(v);
     m_cxceMontant->setMontant(v.montant != 0.0 ? std::optional(v.montant) : std::nullopt);
-    ChoisitDevise(m_dossier, m_cbDevise, v.codeDevise);
-    m_mCommentaires->setPlainText(v.commentaires);
 }
 
 ValeursVirementPlanifie TfSaisieVirementPlanifie::valeurs() const {
@@ -154,10 +142,7 @@ ValeursVirementPlanifie TfSaisieVirementPlanifie::valeurs() const {
     v.libelleCompteDebit = m_cbDuCompte->currentText();
     v.libelleCompteCredit = m_cbSurCompte->currentText();
     v.montant = m_cxceMontant->valeur();
-    v.modePaiement = m_cbModePaiement->currentText();
-    v.libelleTiers = m_cbTiers->currentText();
-    v.codeDevise = DeviseChoisie(m_dossier, m_cbDevise);
-    v.commentaires = m_mCommentaires->toPlainText();
+    litCommuns(v);
     return v;
 }
 
@@ -172,12 +157,8 @@ void TfSaisieVirementPlanifie::quitteTiers() {
 }
 
 void TfSaisieVirementPlanifie::focalise(ChampEcheance champ) {
-    if (m_planification->focalise(champ))
-        return;
-    FocaliseChamp(champ, {{ChampEcheance::Compte, m_cbDuCompte},
-                          {ChampEcheance::CompteCredit, m_cbSurCompte},
-                          {ChampEcheance::Montant, m_cxceMontant},
-                          {ChampEcheance::Devise, m_cbDevise}});
+    if (!m_planification->focalise(champ))
+        focaliseCommun(champ, m_cbDuCompte, m_cbSurCompte, m_cxceMontant);
 }
 
 bool TfSaisieVirementPlanifie::enregistre() {
@@ -185,8 +166,7 @@ bool TfSaisieVirementPlanifie::enregistre() {
     const ControleEcheance controle = m_dossier.dmEcheances().ControleVirementPlanifie(v, ConfirmeEcheance);
     // What the checks completed is shown, accepted or not.
     m_planification->montre(v);
-    m_cbTiers->setEditText(v.libelleTiers);
-    m_cbModePaiement->setEditText(v.modePaiement);
+    montreCompletes(v);
     const std::optional<int> code = EnregistreApresControle(
         controle, [&] { return m_dossier.dmEcheances().EnregistreVirementPlanifie(v); },
         [this](ChampEcheance champ, int) { focalise(champ); });

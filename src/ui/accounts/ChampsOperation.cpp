@@ -1,9 +1,11 @@
 #include "accounts/ChampsOperation.h"
 
 #include "accounts/ControleSaisie.h"
+#include "accounts/GrilleVentilation.h"
 #include "accounts/LibComptes.h"
 #include "app/Calculatrice.h"
 #include "app/Commande.h"
+#include "app/EditeurMontant.h"
 #include "app/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,6 +157,12 @@ QComboBox* CreeListeSaisie(const char* nom, QWidget* parent) {
     liste->setMaxVisibleItems(20);
     liste->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     liste->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    return liste;
+}
+
+QComboBox* CreeListeDevise(QWidget* parent) {
+    auto* liste = new QComboBox(parent);
+    liste->setObjectName(QStringLiteral("cbDevise"));
     return liste;
 }
 
@@ -296,6 +305,39 @@ QPushButton* CreeBoutonCalculatrice(QWidget* parent) {
     bouton->setAutoDefault(false);
     QObject::connect(bouton, &QPushButton::clicked, bouton, [] { LanceCalculatrice(); });
     return bouton;
+}
+
+void MontreMontantVentile(TdmDossier& dossier, const Operation& o, TEditeurMontant* debit,
+                          TEditeurMontant* credit, TGrilleVentilation* grille) {
+    const bool estDebit = o.sensOperation == SENS_DEBIT;
+    debit->setMontant(estDebit ? std::optional(o.montantDeviseOperation) : std::nullopt);
+    credit->setMontant(estDebit ? std::nullopt : std::optional(o.montantDeviseOperation));
+    grille->setMontantOperation(debit->valeur(), credit->valeur());
+    grille->setLignes(o.codeVentilation > 0 ? dossier.dmVentilation().ChargeVentilation(o.codeVentilation)
+                                            : QList<SaisieLigneVentilation>{});
+}
+
+std::pair<QString, QString> ComptesVirement(TdmDossier& dossier, const Operation& moitie) {
+    TdmOperations& operations = dossier.dmOperations();
+    const bool debit = moitie.sensOperation == SENS_DEBIT;
+    const int autre = debit ? operations.DonneCreditVirement(moitie.codeOperation)
+                            : operations.DonneDebitVirement(moitie.codeOperation);
+    const int compteAutre = autre > 0 ? operations.DonneCompteOperation(autre) : -1;
+    TdmComptes& comptes = dossier.dmComptes();
+    const QString libelleMoitie = comptes.DonneLibelleCompte(moitie.codeCompte);
+    const QString libelleAutre = compteAutre > 0 ? comptes.DonneLibelleCompte(compteAutre) : QString();
+    return debit ? std::pair(libelleMoitie, libelleAutre) : std::pair(libelleAutre, libelleMoitie);
+}
+
+void ProposeLibelleVirement(TdmDossier& dossier, const QComboBox* du, const QComboBox* sur,
+                            QPlainTextEdit* commentaires) {
+    const QString libelleDu = du->currentText().trimmed();
+    const QString libelleSur = sur->currentText().trimmed();
+    if (!commentaires->toPlainText().trimmed().isEmpty() ||
+        !dossier.dmParametres().preferences.saisieLibVirAuto || libelleDu.isEmpty() || libelleSur.isEmpty())
+        return;
+    commentaires->setPlainText(QStringLiteral("Virement du compte %1 sur %2").arg(libelleDu, libelleSur));
+    commentaires->moveCursor(QTextCursor::End);
 }
 
 QLayout* CreeCarnetsCheques(QWidget* numero, QWidget* parent, std::function<void(int carnet)> propose) {

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 struct ContenuMessage;
 struct ControleSaisie;
@@ -16,6 +19,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class TEditeurMontant;
+class TGrilleVentilation;
 class TdmDossier;
 
 // Pieces the operation, transfer and scheduled entry dialogs share.
@@ -29,6 +34,8 @@ QString LibelleCreer();
 
 // A drop-down list the user may type in (with completion, case ignored); `nom` is its object name.
 QComboBox* CreeListeSaisie(const char* nom, QWidget* parent);
+// The selection-only currency list (cbDevise).
+QComboBox* CreeListeDevise(QWidget* parent);
 // Replaces the items, keeping the text typed.
 void RemplitListe(QComboBox* liste, const QStringList& libelles);
 // The lists' contents: accounts by label, payees ("<Créer...>" first), payment methods,
@@ -48,6 +55,19 @@ QString DeviseChoisie(TdmDossier& dossier, const QComboBox* liste);
 // its own drop-down list or calendar), `entre` each time it gets it back from one.
 void SurSortie(QWidget* champ, std::function<void()> quitte);
 void SurEntree(QWidget* champ, std::function<void()> entre);
+
+// Gives the focus to the field paired with `champ` (a field a check or a refusal names); false
+// when none is.
+template <typename Champ>
+bool FocaliseChamp(Champ champ, std::initializer_list<std::pair<Champ, QWidget*>> champs) {
+    for (const auto& [nom, widget] : champs) {
+        if (nom == champ) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
 
 // The help page of an entry dialog: `pageNouveau` for a new entry, else "OperationsModifier",
 // "OperationsCopier" or "EcheancesSaisir".
@@ -75,6 +95,18 @@ QMenu* CreeMenuLibelleAutomatique(QPlainTextEdit* commentaires, QWidget* parent)
 QPushButton* CreeBoutonLibelleAutomatique(QPlainTextEdit* commentaires, QWidget* parent);
 // The calculator button (bCalculatrice, hint "Calculatrice").
 QPushButton* CreeBoutonCalculatrice(QWidget* parent);
+
+// An operation's amount in the "Débit" or the "Crédit" field as its direction says (the other
+// emptied), and its split (none without one) in the grid below.
+void MontreMontantVentile(TdmDossier& dossier, const Operation& o, TEditeurMontant* debit,
+                          TEditeurMontant* credit, TGrilleVentilation* grille);
+// The labels of the accounts debited and credited by the transfer `moitie` is a half of; the
+// other half's is empty when it is missing.
+std::pair<QString, QString> ComptesVirement(TdmDossier& dossier, const Operation& moitie);
+// Entering an empty comment of a transfer whose two accounts are named proposes "Virement du
+// compte <du> sur <sur>" when the preference asks for it.
+void ProposeLibelleVirement(TdmDossier& dossier, const QComboBox* du, const QComboBox* sur,
+                            QPlainTextEdit* commentaires);
 
 // The three cheque-book buttons "1", "2", "3" (bCheque1..3, hints "Numéro chèque du chéquier
 // n°1".., skipped by Tab) beside `numero`, in one row; each calls `propose` with its book.

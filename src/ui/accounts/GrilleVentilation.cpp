@@ -507,6 +507,42 @@ void TGrilleVentilation::focaliseMontant(int ligne) {
     focaliseCellule(std::max(ligne, 0), credit ? ColonneVentilation::Credit : ColonneVentilation::Debit);
 }
 
+namespace {
+
+// Both kinds of entry name the split's fields alike.
+template <typename Champ> bool focaliseChamp(TGrilleVentilation& grille, Champ champ, int ligne) {
+    switch (champ) {
+    case Champ::VentilationCategorie:
+        grille.focaliseCellule(ligne, ColonneVentilation::Categorie);
+        return true;
+    case Champ::VentilationSousCategorie:
+        grille.focaliseCellule(ligne, ColonneVentilation::SousCategorie);
+        return true;
+    case Champ::VentilationMontant:
+        grille.focaliseMontant(ligne);
+        return true;
+    case Champ::Ventilation:
+        grille.vue()->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TGrilleVentilation::focalise(ChampOperation champ, int ligne) {
+    return focaliseChamp(*this, champ, ligne);
+}
+
+bool TGrilleVentilation::focalise(ChampEcheance champ, int ligne) {
+    return focaliseChamp(*this, champ, ligne);
+}
+
+QList<QWidget*> TGrilleVentilation::ordreTabulation() const {
+    return {m_vue, m_bAjouter, m_bSupprimer};
+}
+
 void TGrilleVentilation::creeCategorie(int ligne, int colonne) {
     if (ligne < 0 || ligne >= m_modele->lignes.size())
         return;

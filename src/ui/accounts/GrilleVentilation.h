@@ -62,6 +62,12 @@ public:
     // Puts the focus on the amount of that row (the first when none): its credit when it holds
     // one, else its debit.
     void focaliseMontant(int ligne);
+    // Puts the focus where a check of an entry pointed in the split (the grid, or a row's
+    // category, sub-category or amount); false for a field outside the grid.
+    bool focalise(ChampOperation champ, int ligne);
+    bool focalise(ChampEcheance champ, int ligne);
+    // The grid and its buttons, in Tab order.
+    QList<QWidget*> ordreTabulation() const;
     // Refills the category lists (after a category was created elsewhere).
     void rechargeCategories();
 

@@ -4,7 +4,6 @@
 #include "accounts/GrilleVentilation.h"
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieVirement.h"
-#include "app/Aide.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
@@ -24,7 +23,7 @@
 #include <QVBoxLayout>
 
 TfSaisieOperation::TfSaisieOperation(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    : TfSaisieBase(dossier, parent), m_mode(mode) {
     setObjectName(QStringLiteral("fSaisieOperation"));
     setWindowTitle(TitreSaisieOperation(mode));
     construit();
@@ -63,17 +62,12 @@ void TfSaisieOperation::construit() {
     m_cxceDebit->setObjectName(QStringLiteral("cxceDebit"));
     m_cxceCredit = new TEditeurMontant(this);
     m_cxceCredit->setObjectName(QStringLiteral("cxceCredit"));
-    m_cbDevise = new QComboBox(this);
-    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbDevise = CreeListeDevise(this);
     m_cbPointee = new QCheckBox(QStringLiteral("Opération pointée"), this);
     m_cbPointee->setObjectName(QStringLiteral("cbPointee"));
     m_grille = new TGrilleVentilation(m_dossier, this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
-    m_mCommentaires = new QPlainTextEdit(this);
-    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
-    m_mCommentaires->setTabChangesFocus(true);
-    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
-    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+    creeCommentaires();
 
     QLayout* cheques =
         CreeCarnetsCheques(m_eNumeroCheque, this, [this](int carnet) { proposeCheque(carnet); });
@@ -108,57 +102,21 @@ void TfSaisieOperation::construit() {
     champs->addLayout(devise, 4, 4, 1, 2);
     champs->addWidget(m_cbPointee, 5, 1, 1, 2);
 
-    auto* commentaires = new QHBoxLayout;
-    commentaires->addWidget(m_mCommentaires, 1);
-    auto* colonneLibelle = new QVBoxLayout;
-    colonneLibelle->addWidget(bLibelleAutomatique);
-    colonneLibelle->addStretch(1);
-    commentaires->addLayout(colonneLibelle);
-
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(champs);
     gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
     gauche->addWidget(m_grille, 1);
-    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'));
-    gauche->addLayout(commentaires);
+    ajouteCommentaires(gauche, u'e');
+    disposeAvecBoutons(gauche, m_mode == ModeSaisie::Nouveau);
 
-    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);
-    m_bEnregistrerContinuer = boutons.enregistrerContinuer;
-    m_bEnregistrerQuitter = boutons.enregistrerQuitter;
-    m_bAnnulerQuitter = boutons.annulerQuitter;
-    QPushButton* bAide = boutons.aide;
-
-    auto* racine = new QHBoxLayout(this);
-    racine->addLayout(gauche, 1);
-    racine->addLayout(boutons.colonne);
-
-    const QList<QWidget*> ordre{m_cbCompte,
-                                m_cxdeDateOperation,
-                                m_cbDebitDiffereCarte,
-                                m_cxdeDateDebit,
-                                m_cbTiers,
-                                m_cbModePaiement,
-                                m_eNumeroCheque,
-                                m_cxceDebit,
-                                m_cxceCredit,
-                                m_cbDevise,
-                                m_cbPointee,
-                                m_grille->vue(),
-                                m_grille->findChild<QPushButton*>(QStringLiteral("bAjouterLigne")),
-                                m_grille->findChild<QPushButton*>(QStringLiteral("bSupprimerLigne")),
-                                bCalculatrice,
-                                m_mCommentaires,
-                                bLibelleAutomatique,
-                                m_bEnregistrerContinuer,
-                                m_bEnregistrerQuitter,
-                                m_bAnnulerQuitter,
-                                bAide};
-    for (int i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    ordonneTabulation(QList<QWidget*>{m_cbCompte, m_cxdeDateOperation, m_cbDebitDiffereCarte, m_cxdeDateDebit,
+                                      m_cbTiers, m_cbModePaiement, m_eNumeroCheque, m_cxceDebit, m_cxceCredit,
+                                      m_cbDevise, m_cbPointee}
+                      << m_grille->ordreTabulation() << bCalculatrice);
 
     TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
     m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
-    SurSortie(m_cbCompte, [this] { quitteCompte(); });
+    SurSortie(m_cbCompte, [this] { quitteCompte(m_cbCompte); });
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
@@ -171,20 +129,14 @@ void TfSaisieOperation::construit() {
     });
     connect(m_cbDebitDiffereCarte, &QCheckBox::clicked, this, &TfSaisieOperation::basculeDebitDiffere);
     connect(m_eNumeroCheque, &QLineEdit::textEdited, this, [this] { m_carnet = 0; });
-    connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtContinue);
-    connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieOperation::enregistreEtQuitte);
-    connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bAide, &QPushButton::clicked, this,
-            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"))); });
+}
+
+QString TfSaisieOperation::pageAide() const {
+    return PageAideSaisie(m_mode, QStringLiteral("OperationsCreer"));
 }
 
 void TfSaisieOperation::charge(int code) {
-    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
-    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
-    m_cbDevise->addItems(LibellesDevises(m_dossier));
-    m_cbDevise->setCurrentIndex(-1);
-    for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
-        liste->setEditText(QString());
+    remplitListes();
 
     switch (m_mode) {
     case ModeSaisie::Modification:
@@ -218,8 +170,10 @@ void TfSaisieOperation::charge(int code) {
             ->setMontant(e->montantDeviseEcheance);
         ChoisitDevise(m_dossier, m_cbDevise, e->codeDevise);
         m_mCommentaires->setPlainText(e->commentaires);
-        remplitLignes(e->codeVentilation > 0 ? m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation)
-                                             : QList<SaisieLigneVentilation>{});
+        m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
+        m_grille->setLignes(e->codeVentilation > 0
+                                ? m_dossier.dmVentilation().ChargeVentilation(e->codeVentilation)
+                                : QList<SaisieLigneVentilation>{});
         break;
     }
     case ModeSaisie::Nouveau:
@@ -231,7 +185,7 @@ void TfSaisieOperation::charge(int code) {
                                              : QString());
     NormaliseTexteListe(m_cbCompte);
     if (m_mode == ModeSaisie::Nouveau && m_codeCompte > 0)
-        quitteCompte();
+        quitteCompte(m_cbCompte);
     m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
     m_cbCompte->setFocus(Qt::OtherFocusReason);
 }
@@ -242,22 +196,12 @@ void TfSaisieOperation::chargeOperation(const Operation& o, bool avecDateValeur)
     m_cbModePaiement->setEditText(o.modePaiement);
     m_eNumeroCheque->setText(o.numeroCheque);
     m_cbTiers->setEditText(o.libelleTiers);
-    m_cxceDebit->setMontant(o.sensOperation == SENS_DEBIT ? std::optional(o.montantDeviseOperation)
-                                                          : std::nullopt);
-    m_cxceCredit->setMontant(o.sensOperation == SENS_DEBIT ? std::nullopt
-                                                           : std::optional(o.montantDeviseOperation));
     ChoisitDevise(m_dossier, m_cbDevise, o.codeDevise);
     m_cbPointee->setChecked(o.etatOperation == ETAT_POINTEE);
     m_mCommentaires->setPlainText(o.commentaires);
     if (avecDateValeur)
         m_cxdeDateDebit->setDate(o.dateDebit);
-    remplitLignes(o.codeVentilation > 0 ? m_dossier.dmVentilation().ChargeVentilation(o.codeVentilation)
-                                        : QList<SaisieLigneVentilation>{});
-}
-
-void TfSaisieOperation::remplitLignes(const QList<SaisieLigneVentilation>& lignes) {
-    m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
-    m_grille->setLignes(lignes);
+    MontreMontantVentile(m_dossier, o, m_cxceDebit, m_cxceCredit, m_grille);
 }
 
 SaisieOperation TfSaisieOperation::saisie() const {
@@ -280,42 +224,11 @@ SaisieOperation TfSaisieOperation::saisie() const {
     return s;
 }
 
-void TfSaisieOperation::quitteCompte() {
-    NormaliseTexteListe(m_cbCompte);
-    if (!m_cbModePaiement->currentText().trimmed().isEmpty() && m_cbDevise->currentIndex() >= 0)
-        return;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const int code = comptes.CodeCompteParLibelle(m_cbCompte->currentText());
-    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
-    if (!compte)
-        return;
-    if (m_cbModePaiement->currentText().trimmed().isEmpty())
-        m_cbModePaiement->setEditText(compte->modePaiementDefaut);
-    if (m_cbDevise->currentIndex() < 0)
-        ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
-}
-
 void TfSaisieOperation::quitteTiers() {
-    QuitteTiers(m_dossier, m_cbTiers);
-    const QString tiers = m_cbTiers->currentText();
-    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
-        return;
-    const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
-    if (compte <= 0)
-        return;
-    const std::optional<Operation> derniere =
-        m_dossier.dmOperations().RechercheDerniereOperationParTiers(compte, tiers);
+    const std::optional<Operation> derniere = quitteTiersOperation(m_mode == ModeSaisie::Nouveau, m_cbCompte);
     if (!derniere)
         return;
-    m_cbModePaiement->setEditText(derniere->modePaiement);
-    const bool debit = derniere->sensOperation == SENS_DEBIT;
-    m_cxceDebit->setMontant(debit ? std::optional(derniere->montantDeviseOperation) : std::nullopt);
-    m_cxceCredit->setMontant(debit ? std::nullopt : std::optional(derniere->montantDeviseOperation));
-    ChoisitDevise(m_dossier, m_cbDevise, derniere->codeDevise);
-    m_mCommentaires->setPlainText(derniere->commentaires);
-    remplitLignes(derniere->codeVentilation > 0
-                      ? m_dossier.dmVentilation().ChargeVentilation(derniere->codeVentilation)
-                      : QList<SaisieLigneVentilation>{});
+    MontreMontantVentile(m_dossier, *derniere, m_cxceDebit, m_cxceCredit, m_grille);
     m_eNumeroCheque->clear();
     m_carnet = 0;
     m_cbPointee->setChecked(false);
@@ -340,39 +253,16 @@ void TfSaisieOperation::proposeCheque(int carnet) {
 }
 
 void TfSaisieOperation::focalise(ChampOperation champ, int ligne) {
-    switch (champ) {
-    case ChampOperation::Compte:
-    case ChampOperation::CompteCredit:
-        m_cbCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::Devise:
-        m_cbDevise->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::Montant:
-        (m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit)->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::DateDebit:
-    case ChampOperation::DateDebitCredit:
-        m_cxdeDateDebit->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::NumeroCheque:
-        m_eNumeroCheque->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::VentilationCategorie:
-        m_grille->focaliseCellule(ligne, ColonneVentilation::Categorie);
-        break;
-    case ChampOperation::VentilationSousCategorie:
-        m_grille->focaliseCellule(ligne, ColonneVentilation::SousCategorie);
-        break;
-    case ChampOperation::VentilationMontant:
-        m_grille->focaliseMontant(ligne);
-        break;
-    case ChampOperation::Ventilation:
-        m_grille->vue()->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::Aucun:
-        break;
-    }
+    if (m_grille->focalise(champ, ligne))
+        return;
+    FocaliseChamp(champ,
+                  {{ChampOperation::Compte, m_cbCompte},
+                   {ChampOperation::CompteCredit, m_cbCompte},
+                   {ChampOperation::Devise, m_cbDevise},
+                   {ChampOperation::Montant, m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit},
+                   {ChampOperation::DateDebit, m_cxdeDateDebit},
+                   {ChampOperation::DateDebitCredit, m_cxdeDateDebit},
+                   {ChampOperation::NumeroCheque, m_eNumeroCheque}});
 }
 
 bool TfSaisieOperation::enregistre() {
@@ -399,31 +289,16 @@ bool TfSaisieOperation::enregistre() {
             [this](ChampOperation champ, int ligne) { focalise(champ, ligne); }))
         return false;
     m_codeOperation = s.codeOperation;
-    ++m_enregistrements;
     return true;
 }
 
-void TfSaisieOperation::enregistreEtContinue() {
-    if (enregistre())
-        videPourSuivante();
-}
-
-void TfSaisieOperation::enregistreEtQuitte() {
-    if (enregistre())
-        accept();
-}
-
 void TfSaisieOperation::videPourSuivante() {
-    m_tiersRempli.clear();
     m_cbDebitDiffereCarte->setChecked(false);
     m_cxdeDateDebit->setDate({});
-    m_cbModePaiement->setEditText(QString());
     m_eNumeroCheque->clear();
     m_carnet = 0;
-    m_cbTiers->setEditText(QString());
     m_cxceDebit->setMontant(std::nullopt);
     m_cxceCredit->setMontant(std::nullopt);
-    m_mCommentaires->clear();
     m_cbPointee->setChecked(false);
     m_grille->setMontantOperation(0.0, 0.0);
     m_grille->vide();

@@ -2,14 +2,12 @@
 
 #include "accounts/ChampsOperation.h"
 #include "accounts/LibComptes.h"
-#include "app/Aide.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/Horloge.h"
 #include "app/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "schedule/LibEcheances.h"
-#include "store/LibParametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +21,7 @@
 #include <QVBoxLayout>
 
 TfSaisieVirement::TfSaisieVirement(TdmDossier& dossier, ModeSaisie mode, int code, QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    : TfSaisieBase(dossier, parent), m_mode(mode) {
     setObjectName(QStringLiteral("fSaisieVirement"));
     setWindowTitle(TitreSaisieVirement(mode));
     construit();
@@ -44,8 +42,7 @@ void TfSaisieVirement::construit() {
     m_cbTiers = CreeListeSaisie("cbTiers", this);
     m_cxceMontant = new TEditeurMontant(this);
     m_cxceMontant->setObjectName(QStringLiteral("cxceMontant"));
-    m_cbDevise = new QComboBox(this);
-    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbDevise = CreeListeDevise(this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
     m_cbDuCompte = CreeListeSaisie("cbDuCompte", this);
     m_cxdeDateDebit = new TChampDate(this);
@@ -60,11 +57,7 @@ void TfSaisieVirement::construit() {
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
     m_eNumeroCheque = new QLineEdit(this);
     m_eNumeroCheque->setObjectName(QStringLiteral("eNumeroCheque"));
-    m_mCommentaires = new QPlainTextEdit(this);
-    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
-    m_mCommentaires->setTabChangesFocus(true);
-    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
-    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+    creeCommentaires();
     QLayout* cheques =
         CreeCarnetsCheques(m_eNumeroCheque, this, [this](int carnet) { proposeCheque(carnet); });
 
@@ -108,13 +101,7 @@ void TfSaisieVirement::construit() {
     bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
     bas->addLayout(cheques, 0, 3);
     bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);
-    auto* commentaires = new QHBoxLayout;
-    commentaires->addWidget(m_mCommentaires, 1);
-    auto* colonneLibelle = new QVBoxLayout;
-    colonneLibelle->addWidget(bLibelleAutomatique);
-    colonneLibelle->addStretch(1);
-    commentaires->addLayout(colonneLibelle);
-    bas->addLayout(commentaires, 2, 0, 1, 4);
+    bas->addLayout(ligneCommentaires(), 2, 0, 1, 4);
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(haut);
@@ -123,29 +110,19 @@ void TfSaisieVirement::construit() {
     gauche->addLayout(bas);
     gauche->addStretch(1);
 
-    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisie::Nouveau);
-    m_bEnregistrerContinuer = boutons.enregistrerContinuer;
-    m_bEnregistrerQuitter = boutons.enregistrerQuitter;
-    m_bAnnulerQuitter = boutons.annulerQuitter;
-    auto* racine = new QHBoxLayout(this);
-    racine->addLayout(gauche, 1);
-    racine->addLayout(boutons.colonne);
+    disposeAvecBoutons(gauche, m_mode == ModeSaisie::Nouveau);
     setMinimumWidth(620);
 
-    const QList<QWidget*> ordre{
-        m_cxdeDateOperation,   m_cbTiers,         m_cxceMontant,       m_cbDevise,
-        bCalculatrice,         m_cbDuCompte,      m_cxdeDateDebit,     m_cbDebitPointe,
-        m_cbSurCompte,         m_cxdeDateCredit,  m_cbCreditPointe,    m_cbModePaiement,
-        m_eNumeroCheque,       m_mCommentaires,   bLibelleAutomatique, m_bEnregistrerContinuer,
-        m_bEnregistrerQuitter, m_bAnnulerQuitter, boutons.aide};
-    for (int i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    ordonneTabulation({m_cxdeDateOperation, m_cbTiers, m_cxceMontant, m_cbDevise, bCalculatrice, m_cbDuCompte,
+                       m_cxdeDateDebit, m_cbDebitPointe, m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe,
+                       m_cbModePaiement, m_eNumeroCheque});
 
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
+    SurEntree(m_mCommentaires,
+              [this] { ProposeLibelleVirement(m_dossier, m_cbDuCompte, m_cbSurCompte, m_mCommentaires); });
     connect(m_cxdeDateOperation, &TChampDate::quitte, this, [this] {
         if (!m_cxdeDateOperation->date().isValid())
             m_cxdeDateOperation->setDate(m_dossier.horloge().aujourdhui());
@@ -156,20 +133,14 @@ void TfSaisieVirement::construit() {
                 date->setDate(m_cxdeDateOperation->date());
         });
     connect(m_eNumeroCheque, &QLineEdit::textEdited, this, [this] { m_carnet = 0; });
-    connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtContinue);
-    connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, &TfSaisieVirement::enregistreEtQuitte);
-    connect(m_bAnnulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this,
-            [this] { AfficheAidePage(PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"))); });
+}
+
+QString TfSaisieVirement::pageAide() const {
+    return PageAideSaisie(m_mode, QStringLiteral("VirementsCreer"));
 }
 
 void TfSaisieVirement::charge(int code) {
-    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
-    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
-    m_cbDevise->addItems(LibellesDevises(m_dossier));
-    m_cbDevise->setCurrentIndex(-1);
-    for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
-        liste->setEditText(QString());
+    remplitListes();
 
     int compteDebit = -1;
     int compteCredit = -1;
@@ -260,31 +231,17 @@ SaisieVirement TfSaisieVirement::saisie() const {
 }
 
 void TfSaisieVirement::quitteTiers() {
-    QuitteTiers(m_dossier, m_cbTiers);
-    const QString tiers = m_cbTiers->currentText();
-    if (!SaisieAssistee(m_dossier, m_mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
-        return;
-    TdmOperations& operations = m_dossier.dmOperations();
-    const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
+    const std::optional<Operation> moitie = quitteTiersVirement(m_mode == ModeSaisie::Nouveau);
     if (!moitie)
         return;
-    m_cbModePaiement->setEditText(moitie->modePaiement);
     m_cxceMontant->setMontant(moitie->montantDeviseOperation);
-    ChoisitDevise(m_dossier, m_cbDevise, moitie->codeDevise);
-    m_mCommentaires->setPlainText(moitie->commentaires);
     m_eNumeroCheque->clear();
     m_carnet = 0;
     m_cbDebitPointe->setChecked(false);
     m_cbCreditPointe->setChecked(false);
-    const bool debit = moitie->sensOperation == SENS_DEBIT;
-    const int autre = debit ? operations.DonneCreditVirement(moitie->codeOperation)
-                            : operations.DonneDebitVirement(moitie->codeOperation);
-    const int compteAutre = autre > 0 ? operations.DonneCompteOperation(autre) : -1;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const QString libelleMoitie = comptes.DonneLibelleCompte(moitie->codeCompte);
-    const QString libelleAutre = compteAutre > 0 ? comptes.DonneLibelleCompte(compteAutre) : QString();
-    m_cbDuCompte->setEditText(debit ? libelleMoitie : libelleAutre);
-    m_cbSurCompte->setEditText(debit ? libelleAutre : libelleMoitie);
+    const auto [du, sur] = ComptesVirement(m_dossier, *moitie);
+    m_cbDuCompte->setEditText(du);
+    m_cbSurCompte->setEditText(sur);
 }
 
 void TfSaisieVirement::proposeCheque(int carnet) {
@@ -295,42 +252,14 @@ void TfSaisieVirement::proposeCheque(int carnet) {
     m_carnet = carnet;
 }
 
-void TfSaisieVirement::proposeCommentaire() {
-    const QString du = m_cbDuCompte->currentText().trimmed();
-    const QString sur = m_cbSurCompte->currentText().trimmed();
-    if (!m_mCommentaires->toPlainText().trimmed().isEmpty() ||
-        !m_dossier.dmParametres().preferences.saisieLibVirAuto || du.isEmpty() || sur.isEmpty())
-        return;
-    m_mCommentaires->setPlainText(QStringLiteral("Virement du compte %1 sur %2").arg(du, sur));
-    m_mCommentaires->moveCursor(QTextCursor::End);
-}
-
 void TfSaisieVirement::focalise(ChampOperation champ) {
-    switch (champ) {
-    case ChampOperation::Compte:
-        m_cbDuCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::CompteCredit:
-        m_cbSurCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::Devise:
-        m_cbDevise->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::Montant:
-        m_cxceMontant->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::DateDebit:
-        m_cxdeDateDebit->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::DateDebitCredit:
-        m_cxdeDateCredit->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampOperation::NumeroCheque:
-        m_eNumeroCheque->setFocus(Qt::OtherFocusReason);
-        break;
-    default:
-        break;
-    }
+    FocaliseChamp(champ, {{ChampOperation::Compte, m_cbDuCompte},
+                          {ChampOperation::CompteCredit, m_cbSurCompte},
+                          {ChampOperation::Devise, m_cbDevise},
+                          {ChampOperation::Montant, m_cxceMontant},
+                          {ChampOperation::DateDebit, m_cxdeDateDebit},
+                          {ChampOperation::DateDebitCredit, m_cxdeDateCredit},
+                          {ChampOperation::NumeroCheque, m_eNumeroCheque}});
 }
 
 bool TfSaisieVirement::enregistre() {
@@ -358,26 +287,11 @@ bool TfSaisieVirement::enregistre() {
         return false;
     m_codeDebit = s.codeOperationDebit;
     m_codeCredit = s.codeOperationCredit;
-    ++m_enregistrements;
     return true;
 }
 
-void TfSaisieVirement::enregistreEtContinue() {
-    if (enregistre())
-        videPourSuivant();
-}
-
-void TfSaisieVirement::enregistreEtQuitte() {
-    if (enregistre())
-        accept();
-}
-
-void TfSaisieVirement::videPourSuivant() {
-    m_tiersRempli.clear();
-    m_cbModePaiement->setEditText(QString());
-    m_cbTiers->setEditText(QString());
+void TfSaisieVirement::videPourSuivante() {
     m_cxceMontant->setMontant(std::nullopt);
-    m_mCommentaires->clear();
     m_cbSurCompte->setEditText(QString());
     m_cxdeDateDebit->setDate({});
     m_cxdeDateCredit->setDate({});

@@ -1,8 +1,10 @@
 #include "schedule/ChampsPlanification.h"
 
 #include "accounts/ChampsOperation.h"
+#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/Horloge.h"
+#include "app/MsgDlg.h"
 #include "dossier/Dossier.h"
 
 #include <QComboBox>
@@ -16,6 +18,30 @@ namespace {
 constexpr int kLongueurLibelle = 50;
 
 } // namespace
+
+bool ConfirmeEcheance(const ContenuMessage& question) {
+    return QuestionOuiNon(question) == QDialogButtonBox::Yes;
+}
+
+std::optional<int>
+EnregistreApresControle(const ControleEcheance& controle, const std::function<ResultatEcheance()>& enregistre,
+                        const std::function<void(ChampEcheance champ, int ligne)>& focalise) {
+    if (!controle.accepte) {
+        if (controle.avertissement)
+            MessageAvertissement(*controle.avertissement);
+        focalise(controle.champ, controle.ligne);
+        return std::nullopt;
+    }
+    ResultatEcheance resultat;
+    if (!ExecuteCommande([&] { resultat = enregistre(); }))
+        return std::nullopt;
+    if (!resultat) {
+        MessageErreur(*resultat.refus);
+        focalise(resultat.champ, -1);
+        return std::nullopt;
+    }
+    return resultat.valeur;
+}
 
 TGroupePlanification::TGroupePlanification(TdmDossier& dossier, QWidget* parent)
     : QGroupBox(QStringLiteral("Planification"), parent), m_dossier(dossier) {

@@ -3,12 +3,25 @@
 #include "schedule/LibEcheances.h"
 
 #include <QGroupBox>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class TChampDate;
 class TdmDossier;
+
+// The scheduling checks' questions: a Yes/No box; true on Yes.
+bool ConfirmeEcheance(const ContenuMessage& question);
+// What both scheduling dialogs do once their checks have run: refused, the warning (when there is
+// one) and the focus on the faulty field (`focalise` with the field and the split row); accepted,
+// the save `enregistre` at the command boundary, its refusal (the account or the schedule gone
+// meanwhile, from another window) shown and focused. The code of the schedule saved; none when
+// nothing was.
+std::optional<int>
+EnregistreApresControle(const ControleEcheance& controle, const std::function<ResultatEcheance()>& enregistre,
+                        const std::function<void(ChampEcheance champ, int ligne)>& focalise);
 
 // The help page of a scheduling dialog in `mode`; `pageCreation` for a new schedule (a loan's too).
 QString PageAideEcheance(ModeSaisieEcheance mode, const QString& pageCreation);

@@ -2,11 +2,7 @@
 
 #include "accounts/ChampsOperation.h"
 #include "accounts/GrilleVentilation.h"
-#include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
-#include "accounts/LibVentilation.h"
-#include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/MsgDlg.h"
@@ -25,7 +21,7 @@
 
 TfSaisieOperationPlanifiee::TfSaisieOperationPlanifiee(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
                                                        QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    : TfSaisieBase(dossier, parent), m_mode(mode) {
     setObjectName(QStringLiteral("fSaisieOperationPlanifiee"));
     setWindowTitle(TitreSaisieOperationPlanifiee(mode));
     construit();
@@ -67,16 +63,11 @@ void TfSaisieOperationPlanifiee::construit() {
     m_cxceDebit->setObjectName(QStringLiteral("cxceDebit"));
     m_cxceCredit = new TEditeurMontant(this);
     m_cxceCredit->setObjectName(QStringLiteral("cxceCredit"));
-    m_cbDevise = new QComboBox(this);
-    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbDevise = CreeListeDevise(this);
     m_grille = new TGrilleVentilation(m_dossier, this);
     m_grille->vue()->setObjectName(QStringLiteral("tvVentilation"));
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
-    m_mCommentaires = new QPlainTextEdit(this);
-    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
-    m_mCommentaires->setTabChangesFocus(true);
-    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
-    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+    creeCommentaires();
 
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
@@ -102,79 +93,34 @@ void TfSaisieOperationPlanifiee::construit() {
     champs->addLayout(devise, 4, 1, 1, 3);
     m_montantEtDevise = {lDebit, m_cxceDebit, lCredit, m_cxceCredit, lDevise, m_cbDevise};
 
-    auto* commentaires = new QHBoxLayout;
-    commentaires->addWidget(m_mCommentaires, 1);
-    auto* colonneLibelle = new QVBoxLayout;
-    colonneLibelle->addWidget(bLibelleAutomatique);
-    colonneLibelle->addStretch(1);
-    commentaires->addLayout(colonneLibelle);
-
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(m_planification);
     gauche->addLayout(champs);
     gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
     gauche->addWidget(m_grille, 1);
-    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'm'));
-    gauche->addLayout(commentaires);
+    ajouteCommentaires(gauche, u'm');
+    disposeAvecBoutons(gauche, m_mode == ModeSaisieEcheance::Nouvelle);
 
-    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisieEcheance::Nouvelle);
-    m_bEnregistrerContinuer = boutons.enregistrerContinuer;
-    m_bEnregistrerQuitter = boutons.enregistrerQuitter;
-    // A loan repayment has no help topic of its own.
-    boutons.aide->setVisible(m_mode != ModeSaisieEcheance::RemboursementEmprunt);
-
-    auto* racine = new QHBoxLayout(this);
-    racine->addLayout(gauche, 1);
-    racine->addLayout(boutons.colonne);
-
-    const QList<QWidget*> ordre{m_planification->dateProchaine(),
-                                m_cbCompte,
-                                m_cbTiers,
-                                m_cbModePaiement,
-                                m_cxceDebit,
-                                m_cxceCredit,
-                                m_cbDevise,
-                                bCalculatrice,
-                                m_grille->vue(),
-                                m_grille->findChild<QPushButton*>(QStringLiteral("bAjouterLigne")),
-                                m_grille->findChild<QPushButton*>(QStringLiteral("bSupprimerLigne")),
-                                m_mCommentaires,
-                                bLibelleAutomatique,
-                                m_bEnregistrerContinuer,
-                                m_bEnregistrerQuitter,
-                                boutons.annulerQuitter,
-                                boutons.aide};
-    for (int i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    ordonneTabulation(QList<QWidget*>{m_planification->dateProchaine(), m_cbCompte, m_cbTiers,
+                                      m_cbModePaiement, m_cxceDebit, m_cxceCredit, m_cbDevise, bCalculatrice}
+                      << m_grille->ordreTabulation());
 
     TEditeurMontant::LiePaire(m_cxceDebit, m_cxceCredit);
     m_grille->lieMontants(m_cxceDebit, m_cxceCredit);
-    SurSortie(m_cbCompte, [this] { quitteCompte(); });
+    SurSortie(m_cbCompte, [this] { quitteCompte(m_cbCompte); });
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    connect(m_bEnregistrerContinuer, &QPushButton::clicked, this, [this] {
-        if (enregistre())
-            videPourSuivante();
-    });
-    connect(m_bEnregistrerQuitter, &QPushButton::clicked, this, [this] {
-        if (enregistre())
-            accept();
-    });
-    connect(boutons.annulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this, [this] {
-        // A loan's repayment has no help page of its own: its button is hidden.
-        if (m_mode != ModeSaisieEcheance::RemboursementEmprunt)
-            AfficheAidePage(PageAideEcheance(m_mode, QStringLiteral("EcheancesCreer")));
-    });
+}
+
+QString TfSaisieOperationPlanifiee::pageAide() const {
+    // A loan's repayment has no help page of its own: its button is hidden.
+    return m_mode == ModeSaisieEcheance::RemboursementEmprunt
+               ? QString()
+               : PageAideEcheance(m_mode, QStringLiteral("EcheancesCreer"));
 }
 
 void TfSaisieOperationPlanifiee::charge(int code) {
-    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
-    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
-    m_cbDevise->addItems(LibellesDevises(m_dossier));
-    m_cbDevise->setCurrentIndex(-1);
-    for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
-        liste->setEditText(QString());
+    remplitListes();
 
     TdmEcheances& echeances = m_dossier.dmEcheances();
     std::optional<ValeursOperationPlanifiee> v;
@@ -250,115 +196,45 @@ ValeursOperationPlanifiee TfSaisieOperationPlanifiee::valeurs() const {
     return v;
 }
 
-void TfSaisieOperationPlanifiee::quitteCompte() {
-    NormaliseTexteListe(m_cbCompte);
-    if (!m_cbModePaiement->currentText().trimmed().isEmpty() && m_cbDevise->currentIndex() >= 0)
-        return;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const int code = comptes.CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
-    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
-    if (!compte)
-        return;
-    if (m_cbModePaiement->currentText().trimmed().isEmpty())
-        m_cbModePaiement->setEditText(compte->modePaiementDefaut);
-    if (m_cbDevise->currentIndex() < 0 && m_cbDevise->isEnabled())
-        ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
-}
-
 void TfSaisieOperationPlanifiee::quitteTiers() {
-    QuitteTiers(m_dossier, m_cbTiers);
-    const QString tiers = m_cbTiers->currentText();
     // Assisted entry belongs to a new schedule only.
-    const ModeSaisie mode =
-        m_mode == ModeSaisieEcheance::Nouvelle ? ModeSaisie::Nouveau : ModeSaisie::Modification;
-    if (!SaisieAssistee(m_dossier, mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
-        return;
-    const int compte = m_dossier.dmComptes().CodeCompteParLibelle(m_cbCompte->currentText().trimmed());
-    if (compte <= 0)
-        return;
     const std::optional<Operation> derniere =
-        m_dossier.dmOperations().RechercheDerniereOperationParTiers(compte, tiers);
-    if (!derniere)
-        return;
-    m_cbModePaiement->setEditText(derniere->modePaiement);
-    const bool debit = derniere->sensOperation == SENS_DEBIT;
-    m_cxceDebit->setMontant(debit ? std::optional(derniere->montantDeviseOperation) : std::nullopt);
-    m_cxceCredit->setMontant(debit ? std::nullopt : std::optional(derniere->montantDeviseOperation));
-    ChoisitDevise(m_dossier, m_cbDevise, derniere->codeDevise);
-    m_mCommentaires->setPlainText(derniere->commentaires);
-    m_grille->setMontantOperation(m_cxceDebit->valeur(), m_cxceCredit->valeur());
-    m_grille->setLignes(derniere->codeVentilation > 0
-                            ? m_dossier.dmVentilation().ChargeVentilation(derniere->codeVentilation)
-                            : QList<SaisieLigneVentilation>{});
+        quitteTiersOperation(m_mode == ModeSaisieEcheance::Nouvelle, m_cbCompte);
+    if (derniere)
+        MontreMontantVentile(m_dossier, *derniere, m_cxceDebit, m_cxceCredit, m_grille);
 }
 
 void TfSaisieOperationPlanifiee::focalise(ChampEcheance champ, int ligne) {
-    if (m_planification->focalise(champ))
+    if (m_planification->focalise(champ) || m_grille->focalise(champ, ligne))
         return;
-    switch (champ) {
-    case ChampEcheance::Compte:
-    case ChampEcheance::CompteCredit:
-        m_cbCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::Montant:
-        (m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit)->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::Devise:
-        m_cbDevise->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::VentilationCategorie:
-        m_grille->focaliseCellule(ligne, ColonneVentilation::Categorie);
-        break;
-    case ChampEcheance::VentilationSousCategorie:
-        m_grille->focaliseCellule(ligne, ColonneVentilation::SousCategorie);
-        break;
-    case ChampEcheance::VentilationMontant:
-        m_grille->focaliseMontant(ligne);
-        break;
-    case ChampEcheance::Ventilation:
-        m_grille->vue()->setFocus(Qt::OtherFocusReason);
-        break;
-    default:
-        break;
-    }
+    FocaliseChamp(champ,
+                  {{ChampEcheance::Compte, m_cbCompte},
+                   {ChampEcheance::CompteCredit, m_cbCompte},
+                   {ChampEcheance::Montant, m_cxceCredit->valeur() != 0.0 ? m_cxceCredit : m_cxceDebit},
+                   {ChampEcheance::Devise, m_cbDevise}});
 }
 
 bool TfSaisieOperationPlanifiee::enregistre() {
     ValeursOperationPlanifiee v = valeurs();
-    const ControleEcheance controle = m_dossier.dmEcheances().ControleOperationPlanifiee(
-        v, [](const ContenuMessage& question) { return QuestionOuiNon(question) == QDialogButtonBox::Yes; });
+    const ControleEcheance controle = m_dossier.dmEcheances().ControleOperationPlanifiee(v, ConfirmeEcheance);
     // What the checks completed is shown, accepted or not.
     m_planification->montre(v);
     m_cbTiers->setEditText(v.libelleTiers);
     m_cbModePaiement->setEditText(v.modePaiement);
     m_cbCompte->setEditText(v.libelleCompte);
-    if (!controle.accepte) {
-        if (controle.avertissement)
-            MessageAvertissement(*controle.avertissement);
-        focalise(controle.champ, controle.ligne);
+    const std::optional<int> code = EnregistreApresControle(
+        controle, [&] { return m_dossier.dmEcheances().EnregistreOperationPlanifiee(v); },
+        [this](ChampEcheance champ, int ligne) { focalise(champ, ligne); });
+    if (!code)
         return false;
-    }
-    ResultatEcheance resultat;
-    if (!ExecuteCommande([&] { resultat = m_dossier.dmEcheances().EnregistreOperationPlanifiee(v); }))
-        return false;
-    // Refused when the account or the schedule went meanwhile (from another window).
-    if (!resultat) {
-        MessageErreur(*resultat.refus);
-        focalise(resultat.champ, -1);
-        return false;
-    }
-    m_codeEcheanceEnregistree = resultat.valeur;
+    m_codeEcheanceEnregistree = *code;
     return true;
 }
 
 void TfSaisieOperationPlanifiee::videPourSuivante() {
-    m_tiersRempli.clear();
     m_planification->videPourSuivante();
-    m_cbModePaiement->setEditText(QString());
-    m_cbTiers->setEditText(QString());
     m_cxceDebit->setMontant(std::nullopt);
     m_cxceCredit->setMontant(std::nullopt);
-    m_mCommentaires->clear();
     m_grille->setMontantOperation(0.0, 0.0);
     m_grille->vide();
     m_planification->dateProchaine()->setFocus(Qt::OtherFocusReason);

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "app/AncModale.h"
+#include "accounts/SaisieBase.h"
 #include "schedule/LibEcheances.h"
 
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
 class TEditeurMontant;
 class TGrilleVentilation;
 class TGroupePlanification;
-class TdmDossier;
 
 // The scheduled debit or credit dialog: the "Planification" group (label, frequency, remaining
 // count, end date, next date) above the body of the operation entry (account, payee, payment
@@ -26,7 +22,7 @@ class TdmDossier;
 //   TfSaisieOperationPlanifiee::Saisit(dossier, mode, code, parent)
 //       any mode: the schedule (modify, copy: a scheduled transfer opens its own dialog), the
 //       operation (plan) or the loan (repayment); -1 for none in new mode.
-class TfSaisieOperationPlanifiee final : public TfAncModale {
+class TfSaisieOperationPlanifiee final : public TfSaisieBase {
     Q_OBJECT
 public:
     TfSaisieOperationPlanifiee(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
@@ -36,8 +32,6 @@ public:
     static int PlanifieOperation(TdmDossier& dossier, int codeOperation, QWidget* parent = nullptr);
     static int PlanifieRemboursementEmprunt(TdmDossier& dossier, int codeEmprunt, QWidget* parent = nullptr);
 
-    // False when what it starts from could not be loaded (the refusal was shown).
-    bool chargee() const { return m_chargee; }
     // The schedule last saved; -1 before.
     int codeEcheance() const { return m_codeEcheanceEnregistree; }
     // The values of the controls, as the checks take them.
@@ -47,30 +41,21 @@ private:
     void construit();
     void charge(int code);
     void montre(const ValeursOperationPlanifiee& v);
-    void quitteCompte();
     void quitteTiers();
-    bool enregistre();
-    void videPourSuivante();
+    bool enregistre() override;
+    void videPourSuivante() override;
+    QString pageAide() const override;
     void focalise(ChampEcheance champ, int ligne);
 
-    TdmDossier& m_dossier;
     ModeSaisieEcheance m_mode;
     int m_codeEcheance = 0; // the schedule modified
     int m_codeEmprunt = 0;
     int m_codeEcheanceEnregistree = -1;
-    bool m_chargee = true;
-    QString m_tiersRempli;
 
     TGroupePlanification* m_planification;
     QComboBox* m_cbCompte;
-    QComboBox* m_cbTiers;
-    QComboBox* m_cbModePaiement;
     TEditeurMontant* m_cxceDebit;
     TEditeurMontant* m_cxceCredit;
-    QComboBox* m_cbDevise;
     TGrilleVentilation* m_grille;
-    QPlainTextEdit* m_mCommentaires;
-    QPushButton* m_bEnregistrerContinuer;
-    QPushButton* m_bEnregistrerQuitter;
     QList<QWidget*> m_montantEtDevise; // with their captions: locked for a loan schedule
 };

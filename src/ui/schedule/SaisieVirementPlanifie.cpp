@@ -1,16 +1,12 @@
 #include "schedule/SaisieVirementPlanifie.h"
 
 #include "accounts/ChampsOperation.h"
-#include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
-#include "app/Aide.h"
-#include "app/Commande.h"
 #include "app/EditeurDate.h"
 #include "app/EditeurMontant.h"
 #include "app/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "schedule/ChampsPlanification.h"
-#include "store/LibParametres.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,12 +14,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 TfSaisieVirementPlanifie::TfSaisieVirementPlanifie(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
                                                    QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    : TfSaisieBase(dossier, parent), m_mode(mode) {
     setObjectName(QStringLiteral("fSaisieVirementPlanifie"));
     setWindowTitle(TitreSaisieVirementPlanifie(mode));
     construit();
@@ -47,14 +42,9 @@ void TfSaisieVirementPlanifie::construit() {
     m_cxceMontant->setObjectName(QStringLiteral("cxceMontant"));
     m_cbTiers = CreeListeSaisie("cbTiers", this);
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
-    m_cbDevise = new QComboBox(this);
-    m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
+    m_cbDevise = CreeListeDevise(this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
-    m_mCommentaires = new QPlainTextEdit(this);
-    m_mCommentaires->setObjectName(QStringLiteral("mCommentaires"));
-    m_mCommentaires->setTabChangesFocus(true);
-    m_mCommentaires->setFixedHeight(m_mCommentaires->fontMetrics().lineSpacing() * 3 + 12);
-    QPushButton* bLibelleAutomatique = CreeBoutonLibelleAutomatique(m_mCommentaires, this);
+    creeCommentaires();
 
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
@@ -74,65 +64,30 @@ void TfSaisieVirementPlanifie::construit() {
     champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 4, 0);
     champs->addWidget(m_cbModePaiement, 4, 1, 1, 3);
 
-    auto* commentaires = new QHBoxLayout;
-    commentaires->addWidget(m_mCommentaires, 1);
-    auto* colonneLibelle = new QVBoxLayout;
-    colonneLibelle->addWidget(bLibelleAutomatique);
-    colonneLibelle->addStretch(1);
-    commentaires->addLayout(colonneLibelle);
-
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(m_planification);
     gauche->addLayout(champs);
-    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'm'));
-    gauche->addLayout(commentaires);
+    ajouteCommentaires(gauche, u'm');
     gauche->addStretch(1);
+    disposeAvecBoutons(gauche, m_mode == ModeSaisieEcheance::Nouvelle);
 
-    const BoutonsSaisie boutons = CreeBoutonsSaisie(this, m_mode == ModeSaisieEcheance::Nouvelle);
-    auto* racine = new QHBoxLayout(this);
-    racine->addLayout(gauche, 1);
-    racine->addLayout(boutons.colonne);
-
-    const QList<QWidget*> ordre{m_planification->dateProchaine(),
-                                m_cbDuCompte,
-                                m_cbSurCompte,
-                                m_cxceMontant,
-                                m_cbDevise,
-                                bCalculatrice,
-                                m_cbTiers,
-                                m_cbModePaiement,
-                                m_mCommentaires,
-                                bLibelleAutomatique,
-                                boutons.enregistrerContinuer,
-                                boutons.enregistrerQuitter,
-                                boutons.annulerQuitter,
-                                boutons.aide};
-    for (int i = 1; i < ordre.size(); ++i)
-        setTabOrder(ordre.at(i - 1), ordre.at(i));
+    ordonneTabulation({m_planification->dateProchaine(), m_cbDuCompte, m_cbSurCompte, m_cxceMontant,
+                       m_cbDevise, bCalculatrice, m_cbTiers, m_cbModePaiement});
 
     SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
-    SurEntree(m_mCommentaires, [this] { proposeCommentaire(); });
-    connect(boutons.enregistrerContinuer, &QPushButton::clicked, this, [this] {
-        if (enregistre())
-            videPourSuivant();
-    });
-    connect(boutons.enregistrerQuitter, &QPushButton::clicked, this, [this] {
-        if (enregistre())
-            accept();
-    });
-    connect(boutons.annulerQuitter, &QPushButton::clicked, this, &QDialog::reject);
-    connect(boutons.aide, &QPushButton::clicked, this,
-            [this] { AfficheAidePage(PageAideEcheance(m_mode, QStringLiteral("VirementsPlanifiesCreer"))); });
+    SurEntree(m_mCommentaires,
+              [this] { ProposeLibelleVirement(m_dossier, m_cbDuCompte, m_cbSurCompte, m_mCommentaires); });
+}
+
+QString TfSaisieVirementPlanifie::pageAide() const {
+    return PageAideEcheance(m_mode, QStringLiteral("VirementsPlanifiesCreer"));
 }
 
 void TfSaisieVirementPlanifie::charge(int code) {
-    RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
-    RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
-    m_cbDevise->addItems(LibellesDevises(m_dossier));
-    m_cbDevise->setCurrentIndex(-1);
+    remplitListes();
 
     TdmEcheances& echeances = m_dossier.dmEcheances();
     std::optional<ValeursVirementPlanifie> v;
@@ -207,95 +162,43 @@ ValeursVirementPlanifie TfSaisieVirementPlanifie::valeurs() const {
 }
 
 void TfSaisieVirementPlanifie::quitteTiers() {
-    QuitteTiers(m_dossier, m_cbTiers);
-    const QString tiers = m_cbTiers->currentText();
-    const ModeSaisie mode =
-        m_mode == ModeSaisieEcheance::Nouvelle ? ModeSaisie::Nouveau : ModeSaisie::Modification;
-    if (!SaisieAssistee(m_dossier, mode, tiers, m_mCommentaires->toPlainText(), m_tiersRempli))
-        return;
-    TdmOperations& operations = m_dossier.dmOperations();
-    const std::optional<Operation> moitie = operations.RechercheDernierVirementParTiers(tiers);
+    const std::optional<Operation> moitie = quitteTiersVirement(m_mode == ModeSaisieEcheance::Nouvelle);
     if (!moitie)
         return;
-    m_cbModePaiement->setEditText(moitie->modePaiement);
     m_cxceMontant->setMontant(moitie->montantDeviseOperation);
-    ChoisitDevise(m_dossier, m_cbDevise, moitie->codeDevise);
-    m_mCommentaires->setPlainText(moitie->commentaires);
-    const bool debit = moitie->sensOperation == SENS_DEBIT;
-    const int autre = debit ? operations.DonneCreditVirement(moitie->codeOperation)
-                            : operations.DonneDebitVirement(moitie->codeOperation);
-    const int compteAutre = autre > 0 ? operations.DonneCompteOperation(autre) : -1;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const QString libelleMoitie = comptes.DonneLibelleCompte(moitie->codeCompte);
-    const QString libelleAutre = compteAutre > 0 ? comptes.DonneLibelleCompte(compteAutre) : QString();
-    m_cbDuCompte->setEditText(debit ? libelleMoitie : libelleAutre);
-    m_cbSurCompte->setEditText(debit ? libelleAutre : libelleMoitie);
-}
-
-void TfSaisieVirementPlanifie::proposeCommentaire() {
-    const QString du = m_cbDuCompte->currentText().trimmed();
-    const QString sur = m_cbSurCompte->currentText().trimmed();
-    if (!m_mCommentaires->toPlainText().trimmed().isEmpty() ||
-        !m_dossier.dmParametres().preferences.saisieLibVirAuto || du.isEmpty() || sur.isEmpty())
-        return;
-    m_mCommentaires->setPlainText(QStringLiteral("Virement du compte %1 sur %2").arg(du, sur));
-    m_mCommentaires->moveCursor(QTextCursor::End);
+    const auto [du, sur] = ComptesVirement(m_dossier, *moitie);
+    m_cbDuCompte->setEditText(du);
+    m_cbSurCompte->setEditText(sur);
 }
 
 void TfSaisieVirementPlanifie::focalise(ChampEcheance champ) {
     if (m_planification->focalise(champ))
         return;
-    switch (champ) {
-    case ChampEcheance::Compte:
-        m_cbDuCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::CompteCredit:
-        m_cbSurCompte->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::Montant:
-        m_cxceMontant->setFocus(Qt::OtherFocusReason);
-        break;
-    case ChampEcheance::Devise:
-        m_cbDevise->setFocus(Qt::OtherFocusReason);
-        break;
-    default:
-        break;
-    }
+    FocaliseChamp(champ, {{ChampEcheance::Compte, m_cbDuCompte},
+                          {ChampEcheance::CompteCredit, m_cbSurCompte},
+                          {ChampEcheance::Montant, m_cxceMontant},
+                          {ChampEcheance::Devise, m_cbDevise}});
 }
 
 bool TfSaisieVirementPlanifie::enregistre() {
     ValeursVirementPlanifie v = valeurs();
-    const ControleEcheance controle = m_dossier.dmEcheances().ControleVirementPlanifie(
-        v, [](const ContenuMessage& question) { return QuestionOuiNon(question) == QDialogButtonBox::Yes; });
+    const ControleEcheance controle = m_dossier.dmEcheances().ControleVirementPlanifie(v, ConfirmeEcheance);
+    // What the checks completed is shown, accepted or not.
     m_planification->montre(v);
     m_cbTiers->setEditText(v.libelleTiers);
     m_cbModePaiement->setEditText(v.modePaiement);
-    if (!controle.accepte) {
-        if (controle.avertissement)
-            MessageAvertissement(*controle.avertissement);
-        focalise(controle.champ);
+    const std::optional<int> code = EnregistreApresControle(
+        controle, [&] { return m_dossier.dmEcheances().EnregistreVirementPlanifie(v); },
+        [this](ChampEcheance champ, int) { focalise(champ); });
+    if (!code)
         return false;
-    }
-    ResultatEcheance resultat;
-    if (!ExecuteCommande([&] { resultat = m_dossier.dmEcheances().EnregistreVirementPlanifie(v); }))
-        return false;
-    // Refused when the account or the schedule went meanwhile (from another window).
-    if (!resultat) {
-        MessageErreur(*resultat.refus);
-        focalise(resultat.champ);
-        return false;
-    }
-    m_codeEcheanceEnregistree = resultat.valeur;
+    m_codeEcheanceEnregistree = *code;
     return true;
 }
 
-void TfSaisieVirementPlanifie::videPourSuivant() {
-    m_tiersRempli.clear();
+void TfSaisieVirementPlanifie::videPourSuivante() {
     m_planification->videPourSuivante();
-    m_cbModePaiement->setEditText(QString());
-    m_cbTiers->setEditText(QString());
     m_cxceMontant->setMontant(std::nullopt);
-    m_mCommentaires->clear();
     m_cbSurCompte->setEditText(QString());
     m_planification->dateProchaine()->setFocus(Qt::OtherFocusReason);
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "app/AncModale.h"
+#include "accounts/SaisieBase.h"
 #include "schedule/LibEcheances.h"
 
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
 class TEditeurMontant;
 class TGroupePlanification;
-class TdmDossier;
 
 // The scheduled transfer dialog: the "Planification" group, then "Du compte:", "Sur le compte:",
 // "Virer la somme de:", payee, payment method, currency and comment; one amount, no split.
@@ -16,7 +12,7 @@ class TdmDossier;
 //   TfSaisieVirementPlanifie::Saisit(dossier, mode, code, parent)
 //       new (code unused), modify or copy a schedule, or plan the transfer of either half of a
 //       booked transfer; gives the code of the schedule saved, -1 when nothing was saved.
-class TfSaisieVirementPlanifie final : public TfAncModale {
+class TfSaisieVirementPlanifie final : public TfSaisieBase {
     Q_OBJECT
 public:
     TfSaisieVirementPlanifie(TdmDossier& dossier, ModeSaisieEcheance mode, int code,
@@ -24,8 +20,7 @@ public:
 
     static int Saisit(TdmDossier& dossier, ModeSaisieEcheance mode, int code, QWidget* parent = nullptr);
 
-    // False when what it starts from could not be loaded (the refusal was shown).
-    bool chargee() const { return m_chargee; }
+    // The schedule last saved; -1 before.
     int codeEcheance() const { return m_codeEcheanceEnregistree; }
     ValeursVirementPlanifie valeurs() const;
 
@@ -34,24 +29,17 @@ private:
     void charge(int code);
     void montre(const ValeursVirementPlanifie& v);
     void quitteTiers();
-    void proposeCommentaire();
-    bool enregistre();
-    void videPourSuivant();
+    bool enregistre() override;
+    void videPourSuivante() override;
+    QString pageAide() const override;
     void focalise(ChampEcheance champ);
 
-    TdmDossier& m_dossier;
     ModeSaisieEcheance m_mode;
     int m_codeEcheance = 0;
     int m_codeEcheanceEnregistree = -1;
-    bool m_chargee = true;
-    QString m_tiersRempli;
 
     TGroupePlanification* m_planification;
     QComboBox* m_cbDuCompte;
     QComboBox* m_cbSurCompte;
     TEditeurMontant* m_cxceMontant;
-    QComboBox* m_cbTiers;
-    QComboBox* m_cbModePaiement;
-    QComboBox* m_cbDevise;
-    QPlainTextEdit* m_mCommentaires;
 };

@@ -317,7 +317,6 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
     return r;
 }
 
-// Creation order of the data modules; destruction runs in the order of detruitModules().
 // Converted amounts are refreshed first (the balances are summed from them), then the balances
 // recomputed; each request is forgotten only once its work has committed. A stopped refresh keeps
 // its request, and the balances are still recomputed from the amounts as they now are.

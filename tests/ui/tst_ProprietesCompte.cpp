@@ -230,6 +230,8 @@ private Q_SLOTS:
         QTest::newRow("emptied, the limit is gone") << QString() << std::optional<double>();
         QTest::newRow("a negative limit with thousands")
             << QStringLiteral("-1 200,5") << std::optional<double>(-1200.5);
+        QTest::newRow("a third decimal is not taken")
+            << QStringLiteral("-10,005") << std::optional<double>(-10.0);
     }
     void aLimitOfZeroIsKeptAndAnEmptiedOneBecomesNull() {
         QFETCH(QString, saisie);

@@ -2,7 +2,7 @@
 
 #include "app/Aide.h"
 #include "app/Commande.h"
-#include "app/Global.h"
+#include "app/EditeurMontant.h"
 #include "app/Logos.h"
 #include "app/MsgDlg.h"
 #include "dossier/Dossier.h"
@@ -19,19 +19,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 #include <limits>
 
 namespace {
-
-const QString MasqueSolde = QStringLiteral("#,##0.00");
-// The value an amount field was loaded with, kept exactly until the user types in it.
-const char* const ProprieteValeur = "valeurChargee";
-const char* const ProprieteSaisi = "saisi";
 
 QLabel* etiquette(const QString& texte, QWidget* buddy) {
     auto* l = new QLabel(texte);
@@ -45,36 +38,13 @@ QLineEdit* champTexte(const char* nom, QWidget* parent) {
     return e;
 }
 
-// An amount that may stay empty, written "#,##0.00" the French way; a minus sign is allowed.
-QLineEdit* champMontant(const char* nom, QWidget* parent) {
-    auto* e = champTexte(nom, parent);
-    e->setAlignment(Qt::AlignRight);
+// A balance or limit that may stay empty, in the account's currency.
+TEditeurMontant* champMontant(const char* nom, QWidget* parent) {
+    auto* e = new TEditeurMontant(parent);
+    e->setObjectName(QLatin1String(nom));
+    e->setSigne();
     e->setMaximumWidth(140);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9 \\x{00A0}\\x{202F}]{0,20}([.,][0-9]{0,2})?")), e));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(ProprieteSaisi, true); });
-    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-        const double v = TexteEnReel(e->text().trimmed(), std::numeric_limits<double>::quiet_NaN());
-        if (e->property(ProprieteSaisi).toBool() && std::isfinite(v))
-            e->setText(FormateMontant(v, MasqueSolde));
-    });
     return e;
-}
-
-void chargeMontant(QLineEdit* e, const std::optional<double>& valeur) {
-    e->setProperty(ProprieteSaisi, false);
-    e->setProperty(ProprieteValeur, valeur ? QVariant(*valeur) : QVariant());
-    e->setText(valeur ? FormateMontant(*valeur, MasqueSolde) : QString());
-}
-
-// Empty (or a lone sign) reads as no amount.
-std::optional<double> litMontant(const QLineEdit* e) {
-    if (!e->property(ProprieteSaisi).toBool()) {
-        const QVariant v = e->property(ProprieteValeur);
-        return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
-    }
-    const double v = TexteEnReel(e->text().trimmed(), std::numeric_limits<double>::quiet_NaN());
-    return std::isfinite(v) ? std::optional<double>(ArrondiDecimales(2, v)) : std::nullopt;
 }
 
 QGroupBox* groupe(const QString& titre, const char* nom, QWidget* parent) {
@@ -112,8 +82,6 @@ TfProprietesCompte::TfProprietesCompte(TdmDossier& dossier, int codeCompte, QWid
 
     // The lists come first, so that the account's values find their entries.
     remplitListes();
-    for (QLineEdit* e : {m_eSoldeInitial, m_eSoldeMinimal, m_eSoldeMaximal})
-        chargeMontant(e, std::nullopt);
     if (!m_nouveau)
         charge(m_dossier.dmComptes().RechercheCompte(m_codeCompte).value_or(Compte{}));
     m_cbDevise->setEnabled(m_nouveau);
@@ -307,9 +275,9 @@ void TfProprietesCompte::charge(const Compte& c) {
     m_cbModePaiement->setEditText(c.modePaiementDefaut);
     m_cbDevise->setCurrentIndex(m_cbDevise->findData(c.codeDevise));
     m_cbCompteSolde->setChecked(c.etatCompte == COMPTE_SOLDE);
-    chargeMontant(m_eSoldeInitial, c.soldeInitial);
-    chargeMontant(m_eSoldeMinimal, c.soldeMinimal);
-    chargeMontant(m_eSoldeMaximal, c.soldeMaximal);
+    m_eSoldeInitial->setMontant(c.soldeInitial);
+    m_eSoldeMinimal->setMontant(c.soldeMinimal);
+    m_eSoldeMaximal->setMontant(c.soldeMaximal);
     // A stored logo that is no longer offered is kept as it is.
     if (!c.logoBanque.isEmpty() && m_cbLogo->findText(c.logoBanque) < 0)
         m_cbLogo->addItem(c.logoBanque);
@@ -343,9 +311,9 @@ Compte TfProprietesCompte::saisie() const {
     c.modePaiementDefaut = m_cbModePaiement->currentText().trimmed();
     c.codeDevise = m_cbDevise->currentIndex() >= 0 ? m_cbDevise->currentData().toString() : QString();
     c.etatCompte = m_cbCompteSolde->isChecked() ? COMPTE_SOLDE : COMPTE_OUVERT;
-    c.soldeInitial = litMontant(m_eSoldeInitial).value_or(0.0);
-    c.soldeMinimal = litMontant(m_eSoldeMinimal);
-    c.soldeMaximal = litMontant(m_eSoldeMaximal);
+    c.soldeInitial = m_eSoldeInitial->valeur();
+    c.soldeMinimal = m_eSoldeMinimal->montant();
+    c.soldeMaximal = m_eSoldeMaximal->montant();
     c.logoBanque = m_cbLogo->currentText();
     c.intituleCompte = m_eIntituleCompte->text();
     c.adresseDomiciliation1 = m_eAdresse1->text();

@@ -7,6 +7,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TEditeurMontant;
 class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
@@ -46,9 +47,9 @@ private:
     QComboBox* m_cbModePaiement = nullptr;
     QComboBox* m_cbDevise = nullptr;
     QCheckBox* m_cbCompteSolde = nullptr;
-    QLineEdit* m_eSoldeInitial = nullptr;
-    QLineEdit* m_eSoldeMinimal = nullptr;
-    QLineEdit* m_eSoldeMaximal = nullptr;
+    TEditeurMontant* m_eSoldeInitial = nullptr;
+    TEditeurMontant* m_eSoldeMinimal = nullptr;
+    TEditeurMontant* m_eSoldeMaximal = nullptr;
     QComboBox* m_cbLogo = nullptr;
     QLabel* m_iLogo = nullptr;
 

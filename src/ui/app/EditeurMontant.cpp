@@ -40,7 +40,7 @@ TEditeurMontant::TEditeurMontant(QWidget* parent) : QLineEdit(parent) {
         QRegularExpression(QStringLiteral("[0-9 \u00A0\u202F]{0,20}([.,][0-9]{0,9})?")), this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& texte) {
         bool valide = false;
-        const std::optional<double> lu = LitMontant(texte, &valide);
+        const std::optional<double> lu = LitMontant(texte, &valide, m_signe);
         if (valide)
             m_montant = lu;
         Q_EMIT montantSaisi();
@@ -51,10 +51,13 @@ QString TEditeurMontant::Texte(std::optional<double> montant) {
     return montant ? FormateMontant(*montant, kMasque) : QString();
 }
 
-std::optional<double> TEditeurMontant::LitMontant(const QString& texte, bool* valide) {
-    const QString nombre = SupprimeSeparateurMilliers(texte.trimmed()).replace(QLatin1Char('.'), u',');
+std::optional<double> TEditeurMontant::LitMontant(const QString& texte, bool* valide, bool signe) {
+    QString nombre = SupprimeSeparateurMilliers(texte.trimmed()).replace(QLatin1Char('.'), u',');
     if (valide)
         *valide = true;
+    const bool negatif = signe && nombre.startsWith(u'-');
+    if (negatif)
+        nombre.remove(0, 1);
     if (nombre.isEmpty() || nombre == QStringLiteral(","))
         return std::nullopt;
     static const QRegularExpression forme(QStringLiteral("^\\d*,?\\d*$"));
@@ -64,7 +67,7 @@ std::optional<double> TEditeurMontant::LitMontant(const QString& texte, bool* va
             *valide = false;
         return std::nullopt;
     }
-    return lu;
+    return negatif ? -lu : lu;
 }
 
 QString TEditeurMontant::MessageMontantNegatif() {
@@ -79,6 +82,12 @@ std::optional<double> TEditeurMontant::montant() const {
 void TEditeurMontant::setMontant(std::optional<double> montant) {
     m_montant = montant && std::isfinite(*montant) ? montant : std::nullopt;
     montreTexte();
+}
+
+void TEditeurMontant::setSigne() {
+    m_signe = true;
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9 \u00A0\u202F]{0,20}([.,][0-9]{0,2})?")), this));
 }
 
 void TEditeurMontant::montreTexte() {
@@ -110,7 +119,7 @@ void TEditeurMontant::keyPressEvent(QKeyEvent* event) {
     }
     Q_EMIT frappe();
     const QChar c = texte.at(0);
-    if (c == u'-') {
+    if (c == u'-' && !m_signe) {
         refuseNegatif();
         event->accept();
         return;
@@ -143,11 +152,11 @@ void TEditeurMontant::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     bool valide = false;
-    const std::optional<double> lu = LitMontant(text(), &valide);
+    const std::optional<double> lu = LitMontant(text(), &valide, m_signe);
     // A text that is not an amount gives the last one back.
     if (valide)
         m_montant = lu;
-    else if (text().contains(u'-'))
+    else if (!m_signe && text().contains(u'-'))
         refuseNegatif();
     else
         QApplication::beep();

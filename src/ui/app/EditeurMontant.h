@@ -3,11 +3,12 @@
 #include <QLineEdit>
 #include <optional>
 
-// An amount field of the entry dialogs: shown "#,##0.00" with French separators while it does not
-// have the focus, typed as plain digits with a decimal comma (a point typed is read as the comma).
-// It may be empty, which is not the same as 0. An amount is never negative: the "-" key is
-// refused with a tip saying why (the direction of an amount is given by its column), and a text
-// that is not a positive number is refused as the field is left, the last amount coming back.
+// An amount field: shown "#,##0.00" with French separators while it does not have the focus,
+// typed as plain digits with a decimal comma (a point typed is read as the comma). It may be
+// empty, which is not the same as 0. In the entry dialogs an amount is never negative: the "-" key
+// is refused with a tip saying why (the direction of an amount is given by its column), and a
+// text that is not a positive number is refused as the field is left, the last amount coming
+// back. A signed field (balances, limits) takes a leading "-" and at most two decimals.
 class TEditeurMontant final : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,12 +21,15 @@ public:
     bool estVide() const { return !montant().has_value(); }
     // Shows the amount; nothing empties the field. Never signals montantSaisi.
     void setMontant(std::optional<double> montant);
+    // Makes the field signed (see above).
+    void setSigne();
 
     // The text shown for an amount: the mask "#,##0.00" written the French way; empty for nothing.
     static QString Texte(std::optional<double> montant);
-    // The amount a typed text holds ("1 234,5", "1234.50"); nothing for a blank text, and also
-    // for a text that is not a number or is negative (`valide` then false).
-    static std::optional<double> LitMontant(const QString& texte, bool* valide = nullptr);
+    // The amount a typed text holds ("1 234,5", "1234.50"); nothing for a blank text (or, when
+    // `signe`, a lone "-"), and also for a text that is not a number or, unless `signe`, is
+    // negative (`valide` then false).
+    static std::optional<double> LitMontant(const QString& texte, bool* valide = nullptr, bool signe = false);
     // The tip shown when a negative amount is typed.
     static QString MessageMontantNegatif();
 
@@ -54,4 +58,5 @@ private:
     void refuseNegatif();
 
     std::optional<double> m_montant;
+    bool m_signe = false;
 };

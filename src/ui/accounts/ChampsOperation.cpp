@@ -19,6 +19,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,14 @@ QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QCha
     auto* l = new QLabel(legende, parent);
     l->setBuddy(champ);
     return l;
+}
+
+QLabel* AjouteChamp(QGridLayout* grille, int ligne, int colonne, const QString& texte, QWidget* champ,
+                    QChar raccourci, int colonnes) {
+    QLabel* libelle = LibelleChamp(texte, champ, champ->parentWidget(), raccourci);
+    grille->addWidget(libelle, ligne, colonne);
+    grille->addWidget(champ, ligne, colonne + 1, 1, colonnes);
+    return libelle;
 }
 
 QString LibelleCreer() {

@@ -12,6 +12,7 @@
 
 struct ContenuMessage;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QVBoxLayout;
@@ -28,6 +29,11 @@ class TdmDossier;
 // The caption of a field, its buddy; Alt and `raccourci` (the caption's first such letter) then
 // moves to the field. No shortcut when `raccourci` is null.
 QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci = {});
+
+// The caption of `champ` (see LibelleChamp) at row `ligne` and column `colonne` of `grille`, and
+// the field right of it over `colonnes` columns. Gives the caption.
+QLabel* AjouteChamp(QGridLayout* grille, int ligne, int colonne, const QString& texte, QWidget* champ,
+                    QChar raccourci = {}, int colonnes = 1);
 
 // The first item of the lists that can create their own items.
 QString LibelleCreer();

@@ -67,26 +67,17 @@ void TfSaisieOperation::construit() {
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
     champs->setColumnStretch(4, 1);
-    champs->addWidget(LibelleChamp(QStringLiteral("Compte:"), m_cbCompte, this, u'C'), 0, 0);
-    champs->addWidget(m_cbCompte, 0, 1, 1, 5);
-    champs->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'),
-                      1, 0);
-    champs->addWidget(m_cxdeDateOperation, 1, 1);
+    AjouteChamp(champs, 0, 0, QStringLiteral("Compte:"), m_cbCompte, u'C', 5);
+    AjouteChamp(champs, 1, 0, QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, u'D');
     champs->addWidget(m_cbDebitDiffereCarte, 1, 2);
-    champs->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), m_cxdeDateDebit, this, u'v'), 1, 3);
-    champs->addWidget(m_cxdeDateDebit, 1, 4, 1, 2);
-    champs->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 2, 0);
-    champs->addWidget(m_cbTiers, 2, 1, 1, 5);
-    champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 3, 0);
-    champs->addWidget(m_cbModePaiement, 3, 1, 1, 2);
+    AjouteChamp(champs, 1, 3, QStringLiteral("Date de valeur:"), m_cxdeDateDebit, u'v', 2);
+    AjouteChamp(champs, 2, 0, QStringLiteral("Tiers:"), m_cbTiers, u'T', 5);
+    AjouteChamp(champs, 3, 0, QStringLiteral("Mode de paiement:"), m_cbModePaiement, u'M', 2);
     champs->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 3, 3);
     champs->addLayout(cheques, 3, 4, 1, 2);
-    champs->addWidget(LibelleChamp(QStringLiteral("Débit:"), m_cxceDebit, this, u'b'), 4, 0);
-    champs->addWidget(m_cxceDebit, 4, 1);
-    auto* lCredit = LibelleChamp(QStringLiteral("Crédit:"), m_cxceCredit, this, u't');
-    lCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    champs->addWidget(lCredit, 4, 2);
-    champs->addWidget(m_cxceCredit, 4, 3);
+    AjouteChamp(champs, 4, 0, QStringLiteral("Débit:"), m_cxceDebit, u'b');
+    AjouteChamp(champs, 4, 2, QStringLiteral("Crédit:"), m_cxceCredit, u't')
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* devise = new QHBoxLayout;
     devise->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
     devise->addWidget(m_cbDevise, 1);

@@ -55,11 +55,8 @@ void TfSaisieVirement::construit() {
 
     auto* haut = new QGridLayout;
     haut->setColumnStretch(1, 1);
-    haut->addWidget(LibelleChamp(QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, this, u'D'), 0,
-                    0);
-    haut->addWidget(m_cxdeDateOperation, 0, 1);
-    haut->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 1, 0);
-    haut->addWidget(m_cbTiers, 1, 1, 1, 3);
+    AjouteChamp(haut, 0, 0, QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, u'D');
+    AjouteChamp(haut, 1, 0, QStringLiteral("Tiers:"), m_cbTiers, u'T', 3);
     haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
     auto* montant = new QHBoxLayout;
     montant->addWidget(m_cxceMontant, 1);
@@ -74,10 +71,8 @@ void TfSaisieVirement::construit() {
         cadre->setObjectName(QLatin1String(nom));
         auto* grille = new QGridLayout(cadre);
         grille->setColumnStretch(1, 1);
-        grille->addWidget(LibelleChamp(legende, compte, cadre, raccourci), 0, 0);
-        grille->addWidget(compte, 0, 1, 1, 3);
-        grille->addWidget(LibelleChamp(QStringLiteral("Date de valeur:"), date, cadre), 1, 0);
-        grille->addWidget(date, 1, 1);
+        AjouteChamp(grille, 0, 0, legende, compte, raccourci, 3);
+        AjouteChamp(grille, 1, 0, QStringLiteral("Date de valeur:"), date);
         grille->addWidget(pointe, 1, 2);
         return cadre;
     };
@@ -88,8 +83,7 @@ void TfSaisieVirement::construit() {
 
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);
-    bas->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 0, 0);
-    bas->addWidget(m_cbModePaiement, 0, 1);
+    AjouteChamp(bas, 0, 0, QStringLiteral("Mode de paiement:"), m_cbModePaiement, u'M');
     bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
     bas->addLayout(cheques, 0, 3);
     bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);

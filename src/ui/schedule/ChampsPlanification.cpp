@@ -71,20 +71,14 @@ TGroupePlanification::TGroupePlanification(TdmDossier& dossier, QWidget* parent)
     m_cxdeDateOperation = CreeChamp<TChampDate>("cxdeDateOperation", this);
 
     auto* grille = new QGridLayout(this);
-    grille->addWidget(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelleEcheance, this, u'L'), 0, 0);
-    grille->addWidget(m_eLibelleEcheance, 0, 1, 1, 3);
-    m_lPeriodicite = LibelleChamp(QStringLiteral("Périodicité:"), m_cbPeriodiciteEcheance, this, u'P');
-    grille->addWidget(m_lPeriodicite, 1, 0);
-    grille->addWidget(m_cbPeriodiciteEcheance, 1, 1);
-    m_lRestantes = LibelleChamp(QStringLiteral("Echéances restantes:"), m_cxseEcheancesRestantes, this, u'r');
-    grille->addWidget(m_lRestantes, 1, 2);
-    grille->addWidget(m_cxseEcheancesRestantes, 1, 3);
-    m_lProchaine = LibelleChamp(QStringLiteral("Prochaine échéance:"), m_cxdeDateOperation, this, u'o');
-    grille->addWidget(m_lProchaine, 2, 0);
-    grille->addWidget(m_cxdeDateOperation, 2, 1);
-    m_lDerniere = LibelleChamp(QStringLiteral("Dernière échéance:"), m_cxdeDateDerniereEcheance, this, u'i');
-    grille->addWidget(m_lDerniere, 2, 2);
-    grille->addWidget(m_cxdeDateDerniereEcheance, 2, 3);
+    AjouteChamp(grille, 0, 0, QStringLiteral("Libellé:"), m_eLibelleEcheance, u'L', 3);
+    m_lPeriodicite = AjouteChamp(grille, 1, 0, QStringLiteral("Périodicité:"), m_cbPeriodiciteEcheance, u'P');
+    m_lRestantes =
+        AjouteChamp(grille, 1, 2, QStringLiteral("Echéances restantes:"), m_cxseEcheancesRestantes, u'r');
+    m_lProchaine =
+        AjouteChamp(grille, 2, 0, QStringLiteral("Prochaine échéance:"), m_cxdeDateOperation, u'o');
+    m_lDerniere =
+        AjouteChamp(grille, 2, 2, QStringLiteral("Dernière échéance:"), m_cxdeDateDerniereEcheance, u'i');
     grille->setColumnStretch(1, 1);
 
     setTabOrder(m_eLibelleEcheance, m_cbPeriodiciteEcheance);

@@ -44,21 +44,16 @@ void TfSaisieVirementPlanifie::construit() {
 
     auto* champs = new QGridLayout;
     champs->setColumnStretch(1, 1);
-    champs->addWidget(LibelleChamp(QStringLiteral("Du compte:"), m_cbDuCompte, this, u'D'), 0, 0);
-    champs->addWidget(m_cbDuCompte, 0, 1, 1, 3);
-    champs->addWidget(LibelleChamp(QStringLiteral("Sur le compte:"), m_cbSurCompte, this, u'S'), 1, 0);
-    champs->addWidget(m_cbSurCompte, 1, 1, 1, 3);
-    champs->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
-    champs->addWidget(m_cxceMontant, 2, 1);
+    AjouteChamp(champs, 0, 0, QStringLiteral("Du compte:"), m_cbDuCompte, u'D', 3);
+    AjouteChamp(champs, 1, 0, QStringLiteral("Sur le compte:"), m_cbSurCompte, u'S', 3);
+    AjouteChamp(champs, 2, 0, QStringLiteral("Virer la somme de:"), m_cxceMontant, u'V');
     champs->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'), 2, 2);
     auto* devise = new QHBoxLayout;
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);
     champs->addLayout(devise, 2, 3);
-    champs->addWidget(LibelleChamp(QStringLiteral("Tiers:"), m_cbTiers, this, u'T'), 3, 0);
-    champs->addWidget(m_cbTiers, 3, 1, 1, 3);
-    champs->addWidget(LibelleChamp(QStringLiteral("Mode de paiement:"), m_cbModePaiement, this, u'M'), 4, 0);
-    champs->addWidget(m_cbModePaiement, 4, 1, 1, 3);
+    AjouteChamp(champs, 3, 0, QStringLiteral("Tiers:"), m_cbTiers, u'T', 3);
+    AjouteChamp(champs, 4, 0, QStringLiteral("Mode de paiement:"), m_cbModePaiement, u'M', 3);
 
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(m_planification);

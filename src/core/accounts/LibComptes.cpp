@@ -139,18 +139,17 @@ AlertesSoldes AlertesCompte(const Compte& compte) {
 TdmComptes::TdmComptes(Database& db, TdmDevises& devises) : m_db(db), m_devises(devises) {}
 
 void TdmComptes::CalculeSoldesComptes() {
-    Database& db = m_db;
     std::vector<std::pair<int, SoldesCompte>> soldes;
     {
         Statement st =
-            db.prepare(selectionSoldes() +
-                       QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = "
-                                      "O.CodeCompte) GROUP BY C.CodeCompte, C.SoldeInitial"));
+            m_db.prepare(selectionSoldes() +
+                         QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = "
+                                        "O.CodeCompte) GROUP BY C.CodeCompte, C.SoldeInitial"));
         lieCodesSoldes(st);
         while (st.next())
             soldes.emplace_back(st.getInt(0), litSoldes(st));
     }
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     for (const auto& [code, s] : soldes)
         InitialiseSoldesCompte(code, s.soldeEnCours, s.soldePointe, s.soldeAVenir, s.nombreOperations);
     transaction.commit();
@@ -261,27 +260,25 @@ void TdmComptes::BasculeEtatCompte(int codeCompte) {
 }
 
 bool TdmComptes::CompteUtilise(int codeCompte) {
-    Database& db = m_db;
     {
         Statement st =
-            db.prepare("SELECT COUNT(*) NombreUtilisation FROM Echeances WHERE CodeCompte = :CodeCompte "
-                       "OR CodeCompteCredit = :CodeCompte");
+            m_db.prepare("SELECT COUNT(*) NombreUtilisation FROM Echeances WHERE CodeCompte = :CodeCompte "
+                         "OR CodeCompteCredit = :CodeCompte");
         st.bind(":CodeCompte", codeCompte);
         if (st.next() && st.getInt(0) > 0)
             return true;
     }
     // One operation is enough: no need to count a million.
-    Statement st = db.prepare("SELECT EXISTS (SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte)");
+    Statement st = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Operations WHERE CodeCompte = :CodeCompte)");
     st.bind(":CodeCompte", codeCompte);
     return st.next() && st.getInt(0) > 0;
 }
 
 bool TdmComptes::SupprimeCompte(int codeCompte) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     if (CompteUtilise(codeCompte))
         return false;
-    const int supprimes = db.prepare("DELETE FROM Comptes WHERE CodeCompte = :CodeCompte")
+    const int supprimes = m_db.prepare("DELETE FROM Comptes WHERE CodeCompte = :CodeCompte")
                               .bind(":CodeCompte", codeCompte)
                               .exec();
     transaction.commit();
@@ -379,8 +376,7 @@ Verdict<ChampCompte> TdmComptes::ControleCompte(const Compte& saisie) {
 }
 
 Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     if (compte.codeCompte > 0 && !RechercheCompte(compte.codeCompte))
         return Verdict<ChampCompte>::rejet(
             ChampCompte::Aucun,
@@ -390,7 +386,7 @@ Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
         return verdict;
 
     if (compte.codeCompte <= 0) {
-        Statement st = db.prepare(
+        Statement st = m_db.prepare(
             "INSERT INTO Comptes (LibelleCompte, CodeDevise, ModePaiementDefaut, SoldeInitial, SoldeEnCours, "
             "SoldePointe, SoldeAVenir, NombreOperations, EtatCompte, SoldeMinimal, SoldeMaximal, "
             "DernierNumeroCheque1, DernierNumeroCheque2, DernierNumeroCheque3, IntituleCompte, "
@@ -410,14 +406,14 @@ Verdict<ChampCompte> TdmComptes::EnregistreCompte(Compte& compte) {
             ":IdentifiantServiceEnLigne, :Commentaire)");
         lieProprietes(st, compte);
         st.bind(":CodeDevise", compte.codeDevise).exec();
-        const int code = int(db.lastInsertId());
+        const int code = int(m_db.lastInsertId());
         transaction.commit();
         compte.codeCompte = code;
         return verdict;
     }
 
     // Every right-hand side reads the row as it was: the balances move by new minus old opening balance.
-    Statement st = db.prepare(
+    Statement st = m_db.prepare(
         "UPDATE Comptes SET LibelleCompte = :LibelleCompte, "
         "CodeDevise = CASE WHEN CodeDevise IS NULL OR CodeDevise = '' THEN :CodeDevise ELSE CodeDevise END, "
         "ModePaiementDefaut = :ModePaiementDefaut, "

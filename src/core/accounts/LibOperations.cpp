@@ -391,11 +391,10 @@ TdmOperations::TdmOperations(Database& db, const Horloge& horloge, TTableDossier
 TdmOperations::~TdmOperations() {
     // The function must not outlive the object it calls; the dossier may already have closed or
     // replaced its connection.
-    Database& db = m_db;
-    if (!m_fonctionTaux || !db.isOpen())
+    if (!m_fonctionTaux || !m_db.isOpen())
         return;
     try {
-        db.unregisterFunction(kNomFonctionTaux, 3);
+        m_db.unregisterFunction(kNomFonctionTaux, 3);
     } catch (const DbError&) {
         // The connection is closing anyway; the function goes with it.
     }
@@ -405,8 +404,7 @@ TdmOperations::~TdmOperations() {
 
 Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& saisie) {
     const QString titre = TitreSaisieOperation(saisie.mode);
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     const std::optional<CompteCible> compte =
         resoutCompte(m_comptes, saisie.codeCompte, saisie.libelleCompte);
     if (!compte)
@@ -449,7 +447,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
                                                 m_tDossier.DonneDeviseDossier(), o.dateOperation);
     o.nombreLignesVentilation = lignes;
     o.codeVentilation = lignes > 0 ? codeVentilation : 0;
-    o.codeOperation = ecritOperation(db, ancienne ? ancienne->codeOperation : -1, o);
+    o.codeOperation = ecritOperation(m_db, ancienne ? ancienne->codeOperation : -1, o);
     reporteSoldes(m_comptes, ancienne, o);
     fixeNumeroCheque(m_comptes, o.codeCompte, saisie.carnetCheque, o.numeroCheque);
     transaction.commit();
@@ -459,8 +457,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
 
 Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie) {
     const QString titre = TitreSaisieVirement(saisie.mode);
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     const std::optional<CompteCible> compteDebit =
         resoutCompte(m_comptes, saisie.codeCompteDebit, saisie.libelleCompteDebit);
     if (!compteDebit)
@@ -494,19 +491,19 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
         saisie.commentaires};
     Operation debit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT,
                                       saisie.montant, saisie.dateDebitDebit, saisie.debitPointe);
-    debit.codeOperation = ecritOperation(db, ancienDebit ? ancienDebit->codeOperation : -1, debit);
+    debit.codeOperation = ecritOperation(m_db, ancienDebit ? ancienDebit->codeOperation : -1, debit);
     reporteSoldes(m_comptes, ancienDebit, debit);
     fixeNumeroCheque(m_comptes, debit.codeCompte, saisie.carnetCheque, debit.numeroCheque);
 
     Operation credit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteCredit, SENS_CREDIT,
                                        saisie.montant, saisie.dateDebitCredit, saisie.creditPointe);
-    credit.codeOperation = ecritOperation(db, ancienCredit ? ancienCredit->codeOperation : -1, credit);
+    credit.codeOperation = ecritOperation(m_db, ancienCredit ? ancienCredit->codeOperation : -1, credit);
     reporteSoldes(m_comptes, ancienCredit, credit);
 
     if (saisie.mode != ModeSaisie::Modification)
-        db.prepare(
-              "INSERT INTO Virements (CodeOperationDebit, CodeOperationCredit) VALUES (:CodeOperationDebit, "
-              ":CodeOperationCredit)")
+        m_db.prepare("INSERT INTO Virements (CodeOperationDebit, CodeOperationCredit) VALUES "
+                     "(:CodeOperationDebit, "
+                     ":CodeOperationCredit)")
             .bind(":CodeOperationDebit", debit.codeOperation)
             .bind(":CodeOperationCredit", credit.codeOperation)
             .exec();
@@ -687,16 +684,15 @@ void TdmOperations::SupprimeOperation(int codeOperation) {
     const std::optional<Operation> o = DonneOperation(codeOperation);
     if (!o)
         return;
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     if (o->typeOperation == TYPE_VIREMENT) {
         const auto [debit, credit] = moitiesVirement(codeOperation);
         for (const int code : {debit, credit})
             if (const std::optional<Operation> moitie = code == codeOperation ? o : DonneOperation(code))
                 supprimeLigne(m_db, m_comptes, m_ventilation, *moitie);
-        db.prepare(
-              "DELETE FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit OR CodeOperationCredit = "
-              ":CodeOperationCredit")
+        m_db.prepare("DELETE FROM Virements WHERE CodeOperationDebit = :CodeOperationDebit OR "
+                     "CodeOperationCredit = "
+                     ":CodeOperationCredit")
             .bind(":CodeOperationDebit", debit)
             .bind(":CodeOperationCredit", credit)
             .exec();
@@ -739,23 +735,22 @@ int TdmOperations::IntegreOperationsDiffereesEchues() {
 // --- Refresh of converted amounts ---
 
 bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progression, int tailleTranche) {
-    Database& db = m_db;
     if (!m_fonctionTaux)
         m_fonctionTaux = std::make_unique<FonctionTauxOperation>(m_devises);
     // Installed at each run: the connection may have been reopened since (password, repair).
     FonctionTauxOperation* fonction = m_fonctionTaux.get();
-    db.registerFunction(kNomFonctionTaux, 3, [fonction](std::span<const std::string_view> arguments) {
+    m_db.registerFunction(kNomFonctionTaux, 3, [fonction](std::span<const std::string_view> arguments) {
         return fonction->taux(arguments);
     });
     // Rates may have changed since the last run.
     m_fonctionTaux->oublie();
     tailleTranche = std::max(1, tailleTranche);
-    const int total = int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations")));
+    const int total = int(m_db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations")));
     if (progression && !progression(0, total))
         return false;
     const QString deviseDossier = m_tDossier.DonneDeviseDossier();
 
-    db.execute(
+    m_db.execute(
         "CREATE TEMP TABLE IF NOT EXISTS ActualisationVentilation (CodeVentilation INTEGER PRIMARY KEY, "
         "TauxCompte REAL, TauxDossier REAL)");
     struct Nettoyage {
@@ -767,7 +762,7 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
                 // A temporary table left behind disappears with the connection.
             }
         }
-    } nettoyage{db};
+    } nettoyage{m_db};
 
     qint64 dernier = std::numeric_limits<qint64>::min();
     int faites = 0;
@@ -775,9 +770,9 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
         qint64 fin = 0;
         int nombre = 0;
         {
-            Statement tranche = db.prepare("SELECT MAX(CodeOperation), COUNT(*) FROM (SELECT CodeOperation "
-                                           "FROM Operations WHERE CodeOperation "
-                                           "> :Dernier ORDER BY CodeOperation LIMIT :Taille)");
+            Statement tranche = m_db.prepare("SELECT MAX(CodeOperation), COUNT(*) FROM (SELECT CodeOperation "
+                                             "FROM Operations WHERE CodeOperation "
+                                             "> :Dernier ORDER BY CodeOperation LIMIT :Taille)");
             tranche.bind(":Dernier", dernier).bind(":Taille", tailleTranche);
             tranche.next();
             fin = tranche.getInt64(0);
@@ -786,51 +781,52 @@ bool TdmOperations::ActualiseOperations(const ProgressionActualisation& progress
         if (nombre == 0)
             return true;
 
-        Transaction transaction(db);
-        db.prepare(
-              "INSERT OR REPLACE INTO temp.ActualisationVentilation (CodeVentilation, TauxCompte, "
-              "TauxDossier) "
-              "SELECT O.CodeVentilation, TauxOperation(O.CodeDevise, C.CodeDevise, O.DateOperation), "
-              "TauxOperation(O.CodeDevise, :DeviseDossier, O.DateOperation) FROM Operations O LEFT OUTER "
-              "JOIN "
-              "Comptes C ON C.CodeCompte = O.CodeCompte WHERE O.CodeOperation > :Dernier AND O.CodeOperation "
-              "<= :Fin AND O.CodeVentilation > 0")
+        Transaction transaction(m_db);
+        m_db.prepare(
+                "INSERT OR REPLACE INTO temp.ActualisationVentilation (CodeVentilation, TauxCompte, "
+                "TauxDossier) "
+                "SELECT O.CodeVentilation, TauxOperation(O.CodeDevise, C.CodeDevise, O.DateOperation), "
+                "TauxOperation(O.CodeDevise, :DeviseDossier, O.DateOperation) FROM Operations O LEFT OUTER "
+                "JOIN "
+                "Comptes C ON C.CodeCompte = O.CodeCompte WHERE O.CodeOperation > :Dernier AND "
+                "O.CodeOperation "
+                "<= :Fin AND O.CodeVentilation > 0")
             .bind(":DeviseDossier", deviseDossier)
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)
             .exec();
         // Rows whose amounts would not change are not rewritten: on a second run, or in a dossier
         // with one currency, the refresh then writes almost nothing.
-        db.prepare(
-              "UPDATE Ventilation SET MontantDeviseCompte = MontantDeviseOperation * (SELECT T.TauxCompte "
-              "FROM "
-              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation), "
-              "MontantDeviseDossier = MontantDeviseOperation * (SELECT T.TauxDossier FROM "
-              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) "
-              "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation) AND "
-              "(MontantDeviseCompte IS NOT MontantDeviseOperation * (SELECT T.TauxCompte FROM "
-              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) OR "
-              "MontantDeviseDossier IS NOT MontantDeviseOperation * (SELECT T.TauxDossier FROM "
-              "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation))")
+        m_db.prepare(
+                "UPDATE Ventilation SET MontantDeviseCompte = MontantDeviseOperation * (SELECT T.TauxCompte "
+                "FROM "
+                "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation), "
+                "MontantDeviseDossier = MontantDeviseOperation * (SELECT T.TauxDossier FROM "
+                "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) "
+                "WHERE CodeVentilation IN (SELECT CodeVentilation FROM temp.ActualisationVentilation) AND "
+                "(MontantDeviseCompte IS NOT MontantDeviseOperation * (SELECT T.TauxCompte FROM "
+                "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation) OR "
+                "MontantDeviseDossier IS NOT MontantDeviseOperation * (SELECT T.TauxDossier FROM "
+                "temp.ActualisationVentilation T WHERE T.CodeVentilation = Ventilation.CodeVentilation))")
             .exec();
-        db.prepare(
-              "UPDATE Operations SET MontantDeviseCompte = MontantDeviseOperation * "
-              "TauxOperation(CodeDevise, "
-              "(SELECT C.CodeDevise FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), "
-              "DateOperation), "
-              "MontantDeviseDossier = MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
-              "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin AND ("
-              "MontantDeviseCompte IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, (SELECT "
-              "C.CodeDevise "
-              "FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation) OR "
-              "MontantDeviseDossier IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, "
-              ":DeviseDossier, "
-              "DateOperation))")
+        m_db.prepare(
+                "UPDATE Operations SET MontantDeviseCompte = MontantDeviseOperation * "
+                "TauxOperation(CodeDevise, "
+                "(SELECT C.CodeDevise FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), "
+                "DateOperation), "
+                "MontantDeviseDossier = MontantDeviseOperation * TauxOperation(CodeDevise, :DeviseDossier, "
+                "DateOperation) WHERE CodeOperation > :Dernier AND CodeOperation <= :Fin AND ("
+                "MontantDeviseCompte IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, (SELECT "
+                "C.CodeDevise "
+                "FROM Comptes C WHERE C.CodeCompte = Operations.CodeCompte), DateOperation) OR "
+                "MontantDeviseDossier IS NOT MontantDeviseOperation * TauxOperation(CodeDevise, "
+                ":DeviseDossier, "
+                "DateOperation))")
             .bind(":DeviseDossier", deviseDossier)
             .bind(":Dernier", dernier)
             .bind(":Fin", fin)
             .exec();
-        db.execute("DELETE FROM temp.ActualisationVentilation");
+        m_db.execute("DELETE FROM temp.ActualisationVentilation");
         transaction.commit();
 
         faites += nombre;

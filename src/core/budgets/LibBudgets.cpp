@@ -383,23 +383,22 @@ bool TdmBudgets::FixeBudgete(int typeEdition, int codeCategorie, const MontantsM
 }
 
 void TdmBudgets::EnregistreLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants) {
-    Database& db = m_db;
     const bool vide = std::none_of(montants.begin(), montants.end(),
                                    [](const std::optional<double>& m) { return m.has_value(); });
     if (vide) {
-        db.prepare(
-              "DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget AND CodeCategorie = :CodeCategorie")
+        m_db.prepare(
+                "DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget AND CodeCategorie = :CodeCategorie")
             .bind(":CodeBudget", codeBudget)
             .bind(":CodeCategorie", codeCategorie)
             .exec();
         return;
     }
-    Statement miseAJour = db.prepare(
+    Statement miseAJour = m_db.prepare(
         "UPDATE LignesBudgets SET Montant01 = :M01, Montant02 = :M02, Montant03 = :M03, Montant04 = :M04, "
         "Montant05 = :M05, Montant06 = :M06, Montant07 = :M07, Montant08 = :M08, Montant09 = :M09, "
         "Montant10 = :M10, Montant11 = :M11, Montant12 = :M12 WHERE CodeBudget = :CodeBudget AND "
         "CodeCategorie = :CodeCategorie");
-    Statement insertion = db.prepare(kInsertionLigneBudget);
+    Statement insertion = m_db.prepare(kInsertionLigneBudget);
     for (Statement* st : {&miseAJour, &insertion}) {
         st->bind(":CodeBudget", codeBudget).bind(":CodeCategorie", codeCategorie);
         for (std::size_t m = 0; m < 12; ++m)
@@ -575,16 +574,16 @@ Verdict<ChampBudget> TdmBudgets::CreeBudget(const SaisieCreationBudget& saisie, 
     Verdict<ChampBudget> verdict = ControleCreationBudget(saisie);
     if (!verdict.accepte())
         return verdict;
-    Database& db = m_db;
-    Transaction transaction(db);
-    db.prepare("INSERT INTO Budgets (LibelleBudget, Annee, CodeDevise, Commentaire) VALUES (:LibelleBudget, "
-               ":Annee, "
-               ":CodeDevise, '')")
+    Transaction transaction(m_db);
+    m_db.prepare(
+            "INSERT INTO Budgets (LibelleBudget, Annee, CodeDevise, Commentaire) VALUES (:LibelleBudget, "
+            ":Annee, "
+            ":CodeDevise, '')")
         .bind(":LibelleBudget", saisie.libelle.trimmed())
         .bind(":Annee", saisie.annee)
         .bind(":CodeDevise", saisie.codeDevise)
         .exec();
-    const int code = int(db.lastInsertId());
+    const int code = int(m_db.lastInsertId());
     if (saisie.alimenterParPeriodePassee) {
         const double taux =
             m_devises.TauxChange(m_tDossier.DonneDeviseDossier(), saisie.codeDevise, m_horloge.aujourdhui());
@@ -592,7 +591,7 @@ Verdict<ChampBudget> TdmBudgets::CreeBudget(const SaisieCreationBudget& saisie, 
         realisees.etats = {1, 0, 7};
         const std::vector<CumulMensuelCategorie> cumuls = CumulMensuelCategories(
             saisie.du, saisie.au, FragmentSql::ConditionsOperations(realisees), FragmentSql::Vrai());
-        Statement insertion = db.prepare(kInsertionLigneBudget);
+        Statement insertion = m_db.prepare(kInsertionLigneBudget);
         int fait = 0;
         for (const CumulMensuelCategorie& cumul : cumuls) {
             const double signe = cumul.typeCategorie == CATEGORIE_DEPENSE ? -1.0 : 1.0;
@@ -641,11 +640,10 @@ Verdict<ChampBudget> TdmBudgets::EnregistreProprietesBudget(const Budget& saisie
 }
 
 void TdmBudgets::SupprimeBudget(int codeBudget) {
-    Database& db = m_db;
-    Transaction transaction(db);
-    db.prepare("DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget")
+    Transaction transaction(m_db);
+    m_db.prepare("DELETE FROM LignesBudgets WHERE CodeBudget = :CodeBudget")
         .bind(":CodeBudget", codeBudget)
         .exec();
-    db.prepare("DELETE FROM Budgets WHERE CodeBudget = :CodeBudget").bind(":CodeBudget", codeBudget).exec();
+    m_db.prepare("DELETE FROM Budgets WHERE CodeBudget = :CodeBudget").bind(":CodeBudget", codeBudget).exec();
     transaction.commit();
 }

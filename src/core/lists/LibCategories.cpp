@@ -119,18 +119,17 @@ int TdmCategories::resoutChemin(const QString& brut, int type, const QString& li
         if (libelleParente.isEmpty())
             libelleParente = libelleParent;
     }
-    Database& db = m_db;
-    db.prepare(
-          "INSERT INTO Categories (LibelleCategorie, TypeCategorie, SousCategorie, CodeCategorieParente, "
-          "LibelleCategorieParente, NatureParDefaut, Commentaire) VALUES (:LibelleCategorie, "
-          ":TypeCategorie, :SousCategorie, :CodeCategorieParente, :LibelleCategorieParente, NULL, NULL)")
+    m_db.prepare(
+            "INSERT INTO Categories (LibelleCategorie, TypeCategorie, SousCategorie, CodeCategorieParente, "
+            "LibelleCategorieParente, NatureParDefaut, Commentaire) VALUES (:LibelleCategorie, "
+            ":TypeCategorie, :SousCategorie, :CodeCategorieParente, :LibelleCategorieParente, NULL, NULL)")
         .bind(":LibelleCategorie", chemin)
         .bind(":TypeCategorie", type == CATEGORIE_RECETTE ? CATEGORIE_RECETTE : CATEGORIE_DEPENSE)
         .bind(":SousCategorie", codeParent != 0 ? 1 : 0)
         .bind(":CodeCategorieParente", codeParent)
         .bind(":LibelleCategorieParente", codeParent != 0 ? libelleParente : QString())
         .exec();
-    return int(db.lastInsertId());
+    return int(m_db.lastInsertId());
 }
 
 QString TdmCategories::DonneLibelleCategorie(int code) {
@@ -295,9 +294,8 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
         libelleParente = parent->libelle;
     }
 
-    Database& db = m_db;
-    Transaction transaction(db);
-    Statement ecrit = db.prepare(
+    Transaction transaction(m_db);
+    Statement ecrit = m_db.prepare(
         nouvelle
             ? "INSERT INTO Categories (LibelleCategorie, SousCategorie, TypeCategorie, CodeCategorieParente, "
               "NatureParDefaut, Commentaire, LibelleCategorieParente) VALUES (:LibelleCategorie, "
@@ -317,10 +315,10 @@ ResultatSaisie TdmCategories::EnregistreCategorie(const Categorie& saisie) {
     if (!nouvelle)
         ecrit.bind(":CodeCategorie", saisie.code);
     ecrit.exec();
-    const int code = nouvelle ? int(db.lastInsertId()) : saisie.code;
+    const int code = nouvelle ? int(m_db.lastInsertId()) : saisie.code;
     if (!nouvelle)
-        db.prepare("UPDATE Categories SET LibelleCategorieParente = :LibelleCategorieParente "
-                   "WHERE SousCategorie = 1 AND CodeCategorieParente = :CodeCategorieParente")
+        m_db.prepare("UPDATE Categories SET LibelleCategorieParente = :LibelleCategorieParente "
+                     "WHERE SousCategorie = 1 AND CodeCategorieParente = :CodeCategorieParente")
             .bind(":LibelleCategorieParente", libelle)
             .bind(":CodeCategorieParente", code)
             .exec();

@@ -125,18 +125,17 @@ TdmDevises::TdmDevises(Database& db, const Horloge& horloge, TTableDossier& tDos
 // --- Rates ---
 
 const std::map<TdmDevises::Paire, TdmDevises::Historique>* TdmDevises::tauxEnMemoire() {
-    Database& db = m_db;
     if (m_tauxIncertains) {
-        if (db.inTransaction())
+        if (m_db.inTransaction())
             return nullptr;
         m_tauxIncertains = false;
         m_tauxCharges = false;
     }
     if (!m_tauxCharges) {
         m_taux.clear();
-        Statement st = db.prepare("SELECT CodeDevise1, CodeDevise2, DateTaux, TauxChange FROM Change "
-                                  "WHERE DateTaux IS NOT NULL AND TauxChange IS NOT NULL "
-                                  "ORDER BY CodeDevise1, CodeDevise2, DateTaux");
+        Statement st = m_db.prepare("SELECT CodeDevise1, CodeDevise2, DateTaux, TauxChange FROM Change "
+                                    "WHERE DateTaux IS NOT NULL AND TauxChange IS NOT NULL "
+                                    "ORDER BY CodeDevise1, CodeDevise2, DateTaux");
         while (st.next())
             m_taux[{st.getText(0), st.getText(1)}].emplace_back(st.getDate(2), st.getDouble(3));
         m_tauxCharges = true;
@@ -163,14 +162,13 @@ double TdmDevises::tauxPaire(const QString& de, const QString& vers, const QDate
                              [](const QDate& d, const std::pair<QDate, double>& e) { return d < e.first; });
         return apres == h.begin() ? h.back().second : std::prev(apres)->second;
     }
-    Database& db = m_db;
     {
-        Statement st = db.prepare(kTauxAuPlusTard);
+        Statement st = m_db.prepare(kTauxAuPlusTard);
         st.bind(":De", de).bind(":Vers", vers).bind(":Date", date);
         if (st.next())
             return st.getDouble(0);
     }
-    Statement st = db.prepare(kDernierTaux);
+    Statement st = m_db.prepare(kDernierTaux);
     st.bind(":De", de).bind(":Vers", vers);
     return st.next() ? st.getDouble(0) : 1.0;
 }
@@ -201,16 +199,15 @@ Verdict<ChampTaux> TdmDevises::FixeTauxChange(const QString& devise, const QStri
                                           {},
                                           IconePied::Aucune,
                                           {}});
-    Database& db = m_db;
     oublieTaux();
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     Statement supprime =
-        db.prepare("DELETE FROM Change WHERE CodeDevise1 = :Devise1 AND CodeDevise2 = :Devise2 "
-                   "AND DateTaux = :DateTaux");
+        m_db.prepare("DELETE FROM Change WHERE CodeDevise1 = :Devise1 AND CodeDevise2 = :Devise2 "
+                     "AND DateTaux = :DateTaux");
     supprime.bind(":Devise1", devise).bind(":Devise2", pivot).bind(":DateTaux", date).exec();
     supprime.bind(":Devise1", pivot).bind(":Devise2", devise).bind(":DateTaux", date).exec();
-    Statement insere = db.prepare("INSERT INTO Change (CodeDevise1, CodeDevise2, DateTaux, TauxChange) "
-                                  "VALUES (:Devise1, :Devise2, :DateTaux, :TauxChange)");
+    Statement insere = m_db.prepare("INSERT INTO Change (CodeDevise1, CodeDevise2, DateTaux, TauxChange) "
+                                    "VALUES (:Devise1, :Devise2, :DateTaux, :TauxChange)");
     insere.bind(":Devise1", pivot).bind(":Devise2", devise).bind(":DateTaux", date);
     insere.bind(":TauxChange", tauxPivotDevise).exec();
     insere.bind(":Devise1", devise).bind(":Devise2", pivot).bind(":DateTaux", date);
@@ -220,12 +217,11 @@ Verdict<ChampTaux> TdmDevises::FixeTauxChange(const QString& devise, const QStri
 }
 
 int TdmDevises::SupprimeTauxChange(const QString& devise, const QString& pivot, const QDate& date) {
-    Database& db = m_db;
     oublieTaux();
-    Transaction transaction(db);
-    const int supprimes = db.prepare("DELETE FROM Change WHERE DateTaux = :DateTaux AND ((CodeDevise1 = "
-                                     ":Devise AND CodeDevise2 = :Pivot) "
-                                     "OR (CodeDevise1 = :Pivot AND CodeDevise2 = :Devise))")
+    Transaction transaction(m_db);
+    const int supprimes = m_db.prepare("DELETE FROM Change WHERE DateTaux = :DateTaux AND ((CodeDevise1 = "
+                                       ":Devise AND CodeDevise2 = :Pivot) "
+                                       "OR (CodeDevise1 = :Pivot AND CodeDevise2 = :Devise))")
                               .bind(":DateTaux", date)
                               .bind(":Devise", devise)
                               .bind(":Pivot", pivot)
@@ -411,12 +407,11 @@ Verdict<ChampDevise> TdmDevises::ControleSuppressionDevise(const QString& code) 
 }
 
 bool TdmDevises::SupprimeDevise(const QString& code) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     if (DeviseUtilisee(code) || !RechercheDevise(code))
         return false;
     SupprimeTousTauxDevise(code);
-    db.prepare("DELETE FROM Devises WHERE CodeDevise = :CodeDevise").bind(":CodeDevise", code).exec();
+    m_db.prepare("DELETE FROM Devises WHERE CodeDevise = :CodeDevise").bind(":CodeDevise", code).exec();
     transaction.commit();
     return true;
 }
@@ -532,8 +527,7 @@ Verdict<ChampTaux> TdmDevises::ControleSuppressionTaux(const QString& code) {
 }
 
 bool TdmDevises::SupprimeTaux(const QString& code, const QDate& date) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     if (nombreTaux(code) <= 1)
         return false;
     const bool supprime = SupprimeTauxChange(code, TTableDossier::DonneDeviseEuro(), date) > 0;

@@ -55,11 +55,11 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
                                           "caractères.")
                                .arg(LONGUEUR_LIBELLE_PAIEMENT),
                            ChampSaisie::Libelle);
-    Database& db = m_db;
     const bool nouveau = code <= 0;
     QString libelleInitial;
     if (!nouveau) {
-        Statement st = db.prepare("SELECT LibellePaiement FROM Paiements WHERE CodePaiement = :CodePaiement");
+        Statement st =
+            m_db.prepare("SELECT LibellePaiement FROM Paiements WHERE CodePaiement = :CodePaiement");
         st.bind(":CodePaiement", code);
         if (!st.next())
             return ResultatSaisie::rejet(
@@ -69,8 +69,8 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
     }
     if (libelle != libelleInitial) {
         Statement st =
-            db.prepare("SELECT 1 FROM Paiements WHERE Upper(LibellePaiement) = Upper(:LibellePaiement) "
-                       "AND CodePaiement <> :CodePaiement LIMIT 1");
+            m_db.prepare("SELECT 1 FROM Paiements WHERE Upper(LibellePaiement) = Upper(:LibellePaiement) "
+                         "AND CodePaiement <> :CodePaiement LIMIT 1");
         st.bind(":LibellePaiement", libelle).bind(":CodePaiement", code);
         if (st.next())
             return RefusSaisie(titreSaisie(),
@@ -81,12 +81,12 @@ ResultatSaisie TdmPaiements::EnregistrePaiement(int code, const QString& saisi) 
                                ChampSaisie::Libelle);
     }
     if (nouveau) {
-        db.prepare("INSERT INTO Paiements (LibellePaiement) VALUES (:LibellePaiement)")
+        m_db.prepare("INSERT INTO Paiements (LibellePaiement) VALUES (:LibellePaiement)")
             .bind(":LibellePaiement", libelle)
             .exec();
-        return ResultatSaisie::succes(int(db.lastInsertId()));
+        return ResultatSaisie::succes(int(m_db.lastInsertId()));
     }
-    db.prepare("UPDATE Paiements SET LibellePaiement = :LibellePaiement WHERE CodePaiement = :CodePaiement")
+    m_db.prepare("UPDATE Paiements SET LibellePaiement = :LibellePaiement WHERE CodePaiement = :CodePaiement")
         .bind(":LibellePaiement", libelle)
         .bind(":CodePaiement", code)
         .exec();

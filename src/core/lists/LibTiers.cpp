@@ -29,8 +29,7 @@ int TdmTiers::CodeTiersParLibelle(const QString& libelle) {
 }
 
 int TdmTiers::CodeTiersParLibelleOuCree(const QString& libelle, bool cree) {
-    Database& db = m_db;
-    Statement st = db.prepare(
+    Statement st = m_db.prepare(
         "SELECT MIN(CodeTiers), COUNT(*) FROM Tiers WHERE Upper(LibelleTiers) = Upper(:LibelleTiers)");
     st.bind(":LibelleTiers", libelle);
     st.next();
@@ -42,10 +41,10 @@ int TdmTiers::CodeTiersParLibelleOuCree(const QString& libelle, bool cree) {
         return cree ? st.getInt(0) : -1;
     if (!cree || libelle.trimmed().isEmpty())
         return -1;
-    db.prepare("INSERT INTO Tiers (LibelleTiers) VALUES (:LibelleTiers)")
+    m_db.prepare("INSERT INTO Tiers (LibelleTiers) VALUES (:LibelleTiers)")
         .bind(":LibelleTiers", libelle)
         .exec();
-    return int(db.lastInsertId());
+    return int(m_db.lastInsertId());
 }
 
 QString TdmTiers::DonneLibelleTiers(int code) {
@@ -122,8 +121,7 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
                                ChampSaisie::Libelle);
     }
 
-    Database& db = m_db;
-    Statement ecrit = db.prepare(
+    Statement ecrit = m_db.prepare(
         nouveau
             ? "INSERT INTO Tiers (LibelleTiers, CodeCategorieParDefaut, Adresse1, Adresse2, Adresse3, "
               "CodePostal, "
@@ -147,7 +145,7 @@ ResultatSaisie TdmTiers::EnregistreTiers(const Tiers& saisie) {
     if (!nouveau)
         ecrit.bind(":CodeTiers", saisie.code);
     ecrit.exec();
-    return ResultatSaisie::succes(nouveau ? int(db.lastInsertId()) : saisie.code);
+    return ResultatSaisie::succes(nouveau ? int(m_db.lastInsertId()) : saisie.code);
 }
 
 ResultatSaisie TdmTiers::SupprimeTiers(int code) {

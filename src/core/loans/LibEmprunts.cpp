@@ -356,11 +356,11 @@ TableauAmortissement TdmEmprunts::DonneAmortissements(int codeEmprunt) {
 
 ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmprunt, const QDate& date) {
     ProchaineEcheanceEmprunt prochaine;
-    Database& db = m_db;
     {
-        Statement st = db.prepare("SELECT NumeroEcheance, DateEcheance, MontantEcheance FROM Amortissements "
-                                  "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
-                                  "ORDER BY NumeroEcheance LIMIT 1");
+        Statement st =
+            m_db.prepare("SELECT NumeroEcheance, DateEcheance, MontantEcheance FROM Amortissements "
+                         "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
+                         "ORDER BY NumeroEcheance LIMIT 1");
         st.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
         if (!st.next())
             return prochaine;
@@ -368,9 +368,9 @@ ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmpr
         prochaine.date = st.getDate(1);
         prochaine.montantEcheance = st.getDouble(2);
     }
-    Statement st = db.prepare("SELECT NumeroEcheance, DateEcheance FROM Amortissements "
-                              "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
-                              "ORDER BY NumeroEcheance DESC LIMIT 1");
+    Statement st = m_db.prepare("SELECT NumeroEcheance, DateEcheance FROM Amortissements "
+                                "WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date "
+                                "ORDER BY NumeroEcheance DESC LIMIT 1");
     st.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
     if (st.next()) {
         prochaine.numeroDerniere = st.getInt(0);
@@ -381,8 +381,7 @@ ProchaineEcheanceEmprunt TdmEmprunts::DonneProchaineEcheanceEmprunt(int codeEmpr
 
 SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate& date) {
     SituationEmprunt situation;
-    Database& db = m_db;
-    Statement rembourse = db.prepare(
+    Statement rembourse = m_db.prepare(
         "SELECT E.MontantEmprunte, COALESCE(SUM(A.MontantAmortissement), 0), "
         "COALESCE(SUM(A.MontantInterets), "
         "0), COALESCE(SUM(A.MontantAssurance), 0) FROM Emprunts E LEFT OUTER JOIN Amortissements A ON "
@@ -395,9 +394,9 @@ SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate
     situation.capitalRestantDu = r2(rembourse.getDouble(0) - rembourse.getDouble(1));
     situation.interetsVerses = r2(rembourse.getDouble(2));
     situation.assuranceVersee = r2(rembourse.getDouble(3));
-    Statement reste =
-        db.prepare("SELECT COALESCE(SUM(MontantAmortissement + MontantInterets + MontantAssurance), 0) FROM "
-                   "Amortissements WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date");
+    Statement reste = m_db.prepare(
+        "SELECT COALESCE(SUM(MontantAmortissement + MontantInterets + MontantAssurance), 0) FROM "
+        "Amortissements WHERE CodeEmprunt = :CodeEmprunt AND DateEcheance > :Date");
     reste.bind(":CodeEmprunt", codeEmprunt).bind(":Date", date);
     if (reste.next())
         situation.resteARembourser = r2(reste.getDouble(0));
@@ -420,18 +419,17 @@ ContenuMessage TdmEmprunts::MessageEmpruntRembourse(const QString& titre) {
 }
 
 void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     const std::optional<Emprunt> emprunt = RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return;
     SupprimeAmortissements(codeEmprunt);
     const TableauAmortissement tableau = CalculeTableauAmortissement(*emprunt);
-    Statement insertion =
-        db.prepare("INSERT INTO Amortissements (CodeEmprunt, NumeroEcheance, DateEcheance, MontantCapitalDu, "
-                   "MontantAmortissement, MontantInterets, MontantAssurance, MontantEcheance) VALUES "
-                   "(:CodeEmprunt, :NumeroEcheance, :DateEcheance, :MontantCapitalDu, :MontantAmortissement, "
-                   ":MontantInterets, :MontantAssurance, :MontantEcheance)");
+    Statement insertion = m_db.prepare(
+        "INSERT INTO Amortissements (CodeEmprunt, NumeroEcheance, DateEcheance, MontantCapitalDu, "
+        "MontantAmortissement, MontantInterets, MontantAssurance, MontantEcheance) VALUES "
+        "(:CodeEmprunt, :NumeroEcheance, :DateEcheance, :MontantCapitalDu, :MontantAmortissement, "
+        ":MontantInterets, :MontantAssurance, :MontantEcheance)");
     for (const Amortissement& ligne : tableau.lignes) {
         insertion.bind(":CodeEmprunt", codeEmprunt)
             .bind(":NumeroEcheance", ligne.numeroEcheance)
@@ -443,8 +441,8 @@ void TdmEmprunts::CalculeAmortissements(int codeEmprunt) {
             .bind(":MontantEcheance", ligne.montantEcheance)
             .exec();
     }
-    db.prepare("UPDATE Emprunts SET MontantTotalInterets = :MontantTotalInterets, MontantTotalAssurance = "
-               ":MontantTotalAssurance WHERE CodeEmprunt = :CodeEmprunt")
+    m_db.prepare("UPDATE Emprunts SET MontantTotalInterets = :MontantTotalInterets, MontantTotalAssurance = "
+                 ":MontantTotalAssurance WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":MontantTotalInterets", tableau.totalInterets)
         .bind(":MontantTotalAssurance", tableau.totalAssurance)
         .bind(":CodeEmprunt", codeEmprunt)
@@ -459,10 +457,9 @@ void TdmEmprunts::SupprimeAmortissements(int codeEmprunt) {
 }
 
 void TdmEmprunts::SupprimeEmprunt(int codeEmprunt) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     SupprimeAmortissements(codeEmprunt);
-    db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt")
+    m_db.prepare("DELETE FROM Emprunts WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
     transaction.commit();
@@ -497,8 +494,7 @@ Verdict<ChampEmprunt> TdmEmprunts::ControleEmprunt(const Emprunt& saisie, ModeEm
 
 Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,
                                                      const QString& libelleInitial) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     const bool modification = mode == ModeEmprunt::Modification;
     if (modification && !RechercheEmprunt(emprunt.codeEmprunt))
         return Verdict<ChampEmprunt>::rejet(
@@ -519,7 +515,7 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
 
     Statement st =
         modification
-            ? db.prepare(
+            ? m_db.prepare(
                   "UPDATE Emprunts SET LibelleEmprunt = :LibelleEmprunt, MotifEmprunt = :MotifEmprunt, "
                   "OrganismePreteur = :OrganismePreteur, LogoOrganismePreteur = "
                   ":LogoOrganismePreteur, CodeDevise = :CodeDevise, MontantEmprunte = "
@@ -529,15 +525,15 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
                   ":MontantFrais, DatePremiereEcheance = :DatePremiereEcheance, Simulation = 0, "
                   "MontantTotalInterets = 0, MontantTotalAssurance = 0, Commentaire = :Commentaire "
                   "WHERE CodeEmprunt = :CodeEmprunt")
-            : db.prepare("INSERT INTO Emprunts (LibelleEmprunt, MotifEmprunt, OrganismePreteur, "
-                         "LogoOrganismePreteur, CodeDevise, MontantEmprunte, TauxNominalAnnuel, "
-                         "NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, MontantFrais, "
-                         "DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
-                         "CodeEcheance, Commentaire) VALUES (:LibelleEmprunt, :MotifEmprunt, "
-                         ":OrganismePreteur, :LogoOrganismePreteur, :CodeDevise, :MontantEmprunte, "
-                         ":TauxNominalAnnuel, :NombreEcheances, :MontantEcheance, :TypeAssurance, "
-                         ":MontantAssurance, :MontantFrais, :DatePremiereEcheance, 0, 0, 0, 0, "
-                         ":Commentaire)");
+            : m_db.prepare("INSERT INTO Emprunts (LibelleEmprunt, MotifEmprunt, OrganismePreteur, "
+                           "LogoOrganismePreteur, CodeDevise, MontantEmprunte, TauxNominalAnnuel, "
+                           "NombreEcheances, MontantEcheance, TypeAssurance, MontantAssurance, MontantFrais, "
+                           "DatePremiereEcheance, Simulation, MontantTotalInterets, MontantTotalAssurance, "
+                           "CodeEcheance, Commentaire) VALUES (:LibelleEmprunt, :MotifEmprunt, "
+                           ":OrganismePreteur, :LogoOrganismePreteur, :CodeDevise, :MontantEmprunte, "
+                           ":TauxNominalAnnuel, :NombreEcheances, :MontantEcheance, :TypeAssurance, "
+                           ":MontantAssurance, :MontantFrais, :DatePremiereEcheance, 0, 0, 0, 0, "
+                           ":Commentaire)");
     st.bind(":LibelleEmprunt", emprunt.libelleEmprunt)
         .bind(":MotifEmprunt", emprunt.motifEmprunt)
         .bind(":OrganismePreteur", emprunt.organismePreteur)
@@ -556,7 +552,7 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
         st.bind(":CodeEmprunt", emprunt.codeEmprunt);
     st.exec();
     if (!modification) {
-        emprunt.codeEmprunt = int(db.lastInsertId());
+        emprunt.codeEmprunt = int(m_db.lastInsertId());
         emprunt.codeEcheance = 0;
     }
     CalculeAmortissements(emprunt.codeEmprunt);

@@ -353,10 +353,9 @@ Echeance TdmEcheances::ligneSaisie(const ValeursPlanification& v) {
 }
 
 int TdmEcheances::ecritLigne(const Echeance& ligne, bool modification) {
-    Database& db = m_db;
     Statement st =
         modification
-            ? db.prepare(
+            ? m_db.prepare(
                   "UPDATE Echeances SET LibelleEcheance = :LibelleEcheance, PeriodiciteEcheance = "
                   ":PeriodiciteEcheance, NombreEcheancesRestantes = :NombreEcheancesRestantes, "
                   "DateDerniereEcheance = :DateDerniereEcheance, TypeEcheance = :TypeEcheance, CodeCompte = "
@@ -366,7 +365,7 @@ int TdmEcheances::ecritLigne(const Echeance& ligne, bool modification) {
                   "MontantDeviseEcheance = :MontantDeviseEcheance, CodeCompteCredit = :CodeCompteCredit, "
                   "Commentaires = :Commentaires, CodeEmprunt = :CodeEmprunt WHERE CodeEcheance = "
                   ":CodeEcheance")
-            : db.prepare(
+            : m_db.prepare(
                   "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
                   "DateDerniereEcheance, TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, "
                   "LibelleTiers, ModePaiement, NombreLignesVentilation, CodeVentilation, CodeDevise, "
@@ -395,14 +394,13 @@ int TdmEcheances::ecritLigne(const Echeance& ligne, bool modification) {
     if (modification)
         st.bind(":CodeEcheance", ligne.codeEcheance);
     st.exec();
-    return modification ? ligne.codeEcheance : int(db.lastInsertId());
+    return modification ? ligne.codeEcheance : int(m_db.lastInsertId());
 }
 
 void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     const std::optional<Echeance> echeance = RechercheEcheance(codeEcheance);
     if (!echeance)
         return;
-    Database& db = m_db;
 
     if (echeance->codeEmprunt < 1) {
         const ProchaineEcheance prochaine = ProchaineEcheanceDe(*echeance);
@@ -410,9 +408,9 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
             supprimeLigne(codeEcheance, echeance->codeVentilation);
             return;
         }
-        db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance, "
-                   "NombreEcheancesRestantes = "
-                   "NombreEcheancesRestantes - 1 WHERE CodeEcheance = :CodeEcheance")
+        m_db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance, "
+                     "NombreEcheancesRestantes = "
+                     "NombreEcheancesRestantes - 1 WHERE CodeEcheance = :CodeEcheance")
             .bind(":DateProchaineEcheance", prochaine.date)
             .bind(":CodeEcheance", codeEcheance)
             .exec();
@@ -435,9 +433,9 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
     QString motif;
     if (const std::optional<Emprunt> emprunt = m_emprunts.RechercheEmprunt(echeance->codeEmprunt))
         motif = emprunt->motifEmprunt;
-    db.prepare("UPDATE Echeances SET DateDerniereEcheance = :DateDerniereEcheance, DateProchaineEcheance = "
-               ":DateProchaineEcheance, MontantDeviseEcheance = :MontantDeviseEcheance, Commentaires = "
-               ":Commentaires WHERE CodeEcheance = :CodeEcheance")
+    m_db.prepare("UPDATE Echeances SET DateDerniereEcheance = :DateDerniereEcheance, DateProchaineEcheance = "
+                 ":DateProchaineEcheance, MontantDeviseEcheance = :MontantDeviseEcheance, Commentaires = "
+                 ":Commentaires WHERE CodeEcheance = :CodeEcheance")
         .bind(":DateDerniereEcheance", suivante.dateDerniere)
         .bind(":DateProchaineEcheance", suivante.date)
         .bind(":MontantDeviseEcheance", suivante.montantEcheance)
@@ -467,8 +465,7 @@ Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieV
 }
 
 void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     TdmEmprunts& emprunts = m_emprunts;
     const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
@@ -476,11 +473,11 @@ void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
     if (emprunt->codeEcheance > 0)
         SupprimeEcheance(emprunt->codeEcheance);
     // Their split groups belong to them alone: left behind, the lines would be orphans.
-    db.prepare("DELETE FROM Ventilation WHERE CodeVentilation IN (SELECT CodeVentilation FROM Echeances "
-               "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
+    m_db.prepare("DELETE FROM Ventilation WHERE CodeVentilation IN (SELECT CodeVentilation FROM Echeances "
+                 "WHERE CodeEmprunt = :CodeEmprunt AND CodeVentilation > 0)")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
-    db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
+    m_db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
     emprunts.SupprimeEmprunt(codeEmprunt);
@@ -490,10 +487,9 @@ void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
 void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
     if (!date.isValid())
         return;
-    Database& db = m_db;
-    Transaction transaction(db);
-    db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance WHERE CodeEcheance = "
-               ":CodeEcheance")
+    Transaction transaction(m_db);
+    m_db.prepare("UPDATE Echeances SET DateProchaineEcheance = :DateProchaineEcheance WHERE CodeEcheance = "
+                 ":CodeEcheance")
         .bind(":DateProchaineEcheance", date)
         .bind(":CodeEcheance", codeEcheance)
         .exec();
@@ -501,10 +497,9 @@ void TdmEcheances::ReplanifieEcheance(int codeEcheance, const QDate& date) {
 }
 
 void TdmEcheances::SupprimeEcheance(int codeEcheance) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     Statement st =
-        db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
+        m_db.prepare("SELECT CodeEmprunt, CodeVentilation FROM Echeances WHERE CodeEcheance = :CodeEcheance");
     st.bind(":CodeEcheance", codeEcheance);
     if (!st.next())
         return;
@@ -707,8 +702,7 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
 }
 
 ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperationPlanifiee& saisie) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     ValeursOperationPlanifiee v = saisie;
     normalise(v);
     const QString titre = TitreSaisieOperationPlanifiee(v.mode);
@@ -763,7 +757,7 @@ ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperati
     const int code = ecritLigne(ligne, modification);
     // The loan learns its schedule in the same transaction, so neither can be left without the other.
     if (v.mode == ModeSaisieEcheance::RemboursementEmprunt && codeEmprunt > 0)
-        db.prepare("UPDATE Emprunts SET CodeEcheance = :CodeEcheance WHERE CodeEmprunt = :CodeEmprunt")
+        m_db.prepare("UPDATE Emprunts SET CodeEcheance = :CodeEcheance WHERE CodeEmprunt = :CodeEmprunt")
             .bind(":CodeEcheance", code)
             .bind(":CodeEmprunt", codeEmprunt)
             .exec();
@@ -840,8 +834,7 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
 }
 
 ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementPlanifie& saisie) {
-    Database& db = m_db;
-    Transaction transaction(db);
+    Transaction transaction(m_db);
     ValeursVirementPlanifie v = saisie;
     normalise(v);
     const QString titre = TitreSaisieVirementPlanifie(v.mode);

@@ -77,11 +77,10 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
     Verdict<ChampTache> verdict = ControleTache(tache);
     if (!verdict.accepte())
         return verdict;
-    Database& db = m_db;
     const QString libelle = tache.libelleTache.trimmed();
     // The unique index compares labels exactly; asking first gives the user a message instead.
-    Statement doublon = db.prepare("SELECT EXISTS (SELECT 1 FROM Taches WHERE LibelleTache = :LibelleTache "
-                                   "AND CodeTache <> :CodeTache)");
+    Statement doublon = m_db.prepare("SELECT EXISTS (SELECT 1 FROM Taches WHERE LibelleTache = :LibelleTache "
+                                     "AND CodeTache <> :CodeTache)");
     doublon.bind(":LibelleTache", libelle).bind(":CodeTache", tache.codeTache);
     if (doublon.next() && doublon.getInt(0) > 0)
         return refus(ChampTache::Libelle, QStringLiteral("Ce libellé de tâche est déjà utilisé"),
@@ -90,11 +89,11 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
     const int etat = tache.etatTache == TACHE_TERMINEE ? TACHE_TERMINEE : TACHE_A_FAIRE;
     const bool nouvelle = tache.codeTache <= 0;
     Statement st =
-        nouvelle ? db.prepare("INSERT INTO Taches (LibelleTache, Commentaires, EtatTache, DateEcheance) "
-                              "VALUES (:LibelleTache, :Commentaires, :EtatTache, :DateEcheance)")
-                 : db.prepare("UPDATE Taches SET LibelleTache = :LibelleTache, Commentaires = "
-                              ":Commentaires, EtatTache = :EtatTache, DateEcheance = :DateEcheance "
-                              "WHERE CodeTache = :CodeTache");
+        nouvelle ? m_db.prepare("INSERT INTO Taches (LibelleTache, Commentaires, EtatTache, DateEcheance) "
+                                "VALUES (:LibelleTache, :Commentaires, :EtatTache, :DateEcheance)")
+                 : m_db.prepare("UPDATE Taches SET LibelleTache = :LibelleTache, Commentaires = "
+                                ":Commentaires, EtatTache = :EtatTache, DateEcheance = :DateEcheance "
+                                "WHERE CodeTache = :CodeTache");
     st.bind(":LibelleTache", libelle)
         .bind(":Commentaires", tache.commentaires)
         .bind(":EtatTache", etat)
@@ -103,7 +102,7 @@ Verdict<ChampTache> TdmTaches::EnregistreTache(Tache& tache) {
         st.bind(":CodeTache", tache.codeTache);
     const int modifiees = st.exec();
     if (nouvelle)
-        tache.codeTache = int(db.lastInsertId());
+        tache.codeTache = int(m_db.lastInsertId());
     else if (modifiees == 0)
         return Verdict<ChampTache>::rejet(
             ChampTache::Aucun, RefusDisparu(kTitreDetail, QStringLiteral("Cette tâche n'existe plus")));

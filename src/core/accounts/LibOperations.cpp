@@ -426,13 +426,12 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
             return refusGenre(titre, false);
     }
 
-    TdmVentilation& ventilation = m_ventilation;
     int codeVentilation = 0;
     if (ancienne && ancienne->codeVentilation >= 1) {
         codeVentilation = ancienne->codeVentilation;
-        ventilation.SupprimeVentilation(codeVentilation);
+        m_ventilation.SupprimeVentilation(codeVentilation);
     } else {
-        codeVentilation = ventilation.CalculeCodeVentilation();
+        codeVentilation = m_ventilation.CalculeCodeVentilation();
     }
 
     const bool debit = saisie.debit != 0.0;
@@ -443,8 +442,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
                         TYPE_ORDINAIRE, *compte, debit ? SENS_DEBIT : SENS_CREDIT,
                         debit ? saisie.debit : saisie.credit, saisie.dateDebit, saisie.pointee);
     const int lignes =
-        ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise, compte->devise,
-                                                m_tDossier.DonneDeviseDossier(), o.dateOperation);
+        m_ventilation.EnregistreLignesVentilation(codeVentilation, saisie.ventilation, devise, compte->devise,
+                                                  m_tDossier.DonneDeviseDossier(), o.dateOperation);
     o.nombreLignesVentilation = lignes;
     o.codeVentilation = lignes > 0 ? codeVentilation : 0;
     o.codeOperation = ecritOperation(m_db, ancienne ? ancienne->codeOperation : -1, o);

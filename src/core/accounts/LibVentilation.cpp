@@ -47,12 +47,11 @@ int TdmVentilation::codeCategorieLigne(const SaisieLigneVentilation& ligne) {
     const QString categorie = ligne.categorie.trimmed();
     if (categorie.isEmpty())
         return -1;
-    TdmCategories& categories = m_categories;
-    const int code = categories.CodeCategorieParLibelle(categorie);
+    const int code = m_categories.CodeCategorieParLibelle(categorie);
     const QString sousCategorie = ligne.sousCategorie.trimmed();
     if (sousCategorie.isEmpty() || code < 0)
         return code;
-    return categories.CodeSousCategorieParLibelle(code, sousCategorie);
+    return m_categories.CodeSousCategorieParLibelle(code, sousCategorie);
 }
 
 int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
@@ -61,9 +60,8 @@ int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
                                                 const QString& deviseDossier, const QDate& date) {
     if (lignes.isEmpty())
         return 0;
-    TdmDevises& devises = m_devises;
-    const double tauxCompte = devises.TauxChange(deviseOperation, deviseCompte, date);
-    const double tauxDossier = devises.TauxChange(deviseOperation, deviseDossier, date);
+    const double tauxCompte = m_devises.TauxChange(deviseOperation, deviseCompte, date);
+    const double tauxDossier = m_devises.TauxChange(deviseOperation, deviseDossier, date);
     Statement insere = m_db.prepare(
         "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
         "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) VALUES "
@@ -105,7 +103,6 @@ TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& l
                                 ligne,
                                 colonne};
     };
-    TdmCategories& categories = m_categories;
     for (int i = 0; i < lignes.size(); ++i) {
         const SaisieLigneVentilation& ligne = lignes.at(i);
         const QString categorie = ligne.categorie.trimmed();
@@ -122,12 +119,12 @@ TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& l
                                "saisir une catégorie pour chaque ligne de ventilation."),
                 {});
         }
-        const int code = categories.CodeCategorieParLibelle(categorie);
+        const int code = m_categories.CodeCategorieParLibelle(categorie);
         if (code < 0) {
             const ContenuMessage m = RefusCategorieInconnue(titre, categorie);
             return refus(i, 0, m.instruction, m.texte, m.pied);
         }
-        if (!sousCategorie.isEmpty() && categories.CodeSousCategorieParLibelle(code, sousCategorie) < 0) {
+        if (!sousCategorie.isEmpty() && m_categories.CodeSousCategorieParLibelle(code, sousCategorie) < 0) {
             const ContenuMessage m = RefusSousCategorieInconnue(titre, sousCategorie, categorie);
             return refus(i, 1, m.instruction, m.texte, m.pied);
         }

@@ -466,8 +466,7 @@ Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieV
 
 void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
     Transaction transaction(m_db);
-    TdmEmprunts& emprunts = m_emprunts;
-    const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
+    const std::optional<Emprunt> emprunt = m_emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return;
     if (emprunt->codeEcheance > 0)
@@ -480,7 +479,7 @@ void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {
     m_db.prepare("DELETE FROM Echeances WHERE CodeEmprunt = :CodeEmprunt")
         .bind(":CodeEmprunt", codeEmprunt)
         .exec();
-    emprunts.SupprimeEmprunt(codeEmprunt);
+    m_emprunts.SupprimeEmprunt(codeEmprunt);
     transaction.commit();
 }
 
@@ -579,13 +578,12 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareOperationPlanifiee
 }
 
 std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmprunt(int codeEmprunt) {
-    TdmEmprunts& emprunts = m_emprunts;
-    const std::optional<Emprunt> emprunt = emprunts.RechercheEmprunt(codeEmprunt);
+    const std::optional<Emprunt> emprunt = m_emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return std::nullopt;
     // From yesterday, so that an instalment due today is still to be paid.
     const ProchaineEcheanceEmprunt prochaine =
-        emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1));
+        m_emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1));
     ValeursOperationPlanifiee v;
     v.mode = ModeSaisieEcheance::RemboursementEmprunt;
     v.codeEmprunt = codeEmprunt;
@@ -648,7 +646,6 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                                                confirme, titre))
         return *arret;
 
-    TdmCategories& categories = m_categories;
     for (int i = 0; i < valeurs.ventilation.size(); ++i) {
         const SaisieLigneVentilation& ligne = valeurs.ventilation[i];
         const QString categorie = ligne.categorie.trimmed();
@@ -665,11 +662,11 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                                "catégorie pour chaque ligne de ventilation."),
                 {}, i);
         }
-        const int codeCategorie = categories.CodeCategorieParLibelle(categorie);
+        const int codeCategorie = m_categories.CodeCategorieParLibelle(categorie);
         if (codeCategorie < 0)
             return {false, RefusCategorieInconnue(titre, categorie), ChampEcheance::VentilationCategorie, i};
         if (!sousCategorie.isEmpty() &&
-            categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
+            m_categories.CodeSousCategorieParLibelle(codeCategorie, sousCategorie) < 0)
             return {false, RefusSousCategorieInconnue(titre, sousCategorie, categorie),
                     ChampEcheance::VentilationSousCategorie, i};
         if (!ligne.debit && !ligne.credit)
@@ -710,7 +707,6 @@ ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperati
     if (codeCompte < 0)
         return rejet(refusCompte(ChampEcheance::Compte, titre));
     const bool modification = v.mode == ModeSaisieEcheance::Modification;
-    TdmVentilation& ventilation = m_ventilation;
 
     int codeVentilation = 0;
     int codeEmprunt = v.mode == ModeSaisieEcheance::RemboursementEmprunt ? v.codeEmprunt : 0;
@@ -724,7 +720,7 @@ ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperati
         codeEmprunt = existante.codeEmprunt;
         if (existante.codeVentilation >= 1) {
             codeVentilation = existante.codeVentilation;
-            ventilation.SupprimeVentilation(codeVentilation);
+            m_ventilation.SupprimeVentilation(codeVentilation);
         }
         // A loan schedule follows its amortisation table: only its description may change here.
         if (codeEmprunt != 0) {
@@ -740,10 +736,10 @@ ResultatEcheance TdmEcheances::EnregistreOperationPlanifiee(const ValeursOperati
     if (!periodiciteConnue(v.periodicite))
         return rejet(refusPeriodicite(titre));
     if (codeVentilation == 0)
-        codeVentilation = ventilation.CalculeCodeVentilation();
+        codeVentilation = m_ventilation.CalculeCodeVentilation();
 
     // Split lines: converted at the next due date, numbered by their row in the grid.
-    const int lignesEcrites = ventilation.EnregistreLignesVentilation(
+    const int lignesEcrites = m_ventilation.EnregistreLignesVentilation(
         codeVentilation, v.ventilation, v.codeDevise, m_comptes.DonneDeviseCompte(codeCompte),
         m_tDossier.DonneDeviseDossier(), v.dateProchaineEcheance);
 
@@ -782,14 +778,14 @@ std::optional<ValeursVirementPlanifie> TdmEcheances::ChargeVirementPlanifie(int 
 }
 
 std::optional<ValeursVirementPlanifie> TdmEcheances::PrepareVirementPlanifie(int codeOperation) {
-    TdmOperations& operations = m_operations;
-    const std::optional<Operation> choisie = operations.DonneOperation(codeOperation);
+    const std::optional<Operation> choisie = m_operations.DonneOperation(codeOperation);
     if (!choisie)
         return std::nullopt;
     const bool estDebit = choisie->sensOperation == SENS_DEBIT;
-    const int autre = estDebit ? operations.DonneCreditVirement(codeOperation)
-                               : operations.DonneDebitVirement(codeOperation);
-    const std::optional<Operation> autreMoitie = autre > 0 ? operations.DonneOperation(autre) : std::nullopt;
+    const int autre = estDebit ? m_operations.DonneCreditVirement(codeOperation)
+                               : m_operations.DonneDebitVirement(codeOperation);
+    const std::optional<Operation> autreMoitie =
+        autre > 0 ? m_operations.DonneOperation(autre) : std::nullopt;
     const std::optional<Operation> debit = estDebit ? choisie : autreMoitie;
     const std::optional<Operation> credit = estDebit ? autreMoitie : choisie;
     // Without its debit half, the chosen credit half still gives the shared values.
@@ -824,11 +820,11 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
         return refusNegatif(ChampEcheance::Montant, titre);
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.montant == 0.0, confirme, titre))
         return *arret;
-    TdmComptes& comptes = m_comptes;
-    if (valeurs.libelleCompteDebit.isEmpty() || comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
+    if (valeurs.libelleCompteDebit.isEmpty() ||
+        m_comptes.CodeCompteParLibelle(valeurs.libelleCompteDebit) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
     if (valeurs.libelleCompteCredit.isEmpty() ||
-        comptes.CodeCompteParLibelle(valeurs.libelleCompteCredit) < 0)
+        m_comptes.CodeCompteParLibelle(valeurs.libelleCompteCredit) < 0)
         return refusCompte(ChampEcheance::CompteCredit, titre);
     return accepte();
 }
@@ -838,11 +834,10 @@ ResultatEcheance TdmEcheances::EnregistreVirementPlanifie(const ValeursVirementP
     ValeursVirementPlanifie v = saisie;
     normalise(v);
     const QString titre = TitreSaisieVirementPlanifie(v.mode);
-    TdmComptes& comptes = m_comptes;
-    const int codeCompte = comptes.CodeCompteParLibelle(v.libelleCompteDebit.trimmed());
+    const int codeCompte = m_comptes.CodeCompteParLibelle(v.libelleCompteDebit.trimmed());
     if (codeCompte < 0)
         return rejet(refusCompte(ChampEcheance::Compte, titre));
-    const int codeCompteCredit = comptes.CodeCompteParLibelle(v.libelleCompteCredit.trimmed());
+    const int codeCompteCredit = m_comptes.CodeCompteParLibelle(v.libelleCompteCredit.trimmed());
     if (codeCompteCredit < 0)
         return rejet(refusCompte(ChampEcheance::CompteCredit, titre));
     if (!periodiciteConnue(v.periodicite))

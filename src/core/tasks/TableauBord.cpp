@@ -35,12 +35,11 @@ TdmTableauBord::TdmTableauBord(Database& db, const Horloge& horloge, TTableDossi
     : m_db(db), m_horloge(horloge), m_tDossier(tDossier), m_devises(devises), m_comptes(comptes) {}
 
 QList<CompteTableauBord> TdmTableauBord::ComptesConvertis() {
-    TdmDevises& devises = m_devises;
     const QString deviseDossier = m_tDossier.DonneDeviseDossier();
     const QDate aujourdhui = m_horloge.aujourdhui();
     QList<CompteTableauBord> lignes;
     for (const Compte& c : m_comptes.ListeComptes()) {
-        const double taux = devises.TauxChange(c.codeDevise, deviseDossier, aujourdhui);
+        const double taux = m_devises.TauxChange(c.codeDevise, deviseDossier, aujourdhui);
         lignes.append({c.codeCompte, c.libelleCompte, c.soldeEnCours * taux, c.soldePointe * taux,
                        c.soldeAVenir * taux, c.nombreOperations, AlertesCompte(c)});
     }

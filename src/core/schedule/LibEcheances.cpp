@@ -444,9 +444,10 @@ void TdmEcheances::PasseEcheanceSuivante(int codeEcheance) {
         .exec();
 }
 
-Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieOperation& saisie) {
+Verdict<ChampOperation>
+TdmEcheances::saisitOccurrence(int codeEcheance, const std::function<Verdict<ChampOperation>()>& reserve) {
     Transaction transaction(m_db);
-    Verdict<ChampOperation> verdict = m_operations.EnregistreOperation(saisie);
+    Verdict<ChampOperation> verdict = reserve();
     if (!verdict)
         return verdict;
     PasseEcheanceSuivante(codeEcheance);
@@ -454,14 +455,12 @@ Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieO
     return verdict;
 }
 
+Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieOperation& saisie) {
+    return saisitOccurrence(codeEcheance, [&] { return m_operations.EnregistreOperation(saisie); });
+}
+
 Verdict<ChampOperation> TdmEcheances::SaisitOccurrence(int codeEcheance, SaisieVirement& saisie) {
-    Transaction transaction(m_db);
-    Verdict<ChampOperation> verdict = m_operations.EnregistreVirement(saisie);
-    if (!verdict)
-        return verdict;
-    PasseEcheanceSuivante(codeEcheance);
-    transaction.commit();
-    return verdict;
+    return saisitOccurrence(codeEcheance, [&] { return m_operations.EnregistreVirement(saisie); });
 }
 
 void TdmEcheances::SupprimeEmprunt(int codeEmprunt) {

@@ -293,6 +293,9 @@ public:
     ResultatEcheance EnregistreVirementPlanifie(const ValeursVirementPlanifie& valeurs);
 
 private:
+    // Books the occurrence with `reserve`, then moves the schedule on, in one transaction.
+    Verdict<ChampOperation> saisitOccurrence(int codeEcheance,
+                                             const std::function<Verdict<ChampOperation>()>& reserve);
     void supprimeLigne(int codeEcheance, int codeVentilation);
     // Unhooks the loan from this schedule, when it still points at it.
     void detacheEmprunt(int codeEmprunt, int codeEcheance);

@@ -145,19 +145,9 @@ void TGroupePlanification::verrouilleCalendrier(bool verrouille) {
 }
 
 bool TGroupePlanification::focalise(ChampEcheance champ) {
-    switch (champ) {
-    case ChampEcheance::Libelle:
-        m_eLibelleEcheance->setFocus(Qt::OtherFocusReason);
-        return true;
-    case ChampEcheance::Periodicite:
-        m_cbPeriodiciteEcheance->setFocus(Qt::OtherFocusReason);
-        return true;
-    case ChampEcheance::DateProchaineEcheance:
-        m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    return FocaliseChamp(champ, {{ChampEcheance::Libelle, m_eLibelleEcheance},
+                                 {ChampEcheance::Periodicite, m_cbPeriodiciteEcheance},
+                                 {ChampEcheance::DateProchaineEcheance, m_cxdeDateOperation}});
 }
 
 QString PageAideEcheance(ModeSaisieEcheance mode, const QString& pageCreation) {

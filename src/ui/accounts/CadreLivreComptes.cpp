@@ -620,14 +620,7 @@ bool TfrmLivreComptes::verifieLignes(const QString& titre, const QString& instru
 
 // True when an account exists; otherwise offers to create one and tells whether one exists now.
 bool TfrmLivreComptes::proposeCreationCompte(const QString& titre, const QString& texte) {
-    if (!m_dossier.dmComptes().ListeComptes().isEmpty())
-        return true;
-    if (QuestionOuiNon(
-            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
-            texte) != QDialogButtonBox::Yes)
-        return false;
-    commandeNouveauCompte();
-    return !m_dossier.dmComptes().ListeComptes().isEmpty();
+    return ProposeCreationCompte(m_dossier, titre, texte, [this] { commandeNouveauCompte(); });
 }
 
 void TfrmLivreComptes::commandeProprietesCompte() {

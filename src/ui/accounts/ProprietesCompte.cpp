@@ -365,3 +365,15 @@ void TfProprietesCompte::valide() {
     m_codeCompte = compte.codeCompte;
     accept();
 }
+
+bool ProposeCreationCompte(TdmDossier& dossier, const QString& titre, const QString& texte,
+                           const std::function<void()>& cree) {
+    if (!dossier.dmComptes().ListeComptes().isEmpty())
+        return true;
+    if (QuestionOuiNon(
+            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
+            texte) != QDialogButtonBox::Yes)
+        return false;
+    cree();
+    return !dossier.dmComptes().ListeComptes().isEmpty();
+}

@@ -3,6 +3,8 @@
 #include "accounts/LibComptes.h"
 #include "app/AncModale.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,3 +76,9 @@ private:
 
     QPlainTextEdit* m_mCommentaire = nullptr;
 };
+
+// True when the dossier has an account. Otherwise asks, under `titre` with `texte`, whether to
+// create one now, runs `cree` (the page's way of creating it) on Yes, and tells whether an account
+// exists afterwards.
+bool ProposeCreationCompte(TdmDossier& dossier, const QString& titre, const QString& texte,
+                           const std::function<void()>& cree);

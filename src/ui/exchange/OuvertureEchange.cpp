@@ -1,7 +1,7 @@
 #include "exchange/OuvertureEchange.h"
 
 #include "accounts/LibComptes.h"
-#include "app/MsgDlg.h"
+#include "accounts/ProprietesCompte.h"
 #include "app/Sablier.h"
 #include "dossier/Dossier.h"
 #include "exchange/AssistantImport.h"
@@ -13,20 +13,18 @@
 bool OuvreImportFichier(TdmDossier& dossier, int codeCompte, QWidget* parent,
                         const std::function<void()>& nouveauCompte, bool ouvreApresCreation) {
     if (dossier.dmComptes().ListeComptes().isEmpty()) {
-        if (QuestionOuiNon(
-                QStringLiteral("Importer des opérations"),
-                QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
-                QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
-                               "au moins un compte pour y stocker les opérations importées.")) !=
-            QDialogButtonBox::Yes)
-            return false;
-        if (nouveauCompte)
-            nouveauCompte();
-        const QList<Compte> comptes = dossier.dmComptes().ListeComptes();
-        if (!ouvreApresCreation || comptes.isEmpty())
+        const bool cree = ProposeCreationCompte(
+            dossier, QStringLiteral("Importer des opérations"),
+            QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer au "
+                           "moins un compte pour y stocker les opérations importées."),
+            [&nouveauCompte] {
+                if (nouveauCompte)
+                    nouveauCompte();
+            });
+        if (!cree || !ouvreApresCreation)
             return false;
         if (!dossier.dmComptes().RechercheCompte(codeCompte))
-            codeCompte = comptes.constFirst().codeCompte;
+            codeCompte = dossier.dmComptes().ListeComptes().constFirst().codeCompte;
     }
     std::unique_ptr<TfImportFichier> assistant;
     {

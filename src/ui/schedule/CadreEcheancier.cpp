@@ -411,21 +411,17 @@ void TfrmEcheancier::nouveauVirement() {
 }
 
 void TfrmEcheancier::nouvelleEcheance(bool virement) {
-    if (m_dossier.dmComptes().ListeComptes().isEmpty()) {
-        if (QuestionOuiNon(
-                QStringLiteral("Saisir des échéances"),
-                QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
-                QStringLiteral("Pour pouvoir enregistrer des opérations planifiées, vous devez créer au "
-                               "moins un compte.")) != QDialogButtonBox::Yes)
-            return;
-        TfProprietesCompte compte(m_dossier, 0, this);
-        compte.execute();
-        if (compte.codeCompte() <= 0)
-            return;
-        Q_EMIT donneesModifiees();
-        if (m_dossier.dmComptes().ListeComptes().isEmpty())
-            return;
-    }
+    if (!ProposeCreationCompte(
+            m_dossier, QStringLiteral("Saisir des échéances"),
+            QStringLiteral("Pour pouvoir enregistrer des opérations planifiées, vous devez "
+                           "créer au moins un compte."),
+            [this] {
+                TfProprietesCompte compte(m_dossier, 0, this);
+                compte.execute();
+                if (compte.codeCompte() > 0)
+                    Q_EMIT donneesModifiees();
+            }))
+        return;
     const int code =
         virement ? TfSaisieVirementPlanifie::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this)
                  : TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this);

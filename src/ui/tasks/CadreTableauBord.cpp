@@ -1,12 +1,12 @@
 #include "tasks/CadreTableauBord.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Commande.h"
 #include "app/DispositionGrille.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
 #include "app/Sablier.h"
 #include "app/VoletCommandes.h"
 #include "dossier/Dossier.h"
@@ -360,20 +360,16 @@ void TfrmTableauBord::calculeGraphique() {
 }
 
 bool TfrmTableauBord::compteDisponible(const QString& titre, const QString& texte) {
-    if (!m_dossier.dmComptes().ListeComptes().isEmpty())
-        return true;
-    if (QuestionOuiNon(
-            titre, QStringLiteral("Aucun compte n'a été créé. Souhaitez-vous créer un compte maintenant ?"),
-            texte) != QDialogButtonBox::Yes)
-        return false;
-    // The accounts page owns the account creation: its command opens the properties dialog.
-    if (const QWidget* fenetre = window(); fenetre && fenetre != this)
-        if (const auto* gestionnaire = fenetre->findChild<QWidget*>(QStringLiteral("frmGestionnaireComptes")))
-            if (auto* creation = gestionnaire->findChild<QAction*>(QStringLiteral("aNouveauCompte"));
-                creation && creation->isEnabled())
-                creation->trigger();
-    Rafraichit();
-    return !m_dossier.dmComptes().ListeComptes().isEmpty();
+    return ProposeCreationCompte(m_dossier, titre, texte, [this] {
+        // The accounts page owns the account creation: its command opens the properties dialog.
+        if (const QWidget* fenetre = window(); fenetre && fenetre != this)
+            if (const auto* gestionnaire =
+                    fenetre->findChild<QWidget*>(QStringLiteral("frmGestionnaireComptes")))
+                if (auto* creation = gestionnaire->findChild<QAction*>(QStringLiteral("aNouveauCompte"));
+                    creation && creation->isEnabled())
+                    creation->trigger();
+        Rafraichit();
+    });
 }
 
 void TfrmTableauBord::NouvelleOperation() {

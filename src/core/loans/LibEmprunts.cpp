@@ -403,9 +403,12 @@ SituationEmprunt TdmEmprunts::DonneSituationEmprunt(int codeEmprunt, const QDate
     return situation;
 }
 
+ProchaineEcheanceEmprunt TdmEmprunts::ProchaineEcheanceAPayer(int codeEmprunt) {
+    return DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1));
+}
+
 bool TdmEmprunts::EmpruntRembourse(int codeEmprunt) {
-    // From yesterday, as the repayment schedule counts: an instalment due today is still to pay.
-    return !DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1)).existe();
+    return !ProchaineEcheanceAPayer(codeEmprunt).existe();
 }
 
 ContenuMessage TdmEmprunts::MessageEmpruntRembourse(const QString& titre) {

@@ -164,6 +164,8 @@ public:
     // The first instalment dated strictly after `date` and the loan's last one; numero -1 when
     // no instalment is later (or the loan is unknown).
     ProchaineEcheanceEmprunt DonneProchaineEcheanceEmprunt(int codeEmprunt, const QDate& date);
+    // The first instalment still to pay: dated today or later (one due today is not paid yet).
+    ProchaineEcheanceEmprunt ProchaineEcheanceAPayer(int codeEmprunt);
 
     // The loan's situation at `date` (its time of day dropped): sums of the instalments dated on
     // or before it, and what the later ones still carry; zeros for an unknown loan.

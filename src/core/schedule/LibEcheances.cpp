@@ -580,9 +580,7 @@ std::optional<ValeursOperationPlanifiee> TdmEcheances::PrepareRemboursementEmpru
     const std::optional<Emprunt> emprunt = m_emprunts.RechercheEmprunt(codeEmprunt);
     if (!emprunt)
         return std::nullopt;
-    // From yesterday, so that an instalment due today is still to be paid.
-    const ProchaineEcheanceEmprunt prochaine =
-        m_emprunts.DonneProchaineEcheanceEmprunt(codeEmprunt, m_horloge.aujourdhui().addDays(-1));
+    const ProchaineEcheanceEmprunt prochaine = m_emprunts.ProchaineEcheanceAPayer(codeEmprunt);
     ValeursOperationPlanifiee v;
     v.mode = ModeSaisieEcheance::RemboursementEmprunt;
     v.codeEmprunt = codeEmprunt;

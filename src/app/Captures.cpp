@@ -431,8 +431,10 @@ void photographieEcheancier(Photographe& p, TfMain4& f) {
         action("aCopierOperation");
     }
     // Planned from a ledger operation and from a loan.
-    const int operation = int(dossier.db().scalarInt(
-        QStringLiteral("SELECT MAX(CodeOperation) FROM Operations WHERE TypeOperation = 0")));
+    Statement derniere =
+        dossier.db().prepare("SELECT MAX(CodeOperation) FROM Operations WHERE TypeOperation = :Ordinaire");
+    derniere.bind(":Ordinaire", TYPE_ORDINAIRE);
+    const int operation = derniere.next() ? derniere.getInt(0) : 0;
     if (operation > 0)
         TfSaisieOperationPlanifiee::PlanifieOperation(dossier, operation, page);
     for (const Emprunt& e : dossier.dmEmprunts().ListeEmprunts())

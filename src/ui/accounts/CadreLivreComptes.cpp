@@ -151,8 +151,7 @@ void TfrmLivreComptes::creeCommandes() {
              &F::commandeImprimerReleve);
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    for (const char* nom : {"aImprimerReleve"})
-        m_actionsAVenir << m_actions.value(QLatin1String(nom));
+    m_actionsAVenir << m_actions.value(QStringLiteral("aImprimerReleve"));
 
     m_menuContextuel = new QMenu(this);
     m_menuContextuel->setObjectName(QStringLiteral("pmLivreComptes"));

@@ -26,7 +26,7 @@ int CommandeInfo(const ArgumentsCommande& arguments, Console& console) {
     const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, fichier))
+    if (!console.ouvre(dossier, fichier, AccesDossier::Lecture))
         return Refuse;
     console.out << "Version du schéma : " << dossier.DonneVersion() << "\n";
     console.out << "Devise du dossier : " << dossier.DonneDeviseDossier() << "\n";
@@ -42,7 +42,7 @@ int CommandeVerifier(const ArgumentsCommande& arguments, Console& console) {
     const QString fichier = arguments.positionnel(0);
     HorlogeSysteme horloge;
     TdmDossier dossier(horloge);
-    if (!console.ouvre(dossier, fichier))
+    if (!console.ouvre(dossier, fichier, AccesDossier::Lecture))
         return Refuse;
     const QStringList problemes = dossier.VerifieIntegrite();
     if (problemes.isEmpty()) {
@@ -99,6 +99,8 @@ int CommandeReparer(const ArgumentsCommande& arguments, Console& console) {
     if (const VerdictDossier reparation = dossier.RepareFichier(); !reparation.accepte()) {
         console.err << "La réparation a échoué ; le fichier est resté tel quel. " << reparation.refus->texte
                     << "\n";
+        if (!reparation.refus->details.isEmpty())
+            console.err << "Détails : " << reparation.refus->details << "\n";
         return Refuse;
     }
     console.out << "Fichier réparé.\n";

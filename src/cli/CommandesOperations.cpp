@@ -28,11 +28,10 @@ int CommandeActualiser(const ArgumentsCommande& arguments, Console& console) {
     console.err << "Actualisation des opérations bancaires en cours...\n";
     console.err.flush();
     int actualisees = 0;
-    dossier.dmOperations().ActualiseOperations([&](int faites, int) {
+    dossier.ActualiseOperations({}, [&](int faites, int) {
         actualisees = faites;
         return true;
     });
-    dossier.dmComptes().CalculeSoldesComptes();
     console.out << actualisees << " opération(s) actualisée(s), soldes recalculés.\n";
     return Fait;
 }

@@ -31,7 +31,7 @@ QString Console::litMotPasse(const QString& invite) {
     return QString::fromStdString(ligne);
 }
 
-bool Console::ouvre(TdmDossier& dossier, const QString& chemin) {
+bool Console::ouvre(TdmDossier& dossier, const QString& chemin, AccesDossier acces) {
     // The long steps of an opening (a migration and the refresh it asks for) are told on the error
     // stream, so that standard output keeps only the command's result.
     const auto annonce = [this](const QString& texte) {
@@ -47,10 +47,17 @@ bool Console::ouvre(TdmDossier& dossier, const QString& chemin) {
         }
         return true;
     };
-    ResultatOuverture r = dossier.OuvreFichier(chemin, std::nullopt, annonce, progression);
-    if (r.etat == EtatOuverture::MotPasseRequis)
-        r = dossier.OuvreFichier(chemin, litMotPasse(QStringLiteral("Mot de passe : ")), annonce,
-                                 progression);
+    ResultatOuverture r = dossier.OuvreFichier(chemin, std::nullopt, annonce, progression, acces);
+    if (r.etat == EtatOuverture::MotPasseRequis) {
+        const QString motPasse = litMotPasse(QStringLiteral("Mot de passe : "));
+        if (motPasse.trimmed().isEmpty()) {
+            err << "Mot de passe requis : le fichier '" << chemin
+                << "' est protégé et aucun mot de passe n'a été saisi.\n"
+                << Qt::flush;
+            return false;
+        }
+        r = dossier.OuvreFichier(chemin, motPasse, annonce, progression, acces);
+    }
     if (r.etat == EtatOuverture::Ouvert)
         return true;
     AfficheRefus(*this, r.message);

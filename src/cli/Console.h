@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dossier/Dossier.h"
+
 #include <QStringList>
 #include <QTextStream>
-
-class TdmDossier;
 
 // Standard output and error of the command-line program, and its way of asking for passwords.
 class Console final {
@@ -19,7 +19,7 @@ public:
 
     // Opens a dossier, asking for its password when it is protected. Prints the refusal and
     // returns false when it cannot be opened.
-    bool ouvre(TdmDossier& dossier, const QString& chemin);
+    bool ouvre(TdmDossier& dossier, const QString& chemin, AccesDossier acces = AccesDossier::Ecriture);
 };
 
 // Exit status of every command.

@@ -169,5 +169,7 @@ int AfficheRefus(Console& console, const ContenuMessage& message) {
         console.err << message.texte << "\n";
     if (!message.pied.isEmpty())
         console.err << message.pied << "\n";
+    if (!message.details.isEmpty())
+        console.err << "Détails : " << message.details << "\n";
     return Refuse;
 }

@@ -152,7 +152,8 @@ int main(int argc, char* argv[]) {
     try {
         return LanceCommande(*it, arguments, console);
     } catch (const DbError& e) {
-        console.err << "Erreur de la base de données : " << e.message() << "\n";
+        console.err << "La commande n'a pas pu aboutir : le fichier n'a pas pu être lu ou écrit.\n"
+                    << "Détails : " << e.message() << "\n";
         return Refuse;
     }
 }

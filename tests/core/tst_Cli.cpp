@@ -1,7 +1,9 @@
+#include "DossierTest.h"
 #include "LanceCli.h"
 #include "TestSupport.h"
 #include "store/Schema.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +135,67 @@ private Q_SLOTS:
         QCOMPARE(LanceCli({QStringLiteral("verifier"), fichier}, "Secret\n").code, 0);
         QCOMPARE(LanceCli({QStringLiteral("motdepasse"), fichier}, "Secret\n\n").code, 0);
         QCOMPARE(LanceCli({QStringLiteral("info"), fichier}).code, 0);
+    }
+
+    // A check or a look at a protected dossier writes nothing: not the preferences, not a
+    // checkpoint, not a file left beside it.
+    void readOnlyCommandsLeaveTheFileAsItWas() {
+        const QString fichier = chemin(QStringLiteral("lecture.tvd"));
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+        QCOMPARE(LanceCli({QStringLiteral("motdepasse"), fichier}, "Secret\n").code, 0);
+        const QByteArray avant = ContenuFichier(fichier);
+        for (const char* commande : {"info", "info", "verifier", "verifier"}) {
+            const SortieCli s = LanceCli({QString::fromLatin1(commande), fichier}, "Secret\n");
+            QVERIFY2(s.code == 0, qPrintable(s.err));
+            QVERIFY(ContenuFichier(fichier) == avant);
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("lecture.tvd*")}, QDir::Files),
+                 QStringList{QStringLiteral("lecture.tvd")});
+    }
+
+    void aProtectedDossierWithoutItsPasswordSaysSo_data() {
+        QTest::addColumn<QByteArray>("entree");
+        QTest::newRow("nothing on standard input") << QByteArray();
+        QTest::newRow("an empty line") << QByteArray("\n");
+        QTest::newRow("blanks") << QByteArray("   \n");
+    }
+
+    void aProtectedDossierWithoutItsPasswordSaysSo() {
+        QFETCH(QByteArray, entree);
+        const QString fichier = chemin(QStringLiteral("sans-mdp.tvd"));
+        if (!QFile::exists(fichier)) {
+            QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+            QCOMPARE(LanceCli({QStringLiteral("motdepasse"), fichier}, "Secret\n").code, 0);
+        }
+        const SortieCli s = LanceCli({QStringLiteral("comptes"), fichier}, entree);
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("Mot de passe requis")), qPrintable(s.err));
+    }
+
+    // The engine's English text is kept for the details, under a French sentence.
+    void aDamagedDossierIsToldInFrench() {
+        const QString fichier = chemin(QStringLiteral("abime.tvd"));
+        QCOMPARE(LanceCli({QStringLiteral("nouveau"), fichier}).code, 0);
+        {
+            Database db(fichier, Database::Mode::ReadWrite);
+            db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO Tiers (LibelleTiers) SELECT 'Tiers ' || i FROM n");
+        }
+        // Every page but the first two (header and schema) overwritten.
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 taille = f.size();
+        f.seek(2 * 4096);
+        f.write(QByteArray(taille - 2 * 4096, '\x5a'));
+        f.close();
+        for (const char* commande : {"comptes", "reparer"}) {
+            const SortieCli s = LanceCli({QString::fromLatin1(commande), fichier});
+            QCOMPARE(s.code, 1);
+            QVERIFY2(s.err.contains(QStringLiteral("Détails : ")), qPrintable(s.err));
+            QVERIFY2(!s.err.contains(QStringLiteral("Erreur de la base")), qPrintable(s.err));
+            QVERIFY2(s.err.startsWith(QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide")),
+                     qPrintable(s.err));
+        }
     }
 
     void backupCompactAndRepairKeepTheDossierReadable() {

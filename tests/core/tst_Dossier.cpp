@@ -1,11 +1,14 @@
-#include "DossierTest.h"
+#include "DossierOperations.h"
 #include "store/Chiffrement.h"
 #include "store/LibParametres.h"
+#include "store/Migration.h"
 #include "store/Schema.h"
+#include "store/VerrouDossier.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 #include <functional>
 
 // Builds the file a case opens, beside the test's own dossier, and gives its path.
@@ -18,6 +21,16 @@ class TestDossier final : public QObject {
     Q_OBJECT
 
     HorlogeFixe m_horloge{QDateTime(QDate(2024, 3, 15), QTime(9, 30))};
+
+    // The dossier and every file the program or the engine may keep beside it, each as its name
+    // and a digest of its bytes when it exists.
+    static QStringList fichiersBase(const QString& chemin) {
+        QStringList etat;
+        for (const char* suffixe : {"", "-wal", "-shm", "-journal", "-verrou"})
+            if (const QString f = chemin + QLatin1String(suffixe); QFile::exists(f))
+                etat << f + QLatin1Char(' ') + QString::number(qHash(ContenuFichier(f)));
+        return etat;
+    }
 
     static void ecrit(const QString& chemin, const QByteArray& contenu) {
         QFile f(chemin);
@@ -244,15 +257,16 @@ private Q_SLOTS:
         QFETCH(QString, instruction);
         DossierTest t;
         const QString chemin = prepare(t);
-        const QByteArray avant = ContenuFichier(chemin);
+        const QStringList avant = fichiersBase(chemin);
         TdmDossier second(m_horloge);
         const ResultatOuverture r =
             second.OuvreFichier(chemin, motPasse.isNull() ? std::nullopt : std::optional<QString>(motPasse));
         QCOMPARE(int(r.etat), etat);
         QCOMPARE(r.message.instruction, instruction);
         QVERIFY(!r.message.texte.isEmpty());
+        QVERIFY(!r.message.texte.contains(QStringLiteral("database")));
         QVERIFY(!second.estOuvert());
-        QCOMPARE(ContenuFichier(chemin), avant);
+        QCOMPARE(fichiersBase(chemin), avant);
     }
 
     void incompatibleVersionNamesBothVersions() {
@@ -344,7 +358,8 @@ private Q_SLOTS:
         DossierTest t;
         t.db().execute("INSERT INTO Tiers (LibelleTiers) VALUES ('x')");
         t.dossier().FermeFichier();
-        QVERIFY(!QFile::exists(t.chemin() + QStringLiteral("-wal")));
+        QCOMPARE(fichiersBase(t.chemin()), QStringList{t.chemin() + QLatin1Char(' ') +
+                                                       QString::number(qHash(ContenuFichier(t.chemin())))});
         Database lecture(t.chemin(), Database::Mode::ReadOnly);
         QCOMPARE(lecture.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers")), 1);
     }
@@ -377,6 +392,126 @@ private Q_SLOTS:
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers")), 10);
         t.dossier().FermeFichier();
         QVERIFY(QFileInfo(t.chemin()).size() < avant);
+    }
+
+    // Killed in the middle of a checkpoint, a dossier's main file may already carry the header of
+    // its new size but not yet its last pages, which the log still holds: it is whole.
+    void aDossierWhoseTailWaitsInTheLogOpensWhole() {
+        DossierTest t;
+        const QString image = t.chemin(QStringLiteral("image.tvd"));
+        t.db().execute("PRAGMA wal_autocheckpoint = 0");
+        t.db().execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                       "INSERT INTO Tiers (LibelleTiers) SELECT 'Tiers ' || i FROM n");
+        ecrit(image, ContenuFichier(t.chemin()));
+        const QByteArray journal = ContenuFichier(t.chemin() + QStringLiteral("-wal"));
+        ecrit(image + QStringLiteral("-wal"), journal);
+        t.dossier().FermeFichier();
+
+        // The checkpoint had written the newest page 1 (with the grown page count) and nothing else.
+        const int trame = 24 + Chiffrement::TaillePage;
+        QByteArray page1;
+        for (qsizetype p = 32; p + trame <= journal.size(); p += trame)
+            if (qFromBigEndian<quint32>(journal.constData() + p) == 1)
+                page1 = journal.mid(p + 24, Chiffrement::TaillePage);
+        QVERIFY(!page1.isEmpty());
+        QByteArray principal = ContenuFichier(image);
+        QVERIFY(qFromBigEndian<quint32>(page1.constData() + 28) * Chiffrement::TaillePage > principal.size());
+        principal.replace(0, Chiffrement::TaillePage, page1);
+        ecrit(image, principal);
+
+        TdmDossier dossier(m_horloge);
+        const ResultatOuverture r = dossier.OuvreFichier(image);
+        QVERIFY2(r.etat == EtatOuverture::Ouvert, qPrintable(r.message.texte));
+        QCOMPARE(dossier.db().scalarInt(
+                     QStringLiteral("SELECT COUNT(*) FROM Tiers WHERE LibelleTiers LIKE 'Tiers %'")),
+                 5000);
+        QCOMPARE(dossier.VerifieIntegrite(), QStringList());
+    }
+
+    // An interrupted rewrite (password change, repair) leaves its copy beside the dossier, in
+    // clear when the password was being removed: the next opening removes it.
+    void theLeftoverCopyOfAnInterruptedRewriteIsRemoved_data() {
+        QTest::addColumn<QStringList>("restes");
+        QTest::newRow("the copy") << QStringList{QStringLiteral(".tmp")};
+        QTest::newRow("the copy and its journal")
+            << QStringList{QStringLiteral(".tmp"), QStringLiteral(".tmp-journal")};
+    }
+
+    void theLeftoverCopyOfAnInterruptedRewriteIsRemoved() {
+        QFETCH(QStringList, restes);
+        DossierTest t;
+        t.dossier().FermeFichier();
+        for (const QString& suffixe : restes)
+            ecrit(t.chemin() + suffixe, QByteArray("Boulangerie Martin").repeated(300));
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
+        for (const QString& suffixe : restes)
+            QVERIFY2(!QFile::exists(t.chemin() + suffixe), qPrintable(suffixe));
+    }
+
+    // The copy is written for its owner only; once swapped in, the dossier keeps its own mode.
+    void theRewriteCopyIsPrivateAndTheDossierKeepsItsMode() {
+        DossierTest t;
+        const QString copie = t.chemin(QStringLiteral("copie.tvd"));
+        Chiffrement::ExporteVers(t.db(), copie, {});
+        QCOMPARE(QFile::permissions(copie) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        const QFile::Permissions mode =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(t.chemin(), mode));
+        QVERIFY(t.dossier().FixeMotPasse(QStringLiteral("Secret")));
+        QCOMPARE(QFile::permissions(t.chemin()) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+    }
+
+    // Stored figures that no longer match the operations are reported, not called sound.
+    void theCheckReportsStoredFiguresThatDrifted_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("signalement");
+        QTest::newRow("a balance left behind") << "UPDATE Comptes SET SoldeEnCours = SoldeEnCours + 10"
+                                               << "Compte « Courant » : soldes";
+        QTest::newRow("an operation count left behind") << "UPDATE Comptes SET NombreOperations = 0"
+                                                        << "Compte « Courant » : soldes";
+        QTest::newRow("a balance lost") << "UPDATE Comptes SET SoldePointe = NULL"
+                                        << "Compte « Courant » : soldes";
+        QTest::newRow("an infinite amount") << "UPDATE Operations SET MontantDeviseCompte = 1e999"
+                                            << "Operations.MontantDeviseCompte : 1 valeur(s) infinie(s)";
+    }
+
+    void theCheckReportsStoredFiguresThatDrifted() {
+        QFETCH(QString, sql);
+        QFETCH(QString, signalement);
+        DossierOperations d;
+        const int courant = d.creeCompte(QStringLiteral("Courant"), 100.0);
+        d.reserve(DossierOperations::saisie(courant, 42.5));
+        QCOMPARE(d.dossier().VerifieIntegrite(), QStringList());
+        d.db().execute(sql);
+        const QStringList problemes = d.dossier().VerifieIntegrite();
+        QVERIFY2(problemes.size() >= 1 && problemes.constFirst().startsWith(signalement),
+                 qPrintable(problemes.join(QLatin1Char('\n'))));
+    }
+
+    // A refresh of converted amounts killed before the balances were recomputed leaves the
+    // recompute recorded: the next opening does it.
+    void aRefreshKilledHalfwayHasItsBalancesRecomputedAtTheNextOpening() {
+        DossierOperations d;
+        const int courant = d.creeCompte(QStringLiteral("Courant"), 100.0);
+        for (int i = 0; i < 5; ++i)
+            d.reserve(DossierOperations::saisie(courant, 10.0));
+        struct Arret {};
+        QVERIFY_THROWS_EXCEPTION(Arret, d.dossier().ActualiseOperations({}, [](int faites, int) {
+            if (faites > 0)
+                throw Arret();
+            return true;
+        }));
+        QVERIFY(MigrationEnAttente(d.db()).recalculerSoldes);
+        d.db().execute("UPDATE Comptes SET SoldeEnCours = 0, NombreOperations = 0");
+        d.dossier().FermeFichier();
+        QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);
+        QVERIFY(!MigrationEnAttente(d.db()).recalculerSoldes);
+        QCOMPARE(d.dossier().VerifieIntegrite(), QStringList());
+        QCOMPARE(d.soldes(courant).soldeEnCours, 50.0);
+
+        QVERIFY(d.dossier().ActualiseOperations({}, {}));
+        QVERIFY(!MigrationEnAttente(d.db()).recalculerSoldes);
     }
 
     // A damaged index is rebuilt from its table; a damaged table cannot be copied, so the dossier

@@ -1,3 +1,4 @@
+#include "DossierTest.h"
 #include "LanceCli.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
@@ -530,7 +531,11 @@ private Q_SLOTS:
         }
         {
             TdmDossier dossier(m_horloge);
-            QVERIFY_THROWS_EXCEPTION(DbError, ouvre(dossier, fichier));
+            const ResultatOuverture r = ouvre(dossier, fichier);
+            QCOMPARE(r.etat, EtatOuverture::Refuse);
+            QCOMPARE(r.message.instruction,
+                     QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"));
+            QVERIFY(!r.message.details.isEmpty());
             QVERIFY(!dossier.estOuvert());
             QCOMPARE(m_annonces, QStringList(2, kMigration));
         }
@@ -569,7 +574,15 @@ private Q_SLOTS:
             Database db(fichier, Database::Mode::ReadWrite);
             ajouteComptesFaux(db);
         }
-        const SortieCli sortie = LanceCli({QStringLiteral("info"), fichier});
+        // A command that only reads cannot migrate: it says so and leaves the file as it was.
+        const QByteArray avant = ContenuFichier(fichier);
+        const SortieCli lecture = LanceCli({QStringLiteral("info"), fichier});
+        QCOMPARE(lecture.code, 1);
+        QVERIFY2(lecture.err.contains(QStringLiteral("Ce fichier doit d'abord être mis à jour")),
+                 qPrintable(lecture.err));
+        QCOMPARE(ContenuFichier(fichier), avant);
+
+        const SortieCli sortie = LanceCli({QStringLiteral("comptes"), fichier});
         QCOMPARE(sortie.code, 0);
         QVERIFY(sortie.err.contains(QStringLiteral("Recalcul des soldes en cours")));
         QCOMPARE(soldesStockes(fichier), soldesRecalcules(fichier));

@@ -1,3 +1,4 @@
+#include "LanceCli.h"
 #include "RepondeurTest.h"
 #include "accounts/LibComptes.h"
 #include "app/CadrePage.h"
@@ -491,6 +492,32 @@ private Q_SLOTS:
         QVERIFY(menuNomme(fenetre, "tbxsAide")->menuAction()->isEnabled());
         QVERIFY(fenetre.dossier().VerifieIntegrite().isEmpty());
         fenetre.FermeFichier(false);
+    }
+
+    // A second program meets the dossier the window holds: it is refused, and what the window
+    // writes before and after is whole once the window lets the dossier go.
+    void aSecondProgramIsRefusedWhileTheWindowHoldsTheDossier() {
+        const QString chemin = nouveauDossier(QStringLiteral("Partage.tvd"));
+        Repondeurs r;
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        const auto ouvreCompte = [&fenetre](const QString& libelle) {
+            Compte c;
+            c.libelleCompte = libelle;
+            c.codeDevise = QStringLiteral("EUR");
+            QVERIFY(fenetre.dossier().dmComptes().EnregistreCompte(c).accepte());
+        };
+        ouvreCompte(QStringLiteral("Courant"));
+        const SortieCli refus = LanceCli({QStringLiteral("comptes"), chemin, QStringLiteral("--tsv")});
+        QCOMPARE(refus.code, 1);
+        QVERIFY2(refus.err.contains(QStringLiteral("est en lecture seule")), qPrintable(refus.err));
+        ouvreCompte(QStringLiteral("Livret"));
+        fenetre.FermeFichier(false);
+
+        QCOMPARE(LanceCli({QStringLiteral("verifier"), chemin}).code, 0);
+        const SortieCli comptes = LanceCli({QStringLiteral("comptes"), chemin, QStringLiteral("--tsv")});
+        QVERIFY(comptes.out.contains(QStringLiteral("Courant")));
+        QVERIFY(comptes.out.contains(QStringLiteral("Livret")));
     }
 
     void aDatabaseErrorInACommandIsShownAndTheDossierStaysUsable() {

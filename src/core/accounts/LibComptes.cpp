@@ -6,6 +6,7 @@
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -153,6 +154,33 @@ void TdmComptes::CalculeSoldesComptes() {
     for (const auto& [code, s] : soldes)
         InitialiseSoldesCompte(code, s.soldeEnCours, s.soldePointe, s.soldeAVenir, s.nombreOperations);
     transaction.commit();
+}
+
+std::vector<EcartSoldes> TdmComptes::EcartsSoldes() {
+    // A difference below the cent is the order in which the sums were made; an infinite or
+    // missing stored figure never compares equal.
+    const auto differe = [](double stocke, double recalcule) {
+        return !std::isfinite(stocke) || !(std::fabs(stocke - recalcule) < 0.005);
+    };
+    Statement st = m_db.prepare(
+        selectionSoldes() +
+        QStringLiteral(", C.LibelleCompte, C.SoldeEnCours, C.SoldePointe, C.SoldeAVenir, C.NombreOperations "
+                       "FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = O.CodeCompte) "
+                       "GROUP BY C.CodeCompte ORDER BY C.CodeCompte"));
+    lieCodesSoldes(st);
+    std::vector<EcartSoldes> ecarts;
+    while (st.next()) {
+        const SoldesCompte recalcules = litSoldes(st);
+        const SoldesCompte stockes{st.isNull(6) ? qQNaN() : st.getDouble(6),
+                                   st.isNull(7) ? qQNaN() : st.getDouble(7),
+                                   st.isNull(8) ? qQNaN() : st.getDouble(8), st.getInt(9)};
+        if (differe(stockes.soldeEnCours, recalcules.soldeEnCours) ||
+            differe(stockes.soldePointe, recalcules.soldePointe) ||
+            differe(stockes.soldeAVenir, recalcules.soldeAVenir) || st.isNull(9) ||
+            stockes.nombreOperations != recalcules.nombreOperations)
+            ecarts.push_back({st.getInt(0), st.getText(5), stockes, recalcules});
+    }
+    return ecarts;
 }
 
 void TdmComptes::InitialiseSoldesCompte(int codeCompte, double soldeEnCours, double soldePointe,

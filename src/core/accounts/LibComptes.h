@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <optional>
+#include <vector>
 
 class Database;
 class TdmDevises;
@@ -59,6 +60,14 @@ struct SoldesCompte {
     int nombreOperations = 0;
 };
 
+// An account whose stored figures no longer match its operations.
+struct EcartSoldes {
+    int codeCompte = 0;
+    QString libelleCompte;
+    SoldesCompte stockes;
+    SoldesCompte recalcules;
+};
+
 // Which of an account's balances are drawn as alerts.
 struct AlertesSoldes {
     bool soldeEnCours = false;
@@ -93,6 +102,9 @@ public:
     // Recomputes the balances and operation count of every account from its operations with one
     // grouped query, then writes them in one transaction. The caller shows the busy cursor.
     void CalculeSoldesComptes();
+    // The accounts whose stored balances or count differ from that recomputation (by a cent or
+    // more, or not finite), with both values; reads only.
+    std::vector<EcartSoldes> EcartsSoldes();
     // Overwrites the four values of one account; an unknown code changes nothing.
     void InitialiseSoldesCompte(int codeCompte, double soldeEnCours, double soldePointe, double soldeAVenir,
                                 int nombreOperations);

@@ -15,6 +15,7 @@
 #include "reports/AnalysesPeriodes.h"
 #include "schedule/LibEcheances.h"
 #include "store/Chiffrement.h"
+#include "store/FichierBase.h"
 #include "store/LibParametres.h"
 #include "store/Schema.h"
 #include "tasks/LibTaches.h"
@@ -23,20 +24,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cstdio>
+#include <limits>
+#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+// The temporary copy a rewrite of the dossier builds beside it before swapping it in.
+const QString kSuffixeCopie = QStringLiteral(".tmp");
 
 const QString kCreationImpossible = QStringLiteral("Le fichier n'a pas pu être créé");
 const QString kCopieImpossible = QStringLiteral("La copie n'a pas pu être effectuée");
 const QString kReparationImpossible = QStringLiteral("Le fichier n'a pas pu être réparé");
 
 VerdictDossier RefusDossier(const QString& instruction, const QString& texte,
-                            ChampDossier champ = ChampDossier::Aucun) {
-    return VerdictDossier::rejet(champ, {{}, instruction, texte, {}, IconePied::Aucune, {}});
+                            ChampDossier champ = ChampDossier::Aucun, const QString& details = {}) {
+    return VerdictDossier::rejet(champ, {{}, instruction, texte, {}, IconePied::Aucune, details});
 }
 
 MessageDossier messageLectureSeule(const QString& chemin) {
@@ -47,6 +55,10 @@ MessageDossier messageLectureSeule(const QString& chemin) {
                 "votre ordinateur. Vérifiez que ce fichier n'est pas déjà ouvert dans une autre instance "
                 "du logiciel Trevalis ou dans un autre logiciel.")
                 .arg(chemin)};
+}
+
+QString messageOuvertAilleurs(const QString& chemin) {
+    return QStringLiteral("Le fichier '%1' est ouvert dans Trevalis ou dans un autre logiciel.").arg(chemin);
 }
 
 MessageDossier messageIncompatible(const QString& chemin, int version) {
@@ -66,6 +78,39 @@ MessageDossier messageIllisible(const QString& chemin, const QString& raison) {
     return {QStringLiteral("Ouverture du fichier"),
             QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
             QStringLiteral("Le fichier '%1' ne peut pas être ouvert : %2").arg(chemin, raison)};
+}
+
+// The engine's own text is English: it goes to the details, under a French frame.
+MessageDossier messageEndommage(const QString& chemin, const DbError& erreur) {
+    MessageDossier message = messageIllisible(chemin, QStringLiteral("le fichier est endommagé."));
+    message.details = erreur.message();
+    return message;
+}
+
+MessageDossier messageAMettreAJour(const QString& chemin) {
+    return {
+        QStringLiteral("Fichier à mettre à jour"), QStringLiteral("Ce fichier doit d'abord être mis à jour"),
+        QStringLiteral("Le fichier '%1' a été enregistré par une version antérieure de Trevalis. Ouvrez-le "
+                       "une première fois pour le mettre à jour avant de le consulter ainsi.")
+            .arg(chemin)};
+}
+
+// The sidecar files of a database the engine may create beside it.
+QStringList annexes(const QString& chemin) {
+    return {chemin + QStringLiteral("-wal"), chemin + QStringLiteral("-shm")};
+}
+
+QStringList annexesAbsentes(const QString& chemin) {
+    QStringList absentes;
+    for (const QString& annexe : annexes(chemin))
+        if (!QFileInfo::exists(annexe))
+            absentes << annexe;
+    return absentes;
+}
+
+void retireAnnexes(const QStringList& liste) {
+    for (const QString& annexe : liste)
+        QFile::remove(annexe);
 }
 
 ResultatOuverture refus(const MessageDossier& message) {
@@ -103,25 +148,27 @@ std::optional<int> versionDossier(Database& db) {
     return st.getInt(0);
 }
 
-// A plain file shorter than the page count its header claims was cut; reading it would fail
-// later, in the middle of some command.
-bool enTeteCoherent(const QString& chemin) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray entete = fichier.read(100);
-    if (entete.size() < 100 || !entete.startsWith("SQLite format 3"))
-        return true;
-    auto octet = [&](int i) { return quint32(quint8(entete[i])); };
-    quint32 taillePage = (octet(16) << 8) | octet(17);
-    if (taillePage == 1)
-        taillePage = 65536;
-    const quint32 pages = (octet(28) << 24) | (octet(29) << 16) | (octet(30) << 8) | octet(31);
-    const quint32 compteur = (octet(24) << 24) | (octet(25) << 16) | (octet(26) << 8) | octet(27);
-    const quint32 valide = (octet(92) << 24) | (octet(93) << 16) | (octet(94) << 8) | octet(95);
-    if (pages == 0 || compteur != valide)
-        return true;
-    return qint64(pages) * taillePage <= fichier.size();
+// The program's sums never make an infinite number: one stored was read from outside unchecked.
+// One query per table counts them in every real column.
+QStringList valeursInfinies(Database& db) {
+    QStringList lignes;
+    for (const QString& table : TablesDossier()) {
+        const QStringList colonnes = ColonnesReelles(table);
+        if (colonnes.isEmpty())
+            continue;
+        QStringList comptes;
+        for (const QString& colonne : colonnes)
+            comptes << QStringLiteral("COALESCE(SUM(ABS(%1) = :Infini), 0)").arg(colonne);
+        Statement st =
+            db.prepare(QStringLiteral("SELECT %1 FROM %2").arg(comptes.join(QStringLiteral(", ")), table));
+        st.bind(":Infini", std::numeric_limits<double>::infinity());
+        st.next();
+        for (int i = 0; i < colonnes.size(); ++i)
+            if (const qint64 nombre = st.getInt64(i); nombre > 0)
+                lignes
+                    << QStringLiteral("%1.%2 : %3 valeur(s) infinie(s)").arg(table, colonnes[i]).arg(nombre);
+    }
+    return lignes;
 }
 
 // Touches the last page of every table so that a truncated file is found at opening; each probe
@@ -156,8 +203,11 @@ TdmDossier::~TdmDossier() {
 }
 
 VerdictDossier TdmDossier::CreeFichier(const QString& chemin, const Horloge& horloge) {
-    const QString temporaire = chemin + QStringLiteral(".tmp");
-    QFile::remove(temporaire);
+    VerrouDossier verrou;
+    if (!verrou.prend(chemin))
+        return RefusDossier(kCreationImpossible, messageOuvertAilleurs(chemin));
+    const QString temporaire = chemin + kSuffixeCopie;
+    RetireFichierBase(temporaire);
     try {
         {
             Database db(temporaire, Database::Mode::ReadWriteCreate);
@@ -178,22 +228,22 @@ VerdictDossier TdmDossier::CreeFichier(const QString& chemin, const Horloge& hor
         }
         if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) !=
             0) {
-            QFile::remove(temporaire);
+            RetireFichierBase(temporaire);
             return RefusDossier(kCreationImpossible,
                                 QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin));
         }
         return VerdictDossier::accord();
     } catch (const DbError& e) {
-        QFile::remove(temporaire);
-        return RefusDossier(
-            kCreationImpossible,
-            QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(chemin, e.message()));
+        RetireFichierBase(temporaire);
+        return RefusDossier(kCreationImpossible,
+                            QStringLiteral("Impossible de créer le fichier '%1'.").arg(chemin),
+                            ChampDossier::Aucun, e.message());
     }
 }
 
 ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::optional<QString>& motPasse,
                                            const std::function<void(const QString&)>& annonce,
-                                           const ProgressionOuverture& progression) {
+                                           const ProgressionOuverture& progression, AccesDossier acces) {
     FermeFichier();
     QString motPasseNormalise;
     if (motPasse) {
@@ -202,55 +252,6 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
             return refusMotPasse(EtatOuverture::MotPasseIncorrect);
         motPasseNormalise = normalise.valeur;
     }
-    // A plain file takes no key; its password, if an older version wrote one, is checked below.
-    const QByteArray cle = estFichierClair(chemin) ? QByteArray() : motPasseNormalise.toUtf8();
-    ResultatOuverture resultat = connecte(chemin, cle);
-    if (resultat.etat != EtatOuverture::Ouvert) {
-        m_db.close();
-        return resultat;
-    }
-    QString ancienMotPasse;
-    try {
-        if (cle.isEmpty())
-            ancienMotPasse =
-                m_db.scalarText(QStringLiteral("SELECT MotPasse FROM Dossier ORDER BY rowid LIMIT 1"))
-                    .trimmed();
-        if (!ancienMotPasse.isEmpty() && (!motPasse || motPasseNormalise != ancienMotPasse)) {
-            m_db.close();
-            ResultatOuverture demande =
-                refusMotPasse(motPasse ? EtatOuverture::MotPasseIncorrect : EtatOuverture::MotPasseRequis);
-            return demande;
-        }
-        if (DonneVersion() < VersionSchema)
-            MigreDossier(
-                m_db, annonce ? annonce : [](const QString&) {});
-        {
-            Transaction tx(m_db);
-            CompleteIndex(m_db);
-            tx.commit();
-        }
-        if (annonce)
-            annonce(QStringLiteral("Ouverture du fichier en cours. Veuillez patienter..."));
-        m_chemin = chemin;
-        m_cle = cle;
-        creeModules();
-        // A password kept in clear by an older version becomes the file's key and leaves the file.
-        if (!ancienMotPasse.isEmpty()) {
-            m_db.execute("UPDATE Dossier SET MotPasse = ''");
-            chiffre(ancienMotPasse.toUtf8());
-        }
-        resultat.migration = termineMigration(annonce, progression);
-    } catch (...) {
-        detruitModules();
-        m_db.close();
-        m_chemin.clear();
-        m_cle.clear();
-        throw;
-    }
-    return resultat;
-}
-
-ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& cle) {
     const QFileInfo info(chemin);
     if (!info.exists())
         return refus({QStringLiteral("Fichier introuvable"), QStringLiteral("Le fichier est introuvable"),
@@ -260,23 +261,110 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
             messageIllisible(chemin, QStringLiteral("ce chemin désigne un dossier et non un fichier.")));
     // The owner's permission bits count even for an administrator, who could write anyway.
     const bool proprietaire = info.ownerId() == geteuid();
-    if (!info.isReadable() || !info.isWritable() ||
-        (proprietaire && !info.permission(QFileDevice::WriteOwner)))
+    const bool inscriptible =
+        info.isWritable() && (!proprietaire || info.permission(QFileDevice::WriteOwner));
+    if (!info.isReadable() || (acces == AccesDossier::Ecriture && !inscriptible))
         return refus(messageLectureSeule(chemin));
+    if (!m_verrou.prend(chemin))
+        return refus(messageLectureSeule(chemin));
+    m_acces = acces;
+    RetireFichierBase(chemin + kSuffixeCopie);
     try {
-        m_db = Database(chemin, Database::Mode::ReadWrite);
-        if (m_db.isReadOnly())
+        // A plain file takes no key; its password, if an older version wrote one, is checked below.
+        const QByteArray cle = estFichierClair(chemin) ? QByteArray() : motPasseNormalise.toUtf8();
+        ResultatOuverture resultat = connecte(chemin, cle, acces);
+        if (resultat.etat != EtatOuverture::Ouvert) {
+            abandonne();
+            return resultat;
+        }
+        QString ancienMotPasse;
+        if (cle.isEmpty())
+            ancienMotPasse =
+                m_db.scalarText(QStringLiteral("SELECT MotPasse FROM Dossier ORDER BY rowid LIMIT 1"))
+                    .trimmed();
+        if (!ancienMotPasse.isEmpty() && (!motPasse || motPasseNormalise != ancienMotPasse)) {
+            abandonne();
+            return refusMotPasse(motPasse ? EtatOuverture::MotPasseIncorrect : EtatOuverture::MotPasseRequis);
+        }
+        const bool ecriture = acces == AccesDossier::Ecriture;
+        if (!ecriture && DonneVersion() < VersionSchema) {
+            abandonne();
+            return refus(messageAMettreAJour(chemin));
+        }
+        if (ecriture) {
+            if (DonneVersion() < VersionSchema)
+                MigreDossier(
+                    m_db, annonce ? annonce : [](const QString&) {});
+            Transaction tx(m_db);
+            CompleteIndex(m_db);
+            tx.commit();
+        }
+        if (annonce)
+            annonce(QStringLiteral("Ouverture du fichier en cours. Veuillez patienter..."));
+        m_chemin = chemin;
+        m_cle = cle;
+        creeModules();
+        if (ecriture) {
+            // A password kept in clear by an older version becomes the file's key and leaves the file.
+            if (!ancienMotPasse.isEmpty()) {
+                m_db.execute("UPDATE Dossier SET MotPasse = ''");
+                chiffre(ancienMotPasse.toUtf8());
+            }
+            resultat.migration = termineMigration(annonce, progression);
+        }
+        return resultat;
+    } catch (const DbError& e) {
+        abandonne();
+        return refus(messageEndommage(chemin, e));
+    } catch (...) {
+        abandonne();
+        throw;
+    }
+}
+
+// Checks the file on a read-only connection, which neither recovers the log into the main file
+// nor checkpoints at closing: a refused file keeps its bytes. Only a file the engine must write to
+// recover (a hot rollback journal) is checked on the writing connection. The writing connection
+// of Ecriture then replaces the reading one, at the cost of a second key derivation.
+ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& cle, AccesDossier acces) {
+    const QStringList absentes = annexesAbsentes(chemin);
+    const std::optional<ResultatOuverture> lecture = examine(chemin, cle, Database::Mode::ReadOnly);
+    if (acces == AccesDossier::Lecture) {
+        m_annexesCreees = absentes;
+        if (!lecture)
+            return refus(messageIllisible(
+                chemin, QStringLiteral("il doit d'abord être rétabli par une ouverture en écriture.")));
+        return *lecture;
+    }
+    m_db.close();
+    retireAnnexes(absentes);
+    if (lecture && lecture->etat != EtatOuverture::Ouvert)
+        return *lecture;
+    return *examine(chemin, cle, Database::Mode::ReadWrite);
+}
+
+// Opens `chemin` in `mode` and checks that it is a whole dossier this version can read. Nothing
+// when a read-only connection cannot read the file without writing to it first.
+std::optional<ResultatOuverture> TdmDossier::examine(const QString& chemin, const QByteArray& cle,
+                                                     Database::Mode mode) {
+    const bool lecture = mode == Database::Mode::ReadOnly;
+    try {
+        m_db = Database(chemin, mode);
+        if (!lecture && m_db.isReadOnly())
             return refus(messageLectureSeule(chemin));
         Chiffrement::AppliqueCle(m_db, cle);
-        // Held until the dossier closes: a second program meets a locked file.
-        m_db.execute("PRAGMA locking_mode = EXCLUSIVE");
+        // The program's own lock keeps other programs out; the engine's exclusive mode spares the
+        // shared-memory index.
+        if (!lecture)
+            m_db.execute("PRAGMA locking_mode = EXCLUSIVE");
         m_db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     } catch (const DbError& e) {
+        if (lecture && e.code() == SQLITE_READONLY)
+            return std::nullopt;
         if (e.estInaccessible())
             return refus(messageLectureSeule(chemin));
         if (!e.estPasUneBase())
-            return refus(
-                messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+            return refus(messageEndommage(chemin, e));
         if (!cle.isEmpty())
             return refusMotPasse(EtatOuverture::MotPasseIncorrect);
         if (Chiffrement::RessembleFichierChiffre(chemin)) {
@@ -300,21 +388,34 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
                 if (!tableExiste(m_db, table))
                     return refus(
                         messageIllisible(chemin, QStringLiteral("la table %1 est absente.").arg(table)));
-        if (cle.isEmpty() && !enTeteCoherent(chemin))
+        if (cle.isEmpty() && FichierTronque(chemin))
             return refus(messageIllisible(chemin, QStringLiteral("le fichier est tronqué.")));
         sondeTables(m_db);
-        m_db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                                    "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY"));
-        m_db.execute("BEGIN IMMEDIATE; COMMIT");
+        if (!lecture) {
+            m_db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                                        "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY"));
+            m_db.execute("BEGIN IMMEDIATE; COMMIT");
+        }
     } catch (const DbError& e) {
+        if (lecture && e.code() == SQLITE_READONLY)
+            return std::nullopt;
         if (e.estVerrou())
             return refus(messageLectureSeule(chemin));
-        return refus(
-            messageIllisible(chemin, QStringLiteral("le fichier est endommagé (%1).").arg(e.message())));
+        return refus(messageEndommage(chemin, e));
     }
     ResultatOuverture r;
     r.etat = EtatOuverture::Ouvert;
     return r;
+}
+
+void TdmDossier::abandonne() {
+    detruitModules();
+    m_db.close();
+    retireAnnexes(std::exchange(m_annexesCreees, {}));
+    m_verrou.relache();
+    m_chemin.clear();
+    m_cle.clear();
+    m_acces = AccesDossier::Ecriture;
 }
 
 // Converted amounts are refreshed first (the balances are summed from them), then the balances
@@ -323,22 +424,40 @@ ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& 
 ResultatMigration TdmDossier::termineMigration(const std::function<void(const QString&)>& annonce,
                                                const ProgressionOuverture& progression) {
     const ResultatMigration enAttente = MigrationEnAttente(m_db);
-    const auto dit = [&annonce](const char* texte) {
-        if (annonce)
-            annonce(QString::fromUtf8(texte));
-    };
     ResultatMigration faits;
-    if (enAttente.actualiserOperations) {
-        dit("Actualisation des opérations en cours. Veuillez patienter...");
-        faits.actualiserOperations = m_operations->ActualiseOperations(progression);
-    }
     if (enAttente.actualiserOperations || enAttente.recalculerSoldes) {
-        dit("Recalcul des soldes en cours. Veuillez patienter...");
-        m_comptes->CalculeSoldesComptes();
+        const bool complet = rafraichit(enAttente.actualiserOperations, annonce, progression);
+        faits.actualiserOperations = enAttente.actualiserOperations && complet;
         faits.recalculerSoldes = enAttente.recalculerSoldes;
     }
     OublieMigrationEnAttente(m_db, faits);
     return enAttente;
+}
+
+bool TdmDossier::ActualiseOperations(const std::function<void(const QString&)>& annonce,
+                                     const ProgressionOuverture& progression) {
+    DemandeRecalculSoldes(m_db);
+    const bool complet = rafraichit(true, annonce, progression);
+    OublieMigrationEnAttente(m_db, {complet, true});
+    return complet;
+}
+
+// Refreshes the converted amounts when asked, then recomputes the balances; false when the
+// refresh was stopped before its end.
+bool TdmDossier::rafraichit(bool actualiser, const std::function<void(const QString&)>& annonce,
+                            const ProgressionOuverture& progression) {
+    const auto dit = [&annonce](const char* texte) {
+        if (annonce)
+            annonce(QString::fromUtf8(texte));
+    };
+    bool complet = true;
+    if (actualiser) {
+        dit("Actualisation des opérations en cours. Veuillez patienter...");
+        complet = m_operations->ActualiseOperations(progression);
+    }
+    dit("Recalcul des soldes en cours. Veuillez patienter...");
+    m_comptes->CalculeSoldesComptes();
+    return complet;
 }
 
 // Each module receives the modules it uses, so they are created in the order of their uses: the
@@ -395,23 +514,22 @@ void TdmDossier::detruitModules() {
 }
 
 void TdmDossier::FermeFichier() {
-    if (!m_db.isOpen())
+    if (!m_db.isOpen()) {
+        abandonne();
         return;
+    }
     try {
-        if (m_parametres)
-            m_parametres->EnregistreParametres();
-        detruitModules();
-        m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (m_acces == AccesDossier::Ecriture) {
+            if (m_parametres)
+                m_parametres->EnregistreParametres();
+            detruitModules();
+            m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
     } catch (const DbError&) {
-        detruitModules();
-        m_db.close();
-        m_chemin.clear();
-        m_cle.clear();
+        abandonne();
         throw;
     }
-    m_db.close();
-    m_chemin.clear();
-    m_cle.clear();
+    abandonne();
 }
 
 QString TdmDossier::DonneNomFichier() const {
@@ -437,7 +555,7 @@ VerdictDossier TdmDossier::FixeMotPasse(const QString& nouveau) {
 void TdmDossier::chiffre(const QByteArray& cle) {
     if (cle == m_cle)
         return;
-    const QString copie = m_chemin + QStringLiteral(".tmp");
+    const QString copie = m_chemin + kSuffixeCopie;
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     Chiffrement::ExporteVers(m_db, copie, cle);
     remplaceFichier(copie, cle);
@@ -472,6 +590,10 @@ void TdmDossier::RetablitEtatSauvegarde(const EtatSauvegarde& etat) {
 }
 
 VerdictDossier TdmDossier::CopieVers(const QString& cible) {
+    // Replacing a dossier open in a program (this one included) would pull it from under it.
+    VerrouDossier verrou;
+    if (!verrou.prend(cible))
+        return RefusDossier(kCopieImpossible, messageOuvertAilleurs(cible));
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     QFile source(m_chemin);
     QSaveFile copie(cible);
@@ -504,6 +626,20 @@ QStringList TdmDossier::VerifieIntegrite() {
             if (ligne != QLatin1String("ok"))
                 problemes << ligne;
         }
+        if (!problemes.isEmpty())
+            return problemes;
+        problemes << valeursInfinies(m_db);
+        const QLocale francais(QLocale::French, QLocale::France);
+        const auto soldes = [&francais](const SoldesCompte& s) {
+            return QStringLiteral("%1 / %2 / %3 et %4 opération(s)")
+                .arg(francais.toString(s.soldeEnCours, 'f', 2), francais.toString(s.soldePointe, 'f', 2),
+                     francais.toString(s.soldeAVenir, 'f', 2))
+                .arg(s.nombreOperations);
+        };
+        for (const EcartSoldes& ecart : m_comptes->EcartsSoldes())
+            problemes << QStringLiteral("Compte « %1 » : soldes en cours / pointé / à venir enregistrés %2, "
+                                        "recalculés d'après ses opérations %3")
+                             .arg(ecart.libelleCompte, soldes(ecart.stockes), soldes(ecart.recalcules));
     } catch (const DbError& e) {
         problemes << e.message();
     }
@@ -511,20 +647,25 @@ QStringList TdmDossier::VerifieIntegrite() {
 }
 
 VerdictDossier TdmDossier::RepareFichier() {
-    const QString copie = m_chemin + QStringLiteral(".tmp");
+    const QString copie = m_chemin + kSuffixeCopie;
     try {
         m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
         Chiffrement::ExporteVers(m_db, copie, m_cle);
-        Database verif(copie, Database::Mode::ReadWrite);
-        Chiffrement::AppliqueCle(verif, m_cle);
-        Statement st = verif.prepare("PRAGMA integrity_check");
-        if (!st.next() || st.getText(0) != QLatin1String("ok")) {
-            QFile::remove(copie);
+        const bool saine = [&] {
+            Database verif(copie, Database::Mode::ReadOnly);
+            Chiffrement::AppliqueCle(verif, m_cle);
+            Statement st = verif.prepare("PRAGMA integrity_check");
+            return st.next() && st.getText(0) == QLatin1String("ok");
+        }();
+        if (!saine) {
+            RetireFichierBase(copie);
             return RefusDossier(kReparationImpossible, QStringLiteral("La copie réparée n'est pas saine."));
         }
     } catch (const DbError& e) {
-        QFile::remove(copie);
-        return RefusDossier(kReparationImpossible, e.message());
+        RetireFichierBase(copie);
+        return RefusDossier(kReparationImpossible,
+                            QStringLiteral("La copie du fichier n'a pas pu être écrite en entier."),
+                            ChampDossier::Aucun, e.message());
     }
     remplaceFichier(copie, m_cle);
     return VerdictDossier::accord();
@@ -533,8 +674,10 @@ VerdictDossier TdmDossier::RepareFichier() {
 // Swaps a finished copy (readable with `cle`) in for the dossier file and reconnects to it.
 void TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
     m_db.close();
+    // The copy was made for its owner only while it was being written; the dossier keeps its mode.
+    QFile::setPermissions(copie, QFile::permissions(m_chemin));
     if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(m_chemin).constData()) != 0) {
-        QFile::remove(copie);
+        RetireFichierBase(copie);
         rouvre();
         throw DbError::FichierIrremplacable(
             QStringLiteral("Impossible de remplacer le fichier '%1'.").arg(m_chemin));
@@ -544,10 +687,9 @@ void TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
 }
 
 void TdmDossier::rouvre() {
-    const ResultatOuverture r = connecte(m_chemin, m_cle);
+    const ResultatOuverture r = connecte(m_chemin, m_cle, AccesDossier::Ecriture);
     if (r.etat != EtatOuverture::Ouvert) {
-        detruitModules();
-        m_db.close();
+        abandonne();
         throw DbError::FichierInouvrable(r.message.texte);
     }
 }

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/Migration.h"
 #include "store/TableDossier.h"
+#include "store/VerrouDossier.h"
 
 #include <QDateTime>
 #include <QString>
@@ -53,6 +54,10 @@ struct ResultatOuverture {
 // The progress of a long step of the opening (done, total); false stops it.
 using ProgressionOuverture = std::function<bool(int faites, int total)>;
 
+// How a dossier is opened. Lecture is for commands that only read: the file is opened read-only,
+// nothing is migrated, refreshed or saved, and closing leaves its bytes as they were.
+enum class AccesDossier { Ecriture, Lecture };
+
 // Backup stamps of the Dossier row.
 struct EtatSauvegarde {
     QDateTime dateCreation;
@@ -62,7 +67,9 @@ struct EtatSauvegarde {
 
 // The open dossier: owns the connection, its lock and the data modules, which it creates in the
 // program's fixed order when the file opens and destroys in the fixed order when it closes.
-// Opening never writes to a file it refuses. Database failures throw DbError.
+// The lock (VerrouDossier) is taken before the file is first read and held until it closes, so
+// every program of ours refuses a dossier open in another. Opening checks the file on a read-only
+// connection first, so it never writes to a file it refuses. Database failures throw DbError.
 class TdmDossier final {
 public:
     explicit TdmDossier(const Horloge& horloge);
@@ -71,22 +78,27 @@ public:
     TdmDossier& operator=(const TdmDossier&) = delete;
 
     // Writes a new, unprotected dossier at `chemin` (replacing any file there) with the
-    // reference lists and its Dossier row; refused when it cannot.
+    // reference lists and its Dossier row; refused when it cannot or when `chemin` is open.
     static VerdictDossier CreeFichier(const QString& chemin, const Horloge& horloge);
 
     // Opens `chemin` (closing any open dossier first). Without a password an encrypted file
     // answers MotPasseRequis; `annonce` receives the status texts of long steps. Once the modules
     // exist, the refresh a migration asked for (converted amounts, then balances) runs here with
     // `progression`; its request stays recorded until the refresh has committed, so an interrupted
-    // or stopped refresh runs again at the next opening.
+    // or stopped refresh runs again at the next opening. A file open in another program is refused
+    // as read-only; a leftover temporary copy of an interrupted rewrite is removed. With
+    // AccesDossier::Lecture a dossier of an older version is refused (it must be migrated first).
     ResultatOuverture OuvreFichier(const QString& chemin,
                                    const std::optional<QString>& motPasse = std::nullopt,
                                    const std::function<void(const QString&)>& annonce = {},
-                                   const ProgressionOuverture& progression = {});
-    // Saves the preferences, destroys the modules and releases the file (one file again on disk).
+                                   const ProgressionOuverture& progression = {},
+                                   AccesDossier acces = AccesDossier::Ecriture);
+    // Saves the preferences if they changed, destroys the modules and releases the file and its
+    // lock (one file again on disk).
     void FermeFichier();
 
     bool estOuvert() const { return m_db.isOpen(); }
+    bool estEnLecture() const { return m_acces == AccesDossier::Lecture; }
     QString chemin() const { return m_chemin; }
     Database& db() { return m_db; }
     const Horloge& horloge() const { return m_horloge; }
@@ -132,18 +144,35 @@ public:
     void MarqueSauvegarde(const QDateTime& instant);
     // Puts back the stamps read before MarqueSauvegarde when the copy it announced failed.
     void RetablitEtatSauvegarde(const EtatSauvegarde& etat);
-    // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically).
+    // Refreshes the converted amounts from the current rates, then recomputes the balances. The
+    // refresh commits slice by slice, so a recompute is recorded first and forgotten only once
+    // done: an interrupted refresh leaves it for the next opening. False when stopped.
+    bool ActualiseOperations(const std::function<void(const QString&)>& annonce,
+                             const ProgressionOuverture& progression);
+    // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically);
+    // refused when `cible` is a dossier open in a program.
     VerdictDossier CopieVers(const QString& cible);
     // Rewrites the file compacted, in place; the dossier stays open.
     void CompacteFichier();
     // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes
     // the integrity check; otherwise the dossier is left as it was. The dossier stays open.
     VerdictDossier RepareFichier();
-    // The engine's integrity check: empty when sound, else one line per problem.
+    // The engine's integrity check, then the stored figures: an infinite number, or an account
+    // whose stored balances or count differ from its operations. Empty when sound, else one line
+    // per problem.
     QStringList VerifieIntegrite();
 
 private:
-    ResultatOuverture connecte(const QString& chemin, const QByteArray& cle);
+    ResultatOuverture connecte(const QString& chemin, const QByteArray& cle, AccesDossier acces);
+    std::optional<ResultatOuverture> examine(const QString& chemin, const QByteArray& cle,
+                                             Database::Mode mode);
+    ResultatOuverture ouvreModules(const QString& chemin, const std::optional<QString>& motPasse,
+                                   const QString& motPasseNormalise, const QByteArray& cle,
+                                   const std::function<void(const QString&)>& annonce,
+                                   const ProgressionOuverture& progression, ResultatOuverture resultat);
+    void abandonne();
+    bool rafraichit(bool actualiser, const std::function<void(const QString&)>& annonce,
+                    const ProgressionOuverture& progression);
     void creeModules();
     void detruitModules();
     ResultatMigration termineMigration(const std::function<void(const QString&)>& annonce,
@@ -158,6 +187,9 @@ private:
     TTableDossier m_tDossier{m_db};
     QString m_chemin;
     QByteArray m_cle;
+    VerrouDossier m_verrou;
+    AccesDossier m_acces = AccesDossier::Ecriture;
+    QStringList m_annexesCreees; // the -wal/-shm files a read-only opening made, removed at closing
     std::unique_ptr<TdmParametres> m_parametres;
     std::unique_ptr<TdmOperations> m_operations;
     std::unique_ptr<TdmDevises> m_devises;

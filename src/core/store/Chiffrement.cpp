@@ -1,6 +1,7 @@
 #include "store/Chiffrement.h"
 
 #include "store/Database.h"
+#include "store/FichierBase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,9 +73,12 @@ void copieContenu(Database& db) {
 } // namespace
 
 void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible) {
-    // The attached file inherits the connection's open flags, which do not allow creating it.
-    QFile::remove(cible);
-    if (QFile vide(cible); !vide.open(QIODevice::WriteOnly))
+    // The attached file inherits the connection's open flags, which do not allow creating it. It
+    // is made readable by its owner only: the copy may hold the data in clear (the engine gives its
+    // journal the same permissions).
+    RetireFichierBase(cible);
+    if (QFile vide(cible); !vide.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Impossible de créer le fichier '%1'.").arg(cible));
     db.prepare("ATTACH DATABASE :Chemin AS cible KEY :Cle")
         .bind(":Chemin", cible)
@@ -95,7 +99,7 @@ void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible)
             db.execute("DETACH DATABASE cible");
         } catch (const DbError&) {
         }
-        QFile::remove(cible);
+        RetireFichierBase(cible);
         throw;
     }
 }

@@ -57,15 +57,19 @@ void TdmParametres::ChargeParametres() {
         preferences.*b.membre = LitBooleen(QString::fromUtf8(b.cle), Preferences().*b.membre);
     for (const CleEntier& e : kEntiers)
         preferences.*e.membre = LitEntier(QString::fromUtf8(e.cle), Preferences().*e.membre);
+    m_enregistrees = preferences;
 }
 
 void TdmParametres::EnregistreParametres() {
+    if (preferences == m_enregistrees)
+        return;
     Transaction tx(m_db);
     for (const CleBooleen& b : kBooleens)
         FixeBooleen(QString::fromUtf8(b.cle), QString::fromUtf8(b.libelle), preferences.*b.membre);
     for (const CleEntier& e : kEntiers)
         FixeEntier(QString::fromUtf8(e.cle), QString::fromUtf8(e.libelle), preferences.*e.membre);
     tx.commit();
+    m_enregistrees = preferences;
 }
 
 void TdmParametres::FixeParametre(const QString& cle, const QString& libelle, std::optional<double> nombre,

@@ -24,6 +24,8 @@ struct Preferences {
     bool tachesRappelOuverture = true;
     int tachesNbJoursAvantRappel = 3;
     bool affichageContrevaleur = true;
+
+    bool operator==(const Preferences&) const = default;
 };
 
 // One stored column of a grid layout: the field it shows and its width in pixels.
@@ -41,6 +43,7 @@ public:
     Preferences preferences;
 
     void ChargeParametres();
+    // Writes the preferences back when they differ from those loaded or last written.
     void EnregistreParametres();
 
     void FixeParametre(const QString& cle, const QString& libelle, std::optional<double> nombre,
@@ -65,4 +68,5 @@ public:
 
 private:
     Database& m_db;
+    Preferences m_enregistrees;
 };

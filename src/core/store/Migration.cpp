@@ -242,6 +242,10 @@ ResultatMigration MigrationEnAttente(Database& db) {
     return {parametreExiste(db, kEnAttenteActualisation), parametreExiste(db, kEnAttenteRecalcul)};
 }
 
+void DemandeRecalculSoldes(Database& db) {
+    marqueEnAttente(db, kEnAttenteRecalcul, QStringLiteral("Recalcul des soldes après actualisation"));
+}
+
 void OublieMigrationEnAttente(Database& db, const ResultatMigration& faits) {
     Statement st = db.prepare("DELETE FROM Parametres WHERE Code = :Code");
     if (faits.actualiserOperations)

@@ -23,5 +23,8 @@ ResultatMigration MigreDossier(Database& db, const std::function<void(const QStr
 
 // The refreshes recorded by migration steps and not yet done (both false before Parametres exists).
 ResultatMigration MigrationEnAttente(Database& db);
+// Records, with its own commit, that the balances must be recomputed: the work about to start
+// rewrites what they are summed from in several commits (the refresh of converted amounts).
+void DemandeRecalculSoldes(Database& db);
 // Forgets the recorded requests that `faits` marks as done.
 void OublieMigrationEnAttente(Database& db, const ResultatMigration& faits);

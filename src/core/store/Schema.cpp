@@ -433,6 +433,16 @@ QStringList ColonnesTable(const QString& nom) {
     return colonnes;
 }
 
+QStringList ColonnesReelles(const QString& nom) {
+    QStringList colonnes;
+    for (const Table& table : kTables)
+        if (texte(table.nom) == nom)
+            for (const Colonne& c : table.colonnes)
+                if (qstrcmp(c.type, "REAL") == 0)
+                    colonnes << texte(c.nom);
+    return colonnes;
+}
+
 QList<DefinitionIndex> IndexNommes() {
     QList<DefinitionIndex> liste;
     for (const Index& index : kIndex)

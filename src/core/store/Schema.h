@@ -28,4 +28,6 @@ void CompleteIndex(Database& db);
 // Tables of a dossier, in creation order, with their columns in order.
 QStringList TablesDossier();
 QStringList ColonnesTable(const QString& table);
+// The columns of `table` that hold real numbers (amounts, rates, balances).
+QStringList ColonnesReelles(const QString& table);
 QList<DefinitionIndex> IndexNommes();

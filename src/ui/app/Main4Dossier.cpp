@@ -167,7 +167,7 @@ bool TfMain4::OuvreFichier(const QString& chemin, bool sansMotPasse) {
     }
     if (resultat.etat != EtatOuverture::Ouvert) {
         if (!resultat.message.titre.isEmpty())
-            MessageErreur(resultat.message.titre, resultat.message.instruction, resultat.message.texte);
+            MessageErreur(resultat.message);
         return false;
     }
 
@@ -416,10 +416,9 @@ void TfMain4::actualiseOperations() {
     const QString texte = QStringLiteral("Actualisation des opérations en cours. Veuillez patienter...");
     annonce(texte);
     TProgression progression(this, QStringLiteral("Actualiser les opérations"), texte, "pdActualisation");
-    m_dossier.dmOperations().ActualiseOperations(
+    m_dossier.ActualiseOperations(
+        [this](const QString& etape) { annonce(etape); },
         [&progression](int faites, int total) { return progression(faites, total); });
-    annonce(QStringLiteral("Recalcul des soldes en cours. Veuillez patienter..."));
-    m_dossier.dmComptes().CalculeSoldesComptes();
 }
 
 void TfMain4::commandeActualiserOperations() {

@@ -71,8 +71,13 @@ private Q_SLOTS:
         QCOMPARE(p.preferences.sauvegardeDelai, 45);
     }
 
+    // Preferences as loaded are not written again (a dossier only looked at keeps its bytes); once
+    // one changes, all are written with their descriptions.
     void savedPreferencesCarryTheirDescriptions() {
         DossierTest t;
+        t.dossier().dmParametres().EnregistreParametres();
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres")), 0);
+        t.dossier().dmParametres().preferences.tachesRappelOuverture = false;
         t.dossier().dmParametres().EnregistreParametres();
         QCOMPARE(t.db().scalarText(
                      QStringLiteral("SELECT Libelle FROM Parametres WHERE Code = 'TACHES_RAPPELOUVERTURE'")),

@@ -218,6 +218,15 @@ private Q_SLOTS:
             modifie(copie, "UPDATE Dossier SET VersionCourante = 551");
             return copie;
         }) << QString() << refuse << QStringLiteral("Fichier incompatible avec la version du logiciel");
+        // As a crash leaves it: the newer version still in the log beside the file.
+        QTest::newRow("a dossier at version 551 in its log") << Preparation([](DossierTest& t) {
+            const QString image = t.chemin(QStringLiteral("journal.tvd"));
+            t.db().execute("PRAGMA wal_autocheckpoint = 0");
+            t.db().execute("UPDATE Dossier SET VersionCourante = 551");
+            ecrit(image, ContenuFichier(t.chemin()));
+            ecrit(image + QStringLiteral("-wal"), ContenuFichier(t.chemin() + QStringLiteral("-wal")));
+            return image;
+        }) << QString() << refuse << QStringLiteral("Fichier incompatible avec la version du logiciel");
         QTest::newRow("a read-only file") << Preparation([](DossierTest& t) {
             const QString copie = t.chemin(QStringLiteral("lecture.tvd"));
             creeDossier(copie);

@@ -322,11 +322,17 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
     }
 }
 
-// Checks the file on a read-only connection, which neither recovers the log into the main file
-// nor checkpoints at closing: a refused file keeps its bytes. Only a file the engine must write to
-// recover (a hot rollback journal) is checked on the writing connection. The writing connection
-// of Ecriture then replaces the reading one, at the cost of a second key derivation.
+// A dossier closed cleanly is one file, which a writing connection reads without changing a byte.
+// A log or journal left beside it by a crash would be recovered into the main file by a writing
+// connection, even one that then refuses the file: the file is then checked first on a read-only
+// connection, which neither recovers nor checkpoints, and the writing connection replaces it once
+// the file is accepted (a second key derivation, for that opening only). A file the engine can
+// only read after recovering it (a hot rollback journal) is checked on the writing connection.
 ResultatOuverture TdmDossier::connecte(const QString& chemin, const QByteArray& cle, AccesDossier acces) {
+    const bool restes = QFileInfo::exists(chemin + QStringLiteral("-wal")) ||
+                        QFileInfo::exists(chemin + QStringLiteral("-journal"));
+    if (acces == AccesDossier::Ecriture && !restes)
+        return *examine(chemin, cle, Database::Mode::ReadWrite);
     const QStringList absentes = annexesAbsentes(chemin);
     const std::optional<ResultatOuverture> lecture = examine(chemin, cle, Database::Mode::ReadOnly);
     if (acces == AccesDossier::Lecture) {

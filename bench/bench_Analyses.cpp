@@ -1,3 +1,4 @@
+#include "TailleBench.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 const QDate kDebut(2010, 1, 1);
 const QDate kFin(2019, 12, 31);
 

@@ -1,3 +1,4 @@
+#include "TailleBench.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
@@ -59,6 +60,6 @@ void BM_OuvreFermeDossier(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_OuvreFermeDossier)
-    ->ArgsProduct({{1000, 200000, 1000000}, {0, 1}})
+    ->ArgsProduct({{bench::Taille(1000), bench::Taille(200000), bench::Taille(1000000)}, {0, 1}})
     ->ArgNames({"operations", "mot_de_passe"})
     ->Unit(benchmark::kMillisecond);

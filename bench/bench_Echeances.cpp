@@ -1,3 +1,4 @@
+#include "TailleBench.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "schedule/LibEcheances.h"
@@ -85,5 +86,13 @@ void BM_ListeEcheances(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EcheancesASaisir)->Arg(1000)->Arg(100000)->ArgName("echeances")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ListeEcheances)->Arg(1000)->Arg(100000)->ArgName("echeances")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcheancesASaisir)
+    ->Arg(bench::Taille(1000))
+    ->Arg(bench::Taille(100000))
+    ->ArgName("echeances")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListeEcheances)
+    ->Arg(bench::Taille(1000))
+    ->Arg(bench::Taille(100000))
+    ->ArgName("echeances")
+    ->Unit(benchmark::kMillisecond);

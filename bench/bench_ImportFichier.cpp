@@ -1,6 +1,7 @@
 // Matching a bank statement against the operations of one account: one query for the candidates of
 // the whole date range, then an in-memory pass; importing it; and exporting such an account.
 #include "DossierBench.h"
+#include "TailleBench.h"
 #include "exchange/ExportCpteQif.h"
 #include "exchange/ImportFichier.h"
 
@@ -51,7 +52,7 @@ void BM_ImporteReleve(benchmark::State& state) {
 }
 
 void BM_ExporteCompteQif(benchmark::State& state) {
-    DossierBench& d = dossierBench(int(state.range(0)), 10000);
+    DossierBench& d = dossierBench(int(state.range(0)), bench::Taille(10000));
     ParametresExport p;
     p.codeCompte = d.compte;
     for (auto _ : state) {
@@ -69,12 +70,15 @@ void BM_ExporteCompteQif(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RapprocheReleve)
-    ->Args({200000, 100})
-    ->Args({200000, 10000})
+    ->Args({bench::Taille(200000), bench::Taille(100)})
+    ->Args({bench::Taille(200000), bench::Taille(10000)})
     ->ArgNames({"operations", "lignes"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImporteReleve)
-    ->Args({200000, 10000})
+    ->Args({bench::Taille(200000), bench::Taille(10000)})
     ->ArgNames({"operations", "lignes"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExporteCompteQif)->Arg(200000)->ArgNames({"operations"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExporteCompteQif)
+    ->Arg(bench::Taille(200000))
+    ->ArgNames({"operations"})
+    ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Reading QIF statements: one pass over the bytes as the floor, the reader alone (records kept in
 // memory, or only summed as the command "lire" does), and the reading into the staging tables.
+#include "TailleBench.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
@@ -93,7 +94,15 @@ void BM_QIFReadIntoStagingTables(benchmark::State& etat) {
 
 } // namespace
 
-BENCHMARK(BM_QIFPassOverBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QIFRead)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QIFReadSummed)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QIFReadIntoStagingTables)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFPassOverBytes)->Arg(bench::Taille(100000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFRead)
+    ->Arg(bench::Taille(40))
+    ->Arg(bench::Taille(10000))
+    ->Arg(bench::Taille(100000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFReadSummed)->Arg(bench::Taille(100000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIFReadIntoStagingTables)
+    ->Arg(bench::Taille(40))
+    ->Arg(bench::Taille(10000))
+    ->Arg(bench::Taille(100000))
+    ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Reading OFX statements: one pass over the bytes as the floor, the reader keeping the transactions,
 // for SGML (leaf elements left open) and XML, and the reader giving them away as the command "lire"
 // has it.
+#include "TailleBench.h"
 #include "exchange/OFXMain.h"
 
 #include <algorithm>
@@ -81,7 +82,15 @@ void BM_OFXReadXml(benchmark::State& etat) {
 
 } // namespace
 
-BENCHMARK(BM_OFXPassOverBytes)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OFXReadSgml)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OFXReadXml)->Arg(40)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OFXReadSgmlSummed)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXPassOverBytes)->Arg(bench::Taille(100000))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadSgml)
+    ->Arg(bench::Taille(40))
+    ->Arg(bench::Taille(10000))
+    ->Arg(bench::Taille(100000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadXml)
+    ->Arg(bench::Taille(40))
+    ->Arg(bench::Taille(10000))
+    ->Arg(bench::Taille(100000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OFXReadSgmlSummed)->Arg(bench::Taille(100000))->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "DossierDemo.h"
+#include "TailleBench.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 
 // The demonstration dossier of a million operations, generated once and left open.
 TdmDossier& dossierDemo() {

@@ -1,6 +1,7 @@
 // The import wizard against the engine: from "Suivant >" of step 2 to step 3 painted, "Terminer",
 // and step 3's grid over a large statement; with the longest wait of the window's events.
 #include "../DossierBench.h"
+#include "../TailleBench.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/ModeleImport.h"
 
@@ -79,7 +80,7 @@ void BM_AssistantTerminer(benchmark::State& state) {
 
 // Step 3's grid over 100,000 staged rows: the keys read, the view painted, then one row ticked.
 void BM_GrilleImport(benchmark::State& state) {
-    DossierBench& d = dossierBench(200000, 10000);
+    DossierBench& d = dossierBench(bench::Taille(200000), bench::Taille(10000));
     TablesImport tables(d.dossier.db());
     std::vector<LigneImport> lignes;
     for (int i = 0; i < int(state.range(0)); ++i) {
@@ -107,11 +108,11 @@ void BM_GrilleImport(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_AssistantRapprochement)
-    ->Args({200000, 10000})
+    ->Args({bench::Taille(200000), bench::Taille(10000)})
     ->ArgNames({"operations", "lignes"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssistantTerminer)
-    ->Args({200000, 10000})
+    ->Args({bench::Taille(200000), bench::Taille(10000)})
     ->ArgNames({"operations", "lignes"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrilleImport)->Arg(100000)->ArgName("lignes")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrilleImport)->Arg(bench::Taille(100000))->ArgName("lignes")->Unit(benchmark::kMillisecond);

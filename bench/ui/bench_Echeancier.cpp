@@ -1,3 +1,4 @@
+#include "../TailleBench.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "app/Repondeur.h"
@@ -88,7 +89,10 @@ void BM_EcheancierAffiche(benchmark::State& state) {
     }
     state.counters["echeances"] = nombre;
 }
-BENCHMARK(BM_EcheancierAffiche)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcheancierAffiche)
+    ->Arg(bench::Taille(1000))
+    ->Arg(bench::Taille(100000))
+    ->Unit(benchmark::kMillisecond);
 
 // "Saisir toutes les opérations..." over 500 due schedules, each entry dialog answered OK: one
 // booking (operation, balances and the schedule's advance) per occurrence.

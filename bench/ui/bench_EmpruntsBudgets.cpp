@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../TailleBench.h"
 #include "app/Horloge.h"
 #include "budgets/CadreBudgets.h"
 #include "budgets/LibBudgets.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 
 // The demonstration dossier of a million operations with its loans and budget, plus a 30-year
 // loan; generated once and left open.

@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../TailleBench.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 constexpr int kComptes = 50;
 
 // The demo dossier of a million operations, topped up to fifty accounts (some with limits, some

@@ -1,5 +1,6 @@
 // The ledger page on the demonstration dossier of a million operations, offscreen.
 #include "../DossierDemo.h"
+#include "../TailleBench.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
 #include "accounts/RequetesLivre.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 
 TdmDossier& dossier() {
     static QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../TailleBench.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/SaisieOperation.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 const QString kTiersAncien = QStringLiteral("Fournisseur d'autrefois");
 
 struct Demo {
@@ -88,14 +89,14 @@ void BM_SaisieOperationOuvre(benchmark::State& state) {
 // auto-fill looks it up and fills the form.
 void BM_SaisieOperationTiers(benchmark::State& state) {
     Demo& d = demo();
-    TfSaisieOperation dialogue(*d.dossier, ModeSaisie::Nouveau, d.compte);
-    auto* tiers = dialogue.findChild<QComboBox*>(QStringLiteral("cbTiers"));
-    auto* commentaires = dialogue.findChild<QPlainTextEdit*>(QStringLiteral("mCommentaires"));
-    auto* debit = dialogue.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"));
     for (auto _ : state) {
-        commentaires->clear();
-        debit->setMontant(std::nullopt);
+        // A new dialog each time: the auto-fill runs once per payee left.
+        state.PauseTiming();
+        TfSaisieOperation dialogue(*d.dossier, ModeSaisie::Nouveau, d.compte);
+        auto* tiers = dialogue.findChild<QComboBox*>(QStringLiteral("cbTiers"));
+        auto* debit = dialogue.findChild<TEditeurMontant*>(QStringLiteral("cxceDebit"));
         tiers->setEditText(kTiersAncien);
+        state.ResumeTiming();
         QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(tiers, &sortie);
         if (debit->valeur() != 184.3)

@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../TailleBench.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kOperations = 1000000;
+const int kOperations = bench::Taille(1000000);
 
 // The demonstration dossier of a million operations, grown to 50 accounts, 1,000 schedules and
 // 200 tasks; generated once and left open. TREVALIS_BENCH_DOSSIER names a copy to use instead.
@@ -50,7 +51,7 @@ TdmDossier& dossierDemo() {
         "date('now', '+' || (i % 90 - 30) || ' days') FROM n");
     db.execute(
         "INSERT INTO Emprunts (LibelleEmprunt, CodeDevise, MontantEmprunte, NombreEcheances, Simulation, "
-        "CodeEcheance) VALUES ('Prêt immobilier', 'EUR', 180000, 240, 0, 0)");
+        "CodeEcheance) VALUES ('Prêt de mesure', 'EUR', 180000, 240, 0, 0)");
     db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 240) INSERT INTO "
                "Amortissements (CodeEmprunt, NumeroEcheance, DateEcheance, MontantCapitalDu, "
                "MontantAmortissement, MontantInterets, MontantAssurance, MontantEcheance) SELECT "

@@ -590,6 +590,7 @@ private Q_SLOTS:
     }
 
     void everyStatementImportsWholeOrIsRefusedWithoutTrace() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(int, releve);
         QFETCH(QString, formatDate);

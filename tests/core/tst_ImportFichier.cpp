@@ -646,6 +646,7 @@ private Q_SLOTS:
     }
 
     void anUnreadableOfxFileGivesTheReadersMessage() {
+        EXIGE_CORPUS();
         ImportFichier import(dossier());
         QList<ReleveOFX> releves;
         const ResultatLecture lu = import.LitReleves(
@@ -693,6 +694,8 @@ private Q_SLOTS:
 
     void stepOneChecksComeInTheWizardsOrder() {
         QFETCH(QString, chemin);
+        if (chemin.startsWith(cheminCorpus({})))
+            EXIGE_CORPUS();
         QFETCH(bool, compte);
         QFETCH(QString, devise);
         QFETCH(QString, milliers);
@@ -742,6 +745,7 @@ private Q_SLOTS:
     }
 
     void realStatementsImportToTheirTotalsAndReconcileOnASecondImport() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(int, releve);
         QFETCH(QString, format);

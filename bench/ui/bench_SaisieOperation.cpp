@@ -3,8 +3,8 @@
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "accounts/SaisieOperation.h"
-#include "app/EditeurMontant.h"
 #include "app/Horloge.h"
+#include "base/EditeurMontant.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 

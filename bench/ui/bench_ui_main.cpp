@@ -1,7 +1,7 @@
 // The dialog and page benchmarks run inside an application on the offscreen platform (unless
 // another platform is asked for), with every box and dialog answered by a responder: a box that
 // shows up during a measured loop makes that benchmark fail instead of waiting for a person.
-#include "app/Repondeur.h"
+#include "base/Repondeur.h"
 
 #include <QApplication>
 #include <QDialog>

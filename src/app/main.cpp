@@ -1,6 +1,6 @@
-#include "app/Application.h"
-#include "app/Main4.h"
-#include "app/SplashScreen.h"
+#include "base/Application.h"
+#include "shell/Main4.h"
+#include "shell/SplashScreen.h"
 
 #include <QApplication>
 

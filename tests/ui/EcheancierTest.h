@@ -3,10 +3,10 @@
 #include "RepondeurTest.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
-#include "app/Main4.h"
 #include "dossier/Dossier.h"
 #include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
+#include "shell/Main4.h"
 #include "store/LibParametres.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Repondeur.h"
-#include "app/TaskDialog.h"
+#include "base/Repondeur.h"
+#include "base/TaskDialog.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "app/Aide.h"
+#include "base/Aide.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "DossierTest.h"
 #include "OperationsTest.h"
 #include "RepondeurTest.h"
-#include "app/Main4.h"
 #include "exchange/DialogueExportCpteCsv.h"
 #include "exchange/DialogueExportCpteQif.h"
 #include "exchange/ImportQIF.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
+#include "shell/Main4.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "EcheancierTest.h"
-#include "app/TaskDialog.h"
-#include "app/VoletCommandes.h"
+#include "base/TaskDialog.h"
+#include "base/VoletCommandes.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/CalendrierEcheances.h"
 #include "schedule/ModeleEcheancier.h"

@@ -2,7 +2,8 @@
 #include "RepondeurTest.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/ModeleGestionnaireComptes.h"
-#include "app/Main4.h"
+#include "shell/Main4.h"
+#include "shell/PagesMain4.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 
@@ -385,7 +386,9 @@ private Q_SLOTS:
                 compteMontre = cb->currentText();
             return int(QDialog::Rejected);
         };
-        TfrmGestionnaireComptes page(d.dossier(), nullptr);
+        TRegistreCommandes registre;
+        EnregistreDialoguesPages(registre, d.dossier());
+        TfrmGestionnaireComptes page(d.dossier(), nullptr, &registre);
         page.SelectionneCompte(livret);
         QAction* a = action(page, commande.toLatin1().constData());
         QVERIFY(a->isEnabled());

@@ -1,7 +1,6 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
 #include "TextesBruts.h"
-#include "app/Main4.h"
 #include "lists/ChangeDevise.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -12,6 +11,7 @@
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
 #include "lists/ModelesListes.h"
+#include "shell/Main4.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,9 @@
 #include "RepondeurTest.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
-#include "app/EditeurMontant.h"
+#include "base/EditeurMontant.h"
 #include "lists/LibCategories.h"
+#include "shell/PagesMain4.h"
 #include "store/LibParametres.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ class TestLivreComptes final : public QObject {
 private:
     ReglagesTest m_reglages;
     std::unique_ptr<DossierOperations> m_d;
+    TRegistreCommandes m_registre;
     std::unique_ptr<TfrmLivreComptes> m_page;
     int m_courant = 0;
     int m_livret = 0;
@@ -67,7 +69,8 @@ private:
         return s.codeOperation;
     }
     void ouvrePage() {
-        m_page = std::make_unique<TfrmLivreComptes>(d().dossier(), nullptr);
+        EnregistreDialoguesPages(m_registre, d().dossier());
+        m_page = std::make_unique<TfrmLivreComptes>(d().dossier(), nullptr, &m_registre);
         m_page->resize(1100, 700);
         m_page->show();
         QCoreApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "app/Logos.h"
+#include "base/Logos.h"
 
 #include <QApplication>
 #include <QDir>

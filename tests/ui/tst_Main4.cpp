@@ -1,11 +1,11 @@
 #include "LanceCli.h"
 #include "RepondeurTest.h"
 #include "accounts/LibComptes.h"
-#include "app/CadrePage.h"
 #include "app/Horloge.h"
-#include "app/Main4.h"
+#include "base/CadrePage.h"
 #include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
+#include "shell/Main4.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 

@@ -1,7 +1,7 @@
 #include "DossierOperations.h"
 #include "RepondeurTest.h"
 #include "accounts/ProprietesCompte.h"
-#include "app/Aide.h"
+#include "base/Aide.h"
 
 #include <QCheckBox>
 #include <QComboBox>

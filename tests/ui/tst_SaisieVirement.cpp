@@ -3,8 +3,8 @@
 #include "SaisieClavier.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
-#include "app/EditeurDate.h"
-#include "app/EditeurMontant.h"
+#include "base/EditeurDate.h"
+#include "base/EditeurMontant.h"
 #include "schedule/LibEcheances.h"
 #include "store/LibParametres.h"
 

@@ -1,6 +1,6 @@
 #include "DossierTest.h"
 #include "RepondeurTest.h"
-#include "app/Main4.h"
+#include "shell/Main4.h"
 #include "store/LibParametres.h"
 #include "tasks/CadreTaches.h"
 #include "tasks/DetailTache.h"

@@ -4,15 +4,14 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
 #include "app/Global.h"
-#include "app/MsgDlg.h"
-#include "app/Res.h"
-#include "app/Sablier.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/MsgDlg.h"
+#include "base/Res.h"
+#include "base/Sablier.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
-#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"
 #include "reports/ToolChart.h"
@@ -67,8 +66,9 @@ QLabel* valeurSynthese(const char* nom) {
 
 } // namespace
 
-TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent)
-    : TCadrePage(dossier, parent) {
+TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent,
+                                                 TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre) {
     setObjectName(QStringLiteral("frmGestionnaireComptes"));
 
     m_modele = new TModeleGestionnaireComptes(this);
@@ -100,6 +100,7 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
 
     QAction* aNouveauCompte = creeCommande("aNouveauCompte", QStringLiteral("Nouveau compte..."),
                                            {QKeySequence(Qt::Key_Insert)}, [this] { NouveauCompte(); });
+    offreCommande(IdCommande::NouveauCompte, aNouveauCompte);
     QAction* aProprietes =
         creeCommande("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
                      {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
@@ -449,7 +450,7 @@ void TfrmGestionnaireComptes::importerFichier() {
                            "créer au moins un compte pour y stocker les opérations importées.")))
         return;
     const int code = CompteSelectionne();
-    if (OuvreImportFichier(m_dossier, code, this))
+    if (lanceCommande(IdCommande::ImporterFichier, code))
         signaleModification(code);
 }
 

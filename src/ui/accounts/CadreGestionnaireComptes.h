@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 
 #include <QHash>
 #include <functional>
@@ -19,7 +19,7 @@ class TModeleGestionnaireComptes;
 class TfrmGestionnaireComptes final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent);
+    TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmGestionnaireComptes() override;
 
     // Re-reads the accounts, keeping the selected one (else the same row), then the totals,

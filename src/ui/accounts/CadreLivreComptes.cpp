@@ -7,18 +7,16 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
 #include "app/Global.h"
-#include "app/Logos.h"
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
-#include "app/TaskDialog.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/Logos.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
+#include "base/TaskDialog.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
-#include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
-#include "schedule/SaisieOperationPlanifiee.h"
 #include "store/LibParametres.h"
 
 #include <QAction>
@@ -76,8 +74,8 @@ QString texteNombreOperations(int n) {
 
 } // namespace
 
-TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent)
-    : TCadrePage(dossier, parent), m_requetes(dossier.requetesLivre()) {
+TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre), m_requetes(dossier.requetesLivre()) {
     setObjectName(QStringLiteral("frmLivreComptes"));
     m_modele = new TModeleLivreComptes(dossier, this);
     creeCommandes();
@@ -683,7 +681,7 @@ void TfrmLivreComptes::commandePlanifierOperation() {
         return;
     if (const int code = operationSelectionnee(); code > 0) {
         // A transfer half opens the scheduled transfer dialog.
-        if (TfSaisieOperationPlanifiee::PlanifieOperation(m_dossier, code, this) > 0)
+        if (lanceCommande(IdCommande::PlanifierOperation, code))
             Q_EMIT donneesModifiees();
         return;
     }
@@ -695,12 +693,8 @@ void TfrmLivreComptes::commandePlanifierOperation() {
                 "nouvelle échéance directement depuis l'échéancier des paiements.")) != QDialogButtonBox::Yes)
         return;
     // Through the main window's page command, then the schedule page's own "new" command.
-    QWidget* fenetre = window();
-    if (auto* page = fenetre->findChild<QAction*>(QStringLiteral("aPageEcheancier")))
-        page->trigger();
-    if (auto* echeancier = fenetre->findChild<QWidget*>(QStringLiteral("frmEcheancier")))
-        if (auto* nouvelle = echeancier->findChild<QAction*>(QStringLiteral("aNouvelleOperation")))
-            nouvelle->trigger();
+    lanceCommande(IdCommande::PageEcheancier);
+    lanceCommande(IdCommande::NouvelleEcheance);
 }
 
 void TfrmLivreComptes::commandeSupprimerOperation() {
@@ -800,7 +794,7 @@ void TfrmLivreComptes::commandeImporterFichier() {
             QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable créer "
                            "au moins un compte pour y stocker les opérations importées.")))
         return;
-    if (OuvreImportFichier(m_dossier, m_codeCompte > 0 ? m_codeCompte : -1, this))
+    if (lanceCommande(IdCommande::ImporterFichier, m_codeCompte > 0 ? m_codeCompte : -1))
         apresEcriture(operationSelectionnee(), m_grille->currentIndex().row());
 }
 

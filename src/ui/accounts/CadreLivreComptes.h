@@ -2,7 +2,7 @@
 
 #include "accounts/LibOperations.h"
 #include "accounts/RequetesLivre.h"
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 
 #include <QHash>
 #include <optional>
@@ -24,7 +24,7 @@ class TOngletsLivreComptes;
 class TfrmLivreComptes final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmLivreComptes(TdmDossier& dossier, QWidget* parent);
+    TfrmLivreComptes(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmLivreComptes() override;
 
     // Reloads every view, keeping the account, the filter and the selected operation.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/LibComptes.h"
-#include "app/AncModale.h"
+#include "base/AncModale.h"
 
 #include <functional>
 

@@ -1,14 +1,14 @@
 #include "accounts/SaisieOperation.h"
 
-#include "accounts/ChampsOperation.h"
-#include "accounts/GrilleVentilation.h"
 #include "accounts/LibComptes.h"
 #include "accounts/SaisieVirement.h"
-#include "app/EditeurDate.h"
-#include "app/EditeurMontant.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
+#include "base/EditeurDate.h"
+#include "base/EditeurMontant.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
+#include "saisie/ChampsOperation.h"
+#include "saisie/GrilleVentilation.h"
 #include "schedule/LibEcheances.h"
 
 #include <QCheckBox>

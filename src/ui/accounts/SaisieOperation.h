@@ -2,7 +2,7 @@
 
 #include "accounts/ControleSaisie.h"
 #include "accounts/LibOperations.h"
-#include "accounts/SaisieBase.h"
+#include "saisie/SaisieBase.h"
 
 class QCheckBox;
 class QLineEdit;

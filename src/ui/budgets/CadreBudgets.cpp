@@ -1,11 +1,11 @@
 #include "budgets/CadreBudgets.h"
 
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
-#include "app/TexteVideGrille.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
+#include "base/TexteVideGrille.h"
+#include "base/VoletCommandes.h"
 #include "budgets/CreerBudget.h"
 #include "budgets/ModeleBudget.h"
 #include "budgets/ProprietesBudget.h"
@@ -49,7 +49,8 @@ void TGrilleBudget::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre) {
     setObjectName(QStringLiteral("frmBudgets"));
     m_aNouveauBudget = creeCommande(
         "aNouveauBudget", QStringLiteral("Nouveau budget..."), {QKeySequence(Qt::CTRL | Qt::Key_Insert)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 #include "budgets/LibBudgets.h"
 
 #include <QTableView>
@@ -29,7 +29,7 @@ protected:
 class TfrmBudgets final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmBudgets(TdmDossier& dossier, QWidget* parent);
+    TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmBudgets() override;
 
     // Re-reads the budgets; the grid of the chosen budget is rebuilt.

@@ -1,9 +1,9 @@
 #include "budgets/CreerBudget.h"
 
-#include "app/Commande.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
+#include "base/Commande.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"

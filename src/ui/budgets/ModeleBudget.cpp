@@ -1,7 +1,7 @@
 #include "budgets/ModeleBudget.h"
 
 #include "app/Global.h"
-#include "app/Res.h"
+#include "base/Res.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
 

@@ -1,9 +1,9 @@
 #include "budgets/ProprietesBudget.h"
 
-#include "app/Aide.h"
-#include "app/Commande.h"
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
+#include "base/Aide.h"
+#include "base/Commande.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 

@@ -2,7 +2,7 @@
 #include "exchange/AssistantImport.h"
 
 #include "accounts/LibComptes.h"
-#include "app/Aide.h"
+#include "base/Aide.h"
 #include "dossier/Dossier.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/ModeleImport.h"

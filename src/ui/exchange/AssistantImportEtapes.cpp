@@ -1,9 +1,9 @@
 // The import wizard's behaviour: the file, the checks of each step, the busy state and the import.
 #include "accounts/LibComptes.h"
-#include "app/Commande.h"
-#include "app/MsgDlg.h"
-#include "app/Repondeur.h"
-#include "app/Sablier.h"
+#include "base/Commande.h"
+#include "base/MsgDlg.h"
+#include "base/Repondeur.h"
+#include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "exchange/ApercuReleve.h"
 #include "exchange/AssistantImport.h"

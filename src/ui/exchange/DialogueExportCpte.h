@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AncModale.h"
-#include "app/Repondeur.h"
 #include "app/Verdict.h"
+#include "base/AncModale.h"
+#include "base/Repondeur.h"
 #include "exchange/AncExportCpte.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "accounts/ProprietesCompte.h"
-#include "app/Sablier.h"
+#include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/DialogueExportCpteCsv.h"

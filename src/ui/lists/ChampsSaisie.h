@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditeurDate.h"
+#include "base/EditeurDate.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "lists/ChangeDevise.h"
 
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"

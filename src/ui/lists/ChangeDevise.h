@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AncModale.h"
+#include "base/AncModale.h"
 
 #include <QDate>
 

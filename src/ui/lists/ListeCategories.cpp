@@ -1,7 +1,7 @@
 #include "lists/ListeCategories.h"
 
-#include "app/MsgDlg.h"
-#include "app/Res.h"
+#include "base/MsgDlg.h"
+#include "base/Res.h"
 #include "lists/LibCategories.h"
 #include "lists/ModelesListes.h"
 

@@ -1,7 +1,7 @@
 #include "lists/ListeSaisie.h"
 
-#include "app/Aide.h"
-#include "app/MsgDlg.h"
+#include "base/Aide.h"
+#include "base/MsgDlg.h"
 #include "lists/ModelesListes.h"
 #include "lists/SaisieListe.h"
 #include "store/Database.h"

@@ -1,13 +1,13 @@
 #include "loans/CadreEmprunts.h"
 
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
 #include "app/Horloge.h"
-#include "app/Logos.h"
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
-#include "app/TexteVideGrille.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/Logos.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
+#include "base/TexteVideGrille.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
 #include "lists/LibDevises.h"
@@ -40,7 +40,8 @@ const QSize kTailleLogo(120, 60);
 
 } // namespace
 
-TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre) {
     setObjectName(QStringLiteral("frmEmprunts"));
     m_aNouvelEmprunt = creeCommande(
         "aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."), {QKeySequence(Qt::Key_Insert)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 #include "loans/LibEmprunts.h"
 
 #include <QMap>
@@ -23,7 +23,7 @@ class TPiedGrille;
 class TfrmEmprunts final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmEmprunts(TdmDossier& dossier, QWidget* parent);
+    TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmEmprunts() override;
 
     // Re-reads the loans and shows the one chosen again (the first when none is).

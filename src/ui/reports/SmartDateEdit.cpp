@@ -2,7 +2,7 @@
 
 #include "app/Dates.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 
 #include <QClipboard>
 #include <QFocusEvent>

@@ -3,12 +3,12 @@
 #include "accounts/LibComptes.h"
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
-#include "app/Commande.h"
 #include "app/Dates.h"
-#include "app/DispositionGrille.h"
-#include "app/MsgDlg.h"
-#include "app/TaskDialog.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/MsgDlg.h"
+#include "base/TaskDialog.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
 #include "lists/ModelesListes.h"
 #include "schedule/CalendrierEcheances.h"
@@ -50,7 +50,8 @@ protected:
 
 } // namespace
 
-TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre) {
     setObjectName(QStringLiteral("frmEcheancier"));
     m_modele = new TModeleEcheancier(m_dossier, this);
     creeGrille();
@@ -58,6 +59,7 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent) : TCadrePag
     m_aNouvelleOperation =
         creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
                      {QKeySequence(Qt::Key_Insert)}, [this] { nouvelleOperation(); });
+    offreCommande(IdCommande::NouvelleEcheance, m_aNouvelleOperation);
     m_aNouveauVirement =
         creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
                      {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 
 class QAction;
 class QLabel;
@@ -16,7 +16,7 @@ struct LigneEcheancier;
 class TfrmEcheancier final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmEcheancier(TdmDossier& dossier, QWidget* parent);
+    TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmEcheancier() override;
 
     void Rafraichit() override;

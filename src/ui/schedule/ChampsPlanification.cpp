@@ -1,11 +1,11 @@
 #include "schedule/ChampsPlanification.h"
 
-#include "accounts/ChampsOperation.h"
-#include "app/Commande.h"
-#include "app/EditeurDate.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
+#include "base/Commande.h"
+#include "base/EditeurDate.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
+#include "saisie/ChampsOperation.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "app/Dates.h"
 #include "app/Horloge.h"
-#include "app/Res.h"
+#include "base/Res.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "lists/ModelesListes.h"

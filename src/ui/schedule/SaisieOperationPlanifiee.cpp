@@ -1,12 +1,12 @@
 #include "schedule/SaisieOperationPlanifiee.h"
 
-#include "accounts/ChampsOperation.h"
-#include "accounts/GrilleVentilation.h"
 #include "accounts/LibOperations.h"
-#include "app/EditeurDate.h"
-#include "app/EditeurMontant.h"
-#include "app/MsgDlg.h"
+#include "base/EditeurDate.h"
+#include "base/EditeurMontant.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
+#include "saisie/ChampsOperation.h"
+#include "saisie/GrilleVentilation.h"
 #include "schedule/ChampsPlanification.h"
 #include "schedule/SaisieVirementPlanifie.h"
 

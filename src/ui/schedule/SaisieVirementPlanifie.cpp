@@ -1,11 +1,11 @@
 #include "schedule/SaisieVirementPlanifie.h"
 
-#include "accounts/ChampsOperation.h"
 #include "accounts/LibOperations.h"
-#include "app/EditeurDate.h"
-#include "app/EditeurMontant.h"
-#include "app/MsgDlg.h"
+#include "base/EditeurDate.h"
+#include "base/EditeurMontant.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
+#include "saisie/ChampsOperation.h"
 #include "schedule/ChampsPlanification.h"
 
 #include <QComboBox>

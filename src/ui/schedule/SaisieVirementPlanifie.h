@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/SaisieBase.h"
+#include "saisie/SaisieBase.h"
 #include "schedule/LibEcheances.h"
 
 class TEditeurMontant;

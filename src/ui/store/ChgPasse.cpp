@@ -1,7 +1,7 @@
 #include "store/ChgPasse.h"
 
-#include "app/MsgDlg.h"
-#include "app/Sablier.h"
+#include "base/MsgDlg.h"
+#include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "store/MotPasse.h"
 

@@ -1,6 +1,6 @@
 #include "store/MotPasse.h"
 
-#include "app/MsgDlg.h"
+#include "base/MsgDlg.h"
 #include "store/Chiffrement.h"
 
 #include <QApplication>

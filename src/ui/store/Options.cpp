@@ -1,7 +1,7 @@
 #include "store/Options.h"
 
-#include "app/Aide.h"
-#include "app/MsgDlg.h"
+#include "base/Aide.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "store/LibParametres.h"

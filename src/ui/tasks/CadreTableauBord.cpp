@@ -4,11 +4,11 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
 #include "app/Horloge.h"
-#include "app/Sablier.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/Sablier.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
 #include "exchange/OuvertureEchange.h"
 #include "lists/LibDevises.h"
@@ -17,7 +17,6 @@
 #include "store/LibParametres.h"
 #include "tasks/GrilleLecture.h"
 #include "tasks/LibTaches.h"
-#include "tasks/LiensFenetre.h"
 #include "tasks/ModeleTaches.h"
 #include "tasks/ModelesTableauBord.h"
 #include "tasks/TableauBord.h"
@@ -64,8 +63,9 @@ QLabel* etiquette(const QString& texte, const char* nom = nullptr) {
 
 } // namespace
 
-TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent)
-    : TCadrePage(dossier, parent), m_tableauBord(std::make_unique<TdmTableauBord>(dossier.tableauBord())) {
+TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre),
+      m_tableauBord(std::make_unique<TdmTableauBord>(dossier.tableauBord())) {
     setObjectName(QStringLiteral("frmTableauBord"));
     auto* disposition = new QHBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -107,10 +107,6 @@ TfrmTableauBord::~TfrmTableauBord() {
     }
 }
 
-QAction* TfrmTableauBord::lienPage(const char* commande, const QString& texte) {
-    return LienCommandeFenetre(this, commande, texte);
-}
-
 void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     m_gbSituationFinanciere =
         colonne->ajouteGroupe("gbSituationFinanciere", QStringLiteral("Ma situation financière"));
@@ -146,7 +142,7 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     m_cxgTaches->setColumnWidth(TModeleTaches::Image, 24);
     m_cxgTaches->setColumnWidth(TModeleTaches::DateEcheance, 90);
     taches->ajouteWidget(m_cxgTaches);
-    taches->ajouteAction(lienPage("aPageTaches", QStringLiteral("Tâches planifiées")));
+    taches->ajouteAction(lienCommande(IdCommande::PageTaches, QStringLiteral("Tâches planifiées")));
 
     TGroupeVolet* saisie =
         colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
@@ -163,23 +159,26 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     }
 
     TGroupeVolet* resultats = colonne->ajouteGroupe("gbResultats", QStringLiteral("Résultats"));
-    const std::pair<const char*, const char*> etats[] = {
-        {"aResultatsSoldesComptes", "Soldes des comptes..."},
-        {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes..."},
-        {"aResultatsReleveComptes", "Relevé de comptes..."},
-        {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie..."},
-        {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses..."},
-        {"aResultatsSuiviBudget", "Suivi budgétaire..."}};
-    for (const auto& [nom, texte] : etats)
-        resultats->ajouteAction(lienPage(nom, QString::fromUtf8(texte)));
+    const std::pair<IdCommande, const char*> etats[] = {
+        {IdCommande::ResultatsSoldesComptes, "Soldes des comptes..."},
+        {IdCommande::ResultatsEvolutionSoldes, "Evolution des soldes des comptes..."},
+        {IdCommande::ResultatsReleveComptes, "Relevé de comptes..."},
+        {IdCommande::ResultatsRecettesDepensesCategorie, "Recettes et dépenses par catégorie..."},
+        {IdCommande::ResultatsEvolutionRecettesDepenses, "Evolution des recettes et dépenses..."},
+        {IdCommande::ResultatsSuiviBudget, "Suivi budgétaire..."}};
+    for (const auto& [id, texte] : etats)
+        resultats->ajouteAction(lienCommande(id, QString::fromUtf8(texte)));
 
     TGroupeVolet* outils = colonne->ajouteGroupe("gbOutils", QStringLiteral("Outils"));
-    const std::pair<const char*, const char*> listes[] = {
-        {"aOutilsCategories", "Liste des catégories..."},   {"aOutilsTiers", "Liste des tiers..."},
-        {"aOutilsDevises", "Devises et taux de change..."}, {"aFichierMotPasse", "Mot de passe..."},
-        {"aOutilsPreferences", "Préférences..."},           {"aOutilsCalculatrice", "Calculatrice"}};
-    for (const auto& [nom, texte] : listes)
-        outils->ajouteAction(lienPage(nom, QString::fromUtf8(texte)));
+    const std::pair<IdCommande, const char*> listes[] = {
+        {IdCommande::OutilsCategories, "Liste des catégories..."},
+        {IdCommande::OutilsTiers, "Liste des tiers..."},
+        {IdCommande::OutilsDevises, "Devises et taux de change..."},
+        {IdCommande::FichierMotPasse, "Mot de passe..."},
+        {IdCommande::OutilsPreferences, "Préférences..."},
+        {IdCommande::OutilsCalculatrice, "Calculatrice"}};
+    for (const auto& [id, texte] : listes)
+        outils->ajouteAction(lienCommande(id, QString::fromUtf8(texte)));
 
     m_gbInformationsDirect =
         colonne->ajouteGroupe("gbInformationsDirect", QStringLiteral("Informations en direct"));
@@ -187,7 +186,7 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     informations->setWordWrap(true);
     m_gbInformationsDirect->ajouteWidget(informations);
     m_gbInformationsDirect->ajouteAction(
-        lienPage("aAidePageWeb", QStringLiteral("Site web Orbelle informatique")));
+        lienCommande(IdCommande::AidePageWeb, QStringLiteral("Site web Orbelle informatique")));
 }
 
 void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
@@ -224,7 +223,8 @@ void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
     pile->addWidget(m_cxgComptes);
     pile->addWidget(m_cxgComptesPied);
     comptes->ajouteWidget(blocComptes);
-    comptes->ajouteAction(lienPage("aPageGestionnaireComptes", QStringLiteral("Gestionnaire de comptes")));
+    comptes->ajouteAction(
+        lienCommande(IdCommande::PageGestionnaireComptes, QStringLiteral("Gestionnaire de comptes")));
     QHeaderView* entete = m_cxgComptes->horizontalHeader();
     connect(entete, &QHeaderView::sectionResized, this, [this] { synchronisePied(); });
     connect(entete, &QHeaderView::sectionMoved, this, [this] { synchronisePied(); });
@@ -248,7 +248,8 @@ void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
     m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Montant, 100);
     m_cxgEcheances->setColumnWidth(TModeleEcheancesTableauBord::Symbole, 40);
     echeances->ajouteWidget(m_cxgEcheances);
-    echeances->ajouteAction(lienPage("aPageEcheancier", QStringLiteral("Echéancier des paiements")));
+    echeances->ajouteAction(
+        lienCommande(IdCommande::PageEcheancier, QStringLiteral("Echéancier des paiements")));
 
     m_gbAnalyseExpress = colonne->ajouteGroupe("gbAnalyseExpress", QStringLiteral("Analyse Express"));
     m_graphique = CreeVueGraphique(CreeBarresCouleurs({}, true));
@@ -362,12 +363,7 @@ void TfrmTableauBord::calculeGraphique() {
 bool TfrmTableauBord::compteDisponible(const QString& titre, const QString& texte) {
     return ProposeCreationCompte(m_dossier, titre, texte, [this] {
         // The accounts page owns the account creation: its command opens the properties dialog.
-        if (const QWidget* fenetre = window(); fenetre && fenetre != this)
-            if (const auto* gestionnaire =
-                    fenetre->findChild<QWidget*>(QStringLiteral("frmGestionnaireComptes")))
-                if (auto* creation = gestionnaire->findChild<QAction*>(QStringLiteral("aNouveauCompte"));
-                    creation && creation->isEnabled())
-                    creation->trigger();
+        lanceCommande(IdCommande::NouveauCompte);
         Rafraichit();
     });
 }

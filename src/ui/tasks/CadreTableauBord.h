@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 
 #include <QStringList>
 #include <memory>
@@ -27,7 +27,7 @@ class TdmTableauBord;
 class TfrmTableauBord final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmTableauBord(TdmDossier& dossier, QWidget* parent);
+    TfrmTableauBord(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmTableauBord() override;
 
     void Rafraichit() override;
@@ -47,7 +47,6 @@ protected:
 private:
     void construitGauche(TVoletCommandes* colonne);
     void construitDroite(TVoletCommandes* colonne);
-    QAction* lienPage(const char* commande, const QString& texte);
     void calculePanneaux();
     void calculeSituation();
     void calculeGraphique();

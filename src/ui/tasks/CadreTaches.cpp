@@ -1,17 +1,16 @@
 #include "tasks/CadreTaches.h"
 
-#include "app/Commande.h"
-#include "app/DispositionGrille.h"
 #include "app/Horloge.h"
-#include "app/MsgDlg.h"
-#include "app/TaskDialog.h"
-#include "app/VoletCommandes.h"
+#include "base/Commande.h"
+#include "base/DispositionGrille.h"
+#include "base/MsgDlg.h"
+#include "base/TaskDialog.h"
+#include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
 #include "store/LibParametres.h"
 #include "tasks/DetailTache.h"
 #include "tasks/GrilleLecture.h"
 #include "tasks/LibTaches.h"
-#include "tasks/LiensFenetre.h"
 #include "tasks/ModeleTaches.h"
 #include "tasks/VueNote.h"
 
@@ -25,7 +24,8 @@ namespace {
 const QString kGrille = QStringLiteral("TACHES");
 }
 
-TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent) : TCadrePage(dossier, parent) {
+TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : TCadrePage(dossier, parent, registre) {
     setObjectName(QStringLiteral("frmTaches"));
 
     m_spTaches = new QSplitter(Qt::Vertical);
@@ -171,8 +171,7 @@ void TfrmTaches::RappelOuverture() {
         return;
     if (m_dossier.dmTaches().TachesAEcheance(preferences.tachesNbJoursAvantRappel).isEmpty())
         return;
-    if (QAction* page = CommandeFenetre(this, "aPageTaches"))
-        page->trigger();
+    lanceCommande(IdCommande::PageTaches);
     const ContenuMessage message = TdmTaches::MessageRappelTaches();
     TaskDialog dialogue(FenetreProprietaire());
     dialogue.setObjectName(QStringLiteral("tdRappelTachesEcheances"));

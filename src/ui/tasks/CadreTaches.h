@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CadrePage.h"
+#include "base/CadrePage.h"
 
 class QAction;
 class QSplitter;
@@ -13,7 +13,7 @@ class TModeleTaches;
 class TfrmTaches final : public TCadrePage {
     Q_OBJECT
 public:
-    TfrmTaches(TdmDossier& dossier, QWidget* parent);
+    TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
     ~TfrmTaches() override;
 
     void Rafraichit() override;

@@ -1,9 +1,9 @@
 #include "tasks/DetailTache.h"
 
-#include "app/Aide.h"
-#include "app/Commande.h"
-#include "app/EditeurDate.h"
-#include "app/MsgDlg.h"
+#include "base/Aide.h"
+#include "base/Commande.h"
+#include "base/EditeurDate.h"
+#include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "tasks/LibTaches.h"
 #include "tasks/VueNote.h"

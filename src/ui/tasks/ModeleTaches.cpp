@@ -1,7 +1,7 @@
 #include "tasks/ModeleTaches.h"
 
 #include "app/Dates.h"
-#include "app/Res.h"
+#include "base/Res.h"
 
 TModeleTaches::TModeleTaches(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -1,7 +1,7 @@
 #include "tasks/ModelesTableauBord.h"
 
 #include "app/Dates.h"
-#include "app/Res.h"
+#include "base/Res.h"
 #include "lists/LibDevises.h"
 
 #include <QColor>

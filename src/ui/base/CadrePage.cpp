@@ -1,0 +1,86 @@
+#include "base/CadrePage.h"
+
+#include "base/Commande.h"
+#include "base/VoletCommandes.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TCadrePage::TCadrePage(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
+    : QFrame(parent), m_dossier(dossier), m_registre(registre) {
+    setFrameShape(QFrame::NoFrame);
+}
+
+void TCadrePage::offreCommande(IdCommande id, QAction* commande) {
+    if (m_registre)
+        m_registre->enregistre(id, commande);
+}
+
+bool TCadrePage::lanceCommande(IdCommande id, int code) {
+    return m_registre && m_registre->execute(id, code, this);
+}
+
+QAction* TCadrePage::lienCommande(IdCommande id, const QString& texte) {
+    auto* lien = new QAction(texte, this);
+    lien->setIconText(texte); // a link shows its text whole, "..." included
+    if (const char* nom = TRegistreCommandes::NomCommandeFenetre(id))
+        lien->setObjectName(QLatin1String(nom) + QLatin1String("Lien"));
+    QAction* commande = m_registre ? m_registre->action(id) : nullptr;
+    if (!commande) {
+        lien->setEnabled(false);
+        return lien;
+    }
+    lien->setToolTip(commande->toolTip());
+    lien->setStatusTip(commande->statusTip());
+    lien->setEnabled(commande->isEnabled());
+    QObject::connect(commande, &QAction::changed, lien,
+                     [lien, commande] { lien->setEnabled(commande->isEnabled()); });
+    QObject::connect(lien, &QAction::triggered, commande, [commande] {
+        if (commande->isEnabled())
+            commande->trigger();
+    });
+    return lien;
+}
+
+TVoletCommandes* TCadrePage::installeVolet(QWidget* contenu) {
+    auto* disposition = new QHBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    auto* volet = new TVoletCommandes;
+    auto* masquer = new QToolButton;
+    masquer->setObjectName(QStringLiteral("tbxMasquerMenu"));
+    masquer->setToolTip(QStringLiteral("Afficher ou masquer le volet de commandes"));
+    masquer->setArrowType(Qt::LeftArrow);
+    masquer->setAutoRaise(true);
+    masquer->setFixedWidth(10);
+    masquer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(masquer, &QToolButton::clicked, volet, [volet, masquer] {
+        volet->setHidden(!volet->isHidden());
+        masquer->setArrowType(volet->isHidden() ? Qt::RightArrow : Qt::LeftArrow);
+    });
+    disposition->addWidget(volet);
+    disposition->addWidget(masquer);
+    disposition->addWidget(contenu, 1);
+    return volet;
+}
+
+QAction* TCadrePage::creeCommande(const char* nom, const QString& libelle,
+                                  const QList<QKeySequence>& raccourcis, std::function<void()> effet,
+                                  const QString& conseil) {
+    auto* a = new QAction(libelle, this);
+    a->setObjectName(QLatin1String(nom));
+    a->setShortcuts(raccourcis);
+    if (!conseil.isEmpty()) {
+        a->setToolTip(conseil);
+        a->setStatusTip(conseil);
+    }
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    if (effet)
+        connect(a, &QAction::triggered, this, [this, effet = std::move(effet)] {
+            ExecuteCommande(effet);
+            apresCommande();
+        });
+    return a;
+}

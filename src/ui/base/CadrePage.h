@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/RegistreCommandes.h"
+
+#include <QFrame>
+#include <QKeySequence>
+#include <QList>
+#include <functional>
+
+class QAction;
+class TdmDossier;
+class TVoletCommandes;
+
+// A page of the main window. Pages live while a dossier is open; the main window asks them to
+// reload after a dialog has written and gives the focus to their main grid when they are shown.
+// The window hands them its command registry, through which they reach what is not theirs.
+class TCadrePage : public QFrame {
+    Q_OBJECT
+public:
+    TCadrePage(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre);
+
+    // Reloads the page's data from the data modules.
+    virtual void Rafraichit() = 0;
+    // Gives the focus to the page's main grid, when it has one.
+    virtual void DonneFocusGrille() {}
+    // False for a page that computes its figures on demand: showing it does not reload it.
+    virtual bool RafraichitALAffichage() const { return true; }
+    // The page's reminder when a dossier opens (not when it is reopened after a backup, a
+    // compaction or a repair); the main window runs them in order: tasks, deferred operations
+    // come due, due schedules. Each checks its own preference.
+    virtual void RappelOuverture() {}
+
+Q_SIGNALS:
+    // Asks the main window to show the ledger page on that account.
+    void demandeLivreComptes(int codeCompte);
+    // Tells the main window that this page wrote: every page reloads.
+    void donneesModifiees();
+    // Asks the main window to show this page (a reminder about the page's own data).
+    void demandeAffichage();
+
+protected:
+    // Lays the page out as a command pane on the left, the thin button tbxMasquerMenu that
+    // collapses the pane to zero width and restores it, and `contenu`. Call once, in the
+    // constructor; the pane is the page's child.
+    TVoletCommandes* installeVolet(QWidget* contenu);
+
+    // A command of the page. Its keys act only while the focus is inside the page, since other
+    // pages use the same keys; triggering it runs `effet` through the command boundary, then
+    // apresCommande(). Without `effet` it only exists (its dialog comes later).
+    QAction* creeCommande(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
+                          std::function<void()> effet, const QString& conseil = {});
+    // Runs after each of the page's commands, whatever its outcome.
+    virtual void apresCommande() {}
+
+    // Offers one of the page's commands to the other pages under `id`.
+    void offreCommande(IdCommande id, QAction* commande);
+    // Runs a command that is not the page's; false when there is none (a page standing alone),
+    // when it is disabled, or when the dialog it opened wrote nothing.
+    bool lanceCommande(IdCommande id, int code = -1);
+    // A link of the page that runs the main window's command `id`: enabled only while that
+    // command is, and disabled for good when there is none. Owned by the page.
+    QAction* lienCommande(IdCommande id, const QString& texte);
+
+    TdmDossier& m_dossier;
+    TRegistreCommandes* const m_registre;
+};

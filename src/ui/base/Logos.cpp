@@ -1,0 +1,73 @@
+#include "base/Logos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+static void initialiseRessourcesLogos() {
+    Q_INIT_RESOURCE(logos);
+}
+
+namespace {
+
+// In the order they are tried for one name.
+const QStringList Extensions = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("svg")};
+
+QStringList filtres() {
+    QStringList f;
+    for (const QString& e : Extensions)
+        f << QLatin1String("*.") + e;
+    return f;
+}
+
+// The path of that logo, or empty.
+QString cheminLogo(const QString& nom) {
+    if (!NomLogoValide(nom))
+        return {};
+    initialiseRessourcesLogos();
+    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+        for (const QString& extension : Extensions) {
+            const QString chemin = QDir(dossier).filePath(nom + QLatin1Char('.') + extension);
+            if (QFileInfo(chemin).isFile())
+                return chemin;
+        }
+    return {};
+}
+
+} // namespace
+
+QString DossierLogos() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logos"));
+}
+
+bool NomLogoValide(const QString& nom) {
+    if (nom.isEmpty() || nom.contains(QLatin1Char('/')) || nom.contains(QLatin1Char('\\')) ||
+        nom.contains(QLatin1Char(':')) || nom.startsWith(QLatin1Char('.')))
+        return false;
+    return true;
+}
+
+QStringList ListeLogos() {
+    initialiseRessourcesLogos();
+    QStringList noms;
+    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+        for (const QFileInfo& fichier : QDir(dossier).entryInfoList(filtres(), QDir::Files))
+            noms << fichier.completeBaseName();
+    noms.removeIf([](const QString& n) { return !NomLogoValide(n); });
+    noms.sort(Qt::CaseInsensitive);
+    noms.removeDuplicates();
+    return noms;
+}
+
+QPixmap ChargeLogo(const QString& nom, const QSize& taille) {
+    const QString chemin = cheminLogo(nom);
+    if (chemin.isEmpty())
+        return {};
+    QImageReader lecteur(chemin);
+    const QSize origine = lecteur.size();
+    if (origine.isValid())
+        lecteur.setScaledSize(origine.scaled(taille, Qt::KeepAspectRatio));
+    const QImage image = lecteur.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}

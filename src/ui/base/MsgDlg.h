@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/Verdict.h"
+#include "base/TaskDialog.h"
+
+#include <QString>
+
+class DbError;
+
+// The five standard message boxes: each plays its sound, shows a task dialog owned by the
+// active window (the main window when none is) and gives the button pressed. Details start
+// shown. Arguments in order: title, instruction, text, footer icon, footer text, details.
+QDialogButtonBox::StandardButton MessageAvertissement(const QString& titre, const QString& instruction,
+                                                      const QString& texte,
+                                                      IconeTache iconePied = IconeTache::Aucune,
+                                                      const QString& pied = QString(),
+                                                      const QString& details = QString());
+QDialogButtonBox::StandardButton MessageErreur(const QString& titre, const QString& instruction,
+                                               const QString& texte,
+                                               IconeTache iconePied = IconeTache::Aucune,
+                                               const QString& pied = QString(),
+                                               const QString& details = QString());
+QDialogButtonBox::StandardButton MessageInformation(const QString& titre, const QString& instruction,
+                                                    const QString& texte,
+                                                    IconeTache iconePied = IconeTache::Aucune,
+                                                    const QString& pied = QString(),
+                                                    const QString& details = QString());
+QDialogButtonBox::StandardButton QuestionOuiNon(const QString& titre, const QString& instruction,
+                                                const QString& texte,
+                                                IconeTache iconePied = IconeTache::Aucune,
+                                                const QString& pied = QString(),
+                                                const QString& details = QString());
+QDialogButtonBox::StandardButton QuestionOuiNonAnnuler(const QString& titre, const QString& instruction,
+                                                       const QString& texte,
+                                                       IconeTache iconePied = IconeTache::Aucune,
+                                                       const QString& pied = QString(),
+                                                       const QString& details = QString());
+
+// The same boxes over a message given by a data module.
+QDialogButtonBox::StandardButton MessageAvertissement(const ContenuMessage& message);
+QDialogButtonBox::StandardButton MessageErreur(const ContenuMessage& message);
+QDialogButtonBox::StandardButton MessageInformation(const ContenuMessage& message);
+QDialogButtonBox::StandardButton QuestionOuiNon(const ContenuMessage& message);
+
+// The application's general error report: one error box for a database failure.
+void AfficheErreurBase(const DbError& erreur);
+
+// The window that owns the program's boxes: the active one, else the first main window.
+QWidget* FenetreProprietaire();

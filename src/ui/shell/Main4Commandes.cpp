@@ -1,0 +1,406 @@
+// The command table of the main window: menus, actions, navigation toolbar and page cycle.
+#include "base/Aide.h"
+#include "base/CadrePage.h"
+#include "base/Calculatrice.h"
+#include "base/Commande.h"
+#include "base/MsgDlg.h"
+#include "base/Res.h"
+#include "exchange/OuvertureEchange.h"
+#include "lists/OutilsListes.h"
+#include "shell/APropos.h"
+#include "shell/Main4.h"
+#include "shell/PagesMain4.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+QAction* TfMain4::commande(const char* nom, const QString& libelle, const QString& conseil,
+                           const QKeySequence& raccourci) {
+    auto* action = new QAction(libelle, this);
+    action->setObjectName(QLatin1String(nom));
+    if (!conseil.isEmpty()) {
+        action->setStatusTip(conseil);
+        action->setToolTip(conseil);
+    }
+    if (!raccourci.isEmpty())
+        action->setShortcut(raccourci);
+    m_actions.insert(action->objectName(), action);
+    if (const std::optional<IdCommande> id = TRegistreCommandes::IdCommandeFenetre(nom))
+        m_registre.enregistre(*id, action);
+    addAction(action); // shortcuts work whatever the menu's place
+    return action;
+}
+
+QMenu* TfMain4::menu(QMenuBar* barre, const char* nom, const QString& titre, const QString& conseil) {
+    auto* m = barre->addMenu(titre);
+    m->setObjectName(QLatin1String(nom));
+    m->menuAction()->setStatusTip(conseil);
+    return m;
+}
+
+QMenu* TfMain4::sousMenu(QMenu* parent, const char* nom, const QString& titre, const QString& conseil) {
+    auto* m = parent->addMenu(titre);
+    m->setObjectName(QLatin1String(nom));
+    m->menuAction()->setStatusTip(conseil);
+    return m;
+}
+
+void TfMain4::connecte(QAction* action, std::function<void()> effet) {
+    connect(action, &QAction::triggered, this, [this, effet = std::move(effet)] {
+        ExecuteCommande(effet);
+        synchroniseEtat();
+    });
+}
+
+void TfMain4::creeCommandes() {
+    m_barreMenus = new QMenuBar;
+    m_barreMenus->setObjectName(QStringLiteral("mbMenu"));
+    m_barreMenus->setNativeMenuBar(false);
+    m_tbxtMenu = new QToolBar(QStringLiteral("Menu"), this);
+    m_tbxtMenu->setObjectName(QStringLiteral("tbxtMenu"));
+    m_tbxtMenu->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_tbxtMenu->addWidget(m_barreMenus);
+    m_tbxtMenu->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_tbxtMenu);
+    addToolBarBreak(Qt::TopToolBarArea);
+    creeMenuFichier();
+    creeMenuPage();
+    creeMenuOutils();
+    creeMenuResultats();
+    creeMenuAide();
+    creeNavigateur();
+}
+
+void TfMain4::creeMenuFichier() {
+    // &Fichier
+    m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
+                         QStringLiteral("Gérer le fichier Trevalis"));
+    QAction* a = commande("aFichierNouveau", QStringLiteral("Nouveau..."),
+                          QStringLiteral("Créer un nouveau fichier Trevalis"));
+    connecte(a, [this] { commandeNouveau(); });
+    m_menuFichier->addAction(a);
+    a = commande("aFichierOuvrir", QStringLiteral("Ouvrir..."), QStringLiteral("Ouvrir un fichier Trevalis"));
+    connecte(a, [this] { commandeOuvrir(); });
+    m_menuFichier->addAction(a);
+    m_menuRecents = sousMenu(m_menuFichier, "tbxmruMain", QStringLiteral("&Fichiers récents"),
+                             QStringLiteral("Réouvrir un fichier précédemment utilisé"));
+    m_menuFichier->addSeparator();
+    a = commande("aFichierFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer le fichier en cours"));
+    connecte(a, [this] { FermeFichier(true); });
+    m_menuFichier->addAction(a);
+    m_actionsDossier << a;
+    m_menuFichier->addSeparator();
+    a = commande("aFichierMotPasse", QStringLiteral("Mot de passe..."),
+                 QStringLiteral("Créer, modifier ou supprimer le mot de passe du fichier en cours"));
+    connecte(a, [this] { commandeMotPasse(); });
+    m_menuFichier->addAction(a);
+    m_actionsDossier << a;
+    a = commande(
+        "aFichierSauvegarder", QStringLiteral("Sauvegarder le fichier..."),
+        QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
+    connecte(a, [this] { commandeSauvegarder(); });
+    m_menuFichier->addAction(a);
+    m_actionsDossier << a;
+
+    QMenu* reparer = sousMenu(m_menuFichier, "tbxsReparer", QStringLiteral("&Réparer le fichier"),
+                              QStringLiteral("Réparer le fichier en cours"));
+    a = commande(
+        "aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
+        QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"));
+    connecte(a, [this] { commandeActualiserOperations(); });
+    reparer->addAction(a);
+    m_actionsDossier << a;
+    a = commande("aFichierReparerRecalculerSoldes", QStringLiteral("Recalculer les soldes"),
+                 QStringLiteral("Recalculer les soldes des comptes"));
+    connecte(a, [this] { commandeRecalculerSoldes(); });
+    reparer->addAction(a);
+    m_actionsDossier << a;
+    reparer->addSeparator();
+    a = commande("aFichierReparerCompacter", QStringLiteral("Compacter le fichier"),
+                 QStringLiteral("Compacter le fichier pour diminuer sa taille"));
+    connecte(a, [this] { commandeEntretien(false); });
+    reparer->addAction(a);
+    m_actionsDossier << a;
+    a = commande("aFichierReparerReparer", QStringLiteral("Réparer le fichier"),
+                 QStringLiteral("Réparer le fichier dans le cas où il est endommagé"));
+    connecte(a, [this] { commandeEntretien(true); });
+    reparer->addAction(a);
+    m_actionsDossier << a;
+
+    QMenu* exporter = sousMenu(m_menuFichier, "tbxsExporter", QStringLiteral("&Exporter"),
+                               QStringLiteral("Exporter les opérations"));
+    a = commande("aFichierExporterCSV", QStringLiteral("Exporter au format CSV"),
+                 QStringLiteral("Exporter les opérations dans un fichier texte au format CSV"));
+    connecte(a, [this] { OuvreExportCpteCSV(m_dossier, -1, this); });
+    exporter->addAction(a);
+    m_actionsDossier << a;
+    a = commande("aFichierExporterQIF", QStringLiteral("Exporter au format QIF"),
+                 QStringLiteral("Exporter les opérations dans un fichier au format QIF"));
+    connecte(a, [this] { OuvreExportCpteQif(m_dossier, -1, this); });
+    exporter->addAction(a);
+    m_actionsDossier << a;
+    m_menuFichier->addSeparator();
+    a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"));
+    connect(a, &QAction::triggered, this, &QWidget::close);
+    m_menuFichier->addAction(a);
+}
+
+void TfMain4::creeMenuPage() {
+    // &Page, in the navigation cycle.
+    m_menuPage =
+        menu(m_barreMenus, "tbxsPage", QStringLiteral("&Page"), QStringLiteral("Choisir la page à afficher"));
+    m_groupePages = new QActionGroup(this);
+    m_groupePages->setExclusive(true);
+    for (const DescriptionPage& p : PagesMain4()) {
+        QAction* a = commande(p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
+                              QKeySequence(Qt::ALT | Qt::Key(p.chiffre)));
+        a->setIconText(QString::fromUtf8(p.bouton));
+        a->setIcon(IconeGrande(p.image));
+        a->setCheckable(true);
+        m_groupePages->addAction(a);
+        m_menuPage->addAction(a);
+        m_actionsDossier << a;
+        m_pages.append({a, &p, nullptr});
+        connecte(a, [this, index = p.index] { montrePage(index); });
+    }
+    m_menuPage->addSeparator();
+    QAction* precedente = commande("aPagePagePrecedente", QStringLiteral("Page &précédente"),
+                                   QStringLiteral("Page précédente"));
+    precedente->setIcon(IconePetite(ImageRes::PagePrecedente));
+    connecte(precedente, [this] { pageVoisine(-1); });
+    QAction* suivante =
+        commande("aPagePageSuivante", QStringLiteral("Page &suivante"), QStringLiteral("Page suivante"));
+    suivante->setIcon(IconePetite(ImageRes::PageSuivante));
+    connecte(suivante, [this] { pageVoisine(1); });
+    m_menuPage->addAction(precedente);
+    m_menuPage->addAction(suivante);
+    m_actionsDossier << precedente << suivante;
+}
+
+void TfMain4::creeMenuOutils() {
+    QAction* a = nullptr;
+    // &Outils
+    m_menuOutils = menu(m_barreMenus, "tbxsOutils", QStringLiteral("&Outils"),
+                        QStringLiteral("Outils de personnalisation de vos données"));
+    const struct {
+        const char* nom;
+        const char* libelle;
+        const char* conseil;
+        QKeyCombination raccourci;
+        void (*ouvre)(TdmDossier&, QWidget*);
+    } listes[] = {
+        {"aOutilsCategories", "Liste des catégories...",
+         "Ajouter, modifier et supprimer les catégories et sous catégories", Qt::ALT | Qt::Key_C,
+         OuvreListeCategories},
+        {"aOutilsTiers", "Liste des tiers...", "Ajouter, modifier ou supprimer des tiers",
+         Qt::ALT | Qt::Key_T, OuvreListeTiers},
+        {"aOutilsModesPaiements", "Liste des modes de paiement...",
+         "Ajouter, modifier ou supprimer des modes de paiement", Qt::ALT | Qt::Key_M, OuvreListePaiements},
+        {"aOutilsDevises", "Devises et taux de change...", "Gérer les devises et leur taux de change",
+         Qt::ALT | Qt::Key_D, OuvreListeDevises},
+    };
+    for (const auto& l : listes) {
+        a = commande(l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil),
+                     QKeySequence(l.raccourci));
+        // The lists feed every page: all of them reload once the dialog is closed.
+        connecte(a, [this, ouvre = l.ouvre] {
+            ouvre(m_dossier, this);
+            RafraichitPages();
+        });
+        m_menuOutils->addAction(a);
+        m_actionsDossier << a;
+    }
+    m_menuOutils->addSeparator();
+    a = commande("aOutilsCalculatrice", QStringLiteral("Calculatrice"),
+                 QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F12));
+    connecte(a, [] { LanceCalculatrice(); });
+    m_menuOutils->addAction(a);
+    m_menuOutils->addSeparator();
+    a = commande("aOutilsPreferences", QStringLiteral("Préférences..."),
+                 QStringLiteral("Options et préférences d'utilisation du logiciel"));
+    connecte(a, [this] { commandePreferences(); });
+    m_menuOutils->addAction(a);
+    m_actionsDossier << a;
+}
+
+void TfMain4::creeMenuResultats() {
+    // &Résultats: the report dialogs come with their own subsystems.
+    m_menuResultats = menu(m_barreMenus, "tbxsResultats", QStringLiteral("&Résultats"),
+                           QStringLiteral("Etats et graphiques d'analyse et de synthèse"));
+    const struct {
+        const char* nom;
+        const char* libelle;
+        const char* conseil;
+        bool separateur;
+    } etats[] = {
+        {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
+         false},
+        {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
+         "Edition de l'évolution des soldes des comptes dans le temps", false},
+        {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true},
+        {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers",
+         false},
+        {"aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
+         "Edition des opérations par mode de paiement", false},
+        {"aResultatsOperationsCategorie", "Opérations par catégorie...",
+         "Edition des opérations par catégorie", false},
+        {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true},
+        {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
+         "Edition du tableau d'amortissement d'un emprunt", false},
+        {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
+         "Edition des recettes et dépenses par catégorie", true},
+        {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
+         "Edition de l'évolution dans le temps des recettes et dépenses", false},
+        {"aResultatsBudgets", "Budgets...", "Impression des budgets", true},
+        {"aResultatsSuiviBudget", "Suivi budgétaire...",
+         "Suivi du budget permettant de comparer le budgété et le réalisé", false},
+        {"aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
+         "Editer un relevé d'identité bancaire ou postal d'un compte", true},
+    };
+    for (const auto& e : etats) {
+        if (e.separateur)
+            m_menuResultats->addSeparator();
+        QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil));
+        m_menuResultats->addAction(a);
+        m_actionsDossier << a;
+        m_actionsAVenir << a;
+    }
+}
+
+void TfMain4::creeMenuAide() {
+    QAction* a = nullptr;
+    // &?
+    m_menuAide = menu(m_barreMenus, "tbxsAide", QStringLiteral("&?"),
+                      QStringLiteral("Aide en ligne et support technique"));
+    a = commande("aAideIndex", QStringLiteral("Index de l'aide"), QString(), QKeySequence(Qt::Key_F1));
+    connecte(a, [] { AfficheAideSommaire(); });
+    m_menuAide->addAction(a);
+    a = commande("aAideRechercher", QStringLiteral("Rechercher"), QString());
+    connecte(a, [] { AfficheAideIndex(); });
+    m_menuAide->addAction(a);
+    m_menuAide->addSeparator();
+    a = commande("aAidePageWeb", QStringLiteral("Site web Orbelle informatique"), QString());
+    connecte(a, [this] { ouvreLien(QStringLiteral("HomePage")); });
+    m_menuAide->addAction(a);
+    a = commande("aAideSupportTechnique", QStringLiteral("Contacter le support technique"),
+                 QStringLiteral("Contacter le support technique"));
+    connecte(a, [this] { ouvreLien(QStringLiteral("Email")); });
+    m_menuAide->addAction(a);
+    m_menuAide->addSeparator();
+    a = commande("aAideAProposDe", QStringLiteral("A propos de..."),
+                 QStringLiteral("Consulter les informations de version du logiciel"));
+    connecte(a, [this] {
+        TfAPropos apropos(this);
+        apropos.execute();
+    });
+    m_menuAide->addAction(a);
+}
+
+void TfMain4::creeNavigateur() {
+    // Navigation toolbar: one large button per page, all of the same width.
+    m_tbxtNavigateur = new QToolBar(QStringLiteral("Navigateur"), this);
+    m_tbxtNavigateur->setObjectName(QStringLiteral("tbxtNavigateur"));
+    m_tbxtNavigateur->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tbxtNavigateur->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, m_tbxtNavigateur);
+    int largeur = 0;
+    QList<QToolButton*> boutons;
+    for (const Page& p : std::as_const(m_pages)) {
+        m_tbxtNavigateur->addAction(p.action);
+        if (auto* b = qobject_cast<QToolButton*>(m_tbxtNavigateur->widgetForAction(p.action))) {
+            b->setObjectName(QStringLiteral("tbxi") + p.action->objectName().mid(1));
+            boutons << b;
+            largeur = std::max(largeur, b->sizeHint().width());
+        }
+    }
+    for (QToolButton* b : std::as_const(boutons))
+        b->setMinimumWidth(largeur);
+
+    // Header buttons.
+    auto* ligne = qobject_cast<QHBoxLayout*>(m_pHaut->layout());
+    QAction* precedente = m_actions.value(QStringLiteral("aPagePagePrecedente"));
+    QAction* suivante = m_actions.value(QStringLiteral("aPagePageSuivante"));
+    for (QAction* action : {precedente, suivante}) {
+        auto* b = new QToolButton(m_pHaut);
+        b->setObjectName(action == precedente ? QStringLiteral("bPagePrecedente")
+                                              : QStringLiteral("bPageSuivante"));
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+        ligne->addWidget(b);
+    }
+}
+
+void TfMain4::construitMenuRecents() {
+    m_menuRecents->clear();
+    int rang = 0;
+    for (const QString& chemin : m_recents.chemins()) {
+        ++rang;
+        QString libelle = chemin;
+        libelle.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = m_menuRecents->addAction(QStringLiteral("&%1 %2").arg(rang).arg(libelle));
+        a->setObjectName(QStringLiteral("aFichierRecent%1").arg(rang));
+        a->setStatusTip(chemin);
+        connecte(a, [this, chemin] { commandeRecent(chemin); });
+    }
+    m_menuRecents->setEnabled(rang > 0);
+}
+
+void TfMain4::montrePage(IndexPage index) {
+    Page& p = page(index);
+    if (!p.cadre)
+        return;
+    const QString titre = QString::fromUtf8(p.description->titre);
+    m_lTitre->setText(titre);
+    m_lTitre2->setText(titre);
+    QPalette palette = m_pHaut->palette();
+    palette.setColor(QPalette::Window, QColor(p.description->couleur));
+    m_pHaut->setPalette(palette);
+    QPalette palette2 = m_lTitre2->palette();
+    palette2.setColor(QPalette::WindowText, QColor(p.description->couleurTitre));
+    m_lTitre2->setPalette(palette2);
+    if (p.cadre->RafraichitALAffichage())
+        p.cadre->Rafraichit();
+    m_pCadre->setCurrentWidget(p.cadre);
+    m_pageCourante = int(index);
+    p.action->setChecked(true);
+    p.cadre->DonneFocusGrille();
+}
+
+void TfMain4::pageVoisine(int pas) {
+    if (m_pageCourante < 0)
+        return;
+    const int nombre = int(m_pages.size());
+    montrePage(IndexPage((m_pageCourante + pas + nombre) % nombre));
+}
+
+TCadrePage* TfMain4::pageVisible() const {
+    return m_pageCourante >= 0 ? m_pages[m_pageCourante].cadre : nullptr;
+}
+
+void TfMain4::ouvreLien(const QString& cle) {
+    const QSettings liens(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Mirabelt.web")),
+        QSettings::IniFormat);
+    const QString adresse = liens.value(QStringLiteral("Internet/") + cle).toString();
+    if (cle == QLatin1String("Email"))
+        QDesktopServices::openUrl(
+            QUrl(QStringLiteral("mailto:") + adresse + QStringLiteral("?Subject=Logiciel Trevalis")));
+    else if (const QUrl url(adresse);
+             url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        // Only a web address goes to the browser: the link file could name a program or a local file.
+        QDesktopServices::openUrl(url);
+}

@@ -520,6 +520,32 @@ private Q_SLOTS:
         QVERIFY(comptes.out.contains(QStringLiteral("Livret")));
     }
 
+    // The window writes every page's grid layouts once, before it destroys the pages; a dossier
+    // that refuses the write loses the layouts and closes all the same.
+    void aLayoutThatCannotBeSavedDoesNotEndTheProgram() {
+        const QString chemin = nouveauDossier(QStringLiteral("Dispositions.tvd"));
+        Repondeurs r;
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        for (const DescriptionPage& p : PagesMain4())
+            action(fenetre, p.nom)->trigger();
+        fenetre.dossier().db().execute(
+            "CREATE TEMP TRIGGER refusInsertion BEFORE INSERT ON main.Parametres BEGIN SELECT RAISE(ABORT, "
+            "'disque plein'); END; CREATE TEMP TRIGGER refusMiseAJour BEFORE UPDATE ON main.Parametres "
+            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+        fenetre.FermeFichier(false);
+        QVERIFY(!fenetre.dossier().estOuvert());
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        QCOMPARE(fenetre.dossier().db().scalarInt(
+                     QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE Code LIKE '%COL%'")),
+                 0);
+        fenetre.FermeFichier(false);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        QVERIFY(fenetre.dossier().db().scalarInt(
+                    QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE Code LIKE '%COL%'")) > 0);
+        fenetre.FermeFichier(false);
+    }
+
     void aDatabaseErrorInACommandIsShownAndTheDossierStaysUsable() {
         const QString chemin = nouveauDossier(QStringLiteral("Erreur.tvd"));
         Repondeurs r;

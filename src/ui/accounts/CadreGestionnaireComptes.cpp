@@ -90,10 +90,7 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
                                                                       110, 110, 110, 110, 80};
     for (int i = 0; i < TModeleGestionnaireComptes::NombreColonnes; ++i)
         entete->resizeSection(i, largeurs[i]);
-    ExecuteCommande([&] {
-        RestaureDispositionGrille(m_dossier.dmParametres(), NomGrille, *entete,
-                                  TModeleGestionnaireComptes::Champs());
-    });
+    gardeDisposition(NomGrille, entete, TModeleGestionnaireComptes::Champs());
 
     TVoletCommandes* volet = installeVolet(m_grille);
     volet->ajouteGroupe("gbSynthese", QStringLiteral("Synthèse"))->ajouteWidget(creeSynthese());
@@ -152,15 +149,6 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
     connect(m_grille, &QAbstractItemView::doubleClicked, aVoir, &QAction::trigger);
 
     Rafraichit();
-}
-
-TfrmGestionnaireComptes::~TfrmGestionnaireComptes() {
-    if (!m_dossier.estOuvert())
-        return;
-    ExecuteCommande([this] {
-        SauveDispositionGrille(m_dossier.dmParametres(), NomGrille, *m_grille->horizontalHeader(),
-                               TModeleGestionnaireComptes::Champs());
-    });
 }
 
 QWidget* TfrmGestionnaireComptes::creeSynthese() {

@@ -20,7 +20,6 @@ class TfrmGestionnaireComptes final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
-    ~TfrmGestionnaireComptes() override;
 
     // Re-reads the accounts, keeping the selected one (else the same row), then the totals,
     // the chart and the command states.

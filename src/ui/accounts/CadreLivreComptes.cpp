@@ -85,8 +85,7 @@ TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent, TRegist
     m_minuterieSoldes->setInterval(kDelaiSoldesADate);
     connect(m_minuterieSoldes, &QTimer::timeout, this, &TfrmLivreComptes::calculeSoldesADate);
 
-    RestaureDispositionGrille(dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                              TModeleLivreComptes::Champs());
+    gardeDisposition(kGrille, m_grille->horizontalHeader(), TModeleLivreComptes::Champs());
     m_onglets->ChargeCategories();
     m_onglets->setCurrentIndex(TOngletsLivreComptes::OngletFiltres);
     afficheContrevaleur();
@@ -97,14 +96,7 @@ TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent, TRegist
         changeCompte(0);
 }
 
-TfrmLivreComptes::~TfrmLivreComptes() {
-    try {
-        SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                               TModeleLivreComptes::Champs());
-    } catch (const DbError&) {
-        // A dossier that can no longer be written loses the grid layout, nothing else.
-    }
-}
+TfrmLivreComptes::~TfrmLivreComptes() = default;
 
 QAction* TfrmLivreComptes::commande(const char* nom, const QString& libelle, const QKeySequence& touche,
                                     void (TfrmLivreComptes::*effet)()) {

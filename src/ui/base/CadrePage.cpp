@@ -1,15 +1,36 @@
 #include "base/CadrePage.h"
 
 #include "base/Commande.h"
+#include "base/DispositionGrille.h"
 #include "base/VoletCommandes.h"
+#include "dossier/Dossier.h"
+#include "store/LibParametres.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QToolButton>
 
 TCadrePage::TCadrePage(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
     : QFrame(parent), m_dossier(dossier), m_registre(registre) {
     setFrameShape(QFrame::NoFrame);
+}
+
+void TCadrePage::gardeDisposition(const QString& nom, QHeaderView* entete, const QStringList& champs) {
+    RestaureDispositionGrille(m_dossier.dmParametres(), nom, *entete, champs);
+    m_dispositions.push_back({nom, entete, champs});
+}
+
+void TCadrePage::SauveDispositions() {
+    if (!m_dossier.estOuvert())
+        return;
+    try {
+        for (const Disposition& d : m_dispositions)
+            if (d.entete)
+                SauveDispositionGrille(m_dossier.dmParametres(), d.nom, *d.entete, d.champs);
+    } catch (const DbError&) {
+        // The layout is lost; the dossier's data is not concerned.
+    }
 }
 
 void TCadrePage::offreCommande(IdCommande id, QAction* commande) {

@@ -5,9 +5,13 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 class QAction;
+class QHeaderView;
 class TdmDossier;
 class TVoletCommandes;
 
@@ -29,6 +33,9 @@ public:
     // compaction or a repair); the main window runs them in order: tasks, deferred operations
     // come due, due schedules. Each checks its own preference.
     virtual void RappelOuverture() {}
+    // Writes the layout of every grid the page keeps (gardeDisposition); the main window calls it
+    // once, before it destroys the pages. A layout that cannot be written is only lost.
+    void SauveDispositions();
 
 Q_SIGNALS:
     // Asks the main window to show the ledger page on that account.
@@ -52,6 +59,10 @@ protected:
     // Runs after each of the page's commands, whatever its outcome.
     virtual void apresCommande() {}
 
+    // Restores the column layout stored under `nom` on the grid of `entete` (whose model's columns
+    // are `champs`), and keeps it to be written by SauveDispositions.
+    void gardeDisposition(const QString& nom, QHeaderView* entete, const QStringList& champs);
+
     // Offers one of the page's commands to the other pages under `id`.
     void offreCommande(IdCommande id, QAction* commande);
     // Runs a command that is not the page's; false when there is none (a page standing alone),
@@ -63,4 +74,12 @@ protected:
 
     TdmDossier& m_dossier;
     TRegistreCommandes* const m_registre;
+
+private:
+    struct Disposition {
+        QString nom;
+        QPointer<QHeaderView> entete;
+        QStringList champs;
+    };
+    std::vector<Disposition> m_dispositions;
 };

@@ -138,15 +138,12 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
         activeCommandes();
     });
 
-    RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                              TModeleBudget::Champs());
+    gardeDisposition(kGrille, m_grille->horizontalHeader(), TModeleBudget::Champs());
     remplitListe();
     activeCommandes();
 }
 
 TfrmBudgets::~TfrmBudgets() {
-    SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                           TModeleBudget::Champs());
     m_dossier.dmBudgets().VideEditionBudget(EDITION_PAGE_BUDGET);
 }
 

@@ -85,14 +85,8 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
         ExecuteCommande([&] { ChoisitEmprunt(m_cbEmprunts->itemData(index).toInt()); });
     });
 
-    RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                              TModeleAmortissements::Champs());
+    gardeDisposition(kGrille, m_grille->horizontalHeader(), TModeleAmortissements::Champs());
     Rafraichit();
-}
-
-TfrmEmprunts::~TfrmEmprunts() {
-    SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_grille->horizontalHeader(),
-                           TModeleAmortissements::Champs());
 }
 
 void TfrmEmprunts::apresCommande() {

@@ -24,7 +24,6 @@ class TfrmEmprunts final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
-    ~TfrmEmprunts() override;
 
     // Re-reads the loans and shows the one chosen again (the first when none is).
     void Rafraichit() override;

@@ -104,13 +104,6 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCo
     Rafraichit();
 }
 
-TfrmEcheancier::~TfrmEcheancier() {
-    ExecuteCommande([this] {
-        SauveDispositionGrille(m_dossier.dmParametres(), kNomGrille, *m_grille->horizontalHeader(),
-                               TModeleEcheancier::Champs());
-    });
-}
-
 void TfrmEcheancier::creeGrille() {
     m_grille = new TGrilleEcheancier;
     m_grille->setObjectName(QStringLiteral("cxGrilleEcheancier"));
@@ -140,7 +133,7 @@ void TfrmEcheancier::creeGrille() {
     };
     for (const auto& l : largeurs)
         entete->resizeSection(l.colonne, l.largeur);
-    RestaureDispositionGrille(m_dossier.dmParametres(), kNomGrille, *entete, TModeleEcheancier::Champs());
+    gardeDisposition(kNomGrille, entete, TModeleEcheancier::Champs());
     connect(m_grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { suitSelection(); });
 }

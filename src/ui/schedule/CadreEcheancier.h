@@ -17,7 +17,6 @@ class TfrmEcheancier final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
-    ~TfrmEcheancier() override;
 
     void Rafraichit() override;
     void DonneFocusGrille() override;

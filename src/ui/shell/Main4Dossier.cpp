@@ -75,6 +75,9 @@ void TfMain4::rappelsOuverture() {
 }
 
 void TfMain4::detruitPages() {
+    for (const Page& p : std::as_const(m_pages))
+        if (p.cadre)
+            p.cadre->SauveDispositions();
     for (const IndexPage i : OrdreCreationPages()) {
         delete page(i).cadre;
         page(i).cadre = nullptr;

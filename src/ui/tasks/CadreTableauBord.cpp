@@ -83,29 +83,14 @@ TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent, TRegistre
     construitGauche(gauche);
     construitDroite(droite);
 
-    TdmParametres& parametres = m_dossier.dmParametres();
-    RestaureDispositionGrille(parametres, kGrilleComptes, *m_cxgComptes->horizontalHeader(),
-                              TModeleComptesTableauBord::Champs());
-    RestaureDispositionGrille(parametres, kGrilleEcheances, *m_cxgEcheances->horizontalHeader(),
-                              TModeleEcheancesTableauBord::Champs());
-    RestaureDispositionGrille(parametres, kGrilleTaches, *m_cxgTaches->horizontalHeader(),
-                              TModeleTaches::Champs());
+    gardeDisposition(kGrilleComptes, m_cxgComptes->horizontalHeader(), TModeleComptesTableauBord::Champs());
+    gardeDisposition(kGrilleEcheances, m_cxgEcheances->horizontalHeader(),
+                     TModeleEcheancesTableauBord::Champs());
+    gardeDisposition(kGrilleTaches, m_cxgTaches->horizontalHeader(), TModeleTaches::Champs());
     synchronisePied();
 }
 
-TfrmTableauBord::~TfrmTableauBord() {
-    try {
-        TdmParametres& parametres = m_dossier.dmParametres();
-        SauveDispositionGrille(parametres, kGrilleComptes, *m_cxgComptes->horizontalHeader(),
-                               TModeleComptesTableauBord::Champs());
-        SauveDispositionGrille(parametres, kGrilleEcheances, *m_cxgEcheances->horizontalHeader(),
-                               TModeleEcheancesTableauBord::Champs());
-        SauveDispositionGrille(parametres, kGrilleTaches, *m_cxgTaches->horizontalHeader(),
-                               TModeleTaches::Champs());
-    } catch (const DbError&) {
-        // A layout that cannot be written is only lost; the dossier is closing anyway.
-    }
-}
+TfrmTableauBord::~TfrmTableauBord() = default;
 
 void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     m_gbSituationFinanciere =

@@ -45,8 +45,7 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes*
     m_spTaches->addWidget(m_reNote);
     m_spTaches->setStretchFactor(0, 3);
     m_spTaches->setStretchFactor(1, 2);
-    RestaureDispositionGrille(m_dossier.dmParametres(), kGrille, *m_cxgTaches->horizontalHeader(),
-                              TModeleTaches::Champs());
+    gardeDisposition(kGrille, m_cxgTaches->horizontalHeader(), TModeleTaches::Champs());
 
     m_aNouvelleTache = creeCommande("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
                                     {QKeySequence(Qt::Key_Insert)}, [this] { NouvelleTache(); });
@@ -78,13 +77,6 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes*
     connect(m_cxgTaches->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmTaches::afficheNote);
     activeCommandes();
-}
-
-TfrmTaches::~TfrmTaches() {
-    ExecuteCommande([this] {
-        SauveDispositionGrille(m_dossier.dmParametres(), kGrille, *m_cxgTaches->horizontalHeader(),
-                               TModeleTaches::Champs());
-    });
 }
 
 void TfrmTaches::Rafraichit() {

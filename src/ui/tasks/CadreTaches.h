@@ -14,7 +14,6 @@ class TfrmTaches final : public TCadrePage {
     Q_OBJECT
 public:
     TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
-    ~TfrmTaches() override;
 
     void Rafraichit() override;
     void DonneFocusGrille() override;

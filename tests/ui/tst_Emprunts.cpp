@@ -533,6 +533,7 @@ private Q_SLOTS:
             QHeaderView* entete = enfant<QTableView>(page, "cxgAmortissements")->horizontalHeader();
             entete->moveSection(entete->visualIndex(5), 1);
             entete->resizeSection(5, 150);
+            page.SauveDispositions(); // as the window does before it destroys its pages
         }
         TfrmEmprunts page(dossier(), nullptr);
         QHeaderView* entete = enfant<QTableView>(page, "cxgAmortissements")->horizontalHeader();

@@ -418,6 +418,7 @@ private Q_SLOTS:
             QHeaderView* entete = grille(page)->horizontalHeader();
             entete->moveSection(entete->visualIndex(TModeleGestionnaireComptes::ColNumero), 0);
             entete->resizeSection(TModeleGestionnaireComptes::ColLibelle, 321);
+            page.SauveDispositions(); // as the window does before it destroys its pages
         }
         const auto premiere = d.dossier().dmParametres().LitParametre(QStringLiteral("GESTCOMPTES_COL_00"));
         QVERIFY(premiere);

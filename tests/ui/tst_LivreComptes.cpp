@@ -531,6 +531,7 @@ private Q_SLOTS:
         ouvrePage();
         grille()->horizontalHeader()->moveSection(3, 0);
         grille()->horizontalHeader()->resizeSection(3, 222);
+        page().SauveDispositions(); // as the window does before it destroys its pages
         m_page.reset();
         ouvrePage();
         QCOMPARE(grille()->horizontalHeader()->logicalIndex(0), 3);

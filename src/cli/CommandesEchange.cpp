@@ -230,8 +230,7 @@ int CommandeLire(const ArgumentsCommande& o, Console& console) {
         try {
             lecteur.Read();
         } catch (const OFXError& e) {
-            console.err << "Le fichier OFX n'a pas pu être lu\n" << e.message() << "\n";
-            return Refuse;
+            return AfficheRefus(console, MessageOFXIlisible(e));
         }
         if (releve > lecteur.AccountCount()) {
             console.err << "Le fichier ne contient que " << lecteur.AccountCount() << " relevé(s).\n";

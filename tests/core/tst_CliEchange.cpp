@@ -1,6 +1,7 @@
 #include "LanceCli.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,17 @@ class TestCliEchange final : public QObject {
 
     QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
 
+    // A demonstration dossier shared by the tests that only read it or are refused.
+    QString m_demo;
+
+    QString ecrit(const QString& nom, const QByteArray& octets) const {
+        const QString fichier = chemin(nom);
+        QFile f(fichier);
+        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+            qFatal("fichier de test non écrit");
+        return fichier;
+    }
+
     static QStringList Textes(std::initializer_list<const char*> textes) {
         QStringList liste;
         for (const char* texte : textes)
@@ -21,6 +33,14 @@ class TestCliEchange final : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() {
+        m_demo = chemin(QStringLiteral("demo.tvd"));
+        QCOMPARE(LanceCli({QStringLiteral("demo"), m_demo, QStringLiteral("--operations"),
+                           QStringLiteral("10000")})
+                     .code,
+                 0);
+    }
+
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("an import without its account") << Textes({"importer", "d.tvd", "r.ofx"});
@@ -157,6 +177,47 @@ private Q_SLOTS:
                       chemin(QStringLiteral("absent/livret.txt"))});
         QCOMPARE(exportCsv.code, 1);
         QVERIFY(exportCsv.err.contains(QStringLiteral("Impossible d'écrire le fichier")));
+    }
+
+    void amountsBeyondTheBoundNeverReachABalance_data() {
+        QTest::addColumn<QString>("releve");
+        QTest::addColumn<QString>("message");
+        const auto ofx = [](const char* montant) {
+            return QByteArray("<OFX><STMTRS><CURDEF>EUR<BANKTRANLIST>\n"
+                              "<STMTTRN><DTPOSTED>20240105<TRNAMT>") +
+                   montant + "\n<NAME>A</STMTTRN>\n<STMTTRN><DTPOSTED>20240106<TRNAMT>" + montant +
+                   "\n<NAME>B</STMTTRN>\n</BANKTRANLIST></STMTRS></OFX>\n";
+        };
+        const auto qif = [](const QByteArray& montant) {
+            return "!Type:Bank\nD05/01/2024\nT" + montant + "\nPA\n^\n";
+        };
+        const QString ofxRefuse = QStringLiteral("ou dépasse 1 000 milliards");
+        const QString qifRefuse = QStringLiteral("Un montant contenu dans le fichier est trop élevé");
+        QTest::newRow("two OFX amounts of 1e308")
+            << ecrit(QStringLiteral("e308.ofx"), ofx("1e308")) << ofxRefuse;
+        QTest::newRow("OFX amounts of 1e30") << ecrit(QStringLiteral("e30.ofx"), ofx("-1e30")) << ofxRefuse;
+        QTest::newRow("OFX amounts of 2^53 + 1 and a cent")
+            << ecrit(QStringLiteral("e53.ofx"), ofx("9007199254740993.01")) << ofxRefuse;
+        QTest::newRow("a QIF amount of 40 digits")
+            << ecrit(QStringLiteral("q40.qif"), qif(QByteArray(40, '9'))) << qifRefuse;
+        QTest::newRow("a QIF amount of 309 digits")
+            << ecrit(QStringLiteral("q309.qif"), qif(QByteArray(309, '9'))) << qifRefuse;
+    }
+
+    void amountsBeyondTheBoundNeverReachABalance() {
+        QFETCH(QString, releve);
+        QFETCH(QString, message);
+        const QStringList comptes{QStringLiteral("comptes"), m_demo, QStringLiteral("--tsv")};
+        const QString soldes = LanceCli(comptes).out;
+        const SortieCli lu = LanceCli({QStringLiteral("lire"), releve});
+        QCOMPARE(lu.code, 1);
+        QVERIFY2(lu.err.contains(message), qPrintable(lu.err));
+        const SortieCli import =
+            LanceCli({QStringLiteral("importer"), m_demo, QStringLiteral("--compte"),
+                      QStringLiteral("Compte courant"), releve, QStringLiteral("--creer")});
+        QCOMPARE(import.code, 1);
+        QVERIFY2(import.err.contains(message), qPrintable(import.err));
+        QCOMPARE(LanceCli(comptes).out, soldes);
     }
 };
 

@@ -170,6 +170,11 @@ private Q_SLOTS:
                            QStringLiteral("--echeances"), QStringLiteral("12"),
                            QStringLiteral("--premiere"),  QStringLiteral("30/02/2024")}
             << 2 << QStringLiteral("Date illisible pour --premiere");
+        QTest::newRow("an amount beyond the bound is refused")
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("10 000 000 000 000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("12")}
+            << 1 << QStringLiteral("Le montant est trop élevé");
     }
     void simulationRefusals() {
         QFETCH(QStringList, options);

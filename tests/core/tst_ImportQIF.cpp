@@ -745,6 +745,70 @@ private Q_SLOTS:
         QCOMPARE(tablesMemoire(), 0);
     }
 
+    void montantsAuDelaDeLaBorne_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<qint64>("ligne"); // 0: read
+        QTest::addColumn<double>("montant");
+        const auto releve = [](const QByteArray& montant, const QByteArray& ventilation = {}) {
+            return "!Type:Bank\nD01/02/2024\nT" + montant + "\n" + ventilation + "^\n";
+        };
+        QTest::newRow("40 digits") << releve(QByteArray(40, '9')) << qint64(3) << 0.0;
+        QTest::newRow("309 digits, beyond any double") << releve(QByteArray(309, '9')) << qint64(3) << 0.0;
+        QTest::newRow("2^53 + 1 and a cent") << releve("9007199254740993,01") << qint64(3) << 0.0;
+        QTest::newRow("one cent beyond the bound") << releve("-1.000.000.000.000,01") << qint64(3) << 0.0;
+        QTest::newRow("a split amount beyond the bound")
+            << releve("1", "SFood\n$1" + QByteArray(13, '0') + "\n") << qint64(5) << 0.0;
+        QTest::newRow("the bound itself") << releve("-1.000.000.000.000,00") << qint64(0) << -1e12;
+        QTest::newRow("a long text within the bound")
+            << releve("0000000000000000000000000000000000000000012,5") << qint64(0) << 12.5;
+    }
+
+    void montantsAuDelaDeLaBorne() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(qint64, ligne);
+        QFETCH(double, montant);
+        const Lu lu = lit(contenu, Parametres());
+        QCOMPARE(lu.resultat.reussi, ligne == 0);
+        if (ligne == 0) {
+            QCOMPARE(MontantSigne(lu.lignes.at(0)), montant);
+            return;
+        }
+        QCOMPARE(lu.resultat.ligneErreur, ligne);
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.message.instruction,
+                 QStringLiteral("Un montant contenu dans le fichier est trop élevé"));
+        QVERIFY(lu.resultat.message.texte.contains(
+            QStringLiteral("à la ligne %1 du fichier importé dépasse 1 000 milliards").arg(ligne)));
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void textesSansCaracteresDeControle_data() {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("a NUL byte in a payee") << QByteArray("PA\0B", 4) << QStringLiteral("A B");
+        QTest::newRow("a tab in a memo") << QByteArray("MLoyer\tmai") << QStringLiteral("Loyer mai");
+        QTest::newRow("DEL in a category") << QByteArray("LAli\x7F"
+                                                         "ments")
+                                           << QStringLiteral("Ali ments");
+        QTest::newRow("a windows-1252 byte that decodes to a C1 control") << QByteArray("PCaf\xe9\x81"
+                                                                                        "B")
+                                                                          << QStringLiteral("Café B");
+        QTest::newRow("a C1 control written in UTF-8") << QByteArray("PA\xc2\x85"
+                                                                     "B")
+                                                       << QStringLiteral("A B");
+    }
+
+    void textesSansCaracteresDeControle() {
+        QFETCH(QByteArray, ligne);
+        const Lu lu = lit("!Type:Bank\nD01/02/2024\nT-5\n" + ligne + "\n^\n", Parametres());
+        QVERIFY(lu.resultat.reussi);
+        const LigneImport& l = lu.lignes.at(0);
+        const QString texte = ligne[0] == 'L'   ? lu.ventilations.at(0).libelleCategorie
+                              : ligne[0] == 'M' ? l.commentaires
+                                                : l.tiers;
+        QTEST(texte, "attendu");
+    }
+
     void fichierIntrouvableDonneLeMessageDOuverture() {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("absent.qif"));
@@ -872,7 +936,7 @@ private Q_SLOTS:
         QTest::newRow("an overlong UTF-8 form is read as windows-1252")
             << Qif({"!Type:Bank", "P\xC0\xAF", "^"}) << QStringList{QStringLiteral("\u00C0\u00AF")};
         QTest::newRow("control characters around a value are trimmed")
-            << Qif({"!Type:Bank", "P\x01\tName\x7F \x02", "^"}) << QStringList{QStringLiteral("Name\x7F")};
+            << Qif({"!Type:Bank", "P\x01\tName\x7F \x02", "^"}) << QStringList{QStringLiteral("Name")};
     }
 
     void encodageDesLignes() {

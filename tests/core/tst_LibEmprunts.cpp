@@ -121,6 +121,12 @@ private Q_SLOTS:
         QTest::newRow("the number empty and a negative instalment")
             << 10000.0 << -6.0 << 0 << -10.0 << QStringLiteral("Les informations saisies sont incohérentes")
             << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an amount borrowed beyond the bound")
+            << 1e13 << 6.0 << 12 << 0.0 << QStringLiteral("Le montant est trop élevé")
+            << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an instalment computed beyond the bound")
+            << 1e12 << 10000.0 << 12 << 0.0 << QStringLiteral("Les informations saisies sont incohérentes")
+            << ChampEmprunt::MontantEmprunte;
     }
     void calculatorRefusesWithoutTouchingTheFields() {
         QFETCH(double, p);
@@ -430,6 +436,12 @@ private Q_SLOTS:
         QTest::newRow("an insurance type without its amount")
             << 8 << QStringLiteral("Entrez le montant ou le taux d'assurance")
             << ChampEmprunt::MontantAssurance;
+        QTest::newRow("an amount borrowed beyond the bound")
+            << 10 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an instalment of 1e30")
+            << 11 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantEcheance;
+        QTest::newRow("a fixed insurance beyond the bound")
+            << 12 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantAssurance;
     }
     void dialogChecks() {
         QFETCH(int, cas);
@@ -469,6 +481,16 @@ private Q_SLOTS:
             break;
         case 8:
             e.typeAssurance = ASSURANCE_POURCENTAGE_EMPRUNTE;
+            break;
+        case 10:
+            e.montantEmprunte = MONTANT_MAXIMUM + 0.01;
+            break;
+        case 11:
+            e.montantEcheance = 1e30;
+            break;
+        case 12:
+            e.typeAssurance = ASSURANCE_MONTANT_FIXE;
+            e.montantAssurance = 1e13;
             break;
         }
         const Verdict<ChampEmprunt> v = emprunts().EnregistreEmprunt(e, mode, {});

@@ -53,7 +53,7 @@ struct VentilationQIF {
 };
 
 // One record of a QIF file, as read: what becomes one Import row and its split lines. Texts not
-// given by the file are empty.
+// given by the file are empty; control characters in the others are blanks (SansCaracteresControle).
 struct EnregistrementQIF {
     QDate date;           // aujourdhui when the record has no date line
     double montant = 0.0; // signed as in the file
@@ -88,7 +88,7 @@ QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujou
 
 // The amount text read with the separators (a null or blank thousands separator is a blank): the
 // thousands separator may stand anywhere and is dropped, the sign comes first and nothing may follow
-// the digits. nullopt when the text is not such a number or is out of range.
+// the digits. nullopt when the text is not such a number or is beyond ±MONTANT_MAXIMUM.
 std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers);
 
 // The reader alone, without any database: reads the source (opened read-only when it is not open yet)

@@ -13,6 +13,7 @@
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -328,6 +329,9 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
     const Verdict<ChampExport> verdict = ControleExport(dossier, p, sortie);
     if (!verdict.accepte())
         return AfficheRefus(console, *verdict.refus);
+    // Beyond a file-size limit a write then fails, and is reported, instead of killing the program
+    // with the temporary copy left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<AncExportCpte> exporteur;
     if (qif)
         exporteur = std::make_unique<ExportCpteQif>(!o.a("sans-categories"));

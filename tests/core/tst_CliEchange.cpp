@@ -1,9 +1,15 @@
 #include "LanceCli.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+
+// Small enough for the export of the demonstration dossier to cross it, large enough for the
+// dossier's own journal files.
+constexpr rlim_t kLimiteFichier = 256 * 1024;
 
 // The statement commands of the command-line program as a user runs them: reading a statement
 // without a dossier, importing it into an account, exporting the account, exit status and messages.
@@ -23,6 +29,17 @@ class TestCliEchange final : public QObject {
         if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
             qFatal("fichier de test non écrit");
         return fichier;
+    }
+
+    QStringList exporte(const QString& sortie, const QStringList& options = {}) const {
+        return QStringList{QStringLiteral("exporter"),
+                           m_demo,
+                           QStringLiteral("--compte"),
+                           QStringLiteral("Compte courant"),
+                           QStringLiteral("--format"),
+                           QStringLiteral("csv"),
+                           sortie} +
+               options;
     }
 
     static QStringList Textes(std::initializer_list<const char*> textes) {
@@ -218,6 +235,30 @@ private Q_SLOTS:
         QCOMPARE(import.code, 1);
         QVERIFY2(import.err.contains(message), qPrintable(import.err));
         QCOMPARE(LanceCli(comptes).out, soldes);
+    }
+
+    // As on a full disk: the process may write only so many bytes to any file.
+    void anExportBeyondAFileSizeLimitFailsAndLeavesNothing() {
+        const QString complet = chemin(QStringLiteral("complet.txt"));
+        const SortieCli sansLimite =
+            LanceCli(exporte(complet, {QStringLiteral("--format-date"), QStringLiteral("YYYY-MM-DD")}));
+        QCOMPARE(sansLimite.code, 0);
+        const qint64 taille = QFileInfo(complet).size();
+        QVERIFY(taille > qint64(kLimiteFichier));
+
+        const QString limite = chemin(QStringLiteral("limite/export.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(limite).path()));
+        const SortieCli s = LanceCli(exporte(limite), {}, [] {
+            const rlimit r{kLimiteFichier, kLimiteFichier};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("Impossible d'écrire le fichier '%1'").arg(limite)),
+                 qPrintable(s.err));
+        QVERIFY(s.out.isEmpty());
+        QCOMPARE(
+            QDir(QFileInfo(limite).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
 };
 

@@ -8,10 +8,13 @@
 #include "lists/LibCategories.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -511,6 +514,48 @@ private Q_SLOTS:
         QCOMPARE(refus.message.instruction,
                  QStringLiteral("Impossible d'écrire le fichier '%1'").arg(dossier().chemin()));
         QCOMPARE(ContenuFichier(dossier().chemin()), dossierAvant);
+    }
+
+    void targetsThatAreNotRegularFilesAreRefused_data() {
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "dossier";
+    }
+
+    void targetsThatAreNotRegularFilesAreRefused() {
+        QFETCH(QString, genre);
+        exempleMarket();
+        const QString chemin = m_test->chemin(QStringLiteral("cible"));
+        if (genre == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(chemin));
+        ExportCpteCsv csv;
+        ParametresExport p;
+        p.codeCompte = m_compte;
+        const ResultatExport resultat = csv.ExporteFichier(dossier(), p, chemin);
+        QVERIFY(!resultat.reussi);
+        QCOMPARE(resultat.message.instruction,
+                 QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin));
+        struct stat etat {};
+        QCOMPARE(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
+        QVERIFY(genre == QLatin1String("fifo") ? S_ISFIFO(etat.st_mode) : S_ISDIR(etat.st_mode));
+    }
+
+    void aSymbolicLinkIsFollowed() {
+        exempleMarket();
+        const QString fichier = m_test->chemin(QStringLiteral("vrai.txt"));
+        const QString lien = m_test->chemin(QStringLiteral("lien.txt"));
+        QFile vide(fichier);
+        QVERIFY(vide.open(QIODevice::WriteOnly));
+        vide.close();
+        QVERIFY(QFile::link(fichier, lien));
+        ExportCpteCsv csv;
+        ParametresExport p;
+        p.codeCompte = m_compte;
+        QVERIFY(csv.ExporteFichier(dossier(), p, lien).reussi);
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QCOMPARE(Lignes(ContenuFichier(fichier)).size(), 1);
     }
 
     void aFolderThatDoesNotExistIsReported() {

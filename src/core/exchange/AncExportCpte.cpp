@@ -223,8 +223,19 @@ ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const Parametr
         (MemeFichier(chemin, dossierOuvert) || MemeFichier(chemin, dossierOuvert + QStringLiteral("-wal")) ||
          MemeFichier(chemin, dossierOuvert + QStringLiteral("-shm"))))
         return echec;
+    // The save ends with a rename, which would put a regular file in place of a device or a FIFO.
+    if (const QFileInfo cible(chemin); cible.exists() && !cible.isFile()) {
+        echec.message = Message(
+            TitreExport(), QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin),
+            QStringLiteral("Les opérations s'exportent dans un fichier ordinaire, nouveau ou à remplacer, et "
+                           "non dans un dossier, un périphérique ou un tube. Choisissez un autre nom de "
+                           "fichier."));
+        return echec;
+    }
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    // Unbuffered: every block then reaches the file in a write whose count is checked, whereas an
+    // error of the flush that commit() makes itself would be lost and the file renamed in place.
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return echec;
     ResultatExport resultat = Exporte(dossier, parametres, fichier);
     if (!resultat.reussi || !fichier.commit()) {

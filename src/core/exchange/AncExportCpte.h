@@ -82,8 +82,10 @@ public:
     // written when there is no such operation. Fails with its message when the device refuses the
     // data; throws DbError when the engine fails.
     ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie);
-    // The same into a file that is replaced only once it is completely written: a failure leaves an
-    // existing file as it was. The open dossier's own file is refused.
+    // The same into a file that is replaced only once it is completely written and committed: a
+    // failure leaves an existing file as it was and nothing new under the name. The open dossier's
+    // own file is refused, and so is an existing target that is not a regular file (a device, a
+    // FIFO, a folder); a symbolic link is followed.
     ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
                                   const QString& chemin);
 

@@ -306,7 +306,7 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
         (qstrcmp(option, "du") == 0 ? p.du : p.au) = date;
     }
     if (o.a("format-date"))
-        p.formatDate = o.valeur("format-date");
+        p.formatDate = o.valeur("format-date").trimmed();
     if (o.a("separateur-decimal")) {
         const QString c = o.valeur("separateur-decimal");
         if (c.size() != 1)

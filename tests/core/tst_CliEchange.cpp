@@ -237,6 +237,34 @@ private Q_SLOTS:
         QCOMPARE(LanceCli(comptes).out, soldes);
     }
 
+    void exportOptionsAreCheckedAsTheDialogChecksThem_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QString format = QStringLiteral("--format-date");
+        const QString separateur = QStringLiteral("--separateur");
+        QTest::newRow("a date pattern of printf conversions")
+            << QStringList{format, QStringLiteral("%s%n")} << "Le format de date saisi est invalide";
+        QTest::newRow("a date pattern without year")
+            << QStringList{format, QStringLiteral("DD/MM")} << "Le format de date saisi est invalide";
+        QTest::newRow("a separator of 120 KB")
+            << QStringList{separateur, QString(120 * 1024, u'x')} << "Séparateur de colonnes incorrect";
+        QTest::newRow("a separator one character too long")
+            << QStringList{separateur, QStringLiteral("------")} << "Séparateur de colonnes incorrect";
+        QTest::newRow("a decimal separator the dialog does not offer")
+            << QStringList{QStringLiteral("--separateur-decimal"), QStringLiteral(";")}
+            << "Séparateur décimal incorrect";
+    }
+
+    void exportOptionsAreCheckedAsTheDialogChecksThem() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString sortie = chemin(QStringLiteral("options.txt"));
+        const SortieCli s = LanceCli(exporte(sortie, options));
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(message), qPrintable(s.err));
+        QVERIFY(!QFile::exists(sortie));
+    }
+
     // As on a full disk: the process may write only so many bytes to any file.
     void anExportBeyondAFileSizeLimitFailsAndLeavesNothing() {
         const QString complet = chemin(QStringLiteral("complet.txt"));

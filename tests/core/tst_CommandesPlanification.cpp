@@ -175,6 +175,12 @@ private Q_SLOTS:
                            QStringLiteral("--taux"),      QStringLiteral("6"),
                            QStringLiteral("--echeances"), QStringLiteral("12")}
             << 1 << QStringLiteral("Le montant est trop élevé");
+        QTest::newRow("instalments running past the year 9999 are refused")
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("24"),
+                           QStringLiteral("--premiere"),  QStringLiteral("01/12/9999")}
+            << 1 << QStringLiteral("La date de la première échéance est trop tardive");
     }
     void simulationRefusals() {
         QFETCH(QStringList, options);

@@ -442,6 +442,9 @@ private Q_SLOTS:
             << 11 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantEcheance;
         QTest::newRow("a fixed insurance beyond the bound")
             << 12 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantAssurance;
+        QTest::newRow("instalments that would run past the year 9999")
+            << 13 << QStringLiteral("La date de la première échéance est trop tardive")
+            << ChampEmprunt::DatePremiereEcheance;
     }
     void dialogChecks() {
         QFETCH(int, cas);
@@ -492,6 +495,9 @@ private Q_SLOTS:
             e.typeAssurance = ASSURANCE_MONTANT_FIXE;
             e.montantAssurance = 1e13;
             break;
+        case 13:
+            e.datePremiereEcheance = QDate(9999, 12, 1);
+            break;
         }
         const Verdict<ChampEmprunt> v = emprunts().EnregistreEmprunt(e, mode, {});
         QVERIFY(!v.accepte());
@@ -499,6 +505,30 @@ private Q_SLOTS:
         QCOMPARE(v.refus->titre, TitreProprietesEmprunt(mode));
         QCOMPARE(v.champ, champ);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Emprunts")), 1);
+    }
+
+    void theLastInstalmentFallsByTheEndOf9999_data() {
+        QTest::addColumn<QDate>("premiere");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("one instalment on the last day") << QDate(9999, 12, 31) << 1 << true;
+        QTest::newRow("a second one would fall in the year 10000") << QDate(9999, 12, 31) << 2 << false;
+        QTest::newRow("a hundred years ending in December 9999") << QDate(9900, 1, 15) << 1200 << true;
+        QTest::newRow("a hundred years starting in 9950") << QDate(9950, 1, 15) << 1200 << false;
+    }
+    void theLastInstalmentFallsByTheEndOf9999() {
+        QFETCH(QDate, premiere);
+        QFETCH(int, nombre);
+        QFETCH(bool, accepte);
+        Emprunt e = empruntType();
+        e.datePremiereEcheance = premiere;
+        e.nombreEcheances = nombre;
+        const Verdict<ChampEmprunt> v = ControleComposantesEmprunt(e, QStringLiteral("Nouvel emprunt"));
+        QCOMPARE(v.accepte(), accepte);
+        if (accepte)
+            QCOMPARE(CalculeTableauAmortissement(e).lignes.constLast().dateEcheance.year(), 9999);
+        else
+            QVERIFY(v.refus->texte.contains(QStringLiteral("après le 31/12/9999")));
     }
 
     void aModifiedLoanMayKeepItsOwnLabel() {

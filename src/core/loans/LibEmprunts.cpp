@@ -255,6 +255,16 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
     if (auto refus =
             refusMontant(ChampEmprunt::MontantAssurance, assure ? saisie.montantAssurance : 0.0, titre))
         return *refus;
+    // The table would date the last instalments after the calendar the program writes.
+    if (saisie.datePremiereEcheance.isValid() &&
+        DecaleDate(saisie.nombreEcheances - 1, DECALAGE_MOIS, saisie.datePremiereEcheance) > DERNIERE_DATE)
+        return avertissement(
+            ChampEmprunt::DatePremiereEcheance, titre,
+            QStringLiteral("La date de la première échéance est trop tardive"),
+            QStringLiteral("Avec cette date, les dernières échéances de l'emprunt tomberaient après le %1. "
+                           "Choisissez une date de première échéance plus proche ou réduisez le nombre "
+                           "d'échéances.")
+                .arg(DERNIERE_DATE.toString(FORMAT_DATE)));
     return Verdict<ChampEmprunt>::accord();
 }
 

@@ -96,6 +96,7 @@ enum class ChampEmprunt {
     NombreEcheances,
     MontantEcheance,
     MontantAssurance,
+    DatePremiereEcheance,
 };
 
 // Modes of the loan dialog.
@@ -128,9 +129,9 @@ struct CalculEmprunt {
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre);
 
 // The dialog's checks on the figures alone, in order: amount, rate (0 is an interest-free loan;
-// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, and an
-// insurance amount for types 1-3, amounts beyond ±MONTANT_MAXIMUM refused on the way; warnings
-// titled `titre`.
+// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, an insurance
+// amount for types 1-3 (amounts beyond ±MONTANT_MAXIMUM refused on the way), and a first due
+// date whose last instalment would fall after DERNIERE_DATE; warnings titled `titre`.
 Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre);
 
 // The insurance of one instalment for the type, from the amount borrowed and the capital owed

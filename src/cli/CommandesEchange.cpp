@@ -200,6 +200,10 @@ int CommandeImporter(const ArgumentsCommande& o, Console& console) {
     if (resultat.nombreIntrouvables > 0)
         console.out << resultat.nombreIntrouvables
                     << " opération(s) rapprochée(s) introuvable(s) dans le compte.\n";
+    if (lu.nombreVentilationsEquilibrees > 0)
+        console.out << lu.nombreVentilationsEquilibrees
+                    << " opération(s) dont la ventilation ne totalisait pas le montant, complétée(s) d'une "
+                       "ligne sans catégorie pour l'écart.\n";
     const Compte compte = *dossier.dmComptes().RechercheCompte(p.codeCompte);
     console.out << "Soldes du compte '" << compte.libelleCompte << "' : en cours "
                 << Montant(compte.soldeEnCours) << ", pointé " << Montant(compte.soldePointe) << ", à venir "

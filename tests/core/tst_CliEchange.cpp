@@ -237,6 +237,24 @@ private Q_SLOTS:
         QCOMPARE(LanceCli(comptes).out, soldes);
     }
 
+    void splitLinesShortOfTheAmountAreCompletedAndCounted() {
+        const QString dossier = chemin(QStringLiteral("ventilation.tvd"));
+        QCOMPARE(
+            LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
+                .code,
+            0);
+        const QString releve = ecrit(QStringLiteral("ventilation.qif"),
+                                     "!Type:Bank\nD05/01/2024\nT-100\nPA\nSAlimentation\n$-60\n^\n"
+                                     "D06/01/2024\nT-20\nPB\nSAlimentation\n$-20\n^\n");
+        const SortieCli s = LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+                                      QStringLiteral("Compte courant"), releve, QStringLiteral("--creer")});
+        QCOMPARE(s.code, 0);
+        QVERIFY2(s.out.contains(QStringLiteral("2 créée(s)")), qPrintable(s.out));
+        QVERIFY(s.out.contains(
+            QStringLiteral("\n1 opération(s) dont la ventilation ne totalisait pas le "
+                           "montant, complétée(s) d'une ligne sans catégorie pour l'écart.\n")));
+    }
+
     void exportOptionsAreCheckedAsTheDialogChecksThem_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");

@@ -809,6 +809,49 @@ private Q_SLOTS:
         QTEST(texte, "attendu");
     }
 
+    void ventilationsEquilibrees_data() {
+        QTest::addColumn<QByteArray>("ventilation");
+        QTest::addColumn<QList<double>>("montants");
+        QTest::addColumn<int>("equilibrees");
+        QTest::newRow("split lines that add up are kept as they are")
+            << QByteArray("SA\n$-60\nSB\n$-40\n") << QList<double>{-60, -40} << 0;
+        QTest::newRow("split lines short of the amount get one more for the difference")
+            << QByteArray("SA\n$-60\nSB\n$-30\n") << QList<double>{-60, -30, -10} << 1;
+        QTest::newRow("split lines beyond the amount get one the other way")
+            << QByteArray("SA\n$-60\nSB\n$-50\n") << QList<double>{-60, -50, 10} << 1;
+        QTest::newRow("a split line without amount leaves the whole amount to the new one")
+            << QByteArray("SA\n") << QList<double>{0, -100} << 1;
+        QTest::newRow("thirds that add up to the cent need nothing")
+            << QByteArray("SA\n$-33,33\nSB\n$-33,33\nSC\n$-33,34\n") << QList<double>{-33.33, -33.33, -33.34}
+            << 0;
+        QTest::newRow("a category line alone carries the amount")
+            << QByteArray("LA\n") << QList<double>{-100} << 0;
+    }
+
+    void ventilationsEquilibrees() {
+        QFETCH(QByteArray, ventilation);
+        QFETCH(QList<double>, montants);
+        QFETCH(int, equilibrees);
+        const QByteArray contenu = "!Type:Bank\nD01/02/2024\nT-100\n" + ventilation + "^\nT7\n^\n";
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.resultat.nombreVentilationsEquilibrees, equilibrees);
+        QCOMPARE(lu.lignes.at(0).nbreLignesVentilation, int(montants.size()));
+        QList<double> lus;
+        for (const LigneImportVentilation& v : lu.ventilations)
+            lus << v.montant;
+        QCOMPARE(lus, montants);
+        if (equilibrees > 0)
+            QVERIFY(lu.ventilations.back().libelleCategorie.isEmpty());
+
+        // Without categories nothing is read, so nothing is balanced.
+        ParametresImportQIF sansCategories = Parametres();
+        sansCategories.importerCategories = false;
+        const Lu sans = lit(contenu, sansCategories);
+        QVERIFY(sans.ventilations.empty());
+        QCOMPARE(sans.resultat.nombreVentilationsEquilibrees, 0);
+    }
+
     void fichierIntrouvableDonneLeMessageDOuverture() {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("absent.qif"));

@@ -527,6 +527,7 @@ ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
     resultat.reussi = lu.reussi;
     resultat.message = lu.message;
     resultat.nombreLignes = lu.nombreLignes;
+    resultat.nombreVentilationsEquilibrees = lu.nombreVentilationsEquilibrees;
     return resultat;
 }
 

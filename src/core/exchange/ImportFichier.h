@@ -75,6 +75,9 @@ struct ResultatLecture {
     bool reussi = false;
     ContenuMessage message; // the error box when !reussi
     int nombreLignes = 0;   // Import rows written
+    // QIF: records whose split lines did not add up to their amount, given one more line without
+    // category for the difference.
+    int nombreVentilationsEquilibrees = 0;
 };
 
 struct ResultatImport {

@@ -659,6 +659,7 @@ public:
     }
 
     int nombre() const { return m_nombre; }
+    int equilibrees() const { return m_equilibrees; }
 
     // A record not closed by ^ is not kept.
     void abandonneEnregistrement() { reinitialise(); }
@@ -667,11 +668,25 @@ private:
     void poste(qint64 numero, qint64 position) {
         if (m_courant.ventilations.empty() && !m_categorie.isEmpty())
             m_courant.ventilations.push_back({m_categorie, m_courant.montant, QStringLiteral("")});
+        else if (!m_courant.ventilations.empty())
+            equilibre();
         m_courant.ligne = numero;
         m_courant.position = position;
         ++m_nombre;
         m_recoit(m_courant);
         reinitialise();
+    }
+
+    // Split lines that do not add up to the amount get one more, without category, carrying the
+    // difference: otherwise the operation and its lines would disagree for good once booked.
+    void equilibre() {
+        qint64 reste = std::llround(m_courant.montant * 100.0);
+        for (const VentilationQIF& v : m_courant.ventilations)
+            reste -= std::llround(v.montant * 100.0);
+        if (reste == 0)
+            return;
+        m_courant.ventilations.push_back({QStringLiteral(""), double(reste) / 100.0, QStringLiteral("")});
+        ++m_equilibrees;
     }
 
     void reinitialise() {
@@ -691,6 +706,7 @@ private:
     EnregistrementQIF m_courant;
     QString m_categorie;
     int m_nombre = 0;
+    int m_equilibrees = 0;
 };
 
 QString NomSource(const QIODevice& source) {
@@ -761,6 +777,7 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
     ResultatImportQIF resultat;
     resultat.reussi = true;
     resultat.nombreLignes = analyse.nombre();
+    resultat.nombreVentilationsEquilibrees = analyse.equilibrees();
     return resultat;
 }
 
@@ -892,7 +909,9 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
             source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin);
         if (resultat.reussi) {
             const qint64 taille = source.isSequential() ? 0 : source.size();
+            const int equilibrees = resultat.nombreVentilationsEquilibrees;
             resultat = Ecrit(tables, enregistrements, parametres.codeDevise, progression, taille);
+            resultat.nombreVentilationsEquilibrees = equilibrees;
             if (resultat.reussi && progression)
                 progression(fin, taille);
         }

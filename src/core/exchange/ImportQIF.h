@@ -40,7 +40,9 @@ struct ParametresImportQIF {
 
 struct ResultatImportQIF {
     bool reussi = false;
-    int nombreLignes = 0;   // records read, or Import rows written, when reussi
+    int nombreLignes = 0; // records read, or Import rows written, when reussi
+    // Records whose split lines did not add up to their amount, given one more for the difference.
+    int nombreVentilationsEquilibrees = 0;
     ContenuMessage message; // the error box to show when !reussi
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
 };
@@ -54,6 +56,8 @@ struct VentilationQIF {
 
 // One record of a QIF file, as read: what becomes one Import row and its split lines. Texts not
 // given by the file are empty; control characters in the others are blanks (SansCaracteresControle).
+// Split lines that do not add up to the amount are followed by one without category for the
+// difference.
 struct EnregistrementQIF {
     QDate date;           // aujourdhui when the record has no date line
     double montant = 0.0; // signed as in the file

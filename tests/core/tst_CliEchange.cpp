@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -31,6 +32,16 @@ class TestCliEchange final : public QObject {
         return fichier;
     }
 
+    // A new demonstration dossier with that many everyday operations.
+    QString demo(const QString& nom, int operations) const {
+        const QString fichier = chemin(nom);
+        if (LanceCli({QStringLiteral("demo"), fichier, QStringLiteral("--operations"),
+                      QString::number(operations)})
+                .code != 0)
+            qFatal("dossier de démonstration non créé");
+        return fichier;
+    }
+
     QStringList exporte(const QString& sortie, const QStringList& options = {}) const {
         return QStringList{QStringLiteral("exporter"),
                            m_demo,
@@ -50,13 +61,7 @@ class TestCliEchange final : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_demo = chemin(QStringLiteral("demo.tvd"));
-        QCOMPARE(LanceCli({QStringLiteral("demo"), m_demo, QStringLiteral("--operations"),
-                           QStringLiteral("10000")})
-                     .code,
-                 0);
-    }
+    void initTestCase() { m_demo = demo(QStringLiteral("demo.tvd"), 10000); }
 
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -137,11 +142,7 @@ private Q_SLOTS:
     }
 
     void importThenReconcileThenExportReadsBack() {
-        const QString dossier = chemin(QStringLiteral("echange.tvd"));
-        QCOMPARE(
-            LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
-                .code,
-            0);
+        const QString dossier = demo(QStringLiteral("echange.tvd"), 0);
         const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
         const QString compte = QStringLiteral("Livret d'épargne");
 
@@ -238,11 +239,7 @@ private Q_SLOTS:
     }
 
     void splitLinesShortOfTheAmountAreCompletedAndCounted() {
-        const QString dossier = chemin(QStringLiteral("ventilation.tvd"));
-        QCOMPARE(
-            LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
-                .code,
-            0);
+        const QString dossier = demo(QStringLiteral("ventilation.tvd"), 0);
         const QString releve = ecrit(QStringLiteral("ventilation.qif"),
                                      "!Type:Bank\nD05/01/2024\nT-100\nPA\nSAlimentation\n$-60\n^\n"
                                      "D06/01/2024\nT-20\nPB\nSAlimentation\n$-20\n^\n");

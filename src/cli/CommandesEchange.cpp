@@ -13,6 +13,7 @@
 #include "exchange/TablesImport.h"
 #include "store/Database.h"
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -199,6 +200,10 @@ int CommandeImporter(const ArgumentsCommande& o, Console& console) {
     if (resultat.nombreIntrouvables > 0)
         console.out << resultat.nombreIntrouvables
                     << " opération(s) rapprochée(s) introuvable(s) dans le compte.\n";
+    if (lu.nombreVentilationsEquilibrees > 0)
+        console.out << lu.nombreVentilationsEquilibrees
+                    << " opération(s) dont la ventilation ne totalisait pas le montant, complétée(s) d'une "
+                       "ligne sans catégorie pour l'écart.\n";
     const Compte compte = *dossier.dmComptes().RechercheCompte(p.codeCompte);
     console.out << "Soldes du compte '" << compte.libelleCompte << "' : en cours "
                 << Montant(compte.soldeEnCours) << ", pointé " << Montant(compte.soldePointe) << ", à venir "
@@ -230,8 +235,7 @@ int CommandeLire(const ArgumentsCommande& o, Console& console) {
         try {
             lecteur.Read();
         } catch (const OFXError& e) {
-            console.err << "Le fichier OFX n'a pas pu être lu\n" << e.message() << "\n";
-            return Refuse;
+            return AfficheRefus(console, MessageOFXIlisible(e));
         }
         if (releve > lecteur.AccountCount()) {
             console.err << "Le fichier ne contient que " << lecteur.AccountCount() << " relevé(s).\n";
@@ -306,7 +310,7 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
         (qstrcmp(option, "du") == 0 ? p.du : p.au) = date;
     }
     if (o.a("format-date"))
-        p.formatDate = o.valeur("format-date");
+        p.formatDate = o.valeur("format-date").trimmed();
     if (o.a("separateur-decimal")) {
         const QString c = o.valeur("separateur-decimal");
         if (c.size() != 1)
@@ -329,6 +333,9 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
     const Verdict<ChampExport> verdict = ControleExport(dossier, p, sortie);
     if (!verdict.accepte())
         return AfficheRefus(console, *verdict.refus);
+    // Beyond a file-size limit a write then fails, and is reported, instead of killing the program
+    // with the temporary copy left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<AncExportCpte> exporteur;
     if (qif)
         exporteur = std::make_unique<ExportCpteQif>(!o.a("sans-categories"));

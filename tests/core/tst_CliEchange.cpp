@@ -1,8 +1,16 @@
 #include "LanceCli.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+
+// Small enough for the export of the demonstration dossier to cross it, large enough for the
+// dossier's own journal files.
+constexpr rlim_t kLimiteFichier = 256 * 1024;
 
 // The statement commands of the command-line program as a user runs them: reading a statement
 // without a dossier, importing it into an account, exporting the account, exit status and messages.
@@ -13,6 +21,38 @@ class TestCliEchange final : public QObject {
 
     QString chemin(const QString& nom) const { return m_dir.filePath(nom); }
 
+    // A demonstration dossier shared by the tests that only read it or are refused.
+    QString m_demo;
+
+    QString ecrit(const QString& nom, const QByteArray& octets) const {
+        const QString fichier = chemin(nom);
+        QFile f(fichier);
+        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+            qFatal("fichier de test non écrit");
+        return fichier;
+    }
+
+    // A new demonstration dossier with that many everyday operations.
+    QString demo(const QString& nom, int operations) const {
+        const QString fichier = chemin(nom);
+        if (LanceCli({QStringLiteral("demo"), fichier, QStringLiteral("--operations"),
+                      QString::number(operations)})
+                .code != 0)
+            qFatal("dossier de démonstration non créé");
+        return fichier;
+    }
+
+    QStringList exporte(const QString& sortie, const QStringList& options = {}) const {
+        return QStringList{QStringLiteral("exporter"),
+                           m_demo,
+                           QStringLiteral("--compte"),
+                           QStringLiteral("Compte courant"),
+                           QStringLiteral("--format"),
+                           QStringLiteral("csv"),
+                           sortie} +
+               options;
+    }
+
     static QStringList Textes(std::initializer_list<const char*> textes) {
         QStringList liste;
         for (const char* texte : textes)
@@ -21,6 +61,8 @@ class TestCliEchange final : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { m_demo = demo(QStringLiteral("demo.tvd"), 10000); }
+
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("an import without its account") << Textes({"importer", "d.tvd", "r.ofx"});
@@ -100,11 +142,7 @@ private Q_SLOTS:
     }
 
     void importThenReconcileThenExportReadsBack() {
-        const QString dossier = chemin(QStringLiteral("echange.tvd"));
-        QCOMPARE(
-            LanceCli({QStringLiteral("demo"), dossier, QStringLiteral("--operations"), QStringLiteral("0")})
-                .code,
-            0);
+        const QString dossier = demo(QStringLiteral("echange.tvd"), 0);
         const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
         const QString compte = QStringLiteral("Livret d'épargne");
 
@@ -157,6 +195,113 @@ private Q_SLOTS:
                       chemin(QStringLiteral("absent/livret.txt"))});
         QCOMPARE(exportCsv.code, 1);
         QVERIFY(exportCsv.err.contains(QStringLiteral("Impossible d'écrire le fichier")));
+    }
+
+    void amountsBeyondTheBoundNeverReachABalance_data() {
+        QTest::addColumn<QString>("releve");
+        QTest::addColumn<QString>("message");
+        const auto ofx = [](const char* montant) {
+            return QByteArray("<OFX><STMTRS><CURDEF>EUR<BANKTRANLIST>\n"
+                              "<STMTTRN><DTPOSTED>20240105<TRNAMT>") +
+                   montant + "\n<NAME>A</STMTTRN>\n<STMTTRN><DTPOSTED>20240106<TRNAMT>" + montant +
+                   "\n<NAME>B</STMTTRN>\n</BANKTRANLIST></STMTRS></OFX>\n";
+        };
+        const auto qif = [](const QByteArray& montant) {
+            return "!Type:Bank\nD05/01/2024\nT" + montant + "\nPA\n^\n";
+        };
+        const QString ofxRefuse = QStringLiteral("ou dépasse 1 000 milliards");
+        const QString qifRefuse = QStringLiteral("Un montant contenu dans le fichier est trop élevé");
+        QTest::newRow("two OFX amounts of 1e308")
+            << ecrit(QStringLiteral("e308.ofx"), ofx("1e308")) << ofxRefuse;
+        QTest::newRow("OFX amounts of 1e30") << ecrit(QStringLiteral("e30.ofx"), ofx("-1e30")) << ofxRefuse;
+        QTest::newRow("OFX amounts of 2^53 + 1 and a cent")
+            << ecrit(QStringLiteral("e53.ofx"), ofx("9007199254740993.01")) << ofxRefuse;
+        QTest::newRow("a QIF amount of 40 digits")
+            << ecrit(QStringLiteral("q40.qif"), qif(QByteArray(40, '9'))) << qifRefuse;
+        QTest::newRow("a QIF amount of 309 digits")
+            << ecrit(QStringLiteral("q309.qif"), qif(QByteArray(309, '9'))) << qifRefuse;
+    }
+
+    void amountsBeyondTheBoundNeverReachABalance() {
+        QFETCH(QString, releve);
+        QFETCH(QString, message);
+        const QStringList comptes{QStringLiteral("comptes"), m_demo, QStringLiteral("--tsv")};
+        const QString soldes = LanceCli(comptes).out;
+        const SortieCli lu = LanceCli({QStringLiteral("lire"), releve});
+        QCOMPARE(lu.code, 1);
+        QVERIFY2(lu.err.contains(message), qPrintable(lu.err));
+        const SortieCli import =
+            LanceCli({QStringLiteral("importer"), m_demo, QStringLiteral("--compte"),
+                      QStringLiteral("Compte courant"), releve, QStringLiteral("--creer")});
+        QCOMPARE(import.code, 1);
+        QVERIFY2(import.err.contains(message), qPrintable(import.err));
+        QCOMPARE(LanceCli(comptes).out, soldes);
+    }
+
+    void splitLinesShortOfTheAmountAreCompletedAndCounted() {
+        const QString dossier = demo(QStringLiteral("ventilation.tvd"), 0);
+        const QString releve = ecrit(QStringLiteral("ventilation.qif"),
+                                     "!Type:Bank\nD05/01/2024\nT-100\nPA\nSAlimentation\n$-60\n^\n"
+                                     "D06/01/2024\nT-20\nPB\nSAlimentation\n$-20\n^\n");
+        const SortieCli s = LanceCli({QStringLiteral("importer"), dossier, QStringLiteral("--compte"),
+                                      QStringLiteral("Compte courant"), releve, QStringLiteral("--creer")});
+        QCOMPARE(s.code, 0);
+        QVERIFY2(s.out.contains(QStringLiteral("2 créée(s)")), qPrintable(s.out));
+        QVERIFY(s.out.contains(
+            QStringLiteral("\n1 opération(s) dont la ventilation ne totalisait pas le "
+                           "montant, complétée(s) d'une ligne sans catégorie pour l'écart.\n")));
+    }
+
+    void exportOptionsAreCheckedAsTheDialogChecksThem_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QString format = QStringLiteral("--format-date");
+        const QString separateur = QStringLiteral("--separateur");
+        QTest::newRow("a date pattern of printf conversions")
+            << QStringList{format, QStringLiteral("%s%n")} << "Le format de date saisi est invalide";
+        QTest::newRow("a date pattern without year")
+            << QStringList{format, QStringLiteral("DD/MM")} << "Le format de date saisi est invalide";
+        QTest::newRow("a separator of 120 KB")
+            << QStringList{separateur, QString(120 * 1024, u'x')} << "Séparateur de colonnes incorrect";
+        QTest::newRow("a separator one character too long")
+            << QStringList{separateur, QStringLiteral("------")} << "Séparateur de colonnes incorrect";
+        QTest::newRow("a decimal separator the dialog does not offer")
+            << QStringList{QStringLiteral("--separateur-decimal"), QStringLiteral(";")}
+            << "Séparateur décimal incorrect";
+    }
+
+    void exportOptionsAreCheckedAsTheDialogChecksThem() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString sortie = chemin(QStringLiteral("options.txt"));
+        const SortieCli s = LanceCli(exporte(sortie, options));
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(message), qPrintable(s.err));
+        QVERIFY(!QFile::exists(sortie));
+    }
+
+    // As on a full disk: the process may write only so many bytes to any file.
+    void anExportBeyondAFileSizeLimitFailsAndLeavesNothing() {
+        const QString complet = chemin(QStringLiteral("complet.txt"));
+        const SortieCli sansLimite =
+            LanceCli(exporte(complet, {QStringLiteral("--format-date"), QStringLiteral("YYYY-MM-DD")}));
+        QCOMPARE(sansLimite.code, 0);
+        const qint64 taille = QFileInfo(complet).size();
+        QVERIFY(taille > qint64(kLimiteFichier));
+
+        const QString limite = chemin(QStringLiteral("limite/export.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(limite).path()));
+        const SortieCli s = LanceCli(exporte(limite), {}, [] {
+            const rlimit r{kLimiteFichier, kLimiteFichier};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("Impossible d'écrire le fichier '%1'").arg(limite)),
+                 qPrintable(s.err));
+        QVERIFY(s.out.isEmpty());
+        QCOMPARE(
+            QDir(QFileInfo(limite).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
 };
 

@@ -170,6 +170,17 @@ private Q_SLOTS:
                            QStringLiteral("--echeances"), QStringLiteral("12"),
                            QStringLiteral("--premiere"),  QStringLiteral("30/02/2024")}
             << 2 << QStringLiteral("Date illisible pour --premiere");
+        QTest::newRow("an amount beyond the bound is refused")
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("10 000 000 000 000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("12")}
+            << 1 << QStringLiteral("Le montant est trop élevé");
+        QTest::newRow("instalments running past the year 9999 are refused")
+            << QStringList{QStringLiteral("--montant"),   QStringLiteral("1000"),
+                           QStringLiteral("--taux"),      QStringLiteral("6"),
+                           QStringLiteral("--echeances"), QStringLiteral("24"),
+                           QStringLiteral("--premiere"),  QStringLiteral("01/12/9999")}
+            << 1 << QStringLiteral("La date de la première échéance est trop tardive");
     }
     void simulationRefusals() {
         QFETCH(QStringList, options);

@@ -3,6 +3,7 @@
 #include "store/LibParametres.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -30,19 +31,28 @@ class TestControleSaisie final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void negativeAmountsAreRefusedAndNothingIsWritten_data() {
+    void amountsOutOfBoundsAreRefusedAndNothingIsWritten_data() {
         QTest::addColumn<double>("debit");
         QTest::addColumn<double>("credit");
         QTest::addColumn<double>("ligne");
-        QTest::newRow("a negative debit") << -50.0 << 0.0 << 0.0;
-        QTest::newRow("a negative credit") << 0.0 << -50.0 << 0.0;
-        QTest::newRow("a negative split line") << 50.0 << 0.0 << -50.0;
+        QTest::addColumn<QString>("instruction");
+        const QString negatif = QStringLiteral("Un montant ne peut pas être négatif");
+        const QString eleve = QStringLiteral("Le montant est trop élevé");
+        QTest::newRow("a negative debit") << -50.0 << 0.0 << 0.0 << negatif;
+        QTest::newRow("a negative credit") << 0.0 << -50.0 << 0.0 << negatif;
+        QTest::newRow("a negative split line") << 50.0 << 0.0 << -50.0 << negatif;
+        QTest::newRow("a debit of 1e308") << 1e308 << 0.0 << 0.0 << eleve;
+        QTest::newRow("a credit one cent beyond the bound") << 0.0 << 1000000000000.01 << 0.0 << eleve;
+        QTest::newRow("a credit that is not a number")
+            << 0.0 << std::numeric_limits<double>::quiet_NaN() << 0.0 << eleve;
+        QTest::newRow("a split line of 1e30") << 50.0 << 0.0 << 1e30 << eleve;
     }
 
-    void negativeAmountsAreRefusedAndNothingIsWritten() {
+    void amountsOutOfBoundsAreRefusedAndNothingIsWritten() {
         QFETCH(double, debit);
         QFETCH(double, credit);
         QFETCH(double, ligne);
+        QFETCH(QString, instruction);
         DossierOperations d;
         const int compte = d.creeCompte(QStringLiteral("Courant"), 100.0);
         SaisieOperation s = DossierOperations::saisie(compte, debit, credit);
@@ -51,21 +61,42 @@ private Q_SLOTS:
         const QStringList avant = d.contenu();
         const Verdict<ChampOperation> v = d.operations().EnregistreOperation(s);
         QVERIFY(!v.accepte());
-        QCOMPARE(v.refus->instruction, QStringLiteral("Un montant ne peut pas être négatif"));
+        QCOMPARE(v.refus->instruction, instruction);
         QCOMPARE(d.contenu(), avant);
         Questions q;
         const ControleSaisie c = ControleOperation(d.dossier().referentielSaisie(), s, q.fonction());
         QVERIFY(!c.accepte);
-        QCOMPARE(c.erreur->instruction, QStringLiteral("Un montant ne peut pas être négatif"));
+        QCOMPARE(c.erreur->instruction, instruction);
+        QCOMPARE(c.champ, ligne != 0.0 ? ChampOperation::VentilationMontant : ChampOperation::Montant);
     }
 
-    void aNegativeTransferIsRefused() {
+    void theLargestAmountIsBooked() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Courant"));
+        d.reserve(DossierOperations::saisie(compte, 0.0, 1e12));
+        QCOMPARE(d.soldes(compte).soldeEnCours, 1e12);
+    }
+
+    void transfersOutOfBoundsAreRefused_data() {
+        QTest::addColumn<double>("montant");
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("a negative transfer")
+            << -10.0 << QStringLiteral("Un montant ne peut pas être négatif");
+        QTest::newRow("a transfer of 1e13") << 1e13 << QStringLiteral("Le montant est trop élevé");
+    }
+
+    void transfersOutOfBoundsAreRefused() {
+        QFETCH(double, montant);
+        QFETCH(QString, instruction);
         DossierOperations d;
         const int a = d.creeCompte(QStringLiteral("A"));
         const int b = d.creeCompte(QStringLiteral("B"));
-        SaisieVirement v = DossierOperations::virement(a, b, -10.0);
-        QVERIFY(!d.operations().EnregistreVirement(v).accepte());
+        SaisieVirement v = DossierOperations::virement(a, b, montant);
+        QCOMPARE(d.operations().EnregistreVirement(v).refus->instruction, instruction);
         QCOMPARE(d.compte("Operations"), 0);
+        Questions q;
+        QCOMPARE(ControleVirement(d.dossier().referentielSaisie(), v, q.fonction()).erreur->instruction,
+                 instruction);
     }
 
     void eitherHalfGivesTheSameTransferAndAnIncompleteOneIsRefused() {

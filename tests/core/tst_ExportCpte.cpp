@@ -8,10 +8,13 @@
 #include "lists/LibCategories.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -201,17 +204,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QDate>("du");
         QTest::addColumn<QDate>("au");
+        QTest::addColumn<QChar>("decimal");
+        QTest::addColumn<QString>("formatDate");
         QTest::addColumn<int>("champ");
         QTest::addColumn<QString>("instruction");
-        QTest::newRow("no account") << false << "x.qif" << QDate() << QDate() << int(ChampExport::Compte)
-                                    << "Sélectionner le compte dans la liste";
-        QTest::newRow("a blank file name") << true << "  " << QDate() << QDate() << int(ChampExport::Fichier)
-                                           << "Nom de fichier d'export incorrect";
+        const QChar virgule = u',';
+        const QString jjmmaaaa = QStringLiteral("DD/MM/YYYY");
+        QTest::newRow("no account") << false << "x.qif" << QDate() << QDate() << virgule << jjmmaaaa
+                                    << int(ChampExport::Compte) << "Sélectionner le compte dans la liste";
+        QTest::newRow("a blank file name")
+            << true << "  " << QDate() << QDate() << virgule << jjmmaaaa << int(ChampExport::Fichier)
+            << "Nom de fichier d'export incorrect";
         QTest::newRow("an end before the start")
-            << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 1, 31) << int(ChampExport::Periode)
-            << "La plage de date saisie est incorrecte";
-        QTest::newRow("equal dates pass")
-            << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 2, 1) << int(ChampExport::Aucun) << "";
+            << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 1, 31) << virgule << jjmmaaaa
+            << int(ChampExport::Periode) << "La plage de date saisie est incorrecte";
+        QTest::newRow("a decimal separator outside the list")
+            << true << "x.qif" << QDate() << QDate() << QChar(u';') << jjmmaaaa
+            << int(ChampExport::SeparateurDecimal) << "Séparateur décimal incorrect";
+        QTest::newRow("a date pattern that is not one")
+            << true << "x.qif" << QDate() << QDate() << virgule << "%s%n" << int(ChampExport::FormatDate)
+            << "Le format de date saisi est invalide";
+        QTest::newRow("equal dates pass") << true << "x.qif" << QDate(2024, 2, 1) << QDate(2024, 2, 1)
+                                          << QChar(u'.') << "yyyy-mm-dd" << int(ChampExport::Aucun) << "";
     }
 
     void checksRefuseInTheDialogsOrder() {
@@ -219,15 +233,42 @@ private Q_SLOTS:
         QFETCH(QString, fichier);
         QFETCH(QDate, du);
         QFETCH(QDate, au);
+        QFETCH(QChar, decimal);
+        QFETCH(QString, formatDate);
         QFETCH(int, champ);
         QFETCH(QString, instruction);
         ParametresExport p;
         p.codeCompte = avecCompte ? m_compte : 999;
         p.du = du;
         p.au = au;
+        p.separateurDecimal = decimal;
+        p.formatDate = formatDate;
         const Verdict<ChampExport> verdict = ControleExport(dossier(), p, fichier);
         QCOMPARE(int(verdict.champ), champ);
         QCOMPARE(verdict.refus ? verdict.refus->instruction : QString(), instruction);
+    }
+
+    void datePatternsReadBackByTheImport_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("valide");
+        for (const QString& propose : FormatsDateQIF())
+            QTest::addRow("proposed: %s", qPrintable(propose)) << propose << true;
+        QTest::newRow("single letters and blanks") << "d m yy" << true;
+        QTest::newRow("printf conversions") << "%s%n" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("no year") << "DD/MM" << false;
+        QTest::newRow("the day twice") << "DD/MM/YYYY/DD" << false;
+        QTest::newRow("three letters for the day") << "DDD/MM/YYYY" << false;
+        QTest::newRow("three letters for the year") << "DD/MM/YYY" << false;
+        QTest::newRow("two separators in a row") << "DD//MM/YYYY" << false;
+        QTest::newRow("a separator before the first part") << "/DD/MM/YYYY" << false;
+        QTest::newRow("a separator after the last part") << "DD/MM/YYYY/" << false;
+        QTest::newRow("another separator") << "DD_MM_YYYY" << false;
+    }
+
+    void datePatternsReadBackByTheImport() {
+        QFETCH(QString, format);
+        QTEST(FormatDateExportValide(format), "valide");
     }
 
     // --- Query ----------------------------------------------------------------------------------
@@ -478,6 +519,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepte");
         QTest::newRow("a proposed separator") << "|" << true;
         QTest::newRow("two characters") << "!!" << true;
+        QTest::newRow("five characters") << " ; ; " << true;
+        QTest::newRow("six characters, each repeated on every field") << "------" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("a double quote") << "\"" << false;
         QTest::newRow("a line break") << "\n" << false;
@@ -511,6 +554,48 @@ private Q_SLOTS:
         QCOMPARE(refus.message.instruction,
                  QStringLiteral("Impossible d'écrire le fichier '%1'").arg(dossier().chemin()));
         QCOMPARE(ContenuFichier(dossier().chemin()), dossierAvant);
+    }
+
+    void targetsThatAreNotRegularFilesAreRefused_data() {
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "dossier";
+    }
+
+    void targetsThatAreNotRegularFilesAreRefused() {
+        QFETCH(QString, genre);
+        exempleMarket();
+        const QString chemin = m_test->chemin(QStringLiteral("cible"));
+        if (genre == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(chemin));
+        ExportCpteCsv csv;
+        ParametresExport p;
+        p.codeCompte = m_compte;
+        const ResultatExport resultat = csv.ExporteFichier(dossier(), p, chemin);
+        QVERIFY(!resultat.reussi);
+        QCOMPARE(resultat.message.instruction,
+                 QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin));
+        struct stat etat {};
+        QCOMPARE(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
+        QVERIFY(genre == QLatin1String("fifo") ? S_ISFIFO(etat.st_mode) : S_ISDIR(etat.st_mode));
+    }
+
+    void aSymbolicLinkIsFollowed() {
+        exempleMarket();
+        const QString fichier = m_test->chemin(QStringLiteral("vrai.txt"));
+        const QString lien = m_test->chemin(QStringLiteral("lien.txt"));
+        QFile vide(fichier);
+        QVERIFY(vide.open(QIODevice::WriteOnly));
+        vide.close();
+        QVERIFY(QFile::link(fichier, lien));
+        ExportCpteCsv csv;
+        ParametresExport p;
+        p.codeCompte = m_compte;
+        QVERIFY(csv.ExporteFichier(dossier(), p, lien).reussi);
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QCOMPARE(Lignes(ContenuFichier(fichier)).size(), 1);
     }
 
     void aFolderThatDoesNotExistIsReported() {

@@ -185,6 +185,10 @@ private Q_SLOTS:
         QTest::newRow("a sign alone is refused") << "-" << point << virgule << std::optional<double>();
         QTest::newRow("an amount beyond the range of numbers is refused")
             << QString(400, u'9') << point << virgule << std::optional<double>();
+        QTest::newRow("the largest amount the program holds")
+            << "-1.000.000.000.000,00" << virgule << point << montant(-1e12);
+        QTest::newRow("one cent beyond it is refused")
+            << "1,000,000,000,000.01" << point << virgule << std::optional<double>();
     }
 
     void montants() {

@@ -145,6 +145,49 @@ private Q_SLOTS:
         QCOMPARE(TexteEnReel(texte, -99.0), attendu);
     }
 
+    void montantAdmis_data() {
+        QTest::addColumn<double>("montant");
+        QTest::addColumn<bool>("admis");
+        constexpr double infini = std::numeric_limits<double>::infinity();
+        QTest::newRow("the bound itself, either way") << 1e12 << true;
+        QTest::newRow("the bound itself, negative") << -1e12 << true;
+        QTest::newRow("one cent beyond the bound") << 1000000000000.01 << false;
+        QTest::newRow("1e30") << 1e30 << false;
+        QTest::newRow("1e308, whose double would make a balance infinite") << -1e308 << false;
+        QTest::newRow("2^53 + 1 and a cent, beyond what a double holds to the cent")
+            << 9007199254740993.01 << false;
+        QTest::newRow("an infinity") << infini << false;
+        QTest::newRow("minus infinity") << -infini << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+
+    void montantAdmis() {
+        QFETCH(double, montant);
+        QTEST(MontantAdmis(montant), "admis");
+    }
+
+    void sansCaracteresControle_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("a NUL character") << QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B") << "A B";
+        QTest::newRow("a tab and a line break") << "Loyer\tmai\r\njuin"
+                                                << "Loyer mai  juin";
+        QTest::newRow("DEL") << "A\x7F"
+                                "B"
+                             << "A B";
+        QTest::newRow("C1 controls, as windows-1252 leaves 0x81")
+            << QStringLiteral("A\u0081B\u009FC") << QStringLiteral("A B C");
+        QTest::newRow("blanks and controls at either end are dropped")
+            << QStringLiteral("\u0001 Loyer\u007F\u0085") << QStringLiteral("Loyer");
+        QTest::newRow("no-break spaces and letters beyond them are kept")
+            << QStringLiteral("\u00A0é€\u00A0") << QStringLiteral("\u00A0é€\u00A0");
+    }
+
+    void sansCaracteresControle() {
+        QFETCH(QString, texte);
+        QTEST(SansCaracteresControle(texte), "attendu");
+    }
+
     void filtresDeTexte() {
         QCOMPARE(SupprimeSeparateurMilliers(QStringLiteral("1\u00A0234\u202F567 890,12")),
                  QStringLiteral("1234567890,12"));

@@ -745,6 +745,113 @@ private Q_SLOTS:
         QCOMPARE(tablesMemoire(), 0);
     }
 
+    void montantsAuDelaDeLaBorne_data() {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<qint64>("ligne"); // 0: read
+        QTest::addColumn<double>("montant");
+        const auto releve = [](const QByteArray& montant, const QByteArray& ventilation = {}) {
+            return "!Type:Bank\nD01/02/2024\nT" + montant + "\n" + ventilation + "^\n";
+        };
+        QTest::newRow("40 digits") << releve(QByteArray(40, '9')) << qint64(3) << 0.0;
+        QTest::newRow("309 digits, beyond any double") << releve(QByteArray(309, '9')) << qint64(3) << 0.0;
+        QTest::newRow("2^53 + 1 and a cent") << releve("9007199254740993,01") << qint64(3) << 0.0;
+        QTest::newRow("one cent beyond the bound") << releve("-1.000.000.000.000,01") << qint64(3) << 0.0;
+        QTest::newRow("a split amount beyond the bound")
+            << releve("1", "SFood\n$1" + QByteArray(13, '0') + "\n") << qint64(5) << 0.0;
+        QTest::newRow("the bound itself") << releve("-1.000.000.000.000,00") << qint64(0) << -1e12;
+        QTest::newRow("a long text within the bound")
+            << releve("0000000000000000000000000000000000000000012,5") << qint64(0) << 12.5;
+    }
+
+    void montantsAuDelaDeLaBorne() {
+        QFETCH(QByteArray, contenu);
+        QFETCH(qint64, ligne);
+        QFETCH(double, montant);
+        const Lu lu = lit(contenu, Parametres());
+        QCOMPARE(lu.resultat.reussi, ligne == 0);
+        if (ligne == 0) {
+            QCOMPARE(MontantSigne(lu.lignes.at(0)), montant);
+            return;
+        }
+        QCOMPARE(lu.resultat.ligneErreur, ligne);
+        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.message.instruction,
+                 QStringLiteral("Un montant contenu dans le fichier est trop élevé"));
+        QVERIFY(lu.resultat.message.texte.contains(
+            QStringLiteral("à la ligne %1 du fichier importé dépasse 1 000 milliards").arg(ligne)));
+        QCOMPARE(tablesMemoire(), 0);
+    }
+
+    void textesSansCaracteresDeControle_data() {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("a NUL byte in a payee") << QByteArray("PA\0B", 4) << QStringLiteral("A B");
+        QTest::newRow("a tab in a memo") << QByteArray("MLoyer\tmai") << QStringLiteral("Loyer mai");
+        QTest::newRow("DEL in a category") << QByteArray("LAli\x7F"
+                                                         "ments")
+                                           << QStringLiteral("Ali ments");
+        QTest::newRow("a windows-1252 byte that decodes to a C1 control") << QByteArray("PCaf\xe9\x81"
+                                                                                        "B")
+                                                                          << QStringLiteral("Café B");
+        QTest::newRow("a C1 control written in UTF-8") << QByteArray("PA\xc2\x85"
+                                                                     "B")
+                                                       << QStringLiteral("A B");
+    }
+
+    void textesSansCaracteresDeControle() {
+        QFETCH(QByteArray, ligne);
+        const Lu lu = lit("!Type:Bank\nD01/02/2024\nT-5\n" + ligne + "\n^\n", Parametres());
+        QVERIFY(lu.resultat.reussi);
+        const LigneImport& l = lu.lignes.at(0);
+        const QString texte = ligne[0] == 'L'   ? lu.ventilations.at(0).libelleCategorie
+                              : ligne[0] == 'M' ? l.commentaires
+                                                : l.tiers;
+        QTEST(texte, "attendu");
+    }
+
+    void ventilationsEquilibrees_data() {
+        QTest::addColumn<QByteArray>("ventilation");
+        QTest::addColumn<QList<double>>("montants");
+        QTest::addColumn<int>("equilibrees");
+        QTest::newRow("split lines that add up are kept as they are")
+            << QByteArray("SA\n$-60\nSB\n$-40\n") << QList<double>{-60, -40} << 0;
+        QTest::newRow("split lines short of the amount get one more for the difference")
+            << QByteArray("SA\n$-60\nSB\n$-30\n") << QList<double>{-60, -30, -10} << 1;
+        QTest::newRow("split lines beyond the amount get one the other way")
+            << QByteArray("SA\n$-60\nSB\n$-50\n") << QList<double>{-60, -50, 10} << 1;
+        QTest::newRow("a split line without amount leaves the whole amount to the new one")
+            << QByteArray("SA\n") << QList<double>{0, -100} << 1;
+        QTest::newRow("thirds that add up to the cent need nothing")
+            << QByteArray("SA\n$-33,33\nSB\n$-33,33\nSC\n$-33,34\n") << QList<double>{-33.33, -33.33, -33.34}
+            << 0;
+        QTest::newRow("a category line alone carries the amount")
+            << QByteArray("LA\n") << QList<double>{-100} << 0;
+    }
+
+    void ventilationsEquilibrees() {
+        QFETCH(QByteArray, ventilation);
+        QFETCH(QList<double>, montants);
+        QFETCH(int, equilibrees);
+        const QByteArray contenu = "!Type:Bank\nD01/02/2024\nT-100\n" + ventilation + "^\nT7\n^\n";
+        const Lu lu = lit(contenu, Parametres());
+        QVERIFY(lu.resultat.reussi);
+        QCOMPARE(lu.resultat.nombreVentilationsEquilibrees, equilibrees);
+        QCOMPARE(lu.lignes.at(0).nbreLignesVentilation, int(montants.size()));
+        QList<double> lus;
+        for (const LigneImportVentilation& v : lu.ventilations)
+            lus << v.montant;
+        QCOMPARE(lus, montants);
+        if (equilibrees > 0)
+            QVERIFY(lu.ventilations.back().libelleCategorie.isEmpty());
+
+        // Without categories nothing is read, so nothing is balanced.
+        ParametresImportQIF sansCategories = Parametres();
+        sansCategories.importerCategories = false;
+        const Lu sans = lit(contenu, sansCategories);
+        QVERIFY(sans.ventilations.empty());
+        QCOMPARE(sans.resultat.nombreVentilationsEquilibrees, 0);
+    }
+
     void fichierIntrouvableDonneLeMessageDOuverture() {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("absent.qif"));
@@ -872,7 +979,7 @@ private Q_SLOTS:
         QTest::newRow("an overlong UTF-8 form is read as windows-1252")
             << Qif({"!Type:Bank", "P\xC0\xAF", "^"}) << QStringList{QStringLiteral("\u00C0\u00AF")};
         QTest::newRow("control characters around a value are trimmed")
-            << Qif({"!Type:Bank", "P\x01\tName\x7F \x02", "^"}) << QStringList{QStringLiteral("Name\x7F")};
+            << Qif({"!Type:Bank", "P\x01\tName\x7F \x02", "^"}) << QStringList{QStringLiteral("Name")};
     }
 
     void encodageDesLignes() {

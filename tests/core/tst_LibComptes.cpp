@@ -228,43 +228,53 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modifie"); // editing "Compte courant" rather than creating
         QTest::addColumn<QString>("libelle");
         QTest::addColumn<QString>("devise");
+        QTest::addColumn<double>("soldeInitial");
         QTest::addColumn<ChampCompte>("champ");
         QTest::addColumn<QString>("instruction");
 
         const QString libelleManquant = QString::fromUtf8("Entrez un libellé pour ce compte");
         const QString libelleUtilise = QString::fromUtf8("Le libellé de ce compte a déjà été utilisé");
         const QString deviseManquante = QString::fromUtf8("Sélectionner la devise de gestion de ce compte");
-        QTest::newRow("a blank label is refused") << false << "   "
-                                                  << "EUR" << ChampCompte::LibelleCompte << libelleManquant;
+        QTest::newRow("a blank label is refused")
+            << false << "   "
+            << "EUR" << 0.0 << ChampCompte::LibelleCompte << libelleManquant;
         QTest::newRow("a new account named like another apart from case is refused")
             << false << "compte COURANT"
-            << "EUR" << ChampCompte::LibelleCompte << libelleUtilise;
+            << "EUR" << 0.0 << ChampCompte::LibelleCompte << libelleUtilise;
         QTest::newRow("accented capitals do not escape the duplicate check")
             << false << "ÉPARGNE LOGEMENT"
-            << "EUR" << ChampCompte::LibelleCompte << libelleUtilise;
+            << "EUR" << 0.0 << ChampCompte::LibelleCompte << libelleUtilise;
         QTest::newRow("renaming to another account's label is refused")
             << true << "épargne logement"
-            << "EUR" << ChampCompte::LibelleCompte << libelleUtilise;
+            << "EUR" << 0.0 << ChampCompte::LibelleCompte << libelleUtilise;
         QTest::newRow("renaming an account to its own label in other case is accepted")
             << true << "COMPTE COURANT"
-            << "EUR" << ChampCompte::Aucun << QString();
+            << "EUR" << 0.0 << ChampCompte::Aucun << QString();
         QTest::newRow("a new account without currency is refused on the currency field")
             << false << "Livret A"
-            << "" << ChampCompte::CodeDevise << deviseManquante;
+            << "" << 0.0 << ChampCompte::CodeDevise << deviseManquante;
         QTest::newRow("a new account in an unknown currency is refused")
             << false << "Livret A"
-            << "XYZ" << ChampCompte::CodeDevise << deviseManquante;
+            << "XYZ" << 0.0 << ChampCompte::CodeDevise << deviseManquante;
         QTest::newRow("an existing account keeps its currency, whatever the field holds")
             << true << "Compte courant"
-            << "" << ChampCompte::Aucun << QString();
+            << "" << 0.0 << ChampCompte::Aucun << QString();
+        QTest::newRow("an opening balance beyond the bound is refused")
+            << false << "Livret A"
+            << "EUR" << 1e13 << ChampCompte::SoldeInitial
+            << QStringLiteral("Le solde de départ est trop élevé");
+        QTest::newRow("an opening balance at the bound, negative, is accepted")
+            << false << "Découvert"
+            << "EUR" << -1e12 << ChampCompte::Aucun << QString();
         QTest::newRow("a new account with a free label and a currency is accepted")
             << false << "Livret A"
-            << "USD" << ChampCompte::Aucun << QString();
+            << "USD" << 0.0 << ChampCompte::Aucun << QString();
     }
     void controleCompte() {
         QFETCH(bool, modifie);
         QFETCH(QString, libelle);
         QFETCH(QString, devise);
+        QFETCH(double, soldeInitial);
         QFETCH(ChampCompte, champ);
         QFETCH(QString, instruction);
         const int courant = creeCompte(QStringLiteral("Compte courant"));
@@ -272,6 +282,7 @@ private Q_SLOTS:
         Compte saisie = modifie ? *comptes().RechercheCompte(courant) : Compte{};
         saisie.libelleCompte = libelle;
         saisie.codeDevise = devise;
+        saisie.soldeInitial = soldeInitial;
         const Verdict<ChampCompte> v = comptes().EnregistreCompte(saisie);
         QCOMPARE(v.champ, champ);
         if (champ == ChampCompte::Aucun) {

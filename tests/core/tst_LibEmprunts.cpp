@@ -121,6 +121,12 @@ private Q_SLOTS:
         QTest::newRow("the number empty and a negative instalment")
             << 10000.0 << -6.0 << 0 << -10.0 << QStringLiteral("Les informations saisies sont incohérentes")
             << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an amount borrowed beyond the bound")
+            << 1e13 << 6.0 << 12 << 0.0 << QStringLiteral("Le montant est trop élevé")
+            << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an instalment computed beyond the bound")
+            << 1e12 << 10000.0 << 12 << 0.0 << QStringLiteral("Les informations saisies sont incohérentes")
+            << ChampEmprunt::MontantEmprunte;
     }
     void calculatorRefusesWithoutTouchingTheFields() {
         QFETCH(double, p);
@@ -430,6 +436,15 @@ private Q_SLOTS:
         QTest::newRow("an insurance type without its amount")
             << 8 << QStringLiteral("Entrez le montant ou le taux d'assurance")
             << ChampEmprunt::MontantAssurance;
+        QTest::newRow("an amount borrowed beyond the bound")
+            << 10 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantEmprunte;
+        QTest::newRow("an instalment of 1e30")
+            << 11 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantEcheance;
+        QTest::newRow("a fixed insurance beyond the bound")
+            << 12 << QStringLiteral("Le montant est trop élevé") << ChampEmprunt::MontantAssurance;
+        QTest::newRow("instalments that would run past the year 9999")
+            << 13 << QStringLiteral("La date de la première échéance est trop tardive")
+            << ChampEmprunt::DatePremiereEcheance;
     }
     void dialogChecks() {
         QFETCH(int, cas);
@@ -470,6 +485,19 @@ private Q_SLOTS:
         case 8:
             e.typeAssurance = ASSURANCE_POURCENTAGE_EMPRUNTE;
             break;
+        case 10:
+            e.montantEmprunte = MONTANT_MAXIMUM + 0.01;
+            break;
+        case 11:
+            e.montantEcheance = 1e30;
+            break;
+        case 12:
+            e.typeAssurance = ASSURANCE_MONTANT_FIXE;
+            e.montantAssurance = 1e13;
+            break;
+        case 13:
+            e.datePremiereEcheance = QDate(9999, 12, 1);
+            break;
         }
         const Verdict<ChampEmprunt> v = emprunts().EnregistreEmprunt(e, mode, {});
         QVERIFY(!v.accepte());
@@ -477,6 +505,30 @@ private Q_SLOTS:
         QCOMPARE(v.refus->titre, TitreProprietesEmprunt(mode));
         QCOMPARE(v.champ, champ);
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Emprunts")), 1);
+    }
+
+    void theLastInstalmentFallsByTheEndOf9999_data() {
+        QTest::addColumn<QDate>("premiere");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("one instalment on the last day") << QDate(9999, 12, 31) << 1 << true;
+        QTest::newRow("a second one would fall in the year 10000") << QDate(9999, 12, 31) << 2 << false;
+        QTest::newRow("a hundred years ending in December 9999") << QDate(9900, 1, 15) << 1200 << true;
+        QTest::newRow("a hundred years starting in 9950") << QDate(9950, 1, 15) << 1200 << false;
+    }
+    void theLastInstalmentFallsByTheEndOf9999() {
+        QFETCH(QDate, premiere);
+        QFETCH(int, nombre);
+        QFETCH(bool, accepte);
+        Emprunt e = empruntType();
+        e.datePremiereEcheance = premiere;
+        e.nombreEcheances = nombre;
+        const Verdict<ChampEmprunt> v = ControleComposantesEmprunt(e, QStringLiteral("Nouvel emprunt"));
+        QCOMPARE(v.accepte(), accepte);
+        if (accepte)
+            QCOMPARE(CalculeTableauAmortissement(e).lignes.constLast().dateEcheance.year(), 9999);
+        else
+            QVERIFY(v.refus->texte.contains(QStringLiteral("après le 31/12/9999")));
     }
 
     void aModifiedLoanMayKeepItsOwnLabel() {

@@ -412,6 +412,28 @@ private Q_SLOTS:
         }
     }
 
+    void amountsBeyondTheBoundAreBadAmounts_data() {
+        QTest::addColumn<QByteArray>("montant");
+        QTest::addColumn<bool>("lu");
+        QTest::newRow("1e308, two of which make an infinite balance") << QByteArray("1e308") << false;
+        QTest::newRow("1e30") << QByteArray("-1e30") << false;
+        QTest::newRow("2^53 + 1 and a cent") << QByteArray("9007199254740993.01") << false;
+        QTest::newRow("one cent beyond the bound") << QByteArray("-1000000000000.01") << false;
+        QTest::newRow("a number beyond any double") << QByteArray("1e400") << false;
+        QTest::newRow("the bound itself") << QByteArray("-1000000000000.00") << true;
+        QTest::newRow("one cent below the bound") << QByteArray("999999999999,99") << true;
+    }
+
+    void amountsBeyondTheBoundAreBadAmounts() {
+        QFETCH(QByteArray, montant);
+        QFETCH(bool, lu);
+        TOFXReader lecteur;
+        const QStringList erreurs = litAvecGestionnaire(lecteur, releve(operation("<TRNAMT>" + montant)));
+        QCOMPARE(erreurs, lu ? QStringList() : liste({"282@11"}));
+        const double attendu = lu ? montant.replace(',', '.').toDouble() : 0.0;
+        QCOMPARE(premiereOperation(lecteur).TrnAmt, attendu);
+    }
+
     void aBadValueLeavesZeroAndReadingGoesOnWithAHandler() {
         TOFXReader lecteur;
         const QStringList erreurs =
@@ -555,6 +577,19 @@ private Q_SLOTS:
             << u"juste"_s;
         QTest::newRow("a control character inside a value becomes a space")
             << releve(operation(QByteArray("<NAME>A\0B", 9))) << u"Name"_s << u"A B"_s;
+        QTest::newRow("a tab and DEL become spaces") << releve(operation("<MEMO>A\tB\x7F"
+                                                                         "C"))
+                                                     << u"Memo"_s << u"A B C"_s;
+        QTest::newRow("a windows-1252 byte that decodes to a C1 control becomes a space")
+            << releve(operation("<NAME>Caf\xe9\x81"
+                                "B"))
+            << u"Name"_s << u"Café B"_s;
+        QTest::newRow("a reference to DEL becomes a space")
+            << releve(operation("<NAME>A&#127;B")) << u"Name"_s << u"A B"_s;
+        QTest::newRow("a control character in CDATA becomes a space")
+            << releve(operation("<NAME><![CDATA[A\x01"
+                                "B]]></NAME>"))
+            << u"Name"_s << u"A B"_s;
     }
 
     void readsTheFieldsAsWritten() {

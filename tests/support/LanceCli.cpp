@@ -2,8 +2,11 @@
 
 #include <QProcess>
 
-SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree) {
+SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree,
+                   const std::function<void()>& dansLeFils) {
     QProcess p;
+    if (dansLeFils)
+        p.setChildProcessModifier(dansLeFils);
     p.start(QStringLiteral(TREVALIS_CLI_PATH), arguments);
     p.write(entree);
     p.closeWriteChannel();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // What the command-line program gave: its exit status (-1 when it did not finish in time) and
 // its two output streams.
@@ -13,4 +14,6 @@ struct SortieCli {
 };
 
 // Runs trevalis-cli with these arguments, `entree` on its standard input, and waits for it.
-SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree = {});
+// `dansLeFils`, when given, runs in the child between fork and exec (to set a limit on it).
+SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree = {},
+                   const std::function<void()>& dansLeFils = {});

@@ -113,22 +113,32 @@ private Q_SLOTS:
     void okChecksInOrderAndPutsTheFocusOnTheFault_data() {
         QTest::addColumn<bool>("avecCompte");
         QTest::addColumn<bool>("avecFichier");
+        QTest::addColumn<QString>("formatDate");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("instruction");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no account") << false << false << "Exporter les opérations bancaires"
+        QTest::newRow("no account") << false << false << ""
+                                    << "Exporter les opérations bancaires"
                                     << "Sélectionner le compte dans la liste"
                                     << "cbCompte";
-        QTest::newRow("no file name") << true << false << "Exporter les opérations bancaires"
+        QTest::newRow("no file name") << true << false << ""
+                                      << "Exporter les opérations bancaires"
                                       << "Nom de fichier d'export incorrect"
                                       << "eNomFichier";
-        QTest::newRow("an end before the start") << true << true << "Choisir la période"
+        QTest::newRow("an end before the start") << true << true << ""
+                                                 << "Choisir la période"
                                                  << "La plage de date saisie est incorrecte"
                                                  << "eDateDebut";
+        QTest::newRow("a date pattern the import could not read back")
+            << true << true << "%s%n"
+            << "Exporter les opérations bancaires"
+            << "Le format de date saisi est invalide"
+            << "cbFormatDate";
     }
     void okChecksInOrderAndPutsTheFocusOnTheFault() {
         QFETCH(bool, avecCompte);
         QFETCH(bool, avecFichier);
+        QFETCH(QString, formatDate);
         QFETCH(QString, titre);
         QFETCH(QString, instruction);
         QFETCH(QString, focus);
@@ -138,7 +148,11 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&d);
         if (avecFichier)
             enfant<QLineEdit>(d, "eNomFichier")->setText(fichier(QStringLiteral("export.qif")));
-        fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        // A pattern typed in stands for the period's fault, which comes first.
+        if (formatDate.isEmpty())
+            fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        else
+            enfant<QComboBox>(d, "cbFormatDate")->setEditText(formatDate);
         QVERIFY(!d.Exporte());
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites.at(0).titre, titre);

@@ -126,8 +126,8 @@ ControleSaisie ControleOperation(const ReferentielSaisie& ref, SaisieOperation& 
     const int codeCompte = s.codeCompte > 0 ? s.codeCompte : compteNomme(ref, s.libelleCompte);
     if (codeCompte <= 0 || !ref.comptes.RechercheCompte(codeCompte))
         return refus(erreurCompte(titre), ChampOperation::Compte);
-    if (s.debit < 0.0 || s.credit < 0.0)
-        return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
+    if (const std::optional<ContenuMessage> m = RefusMontants(s.debit, s.credit, titre))
+        return refus(*m, ChampOperation::Montant);
     if (s.debit == 0.0 && s.credit == 0.0 && !question(questionMontantNul(titre), nullptr))
         return arret(ChampOperation::Montant);
     if (!deviseChoisie(ref, s.codeDevise, s.libelleDevise))
@@ -161,8 +161,8 @@ ControleSaisie ControleVirement(const ReferentielSaisie& ref, SaisieVirement& s,
     const QDate aujourdhui = ref.horloge.aujourdhui();
     normalise(s, aujourdhui);
 
-    if (s.montant < 0.0)
-        return refus(MessageMontantNegatif(titre), ChampOperation::Montant);
+    if (const std::optional<ContenuMessage> m = RefusMontants(s.montant, 0.0, titre))
+        return refus(*m, ChampOperation::Montant);
     if (s.montant == 0.0 && !question(questionMontantNul(titre), nullptr))
         return arret(ChampOperation::Montant);
     if (!deviseChoisie(ref, s.codeDevise, s.libelleDevise))

@@ -400,6 +400,10 @@ Verdict<ChampCompte> TdmComptes::ControleCompte(const Compte& saisie) {
              QStringLiteral(
                  "La devise de gestion du compte sera automatiquement proposée lors de la saisie d'une "
                  "opération bancaire.")});
+    if (!MontantAdmis(saisie.soldeInitial))
+        return Verdict<ChampCompte>::rejet(
+            ChampCompte::SoldeInitial,
+            RefusMontantTropEleve(titre, QStringLiteral("Le solde de départ est trop élevé")));
     return Verdict<ChampCompte>::accord();
 }
 

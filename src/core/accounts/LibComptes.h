@@ -83,7 +83,7 @@ struct ServiceEnLigne {
 };
 
 // The fields of the account properties dialog that a refused save puts the focus on.
-enum class ChampCompte { Aucun, LibelleCompte, CodeDevise };
+enum class ChampCompte { Aucun, LibelleCompte, CodeDevise, SoldeInitial };
 
 // True when the balance (in the account's currency) is strictly below the minimum or strictly
 // above the maximum; an absent limit never alerts. Compared to the ten-thousandth, so that the
@@ -142,7 +142,8 @@ public:
     std::optional<ServiceEnLigne> AccedeServiceEnLigne(int codeCompte);
 
     // The properties dialog's checks, in order: a label (trimmed), not carried by another
-    // account (case ignored) unless unchanged apart from case, and a known currency. Reads only.
+    // account (case ignored) unless unchanged apart from case, a known currency, and an opening
+    // balance within ±MONTANT_MAXIMUM. Reads only.
     Verdict<ChampCompte> ControleCompte(const Compte& saisie);
     // Runs ControleCompte and, when accepted, writes the account. A new one (code 0) starts with
     // its opening balance in all three balances and no operation, and gets its code in `compte`.

@@ -319,8 +319,16 @@ Verdict<ChampOperation> refusIncomplet(const QString& titre) {
          {}});
 }
 
-Verdict<ChampOperation> refusNegatif(const QString& titre, ChampOperation champ) {
-    return Verdict<ChampOperation>::rejet(champ, MessageMontantNegatif(titre));
+// The amounts of the operation, then of its split lines; nothing when every one is taken.
+std::optional<Verdict<ChampOperation>> refusMontants(const QString& titre, double debit, double credit,
+                                                     const QList<SaisieLigneVentilation>& lignes = {}) {
+    if (std::optional<ContenuMessage> m = RefusMontants(debit, credit, titre))
+        return Verdict<ChampOperation>::rejet(ChampOperation::Montant, std::move(*m));
+    for (const SaisieLigneVentilation& ligne : lignes)
+        if (std::optional<ContenuMessage> m =
+                RefusMontants(ligne.debit.value_or(0.0), ligne.credit.value_or(0.0), titre))
+            return Verdict<ChampOperation>::rejet(ChampOperation::VentilationMontant, std::move(*m));
+    return std::nullopt;
 }
 
 Verdict<ChampOperation> refusGenre(const QString& titre, bool virementAttendu) {
@@ -412,11 +420,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
     const QString devise = resoutDevise(m_devises, saisie.codeDevise, saisie.libelleDevise);
     if (devise.isEmpty())
         return refusDevise(titre, QStringLiteral("Sélectionner la devise de l'opération"));
-    if (saisie.debit < 0.0 || saisie.credit < 0.0)
-        return refusNegatif(titre, ChampOperation::Montant);
-    for (const SaisieLigneVentilation& ligne : saisie.ventilation)
-        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
-            return refusNegatif(titre, ChampOperation::VentilationMontant);
+    if (auto refus = refusMontants(titre, saisie.debit, saisie.credit, saisie.ventilation))
+        return *refus;
     std::optional<Operation> ancienne;
     if (saisie.mode == ModeSaisie::Modification) {
         ancienne = DonneOperation(saisie.codeOperation);
@@ -469,8 +474,8 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
     if (devise.isEmpty())
         return refusDevise(
             titre, QStringLiteral("La devise du compte est proposée par défaut dès la sélection du compte"));
-    if (saisie.montant < 0.0)
-        return refusNegatif(titre, ChampOperation::Montant);
+    if (auto refus = refusMontants(titre, saisie.montant, 0.0))
+        return *refus;
     std::optional<Operation> ancienDebit;
     std::optional<Operation> ancienCredit;
     if (saisie.mode == ModeSaisie::Modification) {

@@ -137,15 +137,17 @@ TdmVentilation::ControleLignesVentilation(const QList<SaisieLigneVentilation>& l
                                "opération sur plusieurs catégories de recettes ou dépenses. Vous devez "
                                "saisir un montant sur chaque ligne de ventilation"),
                 {});
-        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
-            return refus(i, 2, MessageMontantNegatif(titre).instruction, MessageMontantNegatif(titre).texte,
-                         {});
+        if (const std::optional<ContenuMessage> m =
+                RefusMontants(ligne.debit.value_or(0.0), ligne.credit.value_or(0.0), titre))
+            return refus(i, 2, m->instruction, m->texte, {});
     }
     return std::nullopt;
 }
 
-ContenuMessage MessageMontantNegatif(const QString& titre) {
-    return {titre,
+std::optional<ContenuMessage> RefusMontants(double debit, double credit, const QString& titre) {
+    if (debit < 0.0 || credit < 0.0)
+        return ContenuMessage{
+            titre,
             QStringLiteral("Un montant ne peut pas être négatif"),
             QStringLiteral("Les montants d'une opération et de sa ventilation se saisissent sans signe : la "
                            "colonne Débit ou Crédit donne leur sens. Saisissez le montant positif dans la "
@@ -153,6 +155,9 @@ ContenuMessage MessageMontantNegatif(const QString& titre) {
             {},
             IconePied::Aucune,
             {}};
+    if (!MontantAdmis(debit) || !MontantAdmis(credit))
+        return RefusMontantTropEleve(titre);
+    return std::nullopt;
 }
 
 QList<SaisieLigneVentilation> TdmVentilation::ChargeVentilation(int codeVentilation) {

@@ -55,8 +55,10 @@ struct RefusVentilation {
     int colonne = 0;
 };
 
-// The refusal of a negative amount (operation, transfer or split line), titled `titre`.
-ContenuMessage MessageMontantNegatif(const QString& titre);
+// The refusal of the amounts typed without sign (operation, transfer, split line, schedule), an
+// empty cell counting as 0, titled `titre`: a negative one, or one that is not a number within
+// ±MONTANT_MAXIMUM. Nothing when both are taken.
+std::optional<ContenuMessage> RefusMontants(double debit, double credit, const QString& titre);
 
 // True for a grid row whose five cells are empty (blanks count as empty).
 bool LigneVentilationVide(const SaisieLigneVentilation& ligne);

@@ -12,6 +12,8 @@
 // A date as the program shows and reads it, and as the dossier stores it (TEXT columns).
 inline const QString FORMAT_DATE = QStringLiteral("dd/MM/yyyy");
 inline const QString FORMAT_DATE_STOCKEE = QStringLiteral("yyyy-MM-dd");
+// The last date both forms can write: their year has four digits.
+inline const QDate DERNIERE_DATE = QDate(9999, 12, 31);
 
 // Units of DecaleDate.
 inline constexpr int DECALAGE_JOURS = 0;

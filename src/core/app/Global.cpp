@@ -51,6 +51,33 @@ double ArrondiDecimales(int n, double valeur) {
     return resultat + 0.0; // turns -0.0 into 0.0
 }
 
+bool MontantAdmis(double montant) {
+    return std::fabs(montant) <= MONTANT_MAXIMUM;
+}
+
+QString SansCaracteresControle(QString texte) {
+    const auto controle = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    };
+    const auto blanc = [&controle](QChar c) { return c == u' ' || controle(c); };
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && blanc(texte[debut]))
+        ++debut;
+    while (fin > debut && blanc(texte[fin - 1]))
+        --fin;
+    if (debut > 0 || fin < texte.size())
+        texte = texte.sliced(debut, fin - debut);
+    // Most texts hold none: they are then returned without a copy.
+    if (std::none_of(texte.cbegin(), texte.cend(), controle))
+        return texte;
+    for (QChar& c : texte)
+        if (controle(c))
+            c = u' ';
+    return texte;
+}
+
 QString SupprimeSeparateurMilliers(const QString& texte) {
     QString resultat = texte;
     resultat.remove(ESPACE).remove(ESPACE_INSECABLE).remove(ESPACE_FINE_INSECABLE);

@@ -12,6 +12,14 @@
 inline constexpr QChar SEPARATEUR_DECIMAL = u',';
 inline constexpr QChar SEPARATEUR_MILLIERS = u'\u00A0';
 
+// The largest amount, either way, that the program takes from the user, a statement file or the
+// command line: every cent up to it is exact in a double, with room left for the sums of balances.
+inline constexpr double MONTANT_MAXIMUM = 1e12;
+// The bound as the messages write it.
+inline const QString TEXTE_MONTANT_MAXIMUM = QStringLiteral("1 000 milliards");
+// True for a number within ±MONTANT_MAXIMUM; false for NaN and infinities.
+bool MontantAdmis(double montant);
+
 // valeur rounded to n decimals (n from -22 to 22; negative n rounds to tens, hundreds...), an
 // exact half going to the even neighbour. A value that is a half as written in decimal (2.675,
 // stored as 2.67499999...) counts as an exact half: see Global.cpp. NaN, infinities, an n out of
@@ -27,6 +35,11 @@ QString FiltreNumerique(const QString& texte);
 QString NormaliseNombre(const QString& texte, QChar decimal, QChar milliers);
 // The text read as a French number ("-1 234,56", also "1234.56"); defaut when it cannot be read.
 double TexteEnReel(const QString& texte, double defaut);
+
+// An imported text as stored: without the blanks and control characters (U+0000-U+001F,
+// U+007F-U+009F) at either end, each control character within replaced by a blank, so that what a
+// statement file brings neither cuts a line of an export nor ends a text early.
+QString SansCaracteresControle(QString texte);
 
 // Returns the part of texte before the first c and leaves in texte what follows it; without c,
 // returns the whole text and leaves texte empty.

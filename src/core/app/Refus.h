@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Global.h"
 #include "app/Verdict.h"
 
 #include <QString>
@@ -67,4 +68,19 @@ inline ContenuMessage RefusDeviseOperation(const QString& titre, const QString& 
             pied,
             pied.isEmpty() ? IconePied::Aucune : IconePied::Information,
             {}};
+}
+
+// An amount typed beyond ±MONTANT_MAXIMUM; `instruction` may name which one.
+inline ContenuMessage
+RefusMontantTropEleve(const QString& titre,
+                      const QString& instruction = QStringLiteral("Le montant est trop élevé")) {
+    return {
+        titre,
+        instruction,
+        QStringLiteral("Un montant ne peut pas dépasser %1, en plus ou en moins : au-delà, le programme ne "
+                       "pourrait plus le tenir au centime près.")
+            .arg(TEXTE_MONTANT_MAXIMUM),
+        {},
+        IconePied::Aucune,
+        {}};
 }

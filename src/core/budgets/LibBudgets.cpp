@@ -142,11 +142,11 @@ MontantSaisiBudget LitMontantBudget(const QString& texte, const QString& titre) 
                                IconePied::Aucune,
                                {}},
                 std::nullopt};
-    if (std::fabs(montant) > MONTANT_BUDGET_MAXIMUM)
+    if (!MontantAdmis(montant))
         return {ContenuMessage{titre,
                                QStringLiteral("Le montant saisi est trop élevé"),
-                               QStringLiteral("Un montant budgété doit être compris entre -1 000 milliards "
-                                              "et 1 000 milliards."),
+                               QStringLiteral("Un montant budgété doit être compris entre -%1 et %1.")
+                                   .arg(TEXTE_MONTANT_MAXIMUM),
                                {},
                                IconePied::Aucune,
                                {}},

@@ -93,11 +93,8 @@ struct CumulMensuelCategorie {
     std::array<double, 12> cumulDeviseDossier{};
 };
 
-// A budgeted amount cannot go beyond this, either way.
-inline constexpr double MONTANT_BUDGET_MAXIMUM = 1e12;
-
 // A month typed into the budget page: an empty text is an empty month; refused with a warning
-// titled `titre` (`montant` then empty) when it is not a number or beyond ±MONTANT_BUDGET_MAXIMUM.
+// titled `titre` (`montant` then empty) when it is not a number or beyond ±MONTANT_MAXIMUM.
 struct MontantSaisiBudget {
     std::optional<ContenuMessage> refus;
     std::optional<double> montant;

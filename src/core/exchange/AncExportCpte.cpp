@@ -94,6 +94,32 @@ QString PremiereLigneTexte(const QString& texte) {
     return texte;
 }
 
+QStringList SeparateursDecimauxExport() {
+    return {QStringLiteral("."), QStringLiteral(",")};
+}
+
+bool FormatDateExportValide(const QString& format) {
+    const QString motif = format.toUpper();
+    const qsizetype n = motif.size();
+    QString parties;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar lettre = motif[i];
+        if ((lettre != u'D' && lettre != u'M' && lettre != u'Y') || parties.contains(lettre))
+            return false;
+        qsizetype longueur = 1;
+        while (i + longueur < n && motif[i + longueur] == lettre)
+            ++longueur;
+        if (lettre == u'Y' ? (longueur != 2 && longueur != 4) : longueur > 2)
+            return false;
+        parties += lettre;
+        i += longueur;
+        if (i < n && QStringLiteral("/-.' ").contains(motif[i]) && ++i == n)
+            return false;
+    }
+    return parties.size() == 3;
+}
+
 ContenuMessage MessageEcritureExport(const QString& chemin) {
     return Message(
         TitreExport(), QStringLiteral("Impossible d'écrire le fichier '%1'").arg(chemin),
@@ -126,6 +152,20 @@ Verdict<ChampExport> ControleExport(TdmDossier& dossier, const ParametresExport&
                         "La date de fin de la plage de dates doit être postérieure à la date de début. "
                         "Entrez une date de début et une date de fin ou sélectionnez une plage de dates "
                         "prédéfinie dans la liste déroulante")));
+    if (!SeparateursDecimauxExport().contains(QString(parametres.separateurDecimal)))
+        return Verdict<ChampExport>::rejet(
+            ChampExport::SeparateurDecimal,
+            Message(TitreExport(), QStringLiteral("Séparateur décimal incorrect"),
+                    QStringLiteral("Les montants s'exportent avec un point ou une virgule pour séparateur "
+                                   "décimal. Choisissez l'un des deux dans la liste déroulante.")));
+    if (!FormatDateExportValide(parametres.formatDate))
+        return Verdict<ChampExport>::rejet(
+            ChampExport::FormatDate,
+            Message(TitreExport(), QStringLiteral("Le format de date saisi est invalide"),
+                    QStringLiteral("Le format des dates contient le jour (DD ou D), le mois (MM ou M) et "
+                                   "l'année (YYYY ou YY), une fois chacun, séparés au plus par l'un des "
+                                   "caractères / - . ' ou un espace. Choisissez un format dans la liste "
+                                   "déroulante.")));
     return Verdict<ChampExport>::accord();
 }
 
@@ -223,8 +263,19 @@ ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const Parametr
         (MemeFichier(chemin, dossierOuvert) || MemeFichier(chemin, dossierOuvert + QStringLiteral("-wal")) ||
          MemeFichier(chemin, dossierOuvert + QStringLiteral("-shm"))))
         return echec;
+    // The save ends with a rename, which would put a regular file in place of a device or a FIFO.
+    if (const QFileInfo cible(chemin); cible.exists() && !cible.isFile()) {
+        echec.message = Message(
+            TitreExport(), QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin),
+            QStringLiteral("Les opérations s'exportent dans un fichier ordinaire, nouveau ou à remplacer, et "
+                           "non dans un dossier, un périphérique ou un tube. Choisissez un autre nom de "
+                           "fichier."));
+        return echec;
+    }
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    // Unbuffered: every block then reaches the file in a write whose count is checked, whereas an
+    // error of the flush that commit() makes itself would be lost and the file renamed in place.
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return echec;
     ResultatExport resultat = Exporte(dossier, parametres, fichier);
     if (!resultat.reussi || !fichier.commit()) {

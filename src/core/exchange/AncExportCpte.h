@@ -28,7 +28,7 @@ struct ParametresExport {
 };
 
 // The fields of the dialogs a refused export puts the focus on.
-enum class ChampExport { Aucun, Compte, Fichier, Periode, SeparateurColonne };
+enum class ChampExport { Aucun, Compte, Fichier, Periode, SeparateurDecimal, FormatDate, SeparateurColonne };
 
 // One operation as the formats receive it, in the order of the export query.
 struct OperationExportee {
@@ -66,8 +66,16 @@ QString FormateMontantExport(double montant, QChar separateurDecimal);
 // The text up to its first line break (CR or LF).
 QString PremiereLigneTexte(const QString& texte);
 
-// The checks of "OK", in the dialogs' order: an account that exists, a file name, and an end date
-// that is not before the start date. Reads only.
+// The decimal separators of the amounts, in the order of the dialogs' list.
+QStringList SeparateursDecimauxExport();
+// True for a date pattern the export writes and the import reads back: one run each of D (1 or 2
+// letters), M (1 or 2) and Y (2 or 4), in any order and case, separated by at most one of / - . '
+// or a blank.
+bool FormatDateExportValide(const QString& format);
+
+// The checks of "OK", in the dialogs' order: an account that exists, a file name, an end date that
+// is not before the start date, a decimal separator of the list and a valid date pattern. Reads
+// only.
 Verdict<ChampExport> ControleExport(TdmDossier& dossier, const ParametresExport& parametres,
                                     const QString& cheminFichier);
 
@@ -82,8 +90,10 @@ public:
     // written when there is no such operation. Fails with its message when the device refuses the
     // data; throws DbError when the engine fails.
     ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie);
-    // The same into a file that is replaced only once it is completely written: a failure leaves an
-    // existing file as it was. The open dossier's own file is refused.
+    // The same into a file that is replaced only once it is completely written and committed: a
+    // failure leaves an existing file as it was and nothing new under the name. The open dossier's
+    // own file is refused, and so is an existing target that is not a regular file (a device, a
+    // FIFO, a folder); a symbolic link is followed.
     ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
                                   const QString& chemin);
 

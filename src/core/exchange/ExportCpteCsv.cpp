@@ -6,9 +6,10 @@ ContenuMessage MessageSeparateur() {
     ContenuMessage message;
     message.titre = QStringLiteral("Exporter les opérations bancaires");
     message.instruction = QStringLiteral("Séparateur de colonnes incorrect");
-    message.texte =
-        QStringLiteral("Le séparateur de colonnes ne peut être ni vide, ni contenir de guillemet ou de "
-                       "retour à la ligne. Choisissez un séparateur dans la liste déroulante.");
+    message.texte = QStringLiteral("Le séparateur de colonnes ne peut être ni vide, ni compter plus de %1 "
+                                   "caractères, ni contenir de guillemet ou de retour à la ligne. Choisissez "
+                                   "un séparateur dans la liste déroulante.")
+                        .arg(LONGUEUR_SEPARATEUR_MAXIMUM);
     return message;
 }
 
@@ -21,8 +22,8 @@ QStringList ExportCpteCsv::SeparateursProposes() {
 }
 
 Verdict<ChampExport> ExportCpteCsv::ControleSeparateur(const QString& separateur) {
-    if (separateur.isEmpty() || separateur.contains(u'"') || separateur.contains(u'\r') ||
-        separateur.contains(u'\n'))
+    if (separateur.isEmpty() || separateur.size() > LONGUEUR_SEPARATEUR_MAXIMUM ||
+        separateur.contains(u'"') || separateur.contains(u'\r') || separateur.contains(u'\n'))
         return Verdict<ChampExport>::rejet(ChampExport::SeparateurColonne, MessageSeparateur());
     return Verdict<ChampExport>::accord();
 }

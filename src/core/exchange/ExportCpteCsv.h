@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <utility>
 
+// The longest column separator: every field of every line repeats it.
+inline constexpr int LONGUEUR_SEPARATEUR_MAXIMUM = 5;
+
 // The delimited text format of the account export: no header, one line of thirteen fields per
 // operation joined by the column separator, which may have several characters. A field holding the
 // separator, a double quote or a line break is written between double quotes, its quotes doubled,
@@ -16,8 +19,8 @@ public:
 
     // The separators proposed by the dialog, in the order of its list.
     static QStringList SeparateursProposes();
-    // Refuses an empty separator and one holding a double quote or a line break, which no quoting
-    // could tell from the data.
+    // Refuses an empty separator, one longer than LONGUEUR_SEPARATEUR_MAXIMUM and one holding a
+    // double quote or a line break, which no quoting could tell from the data.
     static Verdict<ChampExport> ControleSeparateur(const QString& separateur);
     // The field as written: quoted when it holds the separator, a double quote or a line break.
     static QString Champ(const QString& valeur, const QString& separateur);

@@ -2,6 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
+#include "app/Global.h"
 #include "dossier/Dossier.h"
 #include "exchange/ImportQIF.h"
 #include "lists/LibCategories.h"
@@ -40,10 +41,6 @@ QString TitreErreurImportation() {
 
 QString MontantTexte(double montant) {
     return QLocale(QLocale::French, QLocale::France).toString(montant, 'f', 2);
-}
-
-ContenuMessage MessageOFXIlisible(const OFXError& erreur) {
-    return Message(TitreImport(), QStringLiteral("Le fichier OFX n'a pas pu être lu"), erreur.message());
 }
 
 ContenuMessage MessageOperationSansDate(int rang, double montant, const QString& libelle) {
@@ -164,6 +161,18 @@ std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin) 
     return std::nullopt;
 }
 
+ContenuMessage MessageOFXIlisible(const OFXError& erreur) {
+    ContenuMessage message =
+        Message(TitreImport(), QStringLiteral("Le fichier OFX n'a pas pu être lu"), erreur.message());
+    if (erreur.code() == ofxBadAmount) {
+        message.pied = QStringLiteral("Un montant du fichier n'est pas un nombre, ou dépasse %1 : le plus "
+                                      "grand montant que le programme tient au centime près.")
+                           .arg(TEXTE_MONTANT_MAXIMUM);
+        message.iconePied = IconePied::Information;
+    }
+    return message;
+}
+
 ContenuMessage MessageFormatNonReconnu() {
     return Message(
         TitreImport(), QStringLiteral("Format de fichier à importer non reconnu"),
@@ -262,7 +271,7 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
             tables.Supprime();
             return resultat;
         }
-        if (!std::isfinite(t.TrnAmt)) {
+        if (!MontantAdmis(t.TrnAmt)) {
             resultat.message = MessageMontantInvalide(i + 1, libelle);
             tables.Supprime();
             return resultat;
@@ -518,6 +527,7 @@ ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
     resultat.reussi = lu.reussi;
     resultat.message = lu.message;
     resultat.nombreLignes = lu.nombreLignes;
+    resultat.nombreVentilationsEquilibrees = lu.nombreVentilationsEquilibrees;
     return resultat;
 }
 

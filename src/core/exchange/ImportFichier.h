@@ -75,6 +75,9 @@ struct ResultatLecture {
     bool reussi = false;
     ContenuMessage message; // the error box when !reussi
     int nombreLignes = 0;   // Import rows written
+    // QIF: records whose split lines did not add up to their amount, given one more line without
+    // category for the difference.
+    int nombreVentilationsEquilibrees = 0;
 };
 
 struct ResultatImport {
@@ -95,6 +98,8 @@ using ProgressionImport = std::function<void(int fait, int total)>;
 std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin);
 // The error box of a file whose extension is neither QIF nor OFX.
 ContenuMessage MessageFormatNonReconnu();
+// The error box of an OFX file the reader refused: its error, explained for an unreadable amount.
+ContenuMessage MessageOFXIlisible(const OFXError& erreur);
 // "Aucune opération", "1 opération" or "n opérations".
 QString TexteNombreOperations(int nombre);
 // The entry of "Compte source" for a statement.
@@ -107,8 +112,8 @@ ResumeReleve ResumeReleveOFX(const TOFXAccount& releve);
 ResumeReleve ResumeLignesImport(TablesImport& tables);
 
 // Fills the staging tables with the transactions of one statement, refusing the whole statement
-// (tables dropped, message given) when a transaction has no valid posting date or an amount that is
-// not a finite number. A transaction without currency takes deviseParDefaut. Throws DbError.
+// (tables dropped, message given) when a transaction has no valid posting date or an amount beyond
+// ±MONTANT_MAXIMUM. A transaction without currency takes deviseParDefaut. Throws DbError.
 ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve,
                                  const QString& deviseParDefaut, const ProgressionImport& progression = {});
 

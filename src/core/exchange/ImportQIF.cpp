@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,15 @@ ContenuMessage MessageMontant(qint64 ligne, bool ventilation) {
         message.iconePied = IconePied::Information;
     }
     return message;
+}
+
+ContenuMessage MessageMontantTropEleve(qint64 ligne) {
+    return Message(
+        TitreErreurImportation(), QStringLiteral("Un montant contenu dans le fichier est trop élevé"),
+        QStringLiteral(
+            "Le montant contenu à la ligne %1 du fichier importé dépasse %2, le plus grand montant "
+            "que le programme tient au centime près. Aucune opération n'a été importée.")
+            .arg(QString::number(ligne), TEXTE_MONTANT_MAXIMUM));
 }
 
 ContenuMessage MessageEnregistrement(int transaction, qint64 ligne, const QString& erreur) {
@@ -224,7 +234,7 @@ constexpr QByteArrayView kMarqueOrdre("\xEF\xBB\xBF");
 
 // The text of the bytes: UTF-8 when they are valid UTF-8, else windows-1252. Since a field's letter
 // is ASCII, a field decodes as the whole line it stands on would.
-QString Decode(QByteArrayView octets) {
+QString DecodeOctets(QByteArrayView octets) {
     if (Ascii(octets))
         return QString::fromLatin1(octets);
     const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
@@ -240,6 +250,11 @@ QString Decode(QByteArrayView octets) {
     for (qsizetype i = 0; i < n; ++i)
         sortie[i] = QChar(p[i] >= 0x80 && p[i] <= 0x9F ? kWindows1252[p[i] - 0x80] : char16_t(p[i]));
     return texte;
+}
+
+// The text of the bytes as every imported text is kept (SansCaracteresControle).
+QString Decode(QByteArrayView octets) {
+    return SansCaracteresControle(DecodeOctets(octets));
 }
 
 // Lines of a device, ended by CR, LF or CR LF, read block by block into one buffer, so that memory
@@ -465,12 +480,47 @@ struct Separateurs {
     }
 };
 
-// The amount bytes read as LitMontantQIF reads their text.
+// A number as NormaliseNombre leaves it, a point for decimal separator and no plus sign: its value,
+// or an infinity of its sign when its whole part is beyond any double; nothing for a fraction too
+// small for one.
+std::optional<double> ValeurNombre(std::string_view nombre) {
+    double valeur = 0.0;
+    const char* fin = nombre.data() + nombre.size();
+    const auto [arret, erreur] = std::from_chars(nombre.data(), fin, valeur);
+    if (arret != fin)
+        return std::nullopt;
+    if (erreur == std::errc::result_out_of_range) {
+        if (nombre.substr(0, nombre.find('.')).find_first_of("123456789") == std::string_view::npos)
+            return std::nullopt;
+        return nombre.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (erreur != std::errc())
+        return std::nullopt;
+    return valeur;
+}
+
+// The amount text read with the separators as LitMontantQIF reads it, whatever its size: a value
+// beyond the bound is given, for the caller to say so.
+std::optional<double> LitNombre(const QString& texte, QChar decimal, QChar milliers) {
+    if (milliers.isNull())
+        milliers = u' ';
+    QString nombre = NormaliseNombre(texte, decimal, milliers);
+    if (nombre.startsWith(u'+'))
+        nombre.remove(0, 1);
+    if (nombre.isEmpty())
+        return std::nullopt;
+    if (decimal != u'.')
+        nombre.replace(decimal, u'.');
+    const QByteArray octets = nombre.toLatin1();
+    return ValeurNombre(std::string_view(octets.constData(), std::size_t(octets.size())));
+}
+
+// The amount bytes read as LitNombre reads their text.
 std::optional<double> LitMontant(QByteArrayView texte, const Separateurs& s) {
     // Long texts and other characters take the road of the text, whose limits they may reach.
     constexpr qsizetype kLongueurMax = 40;
     if (s.decimalOctet == 0 || texte.size() > kLongueurMax || !Ascii(texte))
-        return LitMontantQIF(Decode(texte), s.decimal, s.milliers);
+        return LitNombre(DecodeOctets(texte), s.decimal, s.milliers);
 
     // The digits as NormaliseNombre keeps them: thousands separators dropped, sign first, the decimal
     // separator as a point, nothing after the digits.
@@ -514,12 +564,7 @@ std::optional<double> LitMontant(QByteArrayView texte, const Separateurs& s) {
     }
     if (suivant() != '\0' || i < n)
         return std::nullopt;
-    double valeur = 0.0;
-    const char* fin = nombre.data() + longueur;
-    const auto [arret, erreur] = std::from_chars(nombre.data(), fin, valeur);
-    if (erreur != std::errc() || arret != fin || !std::isfinite(valeur))
-        return std::nullopt;
-    return valeur;
+    return ValeurNombre(std::string_view(nombre.data(), longueur));
 }
 
 // --- Records ----------------------------------------------------------------------------------
@@ -568,6 +613,8 @@ public:
             const std::optional<double> montant = LitMontant(texte, m_separateurs);
             if (!montant)
                 return Echec{MessageMontant(numero, false), numero};
+            if (!MontantAdmis(*montant))
+                return Echec{MessageMontantTropEleve(numero), numero};
             m_courant.montant = *montant;
             break;
         }
@@ -597,6 +644,8 @@ public:
                 const std::optional<double> montant = LitMontant(texte, m_separateurs);
                 if (!montant)
                     return Echec{MessageMontant(numero, true), numero};
+                if (!MontantAdmis(*montant))
+                    return Echec{MessageMontantTropEleve(numero), numero};
                 m_courant.ventilations.back().montant = *montant;
             }
             break;
@@ -610,6 +659,7 @@ public:
     }
 
     int nombre() const { return m_nombre; }
+    int equilibrees() const { return m_equilibrees; }
 
     // A record not closed by ^ is not kept.
     void abandonneEnregistrement() { reinitialise(); }
@@ -618,11 +668,25 @@ private:
     void poste(qint64 numero, qint64 position) {
         if (m_courant.ventilations.empty() && !m_categorie.isEmpty())
             m_courant.ventilations.push_back({m_categorie, m_courant.montant, QStringLiteral("")});
+        else if (!m_courant.ventilations.empty())
+            equilibre();
         m_courant.ligne = numero;
         m_courant.position = position;
         ++m_nombre;
         m_recoit(m_courant);
         reinitialise();
+    }
+
+    // Split lines that do not add up to the amount get one more, without category, carrying the
+    // difference: otherwise the operation and its lines would disagree for good once booked.
+    void equilibre() {
+        qint64 reste = std::llround(m_courant.montant * 100.0);
+        for (const VentilationQIF& v : m_courant.ventilations)
+            reste -= std::llround(v.montant * 100.0);
+        if (reste == 0)
+            return;
+        m_courant.ventilations.push_back({QStringLiteral(""), double(reste) / 100.0, QStringLiteral("")});
+        ++m_equilibrees;
     }
 
     void reinitialise() {
@@ -642,6 +706,7 @@ private:
     EnregistrementQIF m_courant;
     QString m_categorie;
     int m_nombre = 0;
+    int m_equilibrees = 0;
 };
 
 QString NomSource(const QIODevice& source) {
@@ -712,6 +777,7 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
     ResultatImportQIF resultat;
     resultat.reussi = true;
     resultat.nombreLignes = analyse.nombre();
+    resultat.nombreVentilationsEquilibrees = analyse.equilibrees();
     return resultat;
 }
 
@@ -782,7 +848,7 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
 } // namespace
 
 QString DecodeLigneReleve(QByteArrayView octets) {
-    return Decode(octets);
+    return DecodeOctets(octets);
 }
 
 QStringList FormatsDateQIF() {
@@ -802,16 +868,8 @@ QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujou
 }
 
 std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers) {
-    if (milliers.isNull())
-        milliers = u' ';
-    QString nombre = NormaliseNombre(texte, decimal, milliers);
-    if (nombre.isEmpty())
-        return std::nullopt;
-    if (decimal != u'.')
-        nombre.replace(decimal, u'.');
-    bool ok = false;
-    const double valeur = nombre.toDouble(&ok);
-    if (!ok || !std::isfinite(valeur))
+    const std::optional<double> valeur = LitNombre(texte, decimal, milliers);
+    if (!valeur || !MontantAdmis(*valeur))
         return std::nullopt;
     return valeur;
 }
@@ -851,7 +909,9 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
             source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin);
         if (resultat.reussi) {
             const qint64 taille = source.isSequential() ? 0 : source.size();
+            const int equilibrees = resultat.nombreVentilationsEquilibrees;
             resultat = Ecrit(tables, enregistrements, parametres.codeDevise, progression, taille);
+            resultat.nombreVentilationsEquilibrees = equilibrees;
             if (resultat.reussi && progression)
                 progression(fin, taille);
         }

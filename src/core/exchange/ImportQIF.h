@@ -40,7 +40,9 @@ struct ParametresImportQIF {
 
 struct ResultatImportQIF {
     bool reussi = false;
-    int nombreLignes = 0;   // records read, or Import rows written, when reussi
+    int nombreLignes = 0; // records read, or Import rows written, when reussi
+    // Records whose split lines did not add up to their amount, given one more for the difference.
+    int nombreVentilationsEquilibrees = 0;
     ContenuMessage message; // the error box to show when !reussi
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
 };
@@ -53,7 +55,9 @@ struct VentilationQIF {
 };
 
 // One record of a QIF file, as read: what becomes one Import row and its split lines. Texts not
-// given by the file are empty.
+// given by the file are empty; control characters in the others are blanks (SansCaracteresControle).
+// Split lines that do not add up to the amount are followed by one without category for the
+// difference.
 struct EnregistrementQIF {
     QDate date;           // aujourdhui when the record has no date line
     double montant = 0.0; // signed as in the file
@@ -88,7 +92,7 @@ QDate LitDateQIF(const QString& texte, const QString& format, const QDate& aujou
 
 // The amount text read with the separators (a null or blank thousands separator is a blank): the
 // thousands separator may stand anywhere and is dropped, the sign comes first and nothing may follow
-// the digits. nullopt when the text is not such a number or is out of range.
+// the digits. nullopt when the text is not such a number or is beyond ±MONTANT_MAXIMUM.
 std::optional<double> LitMontantQIF(const QString& texte, QChar decimal, QChar milliers);
 
 // The reader alone, without any database: reads the source (opened read-only when it is not open yet)

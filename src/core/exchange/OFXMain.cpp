@@ -1,12 +1,12 @@
 #include "exchange/OFXMain.h"
 
+#include "app/Global.h"
 #include "exchange/OFXTokenizer.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -61,7 +61,8 @@ QDate lisDate(QByteArrayView brut) {
     return date.isValid() ? date : QDate();
 }
 
-// A signed decimal number whose separator is a point or a comma; no thousands separators, no symbols.
+// A signed decimal number whose separator is a point or a comma; no thousands separators, no symbols;
+// within ±MONTANT_MAXIMUM.
 std::optional<double> lisMontant(QByteArrayView brut) {
     std::string texte;
     texte.reserve(static_cast<std::size_t>(brut.size()) + 2);
@@ -103,7 +104,7 @@ std::optional<double> lisMontant(QByteArrayView brut) {
     double valeur = 0.0;
     const char* fin = texte.data() + texte.size();
     const auto [arret, erreur] = std::from_chars(texte.data(), fin, valeur);
-    if (erreur != std::errc() || arret != fin || !std::isfinite(valeur))
+    if (erreur != std::errc() || arret != fin || !MontantAdmis(valeur))
         return std::nullopt;
     return valeur;
 }

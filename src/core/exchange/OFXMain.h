@@ -17,7 +17,7 @@ enum OFXErrorCode : int {
     ofxNoOfxTag = 201,        // no <OFX> in the data: nothing is read
     ofxUnterminatedTag = 211, // a '<' whose markup does not end: the rest of its line is one tag
     ofxBadDate = 281,         // a date is missing or not a calendar date: it stays invalid (no date)
-    ofxBadAmount = 282,       // an amount is missing or does not convert: it stays 0
+    ofxBadAmount = 282,       // an amount is missing, unreadable or beyond ±MONTANT_MAXIMUM: it stays 0
     ofxEofInStmtTrn = 293,    // the data ends inside one of these aggregates: reading ends
     ofxEofInAvailBal = 294,
     ofxEofInLedgerBal = 295,

@@ -1,9 +1,12 @@
 #include "exchange/OFXTokenizer.h"
 
+#include "app/Global.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -215,13 +218,11 @@ QString resoutReferences(const QString& texte) {
 } // namespace
 
 QString decodeOFXText(QByteArrayView brut, bool resoudreReferences) {
-    bool ascii = true, controle = false, esperluette = false;
+    bool ascii = true, esperluette = false;
     for (const char c : brut) {
         const auto octet = static_cast<unsigned char>(c);
         if (octet >= 0x80)
             ascii = false;
-        else if (octet < 0x20)
-            controle = true;
         else if (octet == '&')
             esperluette = true;
     }
@@ -235,14 +236,9 @@ QString decodeOFXText(QByteArrayView brut, bool resoudreReferences) {
     } else {
         texte = depuisCp1252(brut);
     }
-    if (controle) {
-        for (QChar& c : texte)
-            if (c.unicode() < 0x20)
-                c = QLatin1Char(' ');
-    }
     if (resoudreReferences && esperluette)
         texte = resoutReferences(texte);
-    return texte;
+    return SansCaracteresControle(std::move(texte));
 }
 
 OFXTokenizer::OFXTokenizer(QByteArrayView data) : m_data(data) {}

@@ -77,7 +77,8 @@ public:
     // The raw bytes of a value token.
     QByteArrayView bytes(const OFXToken& token) const;
     // The text of a value token: UTF-8 when its bytes are well-formed UTF-8, else windows-1252;
-    // XML character references are resolved once (except in CDATA), control characters become spaces.
+    // XML character references are resolved once (except in CDATA), control characters become spaces
+    // (SansCaracteresControle).
     QString text(const OFXToken& token) const;
 
 private:

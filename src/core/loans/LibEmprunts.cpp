@@ -58,6 +58,13 @@ CalculEmprunt refusCalcul(ChampEmprunt champ, const QString& titre, const QStrin
     return {avertissement(champ, titre, instruction, texte), ChampEmprunt::Aucun};
 }
 
+// The refusal of an amount of the loan beyond ±MONTANT_MAXIMUM; nothing when it is within.
+std::optional<Verdict<ChampEmprunt>> refusMontant(ChampEmprunt champ, double montant, const QString& titre) {
+    if (MontantAdmis(montant))
+        return std::nullopt;
+    return Verdict<ChampEmprunt>::rejet(champ, RefusMontantTropEleve(titre));
+}
+
 // The sums of the table's lines, in line order. Sums of cents drift in binary: each is brought
 // back to the cent.
 void totalise(TableauAmortissement& tableau) {
@@ -132,6 +139,10 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
             QStringLiteral("Vous devez laisser la zone de saisie à calculer vide"),
             QStringLiteral("Pour calculer une des composantes de votre emprunt en fonction des autres, "
                            "vous devez laisser la zone de saisie correspondante vide."));
+    if (auto refus = refusMontant(ChampEmprunt::MontantEmprunte, composantes.montantEmprunte, titre))
+        return {*refus, ChampEmprunt::Aucun};
+    if (auto refus = refusMontant(ChampEmprunt::MontantEcheance, composantes.montantEcheance, titre))
+        return {*refus, ChampEmprunt::Aucun};
 
     Reel p = composantes.montantEmprunte;
     Reel taux = composantes.tauxNominalAnnuel;
@@ -183,7 +194,7 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
 
     // Figures the closed forms cannot serve (a rate of -100 % a month or less, an instalment
     // below zero...) give no number: say so rather than write one.
-    if (!std::isfinite(p) || !std::isfinite(taux) || !std::isfinite(a) || !std::isfinite(n) ||
+    if (!MontantAdmis(double(p)) || !std::isfinite(taux) || !MontantAdmis(double(a)) || !std::isfinite(n) ||
         n > Reel(INT_MAX) || n < Reel(INT_MIN))
         return refusCalcul(
             ChampEmprunt::MontantEmprunte, titre,
@@ -206,6 +217,8 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
         return avertissement(ChampEmprunt::MontantEmprunte, titre,
                              QStringLiteral("Entrez le montant du capital emprunté"),
                              QStringLiteral("Saisissez le montant du capital emprunté.") + aideCalcul);
+    if (auto refus = refusMontant(ChampEmprunt::MontantEmprunte, saisie.montantEmprunte, titre))
+        return *refus;
     // A rate of 0 is an interest-free loan; an empty field (NaN) or a negative rate is refused.
     if (!(saisie.tauxNominalAnnuel >= 0.0))
         return avertissement(ChampEmprunt::TauxNominalAnnuel, titre,
@@ -229,13 +242,29 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
             ChampEmprunt::MontantEcheance, titre,
             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") + aideCalcul);
-    if (saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE &&
-        saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT && saisie.montantAssurance == 0.0)
+    if (auto refus = refusMontant(ChampEmprunt::MontantEcheance, saisie.montantEcheance, titre))
+        return *refus;
+    const bool assure = saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE &&
+                        saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT;
+    if (assure && saisie.montantAssurance == 0.0)
         return avertissement(
             ChampEmprunt::MontantAssurance, titre, QStringLiteral("Entrez le montant ou le taux d'assurance"),
             QStringLiteral("Entrez le montant fixe mensuel d'assurance ou le pourcentage du capital "
                            "emprunté ou restant à rembourser en fonction du type d'assurance "
                            "choisi."));
+    if (auto refus =
+            refusMontant(ChampEmprunt::MontantAssurance, assure ? saisie.montantAssurance : 0.0, titre))
+        return *refus;
+    // The table would date the last instalments after the calendar the program writes.
+    if (saisie.datePremiereEcheance.isValid() &&
+        DecaleDate(saisie.nombreEcheances - 1, DECALAGE_MOIS, saisie.datePremiereEcheance) > DERNIERE_DATE)
+        return avertissement(
+            ChampEmprunt::DatePremiereEcheance, titre,
+            QStringLiteral("La date de la première échéance est trop tardive"),
+            QStringLiteral("Avec cette date, les dernières échéances de l'emprunt tomberaient après le %1. "
+                           "Choisissez une date de première échéance plus proche ou réduisez le nombre "
+                           "d'échéances.")
+                .arg(DERNIERE_DATE.toString(FORMAT_DATE)));
     return Verdict<ChampEmprunt>::accord();
 }
 

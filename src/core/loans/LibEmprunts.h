@@ -96,6 +96,7 @@ enum class ChampEmprunt {
     NombreEcheances,
     MontantEcheance,
     MontantAssurance,
+    DatePremiereEcheance,
 };
 
 // Modes of the loan dialog.
@@ -122,13 +123,15 @@ struct CalculEmprunt {
 
 // Fills the one empty figure from the three others (closed forms, or a bisection on the monthly
 // rate for the rate) and writes all four back rounded to two decimals. Refused with the warning
-// titled `titre` when not exactly one is empty or the figures are out of bounds; then, and when
-// it stops silently, `composantes` is left untouched.
+// titled `titre` when not exactly one is empty or the figures, given or computed, are out of
+// bounds (amounts beyond ±MONTANT_MAXIMUM among them); then, and when it stops silently,
+// `composantes` is left untouched.
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre);
 
 // The dialog's checks on the figures alone, in order: amount, rate (0 is an interest-free loan;
-// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, and an
-// insurance amount for types 1-3; warnings titled `titre`.
+// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, an insurance
+// amount for types 1-3 (amounts beyond ±MONTANT_MAXIMUM refused on the way), and a first due
+// date whose last instalment would fall after DERNIERE_DATE; warnings titled `titre`.
 Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre);
 
 // The insurance of one instalment for the type, from the amount borrowed and the capital owed

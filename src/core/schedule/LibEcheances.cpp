@@ -150,9 +150,12 @@ std::optional<ControleEcheance> demandeMontantNul(const ConfirmationEcheance& co
 }
 
 // Amounts are typed without sign (the side gives it): a negative one, which only a caller or a
-// paste can bring, is refused as in the entry dialogs.
-ControleEcheance refusNegatif(ChampEcheance champ, const QString& titre, int ligne = -1) {
-    return ControleEcheance{false, MessageMontantNegatif(titre), champ, ligne};
+// paste can bring, or one beyond the bound is refused as in the entry dialogs.
+std::optional<ControleEcheance> refusMontants(double debit, double credit, ChampEcheance champ,
+                                              const QString& titre, int ligne = -1) {
+    if (std::optional<ContenuMessage> m = RefusMontants(debit, credit, titre))
+        return ControleEcheance{false, std::move(*m), champ, ligne};
+    return std::nullopt;
 }
 
 // The fields both dialogs take from a stored schedule (modes 1 and 2).
@@ -637,8 +640,8 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
         return *refuse;
     if (valeurs.libelleCompte.isEmpty() || m_comptes.CodeCompteParLibelle(valeurs.libelleCompte) < 0)
         return refusCompte(ChampEcheance::Compte, titre);
-    if (valeurs.debit < 0.0 || valeurs.credit < 0.0)
-        return refusNegatif(ChampEcheance::Montant, titre);
+    if (auto refus = refusMontants(valeurs.debit, valeurs.credit, ChampEcheance::Montant, titre))
+        return *refus;
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.debit == 0.0 && valeurs.credit == 0.0,
                                                confirme, titre))
         return *arret;
@@ -675,8 +678,9 @@ ControleEcheance TdmEcheances::ControleOperationPlanifiee(ValeursOperationPlanif
                                "sur plusieurs catégories de recettes ou dépenses. Vous devez saisir un "
                                "montant sur chaque ligne de ventilation"),
                 {}, i);
-        if (ligne.debit.value_or(0.0) < 0.0 || ligne.credit.value_or(0.0) < 0.0)
-            return refusNegatif(ChampEcheance::VentilationMontant, titre, i);
+        if (auto refus = refusMontants(ligne.debit.value_or(0.0), ligne.credit.value_or(0.0),
+                                       ChampEcheance::VentilationMontant, titre, i))
+            return *refus;
     }
 
     const TotauxVentilation totaux =
@@ -813,8 +817,8 @@ ControleEcheance TdmEcheances::ControleVirementPlanifie(ValeursVirementPlanifie&
 
     if (auto refuse = controleLibellePeriodicite(valeurs, titre))
         return *refuse;
-    if (valeurs.montant < 0.0)
-        return refusNegatif(ChampEcheance::Montant, titre);
+    if (auto refus = refusMontants(valeurs.montant, 0.0, ChampEcheance::Montant, titre))
+        return *refus;
     if (auto arret = controleDateMontantDevise(valeurs, valeurs.montant == 0.0, confirme, titre))
         return *arret;
     if (valeurs.libelleCompteDebit.isEmpty() ||

@@ -352,9 +352,11 @@ void TfProprietesCompte::valide() {
         if (!verdict.accepte()) {
             MessageErreur(*verdict.refus);
             m_onglets->setCurrentIndex(0);
-            QWidget* fautif = verdict.champ == ChampCompte::CodeDevise && m_cbDevise->isEnabled()
-                                  ? static_cast<QWidget*>(m_cbDevise)
-                                  : static_cast<QWidget*>(m_eLibelleCompte);
+            QWidget* fautif = m_eLibelleCompte;
+            if (verdict.champ == ChampCompte::SoldeInitial)
+                fautif = m_eSoldeInitial;
+            else if (verdict.champ == ChampCompte::CodeDevise && m_cbDevise->isEnabled())
+                fautif = m_cbDevise;
             fautif->setFocus(Qt::OtherFocusReason);
             return;
         }

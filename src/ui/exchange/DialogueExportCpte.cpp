@@ -101,7 +101,7 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
                             ligneFichier);
     m_cbSeparateurDecimal = new QComboBox;
     m_cbSeparateurDecimal->setObjectName(QStringLiteral("cbSeparateurDecimal"));
-    m_cbSeparateurDecimal->addItems({QStringLiteral("."), QStringLiteral(",")});
+    m_cbSeparateurDecimal->addItems(SeparateursDecimauxExport());
     m_cbSeparateurDecimal->setCurrentText(QLocale().decimalPoint());
     m_lignesFichier->addRow(libelle(QStringLiteral("&Séparateur décimal:"), m_cbSeparateurDecimal),
                             m_cbSeparateurDecimal);
@@ -185,6 +185,10 @@ QWidget* TfAncExportCpte::champ(ChampExport champ) {
         return m_eNomFichier;
     case ChampExport::Periode:
         return m_eDateDebut;
+    case ChampExport::SeparateurDecimal:
+        return m_cbSeparateurDecimal;
+    case ChampExport::FormatDate:
+        return m_cbFormatDate;
     default:
         return champFormat(champ);
     }

@@ -15,6 +15,7 @@ TfExportCpteCSV::TfExportCpteCSV(TdmDossier& dossier, int codeCompte, QWidget* p
     m_cbSeparateurColonne->setObjectName(QStringLiteral("cbSeparateurColonne"));
     m_cbSeparateurColonne->setEditable(true);
     m_cbSeparateurColonne->setInsertPolicy(QComboBox::NoInsert);
+    m_cbSeparateurColonne->lineEdit()->setMaxLength(LONGUEUR_SEPARATEUR_MAXIMUM);
     m_cbSeparateurColonne->addItems(ExportCpteCsv::SeparateursProposes());
     m_cbSeparateurColonne->setCurrentText(QStringLiteral("|"));
     auto* lColonne = new QLabel(QStringLiteral("Séparateur &colonne:"));

@@ -318,6 +318,9 @@ void TfProprietesEmprunt::focalise(ChampEmprunt champ) {
     case ChampEmprunt::MontantAssurance:
         cible = m_eMontantAssurance;
         break;
+    case ChampEmprunt::DatePremiereEcheance:
+        cible = m_ePremiereEcheance;
+        break;
     case ChampEmprunt::LibelleEmprunt:
     case ChampEmprunt::Aucun:
         break;

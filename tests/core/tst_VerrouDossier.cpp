@@ -49,6 +49,13 @@ private Q_SLOTS:
         QTest::newRow("recalculer") << QStringList{QStringLiteral("recalculer")} << QByteArray();
         QTest::newRow("motdepasse") << QStringList{QStringLiteral("motdepasse")} << QByteArray("Secret\n");
         QTest::newRow("echeances") << QStringList{QStringLiteral("echeances")} << QByteArray();
+        QTest::newRow("exporter") << QStringList{QStringLiteral("exporter"),
+                                                 QStringLiteral("/nulle/part.qif"),
+                                                 QStringLiteral("--compte"),
+                                                 QStringLiteral("Courant"),
+                                                 QStringLiteral("--format"),
+                                                 QStringLiteral("qif")}
+                                  << QByteArray();
     }
 
     // The program that holds the dossier writes before and after the refused attempt, then closes:

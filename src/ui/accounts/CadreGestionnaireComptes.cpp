@@ -124,7 +124,6 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
                                       {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { importerFichier(); });
     m_actionsCompte = {aProprietes, aSupprimer, aSolder,   aService, aImprimer,
                        aVoir,       aOperation, aVirement, aImporter};
-    m_actionsAVenir = {aImprimer};
     aNouveauCompte->setIcon(IconePetite(ImageRes::Comptes));
     aVoir->setIcon(IconePetite(ImageRes::LivreComptes));
 
@@ -218,7 +217,7 @@ void TfrmGestionnaireComptes::Rafraichit() {
         m_lNombreOperations->setText(texteNombreOperations(vue.nombreOperations));
         actualiseSynthese(masque);
     });
-    actualiseCommandes();
+    ActualiseCommandes();
 }
 
 void TfrmGestionnaireComptes::actualiseSynthese(const QString& masque) {
@@ -271,10 +270,10 @@ void TfrmGestionnaireComptes::actualiseColonnes() {
             m_grille->setColumnHidden(i, !contrevaleur);
 }
 
-void TfrmGestionnaireComptes::actualiseCommandes() {
+void TfrmGestionnaireComptes::ActualiseCommandes() {
     const bool aucun = m_modele->rowCount() == 0;
     for (QAction* a : std::as_const(m_actionsCompte))
-        a->setEnabled(!aucun && !m_actionsAVenir.contains(a));
+        ActiveCommande(a, !aucun);
 }
 
 void TfrmGestionnaireComptes::DonneFocusGrille() {

@@ -34,11 +34,13 @@ public:
     // Selects that account's row (nothing when the grid does not hold it).
     void SelectionneCompte(int codeCompte);
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
     QWidget* creeSynthese();
     // The pie of the current balances; `masque` writes an amount in the dossier currency.
     void actualiseSynthese(const QString& masque);
-    void actualiseCommandes();
     void actualiseColonnes();
     void montreMenuContextuel(const QPoint& position);
     // Refreshes this page, then tells the main window that accounts changed.
@@ -60,7 +62,6 @@ private:
     QTableView* m_grille = nullptr;
     QMenu* m_menuContextuel = nullptr;
     QList<QAction*> m_actionsCompte; // need an account
-    QList<QAction*> m_actionsAVenir; // their dialog is not available yet: kept disabled
 
     QLabel* m_lTotalSoldeEnCours = nullptr;
     QLabel* m_lTotalSoldePointe = nullptr;

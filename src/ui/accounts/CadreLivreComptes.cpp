@@ -137,11 +137,12 @@ void TfrmLivreComptes::creeCommandes() {
              QKeySequence(Qt::CTRL | Qt::Key_E), &F::commandeServiceEnLigne);
     commande("aImporterFichier", QStringLiteral("Importer un fichier..."), QKeySequence(Qt::CTRL | Qt::Key_F),
              &F::commandeImporterFichier);
-    commande("aImprimerReleve", QStringLiteral("Imprimer un relevé..."), QKeySequence(Qt::CTRL | Qt::Key_I),
-             &F::commandeImprimerReleve);
+    // The statement report comes with the reports.
+    m_actions.insert(QStringLiteral("aImprimerReleve"),
+                     creeCommande("aImprimerReleve", QStringLiteral("Imprimer un relevé..."),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr));
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
-    m_actionsAVenir << m_actions.value(QStringLiteral("aImprimerReleve"));
 
     m_menuContextuel = new QMenu(this);
     m_menuContextuel->setObjectName(QStringLiteral("pmLivreComptes"));
@@ -386,7 +387,7 @@ void TfrmLivreComptes::chargeOperations(int codeASelectionner, int ligneParDefau
         ligne = std::clamp(ligneParDefaut, 0, std::max(0, m_modele->rowCount() - 1));
     selectionneLigne(ligne);
     afficheTotaux();
-    actualiseCommandes();
+    ActualiseCommandes();
 }
 
 void TfrmLivreComptes::selectionneLigne(int ligne) {
@@ -524,12 +525,11 @@ void TfrmLivreComptes::calculeSoldesADate() {
     m_onglets->AfficheSoldesADate(position.date, m_requetes.SoldesAOperation(m_codeCompte, position), masque);
 }
 
-void TfrmLivreComptes::actualiseCommandes() {
+void TfrmLivreComptes::ActualiseCommandes() {
     const bool compte = m_codeCompte > 0;
     const bool lignes = m_modele->rowCount() > 0;
     const auto active = [this](const char* nom, bool actif) {
-        QAction* a = m_actions.value(QLatin1String(nom));
-        a->setEnabled(actif && !m_actionsAVenir.contains(a));
+        ActiveCommande(m_actions.value(QLatin1String(nom)), actif);
     };
     for (const char* nom : {"aProprietesCompte", "aServiceEnLigne", "aImprimerReleve"})
         active(nom, compte);
@@ -788,10 +788,6 @@ void TfrmLivreComptes::commandeImporterFichier() {
         return;
     if (lanceCommande(IdCommande::ImporterFichier, m_codeCompte > 0 ? m_codeCompte : -1))
         apresEcriture(operationSelectionnee(), m_grille->currentIndex().row());
-}
-
-void TfrmLivreComptes::commandeImprimerReleve() {
-    verifieCompte();
 }
 
 void TfrmLivreComptes::commandeContrepartieVirement() {

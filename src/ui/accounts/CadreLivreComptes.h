@@ -43,6 +43,9 @@ public:
     // Selects the row of that operation; false when the filter leaves it out.
     bool SelectionneOperation(int codeOperation);
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
     void creeCommandes();
     QWidget* creeContenu();
@@ -63,7 +66,6 @@ private:
     void afficheTotaux();
     void selectionChangee();
     void calculeSoldesADate();
-    void actualiseCommandes();
     void afficheContrevaleur();
     // After a command wrote: every page reloads (this one too), then the selection is placed.
     void apresEcriture(int codeASelectionner, int ligneParDefaut);
@@ -84,7 +86,6 @@ private:
     void commandeAnnulerOperation();
     void commandeServiceEnLigne();
     void commandeImporterFichier();
-    void commandeImprimerReleve();
     void commandeContrepartieVirement();
     void commandeNouveauCompte();
 
@@ -95,7 +96,6 @@ private:
     std::optional<Compte> m_compte;
 
     QHash<QString, QAction*> m_actions;
-    QList<QAction*> m_actionsAVenir; // their dialog does not exist yet: kept disabled
     QMenu* m_menuContextuel = nullptr;
 
     QComboBox* m_lcbComptes = nullptr;

@@ -98,9 +98,12 @@ QAction* TCadrePage::creeCommande(const char* nom, const QString& libelle,
     }
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
-    if (effet)
+    if (!effet)
+        MarqueAVenir(a);
+    else
         connect(a, &QAction::triggered, this, [this, effet = std::move(effet)] {
             ExecuteCommande(effet);
+            ActualiseCommandes();
             apresCommande();
         });
     return a;

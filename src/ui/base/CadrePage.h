@@ -53,10 +53,14 @@ protected:
 
     // A command of the page. Its keys act only while the focus is inside the page, since other
     // pages use the same keys; triggering it runs `effet` through the command boundary, then
-    // apresCommande(). Without `effet` it only exists (its dialog comes later).
+    // apresCommande(). Without `effet` it only exists, disabled (MarqueAVenir: its window comes
+    // later).
     QAction* creeCommande(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
                           std::function<void()> effet, const QString& conseil = {});
-    // Runs after each of the page's commands, whatever its outcome.
+    // Enables the page's commands for what it shows. Runs after each of its commands; the page
+    // also calls it when its data or its selection changes.
+    virtual void ActualiseCommandes() {}
+    // Runs after each of the page's commands, whatever its outcome, once ActualiseCommandes has.
     virtual void apresCommande() {}
 
     // Restores the column layout stored under `nom` on the grid of `entete` (whose model's columns

@@ -102,7 +102,7 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
     m_grille->setColumnWidth(TModeleBudget::Total, 100);
     for (int c = TModeleBudget::Janvier; c <= TModeleBudget::Decembre; ++c)
         m_grille->setColumnWidth(c, 84);
-    InstalleTexteVide(m_grille, QStringLiteral("Aucune donnée à afficher"));
+    InstalleTexteVide(m_grille);
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grille, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         QMenu menu(this);
@@ -135,20 +135,16 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
         saisir->ajouteAction(a);
     connect(m_cbBudgets, &QComboBox::activated, this, [this](int index) {
         ExecuteCommande([&] { ChoisitBudget(m_cbBudgets->itemData(index).toInt()); });
-        activeCommandes();
+        ActualiseCommandes();
     });
 
     gardeDisposition(kGrille, m_grille->horizontalHeader(), TModeleBudget::Champs());
     remplitListe();
-    activeCommandes();
+    ActualiseCommandes();
 }
 
 TfrmBudgets::~TfrmBudgets() {
     m_dossier.dmBudgets().VideEditionBudget(EDITION_PAGE_BUDGET);
-}
-
-void TfrmBudgets::apresCommande() {
-    activeCommandes();
 }
 
 void TfrmBudgets::remplitListe() {
@@ -201,12 +197,12 @@ void TfrmBudgets::ChoisitBudget(int codeBudget) {
     if (m_codeBudget == 0) {
         budgets.VideEditionBudget(EDITION_PAGE_BUDGET);
         m_modele->Recharge(masqueBudget());
-        activeCommandes();
+        ActualiseCommandes();
         return;
     }
     const int depart = budgets.ConstruitEditionBudget(EDITION_PAGE_BUDGET, m_codeBudget);
     m_modele->Recharge(masqueBudget());
-    activeCommandes();
+    ActualiseCommandes();
     if (depart >= 0) {
         const QModelIndex janvier = m_modele->index(depart, TModeleBudget::Janvier);
         m_grille->setCurrentIndex(janvier);
@@ -215,13 +211,11 @@ void TfrmBudgets::ChoisitBudget(int codeBudget) {
     m_grille->setFocus();
 }
 
-void TfrmBudgets::activeCommandes() {
+void TfrmBudgets::ActualiseCommandes() {
     const bool choisi = m_codeBudget > 0;
     for (QAction* a :
          {m_aProprietesBudget, m_aSupprimerBudget, m_aRepartirMontant, m_aRecopierDroite, m_aRecopierGauche})
         a->setEnabled(choisi);
-    m_aImprimerBudget->setEnabled(false);
-    m_aSuiviBudget->setEnabled(false);
 }
 
 bool TfrmBudgets::stockeLigne(int ligne, const MontantsMois& montants) {
@@ -301,5 +295,5 @@ void TfrmBudgets::SupprimerBudget() {
     m_dossier.dmBudgets().VideEditionBudget(EDITION_PAGE_BUDGET);
     m_modele->Recharge(masqueBudget());
     remplitListe();
-    activeCommandes();
+    ActualiseCommandes();
 }

@@ -49,10 +49,11 @@ public:
     void RecopierDroite();
     void RecopierGauche();
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
-    void apresCommande() override;
     void remplitListe();
-    void activeCommandes();
     bool stockeLigne(int ligne, const MontantsMois& montants);
     void remplit(MontantsMois (*remplissage)(const MontantsMois&, int));
     QString masqueBudget();

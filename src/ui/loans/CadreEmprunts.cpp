@@ -89,10 +89,6 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
     Rafraichit();
 }
 
-void TfrmEmprunts::apresCommande() {
-    activeCommandes();
-}
-
 QLabel* TfrmEmprunts::valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle,
                              const char* nom) {
     auto* l = new QLabel(parent);
@@ -210,7 +206,7 @@ QWidget* TfrmEmprunts::creeContenu() {
         menu.addAction(m_aImprimerEmprunt);
         menu.exec(m_grille->viewport()->mapToGlobal(position));
     });
-    InstalleTexteVide(m_grille, QStringLiteral("Aucune donnée à afficher"));
+    InstalleTexteVide(m_grille);
     dispositionHaut->addWidget(m_grille);
     m_pied = new TPiedGrille(m_grille, [this](int colonne) { return m_modele->TotalColonne(colonne); });
     m_pied->setObjectName(QStringLiteral("piedAmortissements"));
@@ -269,7 +265,7 @@ void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
     }
     if (!emprunt) {
         videPanneaux();
-        activeCommandes();
+        ActualiseCommandes();
         return;
     }
     m_masque = m_dossier.dmDevises().FormatMontantDevise(m_emprunt.codeDevise, true);
@@ -283,7 +279,7 @@ void TfrmEmprunts::ChoisitEmprunt(int codeEmprunt) {
         m_grille->setCurrentIndex(m_modele->index(0, TModeleAmortissements::Numero));
         m_grille->scrollToTop();
     }
-    activeCommandes();
+    ActualiseCommandes();
 }
 
 void TfrmEmprunts::afficheDetail() {
@@ -366,13 +362,11 @@ void TfrmEmprunts::videPanneaux() {
     afficheGraphiques();
 }
 
-void TfrmEmprunts::activeCommandes() {
+void TfrmEmprunts::ActualiseCommandes() {
     const bool choisi = m_emprunt.codeEmprunt > 0;
     for (QAction* a : {m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt})
         a->setEnabled(choisi);
     m_aEcheanceRemboursement->setEnabled(choisi);
-    // Wired once the loan report exists.
-    m_aImprimerEmprunt->setEnabled(false);
 }
 
 bool TfrmEmprunts::verifieChoix(const QString& titre, const QString& instruction) {

@@ -40,8 +40,10 @@ public:
     void SupprimerEmprunt();
     void EcheanceRemboursement();
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
-    void apresCommande() override;
     void creeEmprunt(ModeEmprunt mode, int codeModele);
     QWidget* creeDetail();
     QWidget* creeSituation();
@@ -52,7 +54,6 @@ private:
     void afficheSituation();
     void afficheGraphiques();
     void videPanneaux();
-    void activeCommandes();
     bool verifieChoix(const QString& titre, const QString& instruction);
     QString montant(double valeur) const;
 

@@ -8,6 +8,7 @@
 #include "base/DispositionGrille.h"
 #include "base/MsgDlg.h"
 #include "base/TaskDialog.h"
+#include "base/TexteVideGrille.h"
 #include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
 #include "lists/ModelesListes.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,23 +30,6 @@ namespace {
 
 const QString kNomGrille = QStringLiteral("ECHEANCIER");
 const QString kPasserOuiNon = QStringLiteral("Ne plus afficher ce message à l'avenir");
-
-// The list of the page: a grid that says so when it has no row.
-class TGrilleEcheancier final : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() > 0)
-            return;
-        QPainter p(viewport());
-        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-        p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   QStringLiteral("Aucune donnée à afficher"));
-    }
-};
 
 } // namespace
 
@@ -82,7 +65,6 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCo
     // The schedule report comes with the reports.
     m_aImprimerEcheancier = creeCommande("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
                                          {QKeySequence(Qt::CTRL | Qt::Key_I)}, {});
-    m_aImprimerEcheancier->setEnabled(false);
 
     m_menuContextuel = new QMenu(this);
     m_menuContextuel->setObjectName(QStringLiteral("pmEcheancier"));
@@ -105,7 +87,8 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCo
 }
 
 void TfrmEcheancier::creeGrille() {
-    m_grille = new TGrilleEcheancier;
+    m_grille = new QTableView;
+    InstalleTexteVide(m_grille);
     m_grille->setObjectName(QStringLiteral("cxGrilleEcheancier"));
     m_grille->setModel(m_modele);
     CompacteGrille(m_grille);
@@ -183,7 +166,7 @@ void TfrmEcheancier::Rafraichit() {
         m_grille->setCurrentIndex(
             m_modele->index(std::clamp(rang, 0, m_modele->rowCount() - 1), TModeleEcheancier::ColDate));
     suitSelection();
-    actualiseActions();
+    ActualiseCommandes();
 }
 
 void TfrmEcheancier::DonneFocusGrille() {
@@ -218,7 +201,7 @@ void TfrmEcheancier::suitSelection() {
         m_calendrier->montreDate(ligne->echeance.dateProchaineEcheance);
 }
 
-void TfrmEcheancier::actualiseActions() {
+void TfrmEcheancier::ActualiseCommandes() {
     const bool avecLigne = m_modele->rowCount() > 0;
     for (QAction* a : {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation,
                        m_aReplanifierOperation, m_aSaisirOperation, m_aSaisirEcheances})

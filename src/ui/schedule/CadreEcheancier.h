@@ -29,10 +29,12 @@ public:
     // The schedule of the selected row; -1 without one.
     int EcheanceSelectionnee() const;
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
     void creeGrille();
     void creeVolet();
-    void actualiseActions();
     void suitSelection();
     // Runs a command through the command boundary and gives the list the focus back.
     void apresCommande() override;

@@ -148,7 +148,6 @@ private:
     QHash<QString, QAction*> m_actions;
     TRegistreCommandes m_registre;    // handed to the pages
     QList<QAction*> m_actionsDossier; // need an open dossier
-    QList<QAction*> m_actionsAVenir;  // their command is not available yet: kept disabled
 
     QWidget* m_pHaut = nullptr;
     QLabel* m_lTitre = nullptr;

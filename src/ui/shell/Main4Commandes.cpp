@@ -275,7 +275,7 @@ void TfMain4::creeMenuResultats() {
         QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil));
         m_menuResultats->addAction(a);
         m_actionsDossier << a;
-        m_actionsAVenir << a;
+        MarqueAVenir(a);
     }
 }
 

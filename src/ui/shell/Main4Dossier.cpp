@@ -103,7 +103,7 @@ void TfMain4::RafraichitEcheancier() {
 
 void TfMain4::ActiveCommandesDossier(bool actif) {
     for (QAction* a : std::as_const(m_actionsDossier))
-        a->setEnabled(actif && !m_actionsAVenir.contains(a));
+        ActiveCommande(a, actif);
     for (QMenu* m : {m_menuPage, m_menuOutils, m_menuResultats})
         m->menuAction()->setVisible(actif);
     m_tbxtNavigateur->setVisible(actif);

@@ -76,7 +76,7 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes*
     connect(m_cxgTaches, &QAbstractItemView::doubleClicked, m_aProprietesTaches, &QAction::trigger);
     connect(m_cxgTaches->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmTaches::afficheNote);
-    activeCommandes();
+    ActualiseCommandes();
 }
 
 void TfrmTaches::Rafraichit() {
@@ -96,11 +96,11 @@ void TfrmTaches::recharge(int code, int ligneRepli) {
         m_cxgTaches->selectRow(ligne);
         m_cxgTaches->setCurrentIndex(m_modele->index(ligne, 0));
     }
-    activeCommandes();
+    ActualiseCommandes();
     afficheNote();
 }
 
-void TfrmTaches::activeCommandes() {
+void TfrmTaches::ActualiseCommandes() {
     const bool ligne = m_modele->rowCount() > 0;
     for (QAction* a : {m_aProprietesTaches, m_aSupprimerTache, m_aTacheTerminee})
         a->setEnabled(ligne);

@@ -26,12 +26,14 @@ public:
     void SupprimeTache();
     void BasculeTacheTerminee();
 
+protected:
+    void ActualiseCommandes() override;
+
 private:
     // Re-reads the tasks, makes the task with `code` current (else the row `ligneRepli`, else the
     // first), enables the commands and shows the note.
     void recharge(int code, int ligneRepli = 0);
     void afficheNote();
-    void activeCommandes();
 
     TGrilleLecture* m_cxgTaches = nullptr;
     TModeleTaches* m_modele = nullptr;

@@ -1,7 +1,8 @@
 #include "tasks/GrilleLecture.h"
 
+#include "base/TexteVideGrille.h"
+
 #include <QHeaderView>
-#include <QPainter>
 #include <algorithm>
 
 TGrilleLecture::TGrilleLecture(QWidget* parent) : QTableView(parent) {
@@ -17,6 +18,7 @@ TGrilleLecture::TGrilleLecture(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    InstalleTexteVide(this);
 }
 
 int TGrilleLecture::codeCourant() const {
@@ -43,14 +45,4 @@ int TGrilleLecture::hauteurPour(int lignesMax) const {
     const int lignes = std::clamp(model() ? model()->rowCount() : 0, 2, lignesMax);
     return horizontalHeader()->sizeHint().height() + lignes * verticalHeader()->defaultSectionSize() +
            2 * frameWidth() + 2;
-}
-
-void TGrilleLecture::paintEvent(QPaintEvent* event) {
-    QTableView::paintEvent(event);
-    if (model() && model()->rowCount() > 0)
-        return;
-    QPainter p(viewport());
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    p.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("Aucune donnée à afficher"));
 }

@@ -15,7 +15,4 @@ public:
     bool selectionneCode(int code);
     // The height that shows every row (at most `lignesMax`) without a scroll bar.
     int hauteurPour(int lignesMax) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

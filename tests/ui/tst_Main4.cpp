@@ -546,6 +546,34 @@ private Q_SLOTS:
         fenetre.FermeFichier(false);
     }
 
+    // A write reloads the pages that show what it changed, each once, and no other: the page that
+    // wrote has reloaded itself.
+    void aWriteReloadsOnlyThePagesThatShowItsDataOnce() {
+        const QString chemin = nouveauDossier(QStringLiteral("Rechargements.tvd"));
+        Repondeurs r;
+        TfMain4 fenetre(&m_horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        QHash<QString, int> rechargements;
+        const QList<TCadrePage*> pages = fenetre.findChildren<TCadrePage*>();
+        QCOMPARE(pages.size(), 7);
+        for (TCadrePage* page : pages)
+            connect(page, &TCadrePage::rechargee, page,
+                    [&rechargements, page] { ++rechargements[page->objectName()]; });
+        r.surDialogue = [](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("eLibelle"))->setText(QStringLiteral("Déclarer les impôts"));
+            d.findChild<QLineEdit*>(QStringLiteral("deDateEcheance"))->setText(QStringLiteral("20/05/2024"));
+            d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+            return d.result();
+        };
+        action(fenetre, "aPageTaches")->trigger();
+        fenetre.findChild<QWidget*>(QStringLiteral("frmTaches"))
+            ->findChild<QAction*>(QStringLiteral("aNouvelleTache"))
+            ->trigger();
+        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fDetailTache")});
+        QCOMPARE(rechargements, (QHash<QString, int>{{QStringLiteral("frmTableauBord"), 1}}));
+        fenetre.FermeFichier(false);
+    }
+
     void aDatabaseErrorInACommandIsShownAndTheDossierStaysUsable() {
         const QString chemin = nouveauDossier(QStringLiteral("Erreur.tvd"));
         Repondeurs r;

@@ -300,7 +300,7 @@ void TfrmGestionnaireComptes::montreMenuContextuel(const QPoint& position) {
 void TfrmGestionnaireComptes::signaleModification(int codeCompte) {
     Rafraichit();
     SelectionneCompte(codeCompte);
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Comptes | Donnee::Operations);
 }
 
 bool TfrmGestionnaireComptes::NouveauCompte() {

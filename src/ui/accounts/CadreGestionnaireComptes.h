@@ -24,6 +24,9 @@ public:
     // Re-reads the accounts, keeping the selected one (else the same row), then the totals,
     // the chart and the command states.
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override {
+        return Donnee::Comptes | Donnee::Operations | Donnee::Listes | Donnee::Preferences;
+    }
     void DonneFocusGrille() override;
 
     // "Nouveau compte...": the properties dialog in new mode; the new account is selected and

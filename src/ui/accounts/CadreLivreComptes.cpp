@@ -416,7 +416,6 @@ bool TfrmLivreComptes::SelectionneOperation(int codeOperation) {
 
 void TfrmLivreComptes::Rafraichit() {
     SablierActif sablier;
-    ++m_rechargements;
     const int selectionnee = operationSelectionnee();
     const int ligne = m_grille->currentIndex().row();
     chargeComptes();
@@ -543,10 +542,7 @@ void TfrmLivreComptes::ActualiseCommandes() {
 }
 
 void TfrmLivreComptes::apresEcriture(int codeASelectionner, int ligneParDefaut) {
-    const int avant = m_rechargements;
-    Q_EMIT donneesModifiees();
-    if (m_rechargements == avant)
-        Rafraichit();
+    signaleEcriture(Donnee::Operations | Donnee::Comptes);
     SablierActif sablier;
     int ligne = codeASelectionner > 0 ? m_modele->ligneOperation(codeASelectionner) : -1;
     if (ligne < 0)
@@ -674,7 +670,7 @@ void TfrmLivreComptes::commandePlanifierOperation() {
     if (const int code = operationSelectionnee(); code > 0) {
         // A transfer half opens the scheduled transfer dialog.
         if (lanceCommande(IdCommande::PlanifierOperation, code))
-            Q_EMIT donneesModifiees();
+            Q_EMIT donneesModifiees(Donnee::Echeances);
         return;
     }
     if (QuestionOuiNon(

@@ -29,6 +29,9 @@ public:
 
     // Reloads every view, keeping the account, the filter and the selected operation.
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override {
+        return Donnee::Comptes | Donnee::Operations | Donnee::Listes | Donnee::Preferences;
+    }
     void DonneFocusGrille() override;
     // Makes current the deferred operations whose value date has come, after the reminder box
     // (while its preference is on), then reloads.
@@ -92,7 +95,6 @@ private:
     TRequetesLivre m_requetes;
     int m_codeCompte = 0;
     FiltreLivre m_filtre;
-    int m_rechargements = 0;
     std::optional<Compte> m_compte;
 
     QHash<QString, QAction*> m_actions;

@@ -16,6 +16,16 @@ TCadrePage::TCadrePage(TdmDossier& dossier, QWidget* parent, TRegistreCommandes*
     setFrameShape(QFrame::NoFrame);
 }
 
+void TCadrePage::Recharge() {
+    Rafraichit();
+    Q_EMIT rechargee();
+}
+
+void TCadrePage::signaleEcriture(Donnees quoi) {
+    Rafraichit();
+    Q_EMIT donneesModifiees(quoi);
+}
+
 void TCadrePage::gardeDisposition(const QString& nom, QHeaderView* entete, const QStringList& champs) {
     RestaureDispositionGrille(m_dossier.dmParametres(), nom, *entete, champs);
     m_dispositions.push_back({nom, entete, champs});

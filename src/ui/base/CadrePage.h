@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Donnees.h"
 #include "base/RegistreCommandes.h"
 
 #include <QFrame>
@@ -25,6 +26,10 @@ public:
 
     // Reloads the page's data from the data modules.
     virtual void Rafraichit() = 0;
+    // What the page shows: a write elsewhere that changed none of it does not reload it.
+    virtual Donnees DonneesMontrees() const = 0;
+    // Reloads the page for a write made elsewhere (by another page or a window dialog).
+    void Recharge();
     // Gives the focus to the page's main grid, when it has one.
     virtual void DonneFocusGrille() {}
     // False for a page that computes its figures on demand: showing it does not reload it.
@@ -40,8 +45,11 @@ public:
 Q_SIGNALS:
     // Asks the main window to show the ledger page on that account.
     void demandeLivreComptes(int codeCompte);
-    // Tells the main window that this page wrote: every page reloads.
-    void donneesModifiees();
+    // Tells the main window what a write of this page changed, once the page has reloaded
+    // itself: the window reloads every other page that shows some of it, once.
+    void donneesModifiees(Donnees quoi);
+    // The page has reloaded for a write made elsewhere.
+    void rechargee();
     // Asks the main window to show this page (a reminder about the page's own data).
     void demandeAffichage();
 
@@ -66,6 +74,9 @@ protected:
     // Restores the column layout stored under `nom` on the grid of `entete` (whose model's columns
     // are `champs`), and keeps it to be written by SauveDispositions.
     void gardeDisposition(const QString& nom, QHeaderView* entete, const QStringList& champs);
+
+    // Reloads the page after one of its writes, then tells the window what it changed.
+    void signaleEcriture(Donnees quoi);
 
     // Offers one of the page's commands to the other pages under `id`.
     void offreCommande(IdCommande id, QAction* commande);

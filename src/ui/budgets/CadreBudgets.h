@@ -34,6 +34,7 @@ public:
 
     // Re-reads the budgets; the grid of the chosen budget is rebuilt.
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override { return Donnee::Budgets | Donnee::Operations | Donnee::Listes; }
     // Its figures are computed on demand: showing the page does not reload it.
     bool RafraichitALAffichage() const override { return false; }
     void DonneFocusGrille() override;

@@ -384,7 +384,7 @@ void TfrmEmprunts::creeEmprunt(ModeEmprunt mode, int codeModele) {
     m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
     remplitListe();
     ChoisitEmprunt(m_dossier.dmEmprunts().CodeEmpruntParLibelle(dialogue.Libelle()));
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
 }
 
 void TfrmEmprunts::NouvelEmprunt() {
@@ -403,7 +403,7 @@ void TfrmEmprunts::ProprietesEmprunt() {
     if (dialogue.execute() != QDialog::Accepted)
         return;
     Rafraichit();
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
 }
 
 void TfrmEmprunts::SupprimerEmprunt() {
@@ -419,7 +419,7 @@ void TfrmEmprunts::SupprimerEmprunt() {
     m_dossier.dmEcheances().SupprimeEmprunt(m_emprunt.codeEmprunt);
     // Its repayment schedule went with it: the schedule page reloads too. Then this page is left
     // with no loan chosen.
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
     m_emprunt = Emprunt();
     remplitListe();
     ChoisitEmprunt(0);
@@ -444,5 +444,5 @@ void TfrmEmprunts::EcheanceRemboursement() {
     if (code <= 0)
         return;
     Rafraichit();
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
 }

@@ -27,6 +27,9 @@ public:
 
     // Re-reads the loans and shows the one chosen again (the first when none is).
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override {
+        return Donnee::Emprunts | Donnee::Echeances | Donnee::Comptes;
+    }
     void DonneFocusGrille() override;
 
     // Shows that loan (0: none): detail, situation, table and charts; the commands follow.

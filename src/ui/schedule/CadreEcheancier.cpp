@@ -239,7 +239,7 @@ void TfrmEcheancier::supprimeEcheance() {
             return;
     }
     m_dossier.dmEcheances().SupprimeEcheance(code);
-    Q_EMIT donneesModifiees();
+    signaleEcriture(Donnee::Echeances);
 }
 
 void TfrmEcheancier::replanifieEcheance() {
@@ -280,7 +280,7 @@ void TfrmEcheancier::replanifieEcheance() {
                            "sera pas saisie.")) != QDialogButtonBox::Yes)
         return;
     m_dossier.dmEcheances().ReplanifieEcheance(code, suivante.date);
-    Q_EMIT donneesModifiees();
+    signaleEcriture(Donnee::Echeances);
 }
 
 namespace {
@@ -323,7 +323,7 @@ void TfrmEcheancier::saisitOperation() {
         return;
     }
     if (saisitEcheance(code))
-        Q_EMIT donneesModifiees();
+        signaleEcriture(Donnee::Echeances | Donnee::Operations | Donnee::Comptes);
 }
 
 void TfrmEcheancier::saisitEcheances() {
@@ -344,7 +344,7 @@ void TfrmEcheancier::saisitEcheances() {
     for (const EcheanceASaisir& due : dues)
         saisie = saisitEcheance(due.codeEcheance) || saisie;
     if (saisie)
-        Q_EMIT donneesModifiees();
+        signaleEcriture(Donnee::Echeances | Donnee::Operations | Donnee::Comptes);
 }
 
 void TfrmEcheancier::RappelOuverture() {
@@ -397,14 +397,14 @@ void TfrmEcheancier::nouvelleEcheance(bool virement) {
                 TfProprietesCompte compte(m_dossier, 0, this);
                 compte.execute();
                 if (compte.codeCompte() > 0)
-                    Q_EMIT donneesModifiees();
+                    signaleEcriture(Donnee::Comptes);
             }))
         return;
     const int code =
         virement ? TfSaisieVirementPlanifie::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this)
                  : TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Nouvelle, -1, this);
     if (code > 0) {
-        Q_EMIT donneesModifiees();
+        signaleEcriture(Donnee::Echeances);
         SelectionneEcheance(code);
     }
 }
@@ -421,7 +421,7 @@ void TfrmEcheancier::modifieEcheance() {
         return;
     }
     if (TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Modification, code, this) > 0) {
-        Q_EMIT donneesModifiees();
+        signaleEcriture(Donnee::Echeances);
         SelectionneEcheance(code);
     }
 }
@@ -436,7 +436,7 @@ void TfrmEcheancier::copieEcheance() {
     }
     const int copie = TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Copie, code, this);
     if (copie > 0) {
-        Q_EMIT donneesModifiees();
+        signaleEcriture(Donnee::Echeances);
         SelectionneEcheance(copie);
     }
 }

@@ -19,6 +19,9 @@ public:
     TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
 
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override {
+        return Donnee::Echeances | Donnee::Comptes | Donnee::Listes | Donnee::Preferences;
+    }
     void DonneFocusGrille() override;
     // The reminder of due schedules (tdRappelEcheances), under ECHEANCES_RAPPELOUVERTURE.
     void RappelOuverture() override;

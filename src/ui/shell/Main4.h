@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Horloge.h"
+#include "base/Donnees.h"
 #include "base/RegistreCommandes.h"
 #include "dossier/Dossier.h"
 #include "shell/FichiersRecents.h"
@@ -48,7 +49,9 @@ public:
     // Closes the open dossier, after the backup reminder when `avecRappel`.
     void FermeFichier(bool avecRappel);
 
-    void RafraichitPages();
+    // Reloads the pages that show some of `quoi`, but `auteur` (the page that wrote, already
+    // reloaded).
+    void RafraichitPages(Donnees quoi = ToutesDonnees(), const TCadrePage* auteur = nullptr);
     void RafraichitLivreComptes();
     void RafraichitEcheancier();
     void ActiveCommandesDossier(bool actif);

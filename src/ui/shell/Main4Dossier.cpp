@@ -58,7 +58,8 @@ void TfMain4::creePages() {
         Page& p = page(i);
         p.cadre = p.description->cree(m_dossier, m_pCadre, &m_registre);
         m_pCadre->addWidget(p.cadre);
-        connect(p.cadre, &TCadrePage::donneesModifiees, this, &TfMain4::RafraichitPages);
+        connect(p.cadre, &TCadrePage::donneesModifiees, this,
+                [this, auteur = p.cadre](Donnees quoi) { RafraichitPages(quoi, auteur); });
         connect(p.cadre, &TCadrePage::demandeAffichage, this, [this, i] { montrePage(i); });
     }
     auto* livre = static_cast<TfrmLivreComptes*>(page(IndexPage::LivreComptes).cadre);
@@ -85,10 +86,10 @@ void TfMain4::detruitPages() {
     m_pageCourante = -1;
 }
 
-void TfMain4::RafraichitPages() {
+void TfMain4::RafraichitPages(Donnees quoi, const TCadrePage* auteur) {
     for (const Page& p : std::as_const(m_pages))
-        if (p.cadre)
-            p.cadre->Rafraichit();
+        if (p.cadre && p.cadre != auteur && (p.cadre->DonneesMontrees() & quoi))
+            p.cadre->Recharge();
 }
 
 void TfMain4::RafraichitLivreComptes() {

@@ -358,7 +358,7 @@ void TfrmTableauBord::NouvelleOperation() {
         return;
     if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
         Rafraichit();
-        Q_EMIT donneesModifiees();
+        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
     }
 }
 
@@ -372,7 +372,7 @@ void TfrmTableauBord::ImporterFichier() {
     }
     if (OuvreImportFichier(m_dossier, m_cxgComptes->codeCourant(), this)) {
         Rafraichit();
-        Q_EMIT donneesModifiees();
+        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
     }
 }
 
@@ -381,6 +381,6 @@ void TfrmTableauBord::NouveauVirement() {
         return;
     if (TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
         Rafraichit();
-        Q_EMIT donneesModifiees();
+        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
     }
 }

@@ -31,6 +31,7 @@ public:
     ~TfrmTableauBord() override;
 
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override { return ToutesDonnees() & ~Donnees(Donnee::Budgets); }
     void DonneFocusGrille() override;
 
     // "Nouvelle opération..." and "Nouveau virement...": the entry dialog on the account selected

@@ -116,7 +116,7 @@ void TfrmTaches::NouvelleTache() {
     if (dialogue.execute() != QDialog::Accepted)
         return;
     recharge(dialogue.codeTache());
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Taches);
 }
 
 void TfrmTaches::ModifieTache() {
@@ -129,7 +129,7 @@ void TfrmTaches::ModifieTache() {
     if (dialogue.execute() != QDialog::Accepted)
         return;
     recharge(code);
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Taches);
 }
 
 void TfrmTaches::SupprimeTache() {
@@ -143,7 +143,7 @@ void TfrmTaches::SupprimeTache() {
     const int ligne = m_cxgTaches->currentIndex().row();
     m_dossier.dmTaches().SupprimeTache(code);
     recharge(-1, ligne);
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Taches);
 }
 
 void TfrmTaches::BasculeTacheTerminee() {
@@ -154,7 +154,7 @@ void TfrmTaches::BasculeTacheTerminee() {
     }
     m_dossier.dmTaches().BasculeEtatTache(code);
     recharge(code);
-    Q_EMIT donneesModifiees();
+    Q_EMIT donneesModifiees(Donnee::Taches);
 }
 
 void TfrmTaches::RappelOuverture() {

@@ -16,6 +16,7 @@ public:
     TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre = nullptr);
 
     void Rafraichit() override;
+    Donnees DonneesMontrees() const override { return Donnee::Taches; }
     void DonneFocusGrille() override;
     // When TACHES_RAPPELOUVERTURE is on and a task to do falls due before today + N: the tasks
     // page is shown and the box "Rappel" tells it; its check box turns the reminder off.

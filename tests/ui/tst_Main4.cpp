@@ -560,7 +560,8 @@ private Q_SLOTS:
             connect(page, &TCadrePage::rechargee, page,
                     [&rechargements, page] { ++rechargements[page->objectName()]; });
         r.surDialogue = [](QDialog& d) {
-            d.findChild<QLineEdit*>(QStringLiteral("eLibelle"))->setText(QStringLiteral("Déclarer les impôts"));
+            d.findChild<QLineEdit*>(QStringLiteral("eLibelle"))
+                ->setText(QStringLiteral("Déclarer les impôts"));
             d.findChild<QLineEdit*>(QStringLiteral("deDateEcheance"))->setText(QStringLiteral("20/05/2024"));
             d.findChild<QPushButton*>(QStringLiteral("bOK"))->click();
             return d.result();

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kMasque = QStringLiteral("#,##0.00");
-
 // The date of an option (null when absent); false after telling the user it cannot be read.
 bool litDate(const ArgumentsCommande& a, const char* option, QDate& date, Console& console) {
     if (!a.a(option))
@@ -39,7 +37,7 @@ bool plageRefusee(const QDate& du, const QDate& au, Console& console) {
 QString montant(const std::optional<double>& valeur, bool tsv) {
     if (!valeur)
         return {};
-    return tsv ? QString::number(*valeur, 'f', 2) : FormateMontant(*valeur, kMasque);
+    return tsv ? QString::number(*valeur, 'f', 2) : FormateMontant(*valeur, MasqueMontant());
 }
 
 // One line of a table: the label then the cells, tab-separated or in fixed-width columns.

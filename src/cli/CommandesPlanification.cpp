@@ -60,8 +60,7 @@ QString texteAssurance(int type, double montant, const std::function<QString(dou
         return QStringLiteral("%1 (%2 par échéance)").arg(libelle, format(montant));
     case ASSURANCE_POURCENTAGE_EMPRUNTE:
     case ASSURANCE_POURCENTAGE_RESTANT:
-        return QStringLiteral("%1 (%2 % annuel)")
-            .arg(libelle, FormateMontant(montant, QStringLiteral("#,##0.00")));
+        return QStringLiteral("%1 (%2 % annuel)").arg(libelle, FormateMontant(montant, MasqueMontant()));
     default:
         return libelle;
     }
@@ -244,7 +243,7 @@ int CommandeSimulerEmprunt(const ArgumentsCommande& a, Console& console) {
         return AfficheRefus(console, *controle.refus);
     }
 
-    const auto montant = [](double valeur) { return FormateMontant(valeur, QStringLiteral("#,##0.00")); };
+    const auto montant = [](double valeur) { return FormateMontant(valeur, MasqueMontant()); };
     if (!tsv) {
         const auto calcule = [&](ChampEmprunt champ) {
             return calcul.calcule == champ ? QStringLiteral(" (calculé)") : QString();

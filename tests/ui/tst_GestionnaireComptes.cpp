@@ -2,6 +2,7 @@
 #include "RepondeurTest.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/ModeleGestionnaireComptes.h"
+#include "base/Palette.h"
 #include "shell/Main4.h"
 #include "shell/PagesMain4.h"
 #include "store/LibParametres.h"
@@ -179,7 +180,7 @@ private Q_SLOTS:
 
         const auto rouge = [&](int ligne, int colonne) {
             const QAbstractItemModel* m = grille(page)->model();
-            return m->data(m->index(ligne, colonne), Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+            return m->data(m->index(ligne, colonne), Qt::ForegroundRole).value<QColor>() == Palette::Rouge();
         };
         // Current and future balances are above the euro account's maximum, the cleared one equals it.
         QVERIFY(rouge(0, M::ColSoldeEnCours));

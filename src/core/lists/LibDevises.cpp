@@ -294,10 +294,14 @@ bool TdmDevises::DeviseUtilisee(const QString& code) {
     return false;
 }
 
+QString MasqueMontant() {
+    return QStringLiteral("#,##0.00");
+}
+
 QString TdmDevises::FormatMontantDevise(const QString& code, bool avecSymbole) {
     const std::optional<Devise> devise = RechercheDevise(code);
     if (!devise)
-        return QStringLiteral("#,##0.00");
+        return MasqueMontant();
     QString masque = QStringLiteral("#,##0.") + RepeteCaractere(u'0', devise->nombreDecimales);
     if (avecSymbole)
         masque += QLatin1Char(' ') + devise->symboleDevise;

@@ -53,6 +53,8 @@ struct SaisieTaux {
 // lines) between thousands; a negative amount gets a leading "-", a zero never does. A mask
 // without decimal digits writes no decimal comma. NaN and infinities give an empty text.
 QString FormateMontant(double montant, const QString& masque);
+// The mask of an amount shown without its currency's: two decimals, thousands grouped.
+QString MasqueMontant();
 
 // The inverse of a rate; 0 for a rate of 0.
 double TauxInverse(double taux);

@@ -12,6 +12,7 @@
 #include "base/DispositionGrille.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
+#include "base/Palette.h"
 #include "base/Sablier.h"
 #include "base/TaskDialog.h"
 #include "base/VoletCommandes.h"
@@ -41,8 +42,6 @@
 namespace {
 
 const QString kGrille = QStringLiteral("LIVRECOMPTES");
-const QString kRouge = QStringLiteral("color: #C00000;");
-const QString kVert = QStringLiteral("color: #008000;");
 // The wait before the balances at the selected operation are computed: keyboard scrolling
 // through the grid computes them once, where it stops.
 constexpr int kDelaiSoldesADate = 60;
@@ -447,7 +446,7 @@ void TfrmLivreComptes::afficheEntete() {
     const AlertesSoldes alertes = AlertesCompte(compte);
     const auto montre = [&](QLabel* l, double solde, bool alerte) {
         l->setText(m_compte ? FormateMontant(solde, masque) : QString());
-        l->setStyleSheet(alerte ? kRouge : QString());
+        l->setStyleSheet(alerte ? Palette::StyleTexte(Palette::Rouge()) : QString());
     };
     montre(m_lSoldeEnCours, compte.soldeEnCours, alertes.soldeEnCours);
     montre(m_lSoldePointe, compte.soldePointe, alertes.soldePointe);
@@ -473,7 +472,7 @@ void TfrmLivreComptes::afficheApercu() {
             FormateMontant(c.soldeEnCours, devises.FormatMontantDevise(c.codeDevise, false)));
         solde->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (AlertesCompte(c).soldeEnCours)
-            solde->setForeground(QColor(0xC0, 0x00, 0x00));
+            solde->setForeground(Palette::Rouge());
         auto* symbole = new QTableWidgetItem(devise ? devise->symboleDevise : c.codeDevise);
         m_apercu->setItem(i, 0, nom);
         m_apercu->setItem(i, 1, solde);
@@ -490,7 +489,7 @@ void TfrmLivreComptes::afficheResteAPointer() {
     const double reste = ResteAPointer(releve, m_compte ? m_compte->soldePointe : 0.0);
     const QString devise = m_compte ? m_compte->codeDevise : QString();
     m_lResteAPointer->setText(FormateMontant(reste, m_dossier.dmDevises().FormatMontantDevise(devise, true)));
-    m_lResteAPointer->setStyleSheet(reste == 0.0 ? kVert : kRouge);
+    m_lResteAPointer->setStyleSheet(Palette::StyleTexte(reste == 0.0 ? Palette::Vert() : Palette::Rouge()));
 }
 
 void TfrmLivreComptes::afficheTotaux() {

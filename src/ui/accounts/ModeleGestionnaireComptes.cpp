@@ -1,6 +1,7 @@
 #include "accounts/ModeleGestionnaireComptes.h"
 
 #include "app/Horloge.h"
+#include "base/Palette.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 
@@ -172,7 +173,7 @@ QVariant TModeleGestionnaireComptes::data(const QModelIndex& index, int role) co
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (solde.solde >= 0 && SoldeEnAlerte(soldeCompte(c, solde.solde), c.soldeMinimal, c.soldeMaximal))
-            return QColor(Qt::red);
+            return Palette::Rouge();
         return {};
     case Qt::FontRole:
         if (solde.contrevaleur) {

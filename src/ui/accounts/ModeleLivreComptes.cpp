@@ -4,6 +4,7 @@
 #include "accounts/LibOperations.h"
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "base/Palette.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 
@@ -20,9 +21,6 @@ namespace {
 constexpr int kAvant = 16;
 constexpr int kApres = 48;
 constexpr int kCacheMaximal = 4000;
-
-const QColor kRougeDebit(0xC0, 0x00, 0x00);
-const QColor kVertCredit(0x00, 0x80, 0x00);
 
 QPixmap toile() {
     QPixmap image(16, 16);
@@ -42,10 +40,10 @@ QIcon IconeEtatOperation(int etat) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (etat == ETAT_POINTEE) { // a tick
-        p.setPen(QPen(kVertCredit, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(Palette::Vert(), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
     } else if (etat == ETAT_ANNULEE) { // a cross
-        p.setPen(QPen(kRougeDebit, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Palette::Rouge(), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(4, 4), QPointF(12, 12));
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
     } else { // a clock
@@ -68,7 +66,7 @@ QIcon IconeVirement(bool sortant) {
     QPixmap image = toile();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor couleur = sortant ? kRougeDebit : kVertCredit;
+    const QColor couleur = sortant ? Palette::Rouge() : Palette::Vert();
     p.setPen(QPen(couleur, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // Outgoing: an arrow leaving to the right; incoming: an arrow coming in from the right.
     if (sortant) {
@@ -183,9 +181,9 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ForegroundRole) {
         if (colonne == ColDebit)
-            return kRougeDebit;
+            return Palette::Rouge();
         if (colonne == ColCredit)
-            return kVertCredit;
+            return Palette::Vert();
         return {};
     }
     if (role == Qt::FontRole) {

@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "app/Refus.h"
 #include "base/MsgDlg.h"
+#include "base/Palette.h"
 #include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -53,7 +54,7 @@ QCheckBox* case_(const char* nom, const QString& texte, bool cochee = false) {
 }
 
 void colore(QLabel* l, bool alerte) {
-    l->setStyleSheet(alerte ? QStringLiteral("color: #C00000;") : QString());
+    l->setStyleSheet(alerte ? Palette::StyleTexte(Palette::Rouge()) : QString());
 }
 
 } // namespace

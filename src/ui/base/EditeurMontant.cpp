@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kMasque = QStringLiteral("#,##0.00");
-
 bool estFrappeMontant(const QString& texte) {
     return texte.size() == 1 && (texte.at(0).isDigit() || QStringLiteral("+,-.").contains(texte.at(0)));
 }
@@ -48,7 +46,7 @@ TEditeurMontant::TEditeurMontant(QWidget* parent) : QLineEdit(parent) {
 }
 
 QString TEditeurMontant::Texte(std::optional<double> montant) {
-    return montant ? FormateMontant(*montant, kMasque) : QString();
+    return montant ? FormateMontant(*montant, MasqueMontant()) : QString();
 }
 
 std::optional<double> TEditeurMontant::LitMontant(const QString& texte, bool* valide, bool signe) {

@@ -45,7 +45,7 @@ QString texteSaisie(const std::optional<double>& montant) {
 } // namespace
 
 TModeleBudget::TModeleBudget(TdmBudgets& budgets, QObject* parent)
-    : QAbstractTableModel(parent), m_budgets(budgets), m_masque(QStringLiteral("#,##0.00")),
+    : QAbstractTableModel(parent), m_budgets(budgets), m_masque(MasqueMontant()),
       m_recette(IconePetite(ImageRes::Recette)), m_depense(IconePetite(ImageRes::Depense)) {}
 
 QStringList TModeleBudget::Champs() {

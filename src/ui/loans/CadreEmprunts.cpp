@@ -289,7 +289,7 @@ void TfrmEmprunts::afficheDetail() {
     m_lMotif->setText(m_emprunt.motifEmprunt);
     m_valeurs[QStringLiteral("lMontantEmprunte")]->setText(montant(m_emprunt.montantEmprunte));
     m_valeurs[QStringLiteral("lTauxNominalAnnuel")]->setText(
-        FormateMontant(m_emprunt.tauxNominalAnnuel, QStringLiteral("#,##0.00")));
+        FormateMontant(m_emprunt.tauxNominalAnnuel, MasqueMontant()));
     m_valeurs[QStringLiteral("lNombreEcheances")]->setText(QString::number(m_emprunt.nombreEcheances));
     m_valeurs[QStringLiteral("lMontantEcheance")]->setText(montant(m_emprunt.montantEcheance));
     m_valeurs[QStringLiteral("lMontantTotalInterets")]->setText(montant(m_emprunt.montantTotalInterets));

@@ -27,7 +27,7 @@ QIcon dessineCoche() {
 } // namespace
 
 TModeleAmortissements::TModeleAmortissements(QObject* parent)
-    : QAbstractTableModel(parent), m_masque(QStringLiteral("#,##0.00")), m_coche(dessineCoche()) {}
+    : QAbstractTableModel(parent), m_masque(MasqueMontant()), m_coche(dessineCoche()) {}
 
 QStringList TModeleAmortissements::Champs() {
     return {QStringLiteral("EcheancePassee"),       QStringLiteral("NumeroEcheance"),

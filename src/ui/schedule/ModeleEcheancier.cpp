@@ -2,6 +2,7 @@
 
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "base/Palette.h"
 #include "base/Res.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kLignesParBloc = 64;
 // Rows kept in memory before the oldest read are forgotten.
 constexpr int kLignesEnMemoire = 4096;
-
-const QString kMasqueMontant = QStringLiteral("#,##0.00");
 
 QString dateCourte(const QDate& date) {
     return date.isValid() ? date.toString(FORMAT_DATE) : QString();
@@ -131,7 +130,7 @@ QString TModeleEcheancier::texte(const LigneEcheancier& ligne, int colonne) cons
     case ColMontant: {
         // Signed both ways: a credit or a transfer reads "+100,00" beside a debit's "-42,50".
         const double montant = montantSigne(e);
-        const QString texte = FormateMontant(montant, kMasqueMontant);
+        const QString texte = FormateMontant(montant, MasqueMontant());
         return montant > 0.0 ? QStringLiteral("+") + texte : texte;
     }
     case ColContrevaleur:
@@ -180,10 +179,10 @@ QVariant TModeleEcheancier::data(const QModelIndex& index, int role) const {
         if (colonne != ColMontant)
             return {};
         if (e.typeEcheance == ECHEANCE_DEBIT)
-            return QBrush(QColor(0xC0, 0x00, 0x00));
+            return QBrush(Palette::Rouge());
         if (e.typeEcheance == ECHEANCE_CREDIT)
-            return QBrush(QColor(0x00, 0x80, 0x00));
-        return QBrush(QColor(0x00, 0x00, 0xC0));
+            return QBrush(Palette::Vert());
+        return QBrush(Palette::Bleu());
     case Qt::FontRole:
         if (colonne == ColContrevaleur) {
             QFont italique;

@@ -1,6 +1,7 @@
 #include "tasks/ModelesTableauBord.h"
 
 #include "app/Dates.h"
+#include "base/Palette.h"
 #include "base/Res.h"
 #include "lists/LibDevises.h"
 
@@ -10,7 +11,6 @@
 namespace {
 
 const QString kMasqueNombre = QStringLiteral("#,##0");
-const QColor kRouge(0xD0, 0x00, 0x00);
 
 } // namespace
 
@@ -64,7 +64,7 @@ QVariant TModeleComptesTableauBord::data(const QModelIndex& index, int role) con
                         (index.column() == SoldePointe && c.alertes.soldePointe) ||
                         (index.column() == SoldeAVenir && c.alertes.soldeAVenir);
     if (role == Qt::ForegroundRole)
-        return alerte ? QVariant(kRouge) : QVariant();
+        return alerte ? QVariant(Palette::Rouge()) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -124,7 +124,7 @@ void TModeleEcheancesTableauBord::charge(const QList<Echeance>& echeances,
         m_lignes.append({e.codeEcheance,
                          EcheanceDue(e.dateProchaineEcheance, aujourdhui, nombreJoursAvantRappel),
                          e.dateProchaineEcheance.toString(FORMAT_DATE),
-                         FormateMontant(std::abs(e.montantDeviseEcheance), QStringLiteral("#,##0.00")),
+                         FormateMontant(std::abs(e.montantDeviseEcheance), MasqueMontant()),
                          symboles.value(e.codeDevise), e.libelleEcheance});
     endResetModel();
 }

@@ -1,5 +1,6 @@
 #include "DossierTest.h"
 #include "accounts/LibComptes.h"
+#include "lists/LibDevises.h"
 
 #include <QTest>
 #include <memory>
@@ -351,6 +352,11 @@ private Q_SLOTS:
         QCOMPARE(c.dernierNumeroCheque1, 0);
         QCOMPARE(c.dernierNumeroCheque2, 1234567);
         QCOMPARE(c.dernierNumeroCheque3, 0);
+        QCOMPARE(comptes().ProchainNumeroCheque(QStringLiteral(" Compte courant "), 2),
+                 QStringLiteral("1234568"));
+        QCOMPARE(comptes().ProchainNumeroCheque(QStringLiteral("Compte courant"), 1),
+                 QStringLiteral("0000001"));
+        QCOMPARE(comptes().ProchainNumeroCheque(QStringLiteral("Inconnu"), 1), QString());
 
         comptes().BasculeEtatCompte(code);
         QCOMPARE(comptes().RechercheCompte(code)->etatCompte, COMPTE_SOLDE);
@@ -359,6 +365,19 @@ private Q_SLOTS:
         db().execute("UPDATE Comptes SET EtatCompte = 5");
         comptes().BasculeEtatCompte(code);
         QCOMPARE(comptes().RechercheCompte(code)->etatCompte, COMPTE_OUVERT);
+    }
+
+    // The figures the accounts manager and the dashboard show for an account in another currency.
+    void balancesConvertAtTheRateOfTheDay() {
+        const int code = creeCompte(QStringLiteral("Dollars"), 100.0, QStringLiteral("USD"));
+        QVERIFY(m_d->dossier().dmDevises().FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 2.0,
+                                                          0.5, QDate(2025, 6, 15)));
+        const std::array<double, 3> soldes = comptes().SoldesConvertis(
+            *comptes().RechercheCompte(code), QStringLiteral("EUR"), QDate(2025, 6, 15));
+        QCOMPARE(soldes, (std::array<double, 3>{50.0, 50.0, 50.0}));
+        QCOMPARE(comptes().SoldesConvertis(*comptes().RechercheCompte(code), QStringLiteral("USD"),
+                                           QDate(2025, 6, 15)),
+                 (std::array<double, 3>{100.0, 100.0, 100.0}));
     }
 
     void accedeServiceEnLigne_data() {

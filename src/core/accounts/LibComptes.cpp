@@ -183,6 +183,22 @@ std::vector<EcartSoldes> TdmComptes::EcartsSoldes() {
     return ecarts;
 }
 
+QString TdmComptes::ProchainNumeroCheque(const QString& libelleCompte, int carnet) {
+    const int code = CodeCompteParLibelle(libelleCompte.trimmed());
+    const std::optional<Compte> compte = code > 0 ? RechercheCompte(code) : std::nullopt;
+    if (!compte)
+        return {};
+    const int dernier = carnet == 1   ? compte->dernierNumeroCheque1
+                        : carnet == 2 ? compte->dernierNumeroCheque2
+                                      : compte->dernierNumeroCheque3;
+    return QString::asprintf("%.7d", dernier + 1);
+}
+
+std::array<double, 3> TdmComptes::SoldesConvertis(const Compte& c, const QString& devise, const QDate& date) {
+    const double taux = m_devises.TauxChange(c.codeDevise, devise, date);
+    return {c.soldeEnCours * taux, c.soldePointe * taux, c.soldeAVenir * taux};
+}
+
 void TdmComptes::InitialiseSoldesCompte(int codeCompte, double soldeEnCours, double soldePointe,
                                         double soldeAVenir, int nombreOperations) {
     m_db.prepare("UPDATE Comptes SET SoldeEnCours = :SoldeEnCours, SoldePointe = :SoldePointe, SoldeAVenir = "

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -129,6 +130,12 @@ public:
     // Stores the last cheque number used in cheque book 1, 2 or 3; any other book or an unknown
     // account changes nothing.
     void FixeDernierNumeroCheque(int codeCompte, int carnet, int numeroCheque);
+    // The number proposed for the next cheque of book 1, 2 or 3 of the account named `libelle`
+    // (seven digits, the last one used plus one); empty for an unknown account.
+    QString ProchainNumeroCheque(const QString& libelleCompte, int carnet);
+    // The current, cleared and future balances of `c` converted into `devise` at the rate of
+    // `date`: the figures every page and report shows for an account in another currency.
+    std::array<double, 3> SoldesConvertis(const Compte& c, const QString& devise, const QDate& date);
     // Closes an open account (EtatCompte 0) and reopens any other; an unknown code changes nothing.
     void BasculeEtatCompte(int codeCompte);
     // True when a scheduled operation (debit or credit account) or an operation uses the account.

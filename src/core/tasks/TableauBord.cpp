@@ -39,9 +39,9 @@ QList<CompteTableauBord> TdmTableauBord::ComptesConvertis() {
     const QDate aujourdhui = m_horloge.aujourdhui();
     QList<CompteTableauBord> lignes;
     for (const Compte& c : m_comptes.ListeComptes()) {
-        const double taux = m_devises.TauxChange(c.codeDevise, deviseDossier, aujourdhui);
-        lignes.append({c.codeCompte, c.libelleCompte, c.soldeEnCours * taux, c.soldePointe * taux,
-                       c.soldeAVenir * taux, c.nombreOperations, AlertesCompte(c)});
+        const std::array<double, 3> soldes = m_comptes.SoldesConvertis(c, deviseDossier, aujourdhui);
+        lignes.append({c.codeCompte, c.libelleCompte, soldes[0], soldes[1], soldes[2], c.nombreOperations,
+                       AlertesCompte(c)});
     }
     return lignes;
 }

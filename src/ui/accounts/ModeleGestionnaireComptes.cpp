@@ -74,18 +74,14 @@ VueGestionnaireComptes ChargeVueGestionnaireComptes(TdmDossier& dossier) {
     vue.deviseDossier = dossier.DonneDeviseDossier();
     vue.deviseContrevaleur = dossier.DonneDeviseContrevaleur();
     const QDate aujourdhui = dossier.horloge().aujourdhui();
-    TdmDevises& devises = dossier.dmDevises();
-    const QList<Compte> comptes = dossier.dmComptes().ListeComptes();
+    TdmComptes& tComptes = dossier.dmComptes();
+    const QList<Compte> comptes = tComptes.ListeComptes();
     vue.lignes.reserve(comptes.size());
     for (const Compte& c : comptes) {
-        LigneGestionnaireComptes ligne{c, {}, {}};
-        const double versDossier = devises.TauxChange(c.codeDevise, vue.deviseDossier, aujourdhui);
-        const double versContrevaleur = devises.TauxChange(c.codeDevise, vue.deviseContrevaleur, aujourdhui);
-        for (int s = 0; s < 3; ++s) {
-            ligne.soldesDossier[s] = soldeCompte(c, s) * versDossier;
-            ligne.soldesContrevaleur[s] = soldeCompte(c, s) * versContrevaleur;
+        LigneGestionnaireComptes ligne{c, tComptes.SoldesConvertis(c, vue.deviseDossier, aujourdhui),
+                                       tComptes.SoldesConvertis(c, vue.deviseContrevaleur, aujourdhui)};
+        for (int s = 0; s < 3; ++s)
             vue.totauxDossier[s] += ligne.soldesDossier[s];
-        }
         vue.nombreOperations += c.nombreOperations;
         vue.lignes.append(std::move(ligne));
     }

@@ -219,7 +219,7 @@ void TfSaisieOperation::basculeDebitDiffere(bool coche) {
 }
 
 void TfSaisieOperation::proposeCheque(int carnet) {
-    const QString numero = ProposeNumeroCheque(m_dossier, m_cbCompte->currentText(), carnet);
+    const QString numero = m_dossier.dmComptes().ProchainNumeroCheque(m_cbCompte->currentText(), carnet);
     if (numero.isEmpty())
         return;
     m_eNumeroCheque->setText(numero);

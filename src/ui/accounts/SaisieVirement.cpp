@@ -222,7 +222,7 @@ void TfSaisieVirement::quitteTiers() {
 }
 
 void TfSaisieVirement::proposeCheque(int carnet) {
-    const QString numero = ProposeNumeroCheque(m_dossier, m_cbDuCompte->currentText(), carnet);
+    const QString numero = m_dossier.dmComptes().ProchainNumeroCheque(m_cbDuCompte->currentText(), carnet);
     if (numero.isEmpty())
         return;
     m_eNumeroCheque->setText(numero);

@@ -360,18 +360,6 @@ QLayout* CreeCarnetsCheques(QWidget* numero, QWidget* parent, std::function<void
     return ligne;
 }
 
-QString ProposeNumeroCheque(TdmDossier& dossier, const QString& libelleCompte, int carnet) {
-    TdmComptes& comptes = dossier.dmComptes();
-    const int code = comptes.CodeCompteParLibelle(libelleCompte.trimmed());
-    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
-    if (!compte)
-        return {};
-    const int dernier = carnet == 1   ? compte->dernierNumeroCheque1
-                        : carnet == 2 ? compte->dernierNumeroCheque2
-                                      : compte->dernierNumeroCheque3;
-    return QString::asprintf("%.7d", dernier + 1);
-}
-
 BoutonsSaisie CreeBoutonsSaisie(QWidget* parent, bool nouvelle) {
     BoutonsSaisie b{new QPushButton(QStringLiteral("Enregistrer et continuer"), parent),
                     new QPushButton(QStringLiteral("Enregistrer et quitter"), parent),

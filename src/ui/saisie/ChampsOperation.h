@@ -121,9 +121,6 @@ void ProposeLibelleVirement(TdmDossier& dossier, const QComboBox* du, const QCom
 // The three cheque-book buttons "1", "2", "3" (bCheque1..3, hints "Numéro chèque du chéquier
 // n°1".., skipped by Tab) beside `numero`, in one row; each calls `propose` with its book.
 QLayout* CreeCarnetsCheques(QWidget* numero, QWidget* parent, std::function<void(int carnet)> propose);
-// The number book `carnet` (1 to 3) of the account so named proposes: its last number plus one,
-// at least 7 digits zero-padded; empty when the account is unknown.
-QString ProposeNumeroCheque(TdmDossier& dossier, const QString& libelleCompte, int carnet);
 
 // The entry dialogs' buttons, in a column: "Enregistrer et continuer" (bEnregistrerContinuer,
 // the default button for a new entry), "Enregistrer et quitter" (bEnregistrerQuitter), "Annuler

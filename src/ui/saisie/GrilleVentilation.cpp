@@ -437,7 +437,6 @@ void TGrilleVentilation::recalcule() {
     const TotauxVentilation t = totaux();
     m_lTotalAffecte->setText(FormateMontant(t.affecte, QStringLiteral("#,##0.00")));
     m_lResteAffecter->setText(FormateMontant(t.reste, QStringLiteral("#,##0.00")));
-    Q_EMIT totauxModifies();
 }
 
 void TGrilleVentilation::categorieModifiee(int ligne) {

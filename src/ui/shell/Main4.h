@@ -49,8 +49,6 @@ public:
     void FermeFichier(bool avecRappel);
 
     void RafraichitPages();
-    void RafraichitLivreComptes();
-    void RafraichitEcheancier();
     void ActiveCommandesDossier(bool actif);
 
     // The backup reminder: a path for a backup copy, or empty.

@@ -91,16 +91,6 @@ void TfMain4::RafraichitPages() {
             p.cadre->Rafraichit();
 }
 
-void TfMain4::RafraichitLivreComptes() {
-    if (TCadrePage* cadre = page(IndexPage::LivreComptes).cadre)
-        cadre->Rafraichit();
-}
-
-void TfMain4::RafraichitEcheancier() {
-    if (TCadrePage* cadre = page(IndexPage::Echeancier).cadre)
-        cadre->Rafraichit();
-}
-
 void TfMain4::ActiveCommandesDossier(bool actif) {
     for (QAction* a : std::as_const(m_actionsDossier))
         a->setEnabled(actif && !m_actionsAVenir.contains(a));

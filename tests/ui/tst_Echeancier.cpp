@@ -1,4 +1,5 @@
 #include "EcheancierTest.h"
+#include "OutilsTestUi.h"
 #include "base/TaskDialog.h"
 #include "base/VoletCommandes.h"
 #include "loans/LibEmprunts.h"
@@ -20,16 +21,6 @@ namespace {
 
 QTableView* grille(DossierEcheancier& d) {
     return d.page().findChild<QTableView*>(QStringLiteral("cxGrilleEcheancier"));
-}
-
-QString cellule(DossierEcheancier& d, int ligne, int colonne, int role = Qt::DisplayRole) {
-    QAbstractItemModel* m = grille(d)->model();
-    return m->data(m->index(ligne, colonne), role).toString();
-}
-
-QVariant donnee(DossierEcheancier& d, int ligne, int colonne, int role) {
-    QAbstractItemModel* m = grille(d)->model();
-    return m->data(m->index(ligne, colonne), role);
 }
 
 int ligneDe(DossierEcheancier& d, int code) {
@@ -92,8 +83,8 @@ private Q_SLOTS:
             .exec();
         const int virement = d.virement(QStringLiteral("Epargne"), QDate(2024, 5, 20), 100.0);
         d.ouvre();
-        QTEST(cellule(d, ligneDe(d, debit), colonne), "debit");
-        QTEST(cellule(d, ligneDe(d, virement), colonne), "virement");
+        QTEST(cellule(*grille(d), ligneDe(d, debit), colonne), "debit");
+        QTEST(cellule(*grille(d), ligneDe(d, virement), colonne), "virement");
     }
 
     void amountsAreColouredByTypeAndTheCounterValueIsItalic() {
@@ -104,19 +95,19 @@ private Q_SLOTS:
         const int virement = d.virement(QStringLiteral("Epargne"), QDate(2024, 6, 3), 100.0);
         d.ouvre();
         const auto couleur = [&](int code) {
-            return donnee(d, ligneDe(d, code), TModeleEcheancier::ColMontant, Qt::ForegroundRole)
+            return donneeCellule(*grille(d), ligneDe(d, code), TModeleEcheancier::ColMontant, Qt::ForegroundRole)
                 .value<QBrush>()
                 .color();
         };
         QCOMPARE(couleur(debit), QColor(0xC0, 0x00, 0x00));
         QCOMPARE(couleur(credit), QColor(0x00, 0x80, 0x00));
         QCOMPARE(couleur(virement), QColor(0x00, 0x00, 0xC0));
-        QCOMPARE(cellule(d, ligneDe(d, credit), TModeleEcheancier::ColMontant),
+        QCOMPARE(cellule(*grille(d), ligneDe(d, credit), TModeleEcheancier::ColMontant),
                  QStringLiteral("+2\u00A0000,00"));
         QVERIFY(
-            !donnee(d, ligneDe(d, virement), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
-        QVERIFY(donnee(d, ligneDe(d, debit), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
-        QVERIFY(donnee(d, ligneDe(d, debit), TModeleEcheancier::ColContrevaleur, Qt::FontRole)
+            !donneeCellule(*grille(d), ligneDe(d, virement), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
+        QVERIFY(donneeCellule(*grille(d), ligneDe(d, debit), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
+        QVERIFY(donneeCellule(*grille(d), ligneDe(d, debit), TModeleEcheancier::ColContrevaleur, Qt::FontRole)
                     .value<QFont>()
                     .italic());
         QVERIFY(!grille(d)->isColumnHidden(TModeleEcheancier::ColContrevaleur));
@@ -152,7 +143,7 @@ private Q_SLOTS:
         const int code = d.operation(QStringLiteral("Abonnement"), QDate(2024, 4, 30), 10.0, periodicite,
                                      restantes, derniere);
         d.ouvre();
-        QTEST(cellule(d, ligneDe(d, code), TModeleEcheancier::ColEcheanceSuivante), "suivante");
+        QTEST(cellule(*grille(d), ligneDe(d, code), TModeleEcheancier::ColEcheanceSuivante), "suivante");
     }
 
     void theEnvelopeMarksDueSchedulesOnly_data() {
@@ -173,7 +164,7 @@ private Q_SLOTS:
         const int code =
             d.operation(QStringLiteral("Loyer"), prochaine, 700.0, PERIODICITE_MOIS, std::nullopt, derniere);
         d.ouvre();
-        QCOMPARE(!donnee(d, ligneDe(d, code), TModeleEcheancier::ColEnveloppe, Qt::DecorationRole).isNull(),
+        QCOMPARE(!donneeCellule(*grille(d), ligneDe(d, code), TModeleEcheancier::ColEnveloppe, Qt::DecorationRole).isNull(),
                  due);
     }
 
@@ -318,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(apres->dateProchaineEcheance, oui ? QDate(2024, 6, 30) : QDate(2024, 5, 31));
         QCOMPARE(apres->echeancesRestantes, std::optional<int>(2));
         QCOMPARE(d.page().EcheanceSelectionnee(), code);
-        QCOMPARE(cellule(d, ligneDe(d, code), TModeleEcheancier::ColDate),
+        QCOMPARE(cellule(*grille(d), ligneDe(d, code), TModeleEcheancier::ColDate),
                  oui ? QStringLiteral("30/06/2024") : QStringLiteral("31/05/2024"));
         QVERIFY(grille(d)->hasFocus() || !QApplication::focusWidget());
     }

@@ -22,12 +22,6 @@ namespace {
 const QString kCourant = QStringLiteral("Compte courant");
 const QString kLivret = QStringLiteral("Livret");
 
-void accepteTout(Repondeurs& r) {
-    r.surBoite = [](TaskDialog& t) {
-        return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    };
-}
-
 // The fields every scheduled debit of these tests fills, as a person would leave them.
 void remplitOperation(QWidget& dialogue, const QString& libelle, int periodicite, const QDate& prochaine,
                       double debit) {
@@ -660,7 +654,7 @@ private Q_SLOTS:
 
     void enterAllBooksEachDueScheduleOnceAndACancelLeavesItAlone() {
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         DossierEcheancier d;
         const int loyer = d.operation(QStringLiteral("Loyer"), QDate(2024, 5, 1), 700.0);
         const int journal = d.operation(QStringLiteral("Journal"), QDate(2024, 5, 5), 2.0, PERIODICITE_JOUR);
@@ -733,7 +727,7 @@ private Q_SLOTS:
 
     void enterOneBooksTheSelectedScheduleDueOrNot() {
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         DossierEcheancier d;
         const int plusTard =
             d.operation(QStringLiteral("Plus tard"), QDate(2024, 5, 20), 10.0, PERIODICITE_MOIS, 1);

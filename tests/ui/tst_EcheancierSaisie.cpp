@@ -111,11 +111,6 @@ int empruntVoiture(TdmDossier& dossier, int nombreEcheances = 3, const QDate& pr
     return e.codeEmprunt;
 }
 
-QString cellule(DossierEcheancier& d, int code, int colonne) {
-    auto* modele = d.page().findChild<TModeleEcheancier*>();
-    return modele->index(modele->rangEcheance(code), colonne).data().toString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -214,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(moteur.date, suivante);
         if (suivante.isValid())
             QCOMPARE(DecalePeriodicite(periodicite, prochaine), suivante);
-        QCOMPARE(cellule(d, code, TModeleEcheancier::ColEcheanceSuivante),
+        QCOMPARE(d.cellule(code, TModeleEcheancier::ColEcheanceSuivante),
                  suivante.isValid() ? suivante.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
 
@@ -691,7 +686,7 @@ private Q_SLOTS:
         QCOMPARE(prochaine(epargne), QDate(2024, 6, 9));
         QCOMPARE(prochaine(plusTard), QDate(2024, 5, 20));
         QCOMPARE(prochaine(fini), QDate(2024, 5, 1));
-        QCOMPARE(cellule(d, loyer, TModeleEcheancier::ColDate), QStringLiteral("01/06/2024"));
+        QCOMPARE(d.cellule(loyer, TModeleEcheancier::ColDate), QStringLiteral("01/06/2024"));
     }
 
     void enterAllWithNothingDueSaysSo() {
@@ -722,7 +717,7 @@ private Q_SLOTS:
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Cette opération planifiée est terminée"));
         QCOMPARE(nombreOperations(d.fenetre().dossier()), 0);
         QVERIFY(d.echeances().EcheancesCalendrier(QDate(2024, 5, 1), QDate(2024, 5, 31)).isEmpty());
-        QVERIFY(cellule(d, fini, TModeleEcheancier::ColEcheanceSuivante).isEmpty());
+        QVERIFY(d.cellule(fini, TModeleEcheancier::ColEcheanceSuivante).isEmpty());
     }
 
     void enterOneBooksTheSelectedScheduleDueOrNot() {

@@ -115,7 +115,8 @@ private Q_SLOTS:
         const int code = d.comptes().CodeCompteParLibelle(QStringLiteral("Compte courant"));
         QCOMPARE(page.CompteSelectionne(), code);
         QCOMPARE(grille(page)->model()->rowCount(), 2);
-        QCOMPARE(cellule(*grille(page), 0, TModeleGestionnaireComptes::ColLibelle), QStringLiteral("Compte courant"));
+        QCOMPARE(cellule(*grille(page), 0, TModeleGestionnaireComptes::ColLibelle),
+                 QStringLiteral("Compte courant"));
         for (const int colonne :
              {TModeleGestionnaireComptes::ColSoldeEnCours, TModeleGestionnaireComptes::ColSoldePointe,
               TModeleGestionnaireComptes::ColSoldeAVenir})
@@ -151,7 +152,8 @@ private Q_SLOTS:
         TfrmGestionnaireComptes page(d.dossier(), nullptr);
         using M = TModeleGestionnaireComptes;
         QCOMPARE(cellule(*grille(page), 0, M::ColSoldeEnCours), QStringLiteral("2\u00A0234,50 €"));
-        QCOMPARE(cellule(*grille(page), 0, M::ColSoldeEnCoursContrevaleur), QStringLiteral("4\u00A0469,00 $"));
+        QCOMPARE(cellule(*grille(page), 0, M::ColSoldeEnCoursContrevaleur),
+                 QStringLiteral("4\u00A0469,00 $"));
         QCOMPARE(cellule(*grille(page), 1, M::ColSoldeEnCours), QStringLiteral("150,00 €"));
         QCOMPARE(cellule(*grille(page), 1, M::ColSoldeEnCoursContrevaleur), QStringLiteral("300,00 $"));
         QCOMPARE(texte(page, "lTotalSoldeEnCours"), QStringLiteral("2\u00A0384,50 €"));

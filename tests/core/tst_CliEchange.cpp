@@ -97,6 +97,7 @@ private Q_SLOTS:
     }
 
     void readingSumsUpEachStatementWithoutADossier() {
+        EXIGE_CORPUS();
         const SortieCli ofx =
             LanceCli({QStringLiteral("lire"),
                       cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"))});
@@ -135,6 +136,8 @@ private Q_SLOTS:
 
     void unreadableStatementsAreRefusedWithTheirMessage() {
         QFETCH(QString, fichier);
+        if (fichier.startsWith(cheminCorpus({})))
+            EXIGE_CORPUS();
         QFETCH(QString, message);
         const SortieCli s = LanceCli({QStringLiteral("lire"), fichier});
         QCOMPARE(s.code, 1);
@@ -142,6 +145,7 @@ private Q_SLOTS:
     }
 
     void importThenReconcileThenExportReadsBack() {
+        EXIGE_CORPUS();
         const QString dossier = demo(QStringLiteral("echange.tvd"), 0);
         const QString cic = cheminCorpus(QStringLiteral("ofx/fr_cic_bank_plus_cc_in_one_file.ofx"));
         const QString compte = QStringLiteral("Livret d'épargne");

@@ -160,6 +160,25 @@ private Q_SLOTS:
         QVERIFY(MajusculeInitiale(QString()).isEmpty());
     }
 
+    void anneeSurQuatreChiffres_data() {
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<int>("attendue");
+        QTest::newRow("00 is 2000") << 0 << 2000;
+        QTest::newRow("a year of this century stays in it") << 24 << 2024;
+        QTest::newRow("49 is the last year of the 2000s") << 49 << 2049;
+        QTest::newRow("50 is the first year of the 1900s") << 50 << 1950;
+        QTest::newRow("99 is 1999") << 99 << 1999;
+        QTest::newRow("a year of three digits is kept") << 100 << 100;
+        QTest::newRow("a four-digit year is kept") << 2024 << 2024;
+        QTest::newRow("a negative number is kept") << -1 << -1;
+    }
+
+    void anneeSurQuatreChiffres() {
+        QFETCH(int, annee);
+        QFETCH(int, attendue);
+        QCOMPARE(AnneeSurQuatreChiffres(annee), attendue);
+    }
+
     void remplaceBalises_data() {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<QDate>("dateOperation");

@@ -188,6 +188,7 @@ private Q_SLOTS:
     }
 
     void fichiersDuCorpus() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(QString, format);
         QFETCH(bool, strict);
@@ -231,6 +232,7 @@ private Q_SLOTS:
 
     // The reader alone, without database, gives what the staging tables receive.
     void lecteurSeulDonneLesLignesEcrites() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(QString, format);
         const ParametresImportQIF p = Parametres(format, u'.', u',');
@@ -301,6 +303,7 @@ private Q_SLOTS:
     }
 
     void fichiersDuCorpusRefuses() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(QString, format);
         QFETCH(bool, strict);
@@ -324,6 +327,7 @@ private Q_SLOTS:
     }
 
     void fichierMoneyGardeVentilationsEtCategories() {
+        EXIGE_CORPUS();
         const Lu lu =
             litFichier(cheminCorpus(QStringLiteral("qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif")),
                        Parametres(QStringLiteral("DD/MM'YYYY"), u'.', u','));
@@ -369,6 +373,7 @@ private Q_SLOTS:
     }
 
     void fichierChequierGardeSesVentilations() {
+        EXIGE_CORPUS();
         const Lu lu =
             litFichier(cheminCorpus(QStringLiteral("qif/gnucash_cbb_splits_single_digit_month.qif")),
                        Parametres(QStringLiteral("MM/DD/YY"), u'.', u','));
@@ -411,6 +416,7 @@ private Q_SLOTS:
     }
 
     void fichiersDuCorpusDecodesSelonLeurOctets() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(QString, format);
         QFETCH(int, ligne);

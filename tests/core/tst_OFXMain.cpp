@@ -220,6 +220,7 @@ private Q_SLOTS:
     }
 
     void readsTheStatementsOfCorpusFiles() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(QStringList, erreurs);
         QFETCH(QStringList, comptes);
@@ -295,6 +296,7 @@ private Q_SLOTS:
     }
 
     void readsTheFieldsOfCorpusTransactions() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFETCH(int, compte);
         QFETCH(int, rang);
@@ -310,7 +312,8 @@ private Q_SLOTS:
         QTEST(operation->Currency, "devise");
     }
 
-    void readsTheOtherFieldsOfATransaction() {
+    void readsTheCorrectionAndBalancesOfACorpusFile() {
+        EXIGE_CORPUS();
         TOFXReader lecteur;
         litFichierAvecGestionnaire(lecteur,
                                    cheminCorpus(QStringLiteral("ofx/latin1_accented_correctaction.ofx")));
@@ -322,7 +325,10 @@ private Q_SLOTS:
         QCOMPARE(lecteur.Accounts(0)->LedgerBalance, 100.99);
         QCOMPARE(lecteur.Accounts(0)->AvailBalance, 75.99);
         QCOMPARE(lecteur.Accounts(0)->AvailBalanceDate, QDate(2014, 9, 20));
+    }
 
+    void readsTheOtherFieldsOfATransaction() {
+        TOFXReader lecteur;
         const QByteArray octets =
             releve(operation("<DTUSER>20240104<DTAVAIL>20240106<SRVRTID>S9<CHECKNUM>0012<REFNUM>R7"
                              "<SIC>5411<PAYEEID>P3<NAME>Boulangerie<MEMO>Pain"));
@@ -466,9 +472,8 @@ private Q_SLOTS:
     void aFileThatCannotBeReadGivesCode100WithoutLine() {
         QFETCH(QString, chemin);
         TOFXReader lecteur;
-        litFichierAvecGestionnaire(lecteur,
-                                   cheminCorpus(QStringLiteral("ofx/sgml102_two_cc_statements_eur.ofx")));
-        QCOMPARE(lecteur.AccountCount(), 2);
+        QVERIFY(litAvecGestionnaire(lecteur, releve(operation("<NAME>x"))).isEmpty());
+        QCOMPARE(lecteur.AccountCount(), 1);
 
         QCOMPARE(litFichierAvecGestionnaire(lecteur, chemin), liste({"100@0"}));
         QCOMPARE(lecteur.AccountCount(), 0);
@@ -484,6 +489,7 @@ private Q_SLOTS:
     }
 
     void readsFromADeviceAndClosesOnlyWhatItOpened() {
+        EXIGE_CORPUS();
         QFile fichier(cheminCorpus(QStringLiteral("ofx/sgml102_two_cc_statements_eur.ofx")));
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         QBuffer tampon;
@@ -693,6 +699,7 @@ private Q_SLOTS:
     }
 
     void everyTruncationOfAStatementIsReported() {
+        EXIGE_CORPUS();
         QFETCH(QString, fichier);
         QFile f(cheminCorpus(QStringLiteral("ofx/") + fichier));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -751,6 +758,7 @@ private Q_SLOTS:
     }
 
     void transactionsGivenAsTheyAreReadAreTheOnesKeptOtherwise() {
+        EXIGE_CORPUS();
         const auto texte = [](int releve, const TOFXTransaction& t) {
             return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                 .arg(releve)

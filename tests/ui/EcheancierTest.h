@@ -1,16 +1,19 @@
 #pragma once
 
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
+#include "schedule/ModeleEcheancier.h"
 #include "shell/Main4.h"
 #include "store/LibParametres.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -89,6 +92,14 @@ public:
     TfMain4& fenetre() { return *m_fenetre; }
     TfrmEcheancier& page() { return *m_fenetre->findChild<TfrmEcheancier*>(); }
     QAction* action(const char* nom) { return page().findChild<QAction*>(QLatin1String(nom)); }
+    QTableView* grille() { return enfant<QTableView>(page(), "cxGrilleEcheancier"); }
+    // What the page's grid gives for that schedule in a column, under a role.
+    QVariant donnee(int code, int colonne, int role) {
+        return donneeCellule(*grille(), page().findChild<TModeleEcheancier*>()->rangEcheance(code), colonne,
+                             role);
+    }
+    // The text the page's grid shows for that schedule in a column.
+    QString cellule(int code, int colonne) { return donnee(code, colonne, Qt::DisplayRole).toString(); }
 
 private:
     QTemporaryDir m_dir;

@@ -68,6 +68,13 @@ private:
     Repondeur::Garde m_garde;
 };
 
+// Answers every question (a box with Yes) with `reponse`, every other box with OK.
+inline void repondAuxQuestions(Repondeurs& r, QDialogButtonBox::StandardButton reponse) {
+    r.surBoite = [reponse](TaskDialog& t) {
+        return t.boutons().testFlag(QDialogButtonBox::Yes) ? reponse : QDialogButtonBox::Ok;
+    };
+}
+
 // Points the program's settings at a temporary folder, so tests neither share them nor touch
 // the user's.
 class ReglagesTest final {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutilsTestUi.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -7,13 +9,6 @@
 #include <QTest>
 
 // Driving a dialog from the keyboard as a person would, for the entry dialogs' tests.
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
 
 // Types the text where the focus is, key by key; accented letters arrive as text.
 inline void tape(const QString& texte) {

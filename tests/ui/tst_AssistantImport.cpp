@@ -1,5 +1,6 @@
 #include "DossierTest.h"
 #include "OperationsTest.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/ModeleImport.h"
@@ -56,13 +57,6 @@ QByteArray fichierOFX(const QList<ReleveTest>& releves) {
     }
     t += QStringLiteral("</BANKMSGSRSV1>\n</OFX>\n");
     return t.toUtf8();
-}
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s introuvable", nom);
-    return w;
 }
 
 bool focusDans(QWidget* cible) {

@@ -1,4 +1,5 @@
 #include "DossierTest.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "base/Aide.h"
 #include "base/AncModale.h"
@@ -18,17 +19,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
-} // namespace
 
 // The dialogs of the dossier: change of password, preferences, and the message box they use.
 class TestDialoguesDossier final : public QObject {

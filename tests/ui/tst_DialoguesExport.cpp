@@ -1,5 +1,6 @@
 #include "DossierTest.h"
 #include "OperationsTest.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "exchange/DialogueExportCpteCsv.h"
 #include "exchange/DialogueExportCpteQif.h"
@@ -21,13 +22,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s introuvable", nom);
-    return w;
-}
 
 void fixePeriode(QWidget& d, const QString& debut, const QString& fin) {
     enfant<TListePeriodes>(d, "cbPeriode")->choisit(PERIODE_PERSONNALISEE);
@@ -254,9 +248,7 @@ private Q_SLOTS:
         QVERIFY(!d.Exporte());
         QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le fichier '%1' existe déjà").arg(chemin));
         QCOMPARE(ContenuFichier(chemin), QByteArray("ancien"));
-        r.surBoite = [](TaskDialog& t) {
-            return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-        };
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         QVERIFY(d.Exporte());
         QVERIFY(ContenuFichier(chemin).startsWith("!Type:Bank"));
     }

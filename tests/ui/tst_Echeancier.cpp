@@ -18,24 +18,6 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
-QTableView* grille(DossierEcheancier& d) {
-    return d.page().findChild<QTableView*>(QStringLiteral("cxGrilleEcheancier"));
-}
-
-QString cellule(DossierEcheancier& d, int ligne, int colonne, int role = Qt::DisplayRole) {
-    QAbstractItemModel* m = grille(d)->model();
-    return m->data(m->index(ligne, colonne), role).toString();
-}
-
-QVariant donnee(DossierEcheancier& d, int ligne, int colonne, int role) {
-    QAbstractItemModel* m = grille(d)->model();
-    return m->data(m->index(ligne, colonne), role);
-}
-
-int ligneDe(DossierEcheancier& d, int code) {
-    return d.page().findChild<TModeleEcheancier*>()->rangEcheance(code);
-}
-
 const QStringList kSansCommandeDeLigne = {
     QStringLiteral("aModifierOperation"),  QStringLiteral("aCopierOperation"),
     QStringLiteral("aSupprimerOperation"), QStringLiteral("aReplanifierOperation"),
@@ -92,8 +74,8 @@ private Q_SLOTS:
             .exec();
         const int virement = d.virement(QStringLiteral("Epargne"), QDate(2024, 5, 20), 100.0);
         d.ouvre();
-        QTEST(cellule(d, ligneDe(d, debit), colonne), "debit");
-        QTEST(cellule(d, ligneDe(d, virement), colonne), "virement");
+        QTEST(d.cellule(debit, colonne), "debit");
+        QTEST(d.cellule(virement, colonne), "virement");
     }
 
     void amountsAreColouredByTypeAndTheCounterValueIsItalic() {
@@ -104,25 +86,19 @@ private Q_SLOTS:
         const int virement = d.virement(QStringLiteral("Epargne"), QDate(2024, 6, 3), 100.0);
         d.ouvre();
         const auto couleur = [&](int code) {
-            return donnee(d, ligneDe(d, code), TModeleEcheancier::ColMontant, Qt::ForegroundRole)
-                .value<QBrush>()
-                .color();
+            return d.donnee(code, TModeleEcheancier::ColMontant, Qt::ForegroundRole).value<QBrush>().color();
         };
         QCOMPARE(couleur(debit), QColor(0xC0, 0x00, 0x00));
         QCOMPARE(couleur(credit), QColor(0x00, 0x80, 0x00));
         QCOMPARE(couleur(virement), QColor(0x00, 0x00, 0xC0));
-        QCOMPARE(cellule(d, ligneDe(d, credit), TModeleEcheancier::ColMontant),
-                 QStringLiteral("+2\u00A0000,00"));
-        QVERIFY(
-            !donnee(d, ligneDe(d, virement), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
-        QVERIFY(donnee(d, ligneDe(d, debit), TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
-        QVERIFY(donnee(d, ligneDe(d, debit), TModeleEcheancier::ColContrevaleur, Qt::FontRole)
-                    .value<QFont>()
-                    .italic());
-        QVERIFY(!grille(d)->isColumnHidden(TModeleEcheancier::ColContrevaleur));
+        QCOMPARE(d.cellule(credit, TModeleEcheancier::ColMontant), QStringLiteral("+2\u00A0000,00"));
+        QVERIFY(!d.donnee(virement, TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
+        QVERIFY(d.donnee(debit, TModeleEcheancier::ColVirement, Qt::DecorationRole).isNull());
+        QVERIFY(d.donnee(debit, TModeleEcheancier::ColContrevaleur, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(!d.grille()->isColumnHidden(TModeleEcheancier::ColContrevaleur));
         d.fenetre().dossier().dmParametres().preferences.affichageContrevaleur = false;
         d.page().Rafraichit();
-        QVERIFY(grille(d)->isColumnHidden(TModeleEcheancier::ColContrevaleur));
+        QVERIFY(d.grille()->isColumnHidden(TModeleEcheancier::ColContrevaleur));
     }
 
     void nextOccurrenceColumnFollowsTheEngine_data() {
@@ -152,7 +128,7 @@ private Q_SLOTS:
         const int code = d.operation(QStringLiteral("Abonnement"), QDate(2024, 4, 30), 10.0, periodicite,
                                      restantes, derniere);
         d.ouvre();
-        QTEST(cellule(d, ligneDe(d, code), TModeleEcheancier::ColEcheanceSuivante), "suivante");
+        QTEST(d.cellule(code, TModeleEcheancier::ColEcheanceSuivante), "suivante");
     }
 
     void theEnvelopeMarksDueSchedulesOnly_data() {
@@ -173,15 +149,14 @@ private Q_SLOTS:
         const int code =
             d.operation(QStringLiteral("Loyer"), prochaine, 700.0, PERIODICITE_MOIS, std::nullopt, derniere);
         d.ouvre();
-        QCOMPARE(!donnee(d, ligneDe(d, code), TModeleEcheancier::ColEnveloppe, Qt::DecorationRole).isNull(),
-                 due);
+        QCOMPARE(!d.donnee(code, TModeleEcheancier::ColEnveloppe, Qt::DecorationRole).isNull(), due);
     }
 
     void anEmptyListDisablesEveryCommandButTheTwoNewOnes() {
         Repondeurs r;
         DossierEcheancier d;
         d.ouvre();
-        QCOMPARE(grille(d)->model()->rowCount(), 0);
+        QCOMPARE(d.grille()->model()->rowCount(), 0);
         for (const QString& nom : kSansCommandeDeLigne)
             QVERIFY2(!d.page().findChild<QAction*>(nom)->isEnabled(), qPrintable(nom));
         d.fenetre().close();
@@ -237,7 +212,7 @@ private Q_SLOTS:
         Repondeurs r;
         DossierEcheancier d;
         d.ouvre();
-        QHeaderView* entete = grille(d)->horizontalHeader();
+        QHeaderView* entete = d.grille()->horizontalHeader();
         entete->moveSection(entete->visualIndex(TModeleEcheancier::ColLibelle), 0);
         entete->resizeSection(TModeleEcheancier::ColLibelle, 333);
         d.fenetre().FermeFichier(false);
@@ -246,7 +221,7 @@ private Q_SLOTS:
             d.fenetre().dossier().dmParametres().LitParametre(QStringLiteral("ECHEANCIER_COL_00"));
         QVERIFY(premiere);
         QCOMPARE(premiere->texte, std::optional<QString>(QStringLiteral("LibelleEcheance")));
-        entete = grille(d)->horizontalHeader();
+        entete = d.grille()->horizontalHeader();
         QCOMPARE(entete->logicalIndex(0), int(TModeleEcheancier::ColLibelle));
         QCOMPARE(entete->sectionSize(TModeleEcheancier::ColLibelle), 333);
     }
@@ -318,9 +293,9 @@ private Q_SLOTS:
         QCOMPARE(apres->dateProchaineEcheance, oui ? QDate(2024, 6, 30) : QDate(2024, 5, 31));
         QCOMPARE(apres->echeancesRestantes, std::optional<int>(2));
         QCOMPARE(d.page().EcheanceSelectionnee(), code);
-        QCOMPARE(cellule(d, ligneDe(d, code), TModeleEcheancier::ColDate),
+        QCOMPARE(d.cellule(code, TModeleEcheancier::ColDate),
                  oui ? QStringLiteral("30/06/2024") : QStringLiteral("31/05/2024"));
-        QVERIFY(grille(d)->hasFocus() || !QApplication::focusWidget());
+        QVERIFY(d.grille()->hasFocus() || !QApplication::focusWidget());
     }
 
     void deleteAsksUnderItsPreference_data() {
@@ -363,7 +338,7 @@ private Q_SLOTS:
         }
         QTEST(!d.echeances().RechercheEcheance(code).has_value(), "supprimee");
         QTEST(d.fenetre().dossier().dmParametres().preferences.saisieConfSupprEcheance, "confirmerApres");
-        QTEST(grille(d)->model()->rowCount() == 0, "supprimee");
+        QTEST(d.grille()->model()->rowCount() == 0, "supprimee");
     }
 };
 

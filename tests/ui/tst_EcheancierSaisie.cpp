@@ -22,12 +22,6 @@ namespace {
 const QString kCourant = QStringLiteral("Compte courant");
 const QString kLivret = QStringLiteral("Livret");
 
-void accepteTout(Repondeurs& r) {
-    r.surBoite = [](TaskDialog& t) {
-        return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    };
-}
-
 // The fields every scheduled debit of these tests fills, as a person would leave them.
 void remplitOperation(QWidget& dialogue, const QString& libelle, int periodicite, const QDate& prochaine,
                       double debit) {
@@ -115,11 +109,6 @@ int empruntVoiture(TdmDossier& dossier, int nombreEcheances = 3, const QDate& pr
     if (!dossier.dmEmprunts().EnregistreEmprunt(e, ModeEmprunt::Nouveau, {}).accepte())
         throw std::runtime_error("emprunt refusé");
     return e.codeEmprunt;
-}
-
-QString cellule(DossierEcheancier& d, int code, int colonne) {
-    auto* modele = d.page().findChild<TModeleEcheancier*>();
-    return modele->index(modele->rangEcheance(code), colonne).data().toString();
 }
 
 } // namespace
@@ -220,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(moteur.date, suivante);
         if (suivante.isValid())
             QCOMPARE(DecalePeriodicite(periodicite, prochaine), suivante);
-        QCOMPARE(cellule(d, code, TModeleEcheancier::ColEcheanceSuivante),
+        QCOMPARE(d.cellule(code, TModeleEcheancier::ColEcheanceSuivante),
                  suivante.isValid() ? suivante.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
 
@@ -660,7 +649,7 @@ private Q_SLOTS:
 
     void enterAllBooksEachDueScheduleOnceAndACancelLeavesItAlone() {
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         DossierEcheancier d;
         const int loyer = d.operation(QStringLiteral("Loyer"), QDate(2024, 5, 1), 700.0);
         const int journal = d.operation(QStringLiteral("Journal"), QDate(2024, 5, 5), 2.0, PERIODICITE_JOUR);
@@ -697,7 +686,7 @@ private Q_SLOTS:
         QCOMPARE(prochaine(epargne), QDate(2024, 6, 9));
         QCOMPARE(prochaine(plusTard), QDate(2024, 5, 20));
         QCOMPARE(prochaine(fini), QDate(2024, 5, 1));
-        QCOMPARE(cellule(d, loyer, TModeleEcheancier::ColDate), QStringLiteral("01/06/2024"));
+        QCOMPARE(d.cellule(loyer, TModeleEcheancier::ColDate), QStringLiteral("01/06/2024"));
     }
 
     void enterAllWithNothingDueSaysSo() {
@@ -728,12 +717,12 @@ private Q_SLOTS:
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Cette opération planifiée est terminée"));
         QCOMPARE(nombreOperations(d.fenetre().dossier()), 0);
         QVERIFY(d.echeances().EcheancesCalendrier(QDate(2024, 5, 1), QDate(2024, 5, 31)).isEmpty());
-        QVERIFY(cellule(d, fini, TModeleEcheancier::ColEcheanceSuivante).isEmpty());
+        QVERIFY(d.cellule(fini, TModeleEcheancier::ColEcheanceSuivante).isEmpty());
     }
 
     void enterOneBooksTheSelectedScheduleDueOrNot() {
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         DossierEcheancier d;
         const int plusTard =
             d.operation(QStringLiteral("Plus tard"), QDate(2024, 5, 20), 10.0, PERIODICITE_MOIS, 1);

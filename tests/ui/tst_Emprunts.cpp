@@ -483,11 +483,7 @@ private Q_SLOTS:
         m_d->creeCompte(QStringLiteral("Compte courant"));
         const int existant = creeEmprunt(QStringLiteral("Ancien"));
         Repondeurs r;
-        r.surBoite = [oui](TaskDialog& t) {
-            if (t.boutons().testFlag(QDialogButtonBox::Yes))
-                return oui ? QDialogButtonBox::Yes : QDialogButtonBox::No;
-            return QDialogButtonBox::Ok;
-        };
+        repondAuxQuestions(r, oui ? QDialogButtonBox::Yes : QDialogButtonBox::No);
         QString titre;
         r.surDialogue = [&](QDialog& d) {
             titre = d.windowTitle();

@@ -1,4 +1,5 @@
 #include "DossierOperations.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/ModeleGestionnaireComptes.h"
@@ -23,13 +24,6 @@
 
 namespace {
 
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
-
 QAction* action(QWidget& page, const char* nom) {
     return enfant<QAction>(page, nom);
 }
@@ -38,20 +32,8 @@ QTableView* grille(QWidget& page) {
     return enfant<QTableView>(page, "cxgComptes");
 }
 
-QString cellule(QWidget& page, int ligne, int colonne, int role = Qt::DisplayRole) {
-    const QAbstractItemModel* m = grille(page)->model();
-    return m->data(m->index(ligne, colonne), role).toString();
-}
-
 QString texte(QWidget& page, const char* nom) {
     return enfant<QLabel>(page, nom)->text();
-}
-
-// Answers every question with `reponse`, every other box with OK.
-void repondAuxQuestions(Repondeurs& r, QDialogButtonBox::StandardButton reponse) {
-    r.surBoite = [reponse](TaskDialog& t) {
-        return t.boutons().testFlag(QDialogButtonBox::Yes) ? reponse : QDialogButtonBox::Ok;
-    };
 }
 
 // Fills the new-account dialog the page opens and presses OK.
@@ -134,12 +116,13 @@ private Q_SLOTS:
         const int code = d.comptes().CodeCompteParLibelle(QStringLiteral("Compte courant"));
         QCOMPARE(page.CompteSelectionne(), code);
         QCOMPARE(grille(page)->model()->rowCount(), 2);
-        QCOMPARE(cellule(page, 0, TModeleGestionnaireComptes::ColLibelle), QStringLiteral("Compte courant"));
+        QCOMPARE(cellule(*grille(page), 0, TModeleGestionnaireComptes::ColLibelle),
+                 QStringLiteral("Compte courant"));
         for (const int colonne :
              {TModeleGestionnaireComptes::ColSoldeEnCours, TModeleGestionnaireComptes::ColSoldePointe,
               TModeleGestionnaireComptes::ColSoldeAVenir})
-            QCOMPARE(cellule(page, 0, colonne), QStringLiteral("250,00 €"));
-        QVERIFY(cellule(page, 0, TModeleGestionnaireComptes::ColNombreOperations).isEmpty());
+            QCOMPARE(cellule(*grille(page), 0, colonne), QStringLiteral("250,00 €"));
+        QVERIFY(cellule(*grille(page), 0, TModeleGestionnaireComptes::ColNombreOperations).isEmpty());
         QCOMPARE(texte(page, "lTotalSoldeEnCours"), QStringLiteral("260,00 €"));
         QCOMPARE(texte(page, "lNombreOperations"), QStringLiteral("Aucune opération"));
         const SoldesCompte s = d.soldes(code);
@@ -169,14 +152,15 @@ private Q_SLOTS:
 
         TfrmGestionnaireComptes page(d.dossier(), nullptr);
         using M = TModeleGestionnaireComptes;
-        QCOMPARE(cellule(page, 0, M::ColSoldeEnCours), QStringLiteral("2\u00A0234,50 €"));
-        QCOMPARE(cellule(page, 0, M::ColSoldeEnCoursContrevaleur), QStringLiteral("4\u00A0469,00 $"));
-        QCOMPARE(cellule(page, 1, M::ColSoldeEnCours), QStringLiteral("150,00 €"));
-        QCOMPARE(cellule(page, 1, M::ColSoldeEnCoursContrevaleur), QStringLiteral("300,00 $"));
+        QCOMPARE(cellule(*grille(page), 0, M::ColSoldeEnCours), QStringLiteral("2\u00A0234,50 €"));
+        QCOMPARE(cellule(*grille(page), 0, M::ColSoldeEnCoursContrevaleur),
+                 QStringLiteral("4\u00A0469,00 $"));
+        QCOMPARE(cellule(*grille(page), 1, M::ColSoldeEnCours), QStringLiteral("150,00 €"));
+        QCOMPARE(cellule(*grille(page), 1, M::ColSoldeEnCoursContrevaleur), QStringLiteral("300,00 $"));
         QCOMPARE(texte(page, "lTotalSoldeEnCours"), QStringLiteral("2\u00A0384,50 €"));
         QCOMPARE(texte(page, "lTotalSoldePointe"), QStringLiteral("1\u00A0150,00 €"));
         QCOMPARE(texte(page, "lNombreOperations"), QStringLiteral("1 opération"));
-        QCOMPARE(cellule(page, 0, M::ColNombreOperations), QStringLiteral("1"));
+        QCOMPARE(cellule(*grille(page), 0, M::ColNombreOperations), QStringLiteral("1"));
 
         const auto rouge = [&](int ligne, int colonne) {
             const QAbstractItemModel* m = grille(page)->model();

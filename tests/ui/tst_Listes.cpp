@@ -1,4 +1,5 @@
 #include "DossierOperations.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "TextesBruts.h"
 #include "lists/ChangeDevise.h"
@@ -28,13 +29,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
 
 void clique(QWidget& dialogue, const char* bouton) {
     enfant<QPushButton>(dialogue, bouton)->click();
@@ -90,13 +84,6 @@ QDialogButtonBox::StandardButton bouton(const QString& nom) {
     return nom == QLatin1String("Oui")   ? QDialogButtonBox::Yes
            : nom == QLatin1String("Non") ? QDialogButtonBox::No
                                          : QDialogButtonBox::Cancel;
-}
-
-// Answers Yes to every question, OK to everything else.
-void accepteTout(Repondeurs& r) {
-    r.surBoite = [](TaskDialog& t) {
-        return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    };
 }
 
 int creeTiers(TdmDossier& d, const QString& libelle) {
@@ -475,7 +462,7 @@ private Q_SLOTS:
         d.reserve(achat);
 
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         std::unique_ptr<TfListeSaisie> dialogue;
         QAbstractItemView* vue = nullptr;
         if (liste == QLatin1String("categories")) {
@@ -616,7 +603,7 @@ private Q_SLOTS:
         QVERIFY(devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.1, 1.0 / 1.1,
                                        QDate(2024, 1, 1)));
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         TfChangeDevise dialogue(d.dossier(), QStringLiteral("USD"), QDate(2024, 2, 1));
         dialogue.show();
         auto* grille = enfant<QTableView>(dialogue, "cxgTaux");

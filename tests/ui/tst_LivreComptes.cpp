@@ -1,4 +1,5 @@
 #include "DossierOperations.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
@@ -46,12 +47,7 @@ private:
 
     DossierOperations& d() { return *m_d; }
     TfrmLivreComptes& page() { return *m_page; }
-    template <typename T> T* w(const char* nom) {
-        T* trouve = page().findChild<T*>(QLatin1String(nom));
-        if (!trouve)
-            qFatal("widget %s absent", nom);
-        return trouve;
-    }
+    template <typename T> T* w(const char* nom) { return enfant<T>(page(), nom); }
     QAction* action(const char* nom) { return w<QAction>(nom); }
     QTableView* grille() { return w<QTableView>("cxLivreComptes"); }
     int lignes() { return grille()->model()->rowCount(); }
@@ -478,9 +474,7 @@ private Q_SLOTS:
     void entryDialogsBookAndTheBookedOperationIsSelected() {
         Repondeurs r;
         // The entry dialogs' own questions (an incomplete split) are answered Yes.
-        r.surBoite = [](TaskDialog& t) {
-            return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-        };
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         QStringList dialogues;
         double montant = 0.0;
         r.surDialogue = [&](QDialog& dialogue) {

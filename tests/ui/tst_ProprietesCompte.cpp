@@ -1,4 +1,5 @@
 #include "DossierOperations.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "accounts/ProprietesCompte.h"
 #include "base/Aide.h"
@@ -17,13 +18,6 @@
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
-
-template <typename T> T* enfant(QWidget& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("widget %s absent", nom);
-    return w;
-}
 
 // Types in the field as a person would (its old text selected and replaced), then leaves it.
 void saisit(QWidget& dialogue, const char* nom, const QString& texte) {

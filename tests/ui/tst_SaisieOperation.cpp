@@ -27,12 +27,6 @@
 
 namespace {
 
-void accepteTout(Repondeurs& r) {
-    r.surBoite = [](TaskDialog& t) {
-        return t.boutons().testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    };
-}
-
 QAbstractItemModel* grille(QWidget& dialogue) {
     return enfant<QTableView>(dialogue, "cxVentilation")->model();
 }
@@ -44,8 +38,9 @@ void fixeCellule(QWidget& dialogue, int ligne, int colonne, const QVariant& vale
     QVERIFY(m->setData(m->index(ligne, colonne), valeur));
 }
 
-QVariant cellule(QWidget& dialogue, int ligne, int colonne) {
-    return grille(dialogue)->index(ligne, colonne).data(Qt::EditRole);
+// The value of a cell of the split grid, as its editor receives it.
+QVariant valeurVentilation(QWidget& dialogue, int ligne, int colonne) {
+    return donneeCellule(*enfant<QTableView>(dialogue, "cxVentilation"), ligne, colonne, Qt::EditRole);
 }
 
 QString texteLabel(QWidget& dialogue, const char* nom) {
@@ -139,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(enfant<TEditeurMontant>(dialogue, "cxceDebit")->estVide());
         QCOMPARE(enfant<QComboBox>(dialogue, "cbTiers")->currentText(), QString());
         QCOMPARE(enfant<QComboBox>(dialogue, "cbModePaiement")->currentText(), QString());
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Categorie).toString(), QString());
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Categorie).toString(), QString());
         QCOMPARE(texteLabel(dialogue, "lTotalAffecte"), QStringLiteral("0,00"));
     }
 
@@ -152,37 +147,37 @@ private Q_SLOTS:
         auto* debit = enfant<TEditeurMontant>(dialogue, "cxceDebit");
         saisitChamp(debit, QStringLiteral("50"));
         fixeCellule(dialogue, 0, ColonneVentilation::Categorie, QStringLiteral("Alimentation"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 50.0);
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Debit).toDouble(), 50.0);
         // One row wholly assigned follows the operation's amount.
         saisitChamp(debit, QStringLiteral("60"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 60.0);
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Debit).toDouble(), 60.0);
         QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("0,00"));
         // With two rows nothing follows: the difference remains.
         fixeCellule(dialogue, 0, ColonneVentilation::Debit, 30.0);
         fixeCellule(dialogue, 1, ColonneVentilation::Categorie, QStringLiteral("Loisirs"));
-        QCOMPARE(cellule(dialogue, 1, ColonneVentilation::Debit).toDouble(), 30.0);
+        QCOMPARE(valeurVentilation(dialogue, 1, ColonneVentilation::Debit).toDouble(), 30.0);
         saisitChamp(debit, QStringLiteral("100"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 30.0);
-        QCOMPARE(cellule(dialogue, 1, ColonneVentilation::Debit).toDouble(), 30.0);
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Debit).toDouble(), 30.0);
+        QCOMPARE(valeurVentilation(dialogue, 1, ColonneVentilation::Debit).toDouble(), 30.0);
         QCOMPARE(texteLabel(dialogue, "lTotalAffecte"), QStringLiteral("60,00"));
         QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("40,00"));
         // Rows beyond the amount: a new row gets the excess in the other column.
         fixeCellule(dialogue, 1, ColonneVentilation::Debit, 80.0);
         fixeCellule(dialogue, 2, ColonneVentilation::Categorie, QStringLiteral("Santé"));
-        QVERIFY(!cellule(dialogue, 2, ColonneVentilation::Debit).isValid());
-        QCOMPARE(cellule(dialogue, 2, ColonneVentilation::Credit).toDouble(), 10.0);
+        QVERIFY(!valeurVentilation(dialogue, 2, ColonneVentilation::Debit).isValid());
+        QCOMPARE(valeurVentilation(dialogue, 2, ColonneVentilation::Credit).toDouble(), 10.0);
         QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("0,00"));
         // Entering a debit on a row empties its credit; changing the category empties the
         // sub-category.
         fixeCellule(dialogue, 0, ColonneVentilation::SousCategorie, QStringLiteral("Boulangerie"));
         fixeCellule(dialogue, 2, ColonneVentilation::Debit, 5.0);
-        QVERIFY(!cellule(dialogue, 2, ColonneVentilation::Credit).isValid());
+        QVERIFY(!valeurVentilation(dialogue, 2, ColonneVentilation::Credit).isValid());
         fixeCellule(dialogue, 0, ColonneVentilation::Categorie, QStringLiteral("Logement"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::SousCategorie).toString(), QString());
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::SousCategorie).toString(), QString());
         // A negative amount never enters a cell.
         QAbstractItemModel* m = grille(dialogue);
         QVERIFY(!m->setData(m->index(2, ColonneVentilation::Debit), -5.0));
-        QCOMPARE(cellule(dialogue, 2, ColonneVentilation::Debit).toDouble(), 5.0);
+        QCOMPARE(valeurVentilation(dialogue, 2, ColonneVentilation::Debit).toDouble(), 5.0);
     }
 
     void aCreditOperationGetsTheRemainderOnTheCreditSide() {
@@ -193,7 +188,7 @@ private Q_SLOTS:
         montre(dialogue);
         saisitChamp(enfant<TEditeurMontant>(dialogue, "cxceCredit"), QStringLiteral("1200"));
         fixeCellule(dialogue, 0, ColonneVentilation::Categorie, QStringLiteral("Salaires"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Credit).toDouble(), 1200.0);
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Credit).toDouble(), 1200.0);
         QCOMPARE(texteLabel(dialogue, "lTotalAffecte"), QStringLiteral("1\u00A0200,00"));
         // Typing in the debit empties the credit.
         enfant<TEditeurMontant>(dialogue, "cxceDebit")->setFocus(Qt::MouseFocusReason);
@@ -333,7 +328,7 @@ private Q_SLOTS:
         DossierOperations d;
         const int compte = d.creeCompte(QStringLiteral("Compte courant"), 500.0);
         Repondeurs r;
-        accepteTout(r);
+        repondAuxQuestions(r, QDialogButtonBox::Yes);
         TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
         montre(dialogue);
         enfant<TChampDate>(dialogue, "cxdeDateOperation")->setDate(d.aujourdhui());
@@ -384,7 +379,7 @@ private Q_SLOTS:
             QVERIFY(enfant<QCheckBox>(copie, "cbPointee")->isChecked());
             QVERIFY(!enfant<TChampDate>(copie, "cxdeDateDebit")->date().isValid());
             QCOMPARE(enfant<TEditeurMontant>(copie, "cxceCredit")->montant(), std::optional(40.0));
-            QCOMPARE(cellule(copie, 0, ColonneVentilation::SousCategorie).toString(),
+            QCOMPARE(valeurVentilation(copie, 0, ColonneVentilation::SousCategorie).toString(),
                      QStringLiteral("Mutuelle"));
             enfant<QLineEdit>(copie, "eNumeroCheque")->setText(QStringLiteral("78"));
             enfant<QPushButton>(copie, "bEnregistrerQuitter")->click();
@@ -434,7 +429,7 @@ private Q_SLOTS:
                  QStringLiteral("Électricité"));
         QCOMPARE(enfant<QLineEdit>(nouvelle, "eNumeroCheque")->text(), QString());
         QVERIFY(!enfant<QCheckBox>(nouvelle, "cbPointee")->isChecked());
-        QCOMPARE(cellule(nouvelle, 0, ColonneVentilation::SousCategorie).toString(),
+        QCOMPARE(valeurVentilation(nouvelle, 0, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Électricité"));
         // Passing through the field again keeps what the user changed since.
         enfant<QPlainTextEdit>(nouvelle, "mCommentaires")->clear();
@@ -588,7 +583,7 @@ private Q_SLOTS:
                  QStringLiteral("Loyer de <nmo> <ao>"));
         QCOMPARE(enfant<TEditeurMontant>(dialogue, "cxceDebit")->montant(), std::optional(750.0));
         QVERIFY(!enfant<QCheckBox>(dialogue, "cbPointee")->isChecked());
-        QCOMPARE(cellule(dialogue, 1, ColonneVentilation::SousCategorie).toString(),
+        QCOMPARE(valeurVentilation(dialogue, 1, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Charges"));
         QCOMPARE(texteLabel(dialogue, "lResteAffecter"), QStringLiteral("0,00"));
         enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
@@ -631,11 +626,11 @@ private Q_SLOTS:
         liste->setCurrentIndex(0);
         Q_EMIT liste->activated(0);
         QTRY_COMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fListeCategories")});
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Categorie).toString(),
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Categorie).toString(),
                  QStringLiteral("Alimentation"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::SousCategorie).toString(),
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::SousCategorie).toString(),
                  QStringLiteral("Restaurant"));
-        QCOMPARE(cellule(dialogue, 0, ColonneVentilation::Debit).toDouble(), 32.0);
+        QCOMPARE(valeurVentilation(dialogue, 0, ColonneVentilation::Debit).toDouble(), 32.0);
         // "<Créer...>" typed in the payee field: the payee list opens, its payee comes back.
         saisitChamp(enfant<QComboBox>(dialogue, "cbTiers"), QStringLiteral("<Créer...>"));
         QCOMPARE(r.ordre.last(), QStringLiteral("dialogue:fListeTiers"));

@@ -1,5 +1,6 @@
 #include "RepondeurTest.h"
 #include "app/Horloge.h"
+#include "base/EditeurDate.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
 
@@ -148,6 +149,20 @@ private Q_SLOTS:
         boite.setCheckDate(false);
         QVERIFY(boite.Controle());
         QCOMPARE(r.boites.size(), 1);
+    }
+
+    // The dialogs' date field gives a two-digit year the same century as this box.
+    void bothDateBoxesReadATwoDigitYearAlike_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("49 is in the 2000s") << "12/05/49" << QDate(2049, 5, 12);
+        QTest::newRow("50 is in the 1900s") << "12/05/50" << QDate(1950, 5, 12);
+    }
+    void bothDateBoxesReadATwoDigitYearAlike() {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        QCOMPARE(TSmartDateEdit::LitDate(texte), date);
+        QCOMPARE(TChampDate::LitDate(texte), date);
     }
 
     void leavingTheBoxRunsTheCheckAndKeepsTheFocus() {

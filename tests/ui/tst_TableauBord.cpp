@@ -1,4 +1,5 @@
 #include "DossierOperations.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "base/VoletCommandes.h"
 #include "shell/Main4.h"
@@ -21,13 +22,6 @@ namespace {
 const QDateTime kMaintenant(QDate(2024, 5, 10), QTime(9, 0));
 const QString kRouge = QStringLiteral("#D00000");
 const QString kVert = QStringLiteral("#008000");
-
-template <typename T> T* enfant(QObject& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("objet %s absent", nom);
-    return w;
-}
 
 // French amounts as the masks write them: a no-break space between thousands.
 QString montant(const char* texte) {

@@ -1,4 +1,5 @@
 #include "DossierTest.h"
+#include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "shell/Main4.h"
 #include "store/LibParametres.h"
@@ -25,13 +26,6 @@ namespace {
 
 // 10 May 2024: with N = 3, a task counts as due up to 13 May and triggers the reminder up to 12 May.
 const QDateTime kMaintenant(QDate(2024, 5, 10), QTime(9, 0));
-
-template <typename T> T* enfant(QObject& parent, const char* nom) {
-    T* w = parent.findChild<T*>(QLatin1String(nom));
-    if (!w)
-        qFatal("objet %s absent", nom);
-    return w;
-}
 
 int ajouteTache(TdmDossier& dossier, const QString& libelle, const QDate& echeance, int etat = TACHE_A_FAIRE,
                 const QString& note = QString()) {

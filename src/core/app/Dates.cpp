@@ -167,18 +167,6 @@ QString remplaceBalise(const QString& balise, const QString& libelleTiers, const
 
 } // namespace
 
-int AnneeDate(const QDate& date) {
-    return date.isValid() ? date.year() : 0;
-}
-
-int MoisDate(const QDate& date) {
-    return date.isValid() ? date.month() : 0;
-}
-
-int JourDate(const QDate& date) {
-    return date.isValid() ? date.day() : 0;
-}
-
 QString NomMois(int mois, bool court) {
     if (mois < 1 || mois > 12)
         return {};
@@ -270,6 +258,12 @@ QString TitreColonnePeriode(int rang, int regroupement, const QDate& debut) {
     if (regroupement == REGROUPEMENT_MOIS)
         return NomMois(periode.mois, true) + QLatin1Char(' ') + QString::number(periode.annee);
     return {};
+}
+
+int AnneeSurQuatreChiffres(int annee) {
+    if (annee < 0 || annee > 99)
+        return annee;
+    return annee + (annee >= 50 ? 1900 : 2000);
 }
 
 QString DateEnTexte(const QDate& date) {

@@ -26,10 +26,10 @@ inline constexpr int REGROUPEMENT_AUCUN = 0;
 inline constexpr int REGROUPEMENT_ANNEE = 1;
 inline constexpr int REGROUPEMENT_MOIS = 2;
 
-// Year, month (1-12) and day (1-31) of a date; 0 for an invalid date.
-int AnneeDate(const QDate& date);
-int MoisDate(const QDate& date);
-int JourDate(const QDate& date);
+// The full year of a year typed with two digits, as both date boxes read it: 50 to 99 in the
+// 1900s, 0 to 49 in the 2000s, so that loans and schedules a few decades ahead stay in the future.
+// Any other number is returned as it is.
+int AnneeSurQuatreChiffres(int annee);
 
 // "Janvier".."Décembre", or "Janv".."Déc" when court; empty text for a month outside 1-12.
 QString NomMois(int mois, bool court);

@@ -423,12 +423,6 @@ bool TdmBudgets::SaisitLigneBudget(int codeBudget, int codeCategorie, const Mont
     return true;
 }
 
-void TdmBudgets::FixeLigneDeroulee(int typeEdition, int index, bool deroulee) {
-    std::vector<LigneEditionBudget>& rangees = lignes(typeEdition);
-    if (index >= 0 && std::size_t(index) < rangees.size())
-        rangees[std::size_t(index)].ligneDeroulee = deroulee;
-}
-
 std::vector<CumulMensuelCategorie>
 TdmBudgets::CumulMensuelCategories(const QDate& dtDeb, const QDate& dtFin,
                                    const FragmentSql& conditionsOperations,

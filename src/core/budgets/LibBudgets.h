@@ -75,7 +75,6 @@ struct LigneEditionBudget {
     QString libelleCategorie2;
     int typeCategorie2 = 0;
     QString libelleCategorieAffiche;
-    bool ligneDeroulee = false; // free for the page
     MontantsMois budgete;
     std::optional<double> budgeteTotal;
     MontantsMois realise;
@@ -149,8 +148,6 @@ public:
     // totals and balances are recomputed, nothing else. False, nothing written, when the page has
     // no editable row for the category.
     bool SaisitLigneBudget(int codeBudget, int codeCategorie, const MontantsMois& montants);
-    // Marks a row expanded or not; an index out of range changes nothing.
-    void FixeLigneDeroulee(int typeEdition, int index, bool deroulee);
 
     // The signed sums of split lines (−amount for a debit line), in the dossier currency, per
     // category and month of the year over the operations dated from dtDeb to dtFin that pass the

@@ -233,13 +233,6 @@ ResumeReleve CumulReleve::resume(const QString& deviseParDefaut) const {
     return resume;
 }
 
-ResumeReleve ResumeReleveOFX(const TOFXAccount& releve) {
-    CumulReleve cumul;
-    for (int i = 0; const TOFXTransaction* t = releve.Transactions(i); ++i)
-        cumul.ajoute(t->TrnAmt, t->DatePosted, t->Currency);
-    return cumul.resume(releve.CurDef);
-}
-
 ResumeReleve ResumeLignesImport(TablesImport& tables) {
     ResumeReleve resume;
     Statement st = tables.db().prepare(

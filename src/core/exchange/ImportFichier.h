@@ -106,8 +106,6 @@ QString TexteNombreOperations(int nombre);
 QString LibelleReleveOFX(const TOFXAccount& releve);
 // The statements of a file read, sorted by their entry's text.
 QList<ReleveOFX> ListeRelevesOFX(const TOFXReader& lecteur);
-// The summary of the transactions a statement kept.
-ResumeReleve ResumeReleveOFX(const TOFXAccount& releve);
 // The summary of the rows in the staging table Import.
 ResumeReleve ResumeLignesImport(TablesImport& tables);
 

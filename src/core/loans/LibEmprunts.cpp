@@ -595,15 +595,3 @@ Verdict<ChampEmprunt> TdmEmprunts::EnregistreEmprunt(Emprunt& emprunt, ModeEmpru
     }
     return verdict;
 }
-
-ContenuMessage TdmEmprunts::QuestionCreationEcheance(ModeEmprunt mode) {
-    return {
-        TitreProprietesEmprunt(mode),
-        QStringLiteral("Voulez-vous créer l'opération de remboursement de cet emprunt dans l'échéancier ?"),
-        QStringLiteral(
-            "Une opération de remboursement mensuel de cet emprunt sera créé dans l'échéancier des "
-            "paiements. Cette opération planifiée pourra ensuite être modifiée dans l'échéancier."),
-        {},
-        IconePied::Aucune,
-        {}};
-}

@@ -198,8 +198,6 @@ public:
     // keeps its schedule. Throws DbError when the loan being modified is gone.
     Verdict<ChampEmprunt> EnregistreEmprunt(Emprunt& emprunt, ModeEmprunt mode,
                                             const QString& libelleInitial);
-    // The question asked after a new or copied loan was saved.
-    static ContenuMessage QuestionCreationEcheance(ModeEmprunt mode);
 
 private:
     QString texteEmprunt(const char* sql, int codeEmprunt);

@@ -126,11 +126,6 @@ int TdmParametres::LitEntier(const QString& cle, int defaut) {
     return int(tronque);
 }
 
-double TdmParametres::LitReel(const QString& cle, double defaut) {
-    const auto valeur = LitParametre(cle);
-    return valeur && valeur->nombre ? *valeur->nombre : defaut;
-}
-
 void TdmParametres::SauveDispositionGrille(const QString& nomGrille, const QList<ColonneGrille>& colonnes) {
     Transaction tx(m_db);
     for (int i = 0; i < colonnes.size(); ++i)

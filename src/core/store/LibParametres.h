@@ -59,7 +59,6 @@ public:
     std::optional<Valeur> LitParametre(const QString& cle);
     bool LitBooleen(const QString& cle, bool defaut);
     int LitEntier(const QString& cle, int defaut);
-    double LitReel(const QString& cle, double defaut);
 
     // Writes one row per column position (NOM_COL_00, NOM_COL_01 ...), in one transaction.
     void SauveDispositionGrille(const QString& nomGrille, const QList<ColonneGrille>& colonnes);

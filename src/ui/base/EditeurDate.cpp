@@ -27,10 +27,9 @@ QDate TChampDate::LitDate(const QString& texte) {
         m = chiffres.match(texte);
     if (!m.hasMatch())
         return {};
-    int annee = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        annee += 2000;
-    return QDate(annee, m.captured(2).toInt(), m.captured(1).toInt());
+    const int annee = m.captured(3).toInt();
+    return QDate(m.captured(3).size() == 2 ? AnneeSurQuatreChiffres(annee) : annee, m.captured(2).toInt(),
+                 m.captured(1).toInt());
 }
 
 QDate TChampDate::date() const {

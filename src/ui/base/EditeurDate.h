@@ -16,8 +16,8 @@ public:
     QDate date() const;
     // Shows the date; an invalid one empties the field.
     void setDate(const QDate& date);
-    // Reads d/M/yyyy, dd/MM/yyyy and d/M/yy (20yy), also with "." or "-" between the parts, and
-    // ddMMyyyy; invalid otherwise.
+    // Reads d/M/yyyy, dd/MM/yyyy and d/M/yy (AnneeSurQuatreChiffres), also with "." or "-" between the parts,
+    // and ddMMyyyy; invalid otherwise.
     static QDate LitDate(const QString& texte);
 
 Q_SIGNALS:

@@ -102,7 +102,7 @@ QString TSmartDateEdit::Complete(const QString& texte, const QDate& aujourdhui, 
     if (annee.isEmpty())
         annee = kind == sdkDDMMYY ? deuxChiffres(aujourdhui.year()) : QString::number(aujourdhui.year());
     else if (kind == sdkDDMMYYYY && annee.size() == 2)
-        annee.prepend(annee.toInt() >= 50 ? QStringLiteral("19") : QStringLiteral("20"));
+        annee.prepend(QString::number(AnneeSurQuatreChiffres(annee.toInt()) / 100));
     return parties.join(sep);
 }
 
@@ -111,10 +111,9 @@ QDate TSmartDateEdit::LitDate(const QString& texte) {
     const QRegularExpressionMatch m = forme.match(texte);
     if (!m.hasMatch())
         return {};
-    int annee = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        annee += annee >= 50 ? 1900 : 2000;
-    return QDate(annee, m.captured(2).toInt(), m.captured(1).toInt());
+    const int annee = m.captured(3).toInt();
+    return QDate(m.captured(3).size() == 2 ? AnneeSurQuatreChiffres(annee) : annee, m.captured(2).toInt(),
+                 m.captured(1).toInt());
 }
 
 bool TSmartDateEdit::Controle() {

@@ -44,7 +44,7 @@ public:
     // The text completed with the missing parts of `aujourdhui`.
     static QString Complete(const QString& texte, const QDate& aujourdhui, TDateKind kind);
     // The date of a text of two day digits, two month digits and two or four year digits;
-    // invalid for anything else (two-digit years: 50 to 99 in the 1900s, else the 2000s).
+    // invalid for anything else (two-digit years by AnneeSurQuatreChiffres).
     static QDate LitDate(const QString& texte);
 
 Q_SIGNALS:

@@ -80,10 +80,6 @@ public:
     // sub-category column) and puts what was picked into the row.
     void creeCategorie(int ligne, int colonne);
 
-Q_SIGNALS:
-    // The totals were recomputed.
-    void totauxModifies();
-
 private:
     void recalcule();
     // After the category or sub-category of a row changed.

@@ -52,8 +52,6 @@ public:
     // Reloads the pages that show some of `quoi`, but `auteur` (the page that wrote, already
     // reloaded).
     void RafraichitPages(Donnees quoi = ToutesDonnees(), const TCadrePage* auteur = nullptr);
-    void RafraichitLivreComptes();
-    void RafraichitEcheancier();
     void ActiveCommandesDossier(bool actif);
 
     // The backup reminder: a path for a backup copy, or empty.

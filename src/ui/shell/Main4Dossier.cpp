@@ -92,16 +92,6 @@ void TfMain4::RafraichitPages(Donnees quoi, const TCadrePage* auteur) {
             p.cadre->Recharge();
 }
 
-void TfMain4::RafraichitLivreComptes() {
-    if (TCadrePage* cadre = page(IndexPage::LivreComptes).cadre)
-        cadre->Rafraichit();
-}
-
-void TfMain4::RafraichitEcheancier() {
-    if (TCadrePage* cadre = page(IndexPage::Echeancier).cadre)
-        cadre->Rafraichit();
-}
-
 void TfMain4::ActiveCommandesDossier(bool actif) {
     for (QAction* a : std::as_const(m_actionsDossier))
         ActiveCommande(a, actif);

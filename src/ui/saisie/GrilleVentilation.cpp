@@ -435,14 +435,8 @@ TotauxVentilation TGrilleVentilation::totaux() const {
 
 void TGrilleVentilation::recalcule() {
     const TotauxVentilation t = totaux();
-<<<<<<< HEAD
     m_lTotalAffecte->setText(FormateMontant(t.affecte, MasqueMontant()));
     m_lResteAffecter->setText(FormateMontant(t.reste, MasqueMontant()));
-    Q_EMIT totauxModifies();
-=======
-    m_lTotalAffecte->setText(FormateMontant(t.affecte, QStringLiteral("#,##0.00")));
-    m_lResteAffecter->setText(FormateMontant(t.reste, QStringLiteral("#,##0.00")));
->>>>>>> wt-nettoyage
 }
 
 void TGrilleVentilation::categorieModifiee(int ligne) {

@@ -12,6 +12,9 @@
 #include <optional>
 #include <vector>
 
+// The longest budget label its field accepts.
+inline constexpr int kLongueurLibelleBudget = 50;
+
 class Database;
 class Horloge;
 class TTableDossier;

@@ -10,6 +10,8 @@ class Database;
 
 inline constexpr int CATEGORIE_DEPENSE = 1; // "Dépense"
 inline constexpr int CATEGORIE_RECETTE = 2; // "Recette"
+// The longest category label its field accepts.
+inline constexpr int kLongueurLibelleCategorie = 50;
 
 // One row of Categories. Null texts are stored as NULL.
 struct Categorie {

@@ -10,6 +10,11 @@
 #include <utility>
 #include <vector>
 
+// The longest code, label and symbol of a currency, as its fields accept them.
+inline constexpr int kLongueurCodeDevise = 3;
+inline constexpr int kLongueurLibelleDevise = 50;
+inline constexpr int kLongueurSymboleDevise = 5;
+
 class Database;
 class Horloge;
 class TTableDossier;

@@ -11,6 +11,10 @@
 class Database;
 class Horloge;
 
+// The longest label and purpose of a loan, as its fields accept them.
+inline constexpr int kLongueurLibelleEmprunt = 50;
+inline constexpr int kLongueurMotifEmprunt = 100;
+
 // TypeAssurance: how the insurance of one instalment is computed from MontantAssurance.
 inline constexpr int ASSURANCE_SANS = 0;
 inline constexpr int ASSURANCE_MONTANT_FIXE = 1;

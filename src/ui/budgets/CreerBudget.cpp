@@ -29,7 +29,7 @@ TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent) : TfAncModale
     auto* formulaire = new QFormLayout;
     m_eLibelle = new QLineEdit;
     m_eLibelle->setObjectName(QStringLiteral("eLibelleBudget"));
-    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setMaxLength(kLongueurLibelleBudget);
     m_eLibelle->setToolTip(QStringLiteral("Libellé court et unique qui désigne ce budget dans les listes"));
     m_eAnnee = new QSpinBox;
     m_eAnnee->setObjectName(QStringLiteral("seAnnee"));

@@ -30,7 +30,7 @@ TfProprietesBudget::TfProprietesBudget(TdmDossier& dossier, int codeBudget, QWid
     auto* formulaire = new QFormLayout(description);
     m_eLibelle = new QLineEdit;
     m_eLibelle->setObjectName(QStringLiteral("eLibelleBudget"));
-    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setMaxLength(kLongueurLibelleBudget);
     m_eLibelle->setToolTip(QStringLiteral("Libellé court et unique qui désigne ce budget dans les listes"));
     m_eAnnee = new QSpinBox;
     m_eAnnee->setObjectName(QStringLiteral("seAnnee"));

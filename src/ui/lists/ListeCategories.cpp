@@ -48,7 +48,7 @@ TfListeCategories::TfListeCategories(TdmCategories& categories, int codeInitial,
 
     m_eLibelle = new QLineEdit(description);
     m_eLibelle->setObjectName(QStringLiteral("eLibelleCategorie"));
-    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setMaxLength(kLongueurLibelleCategorie);
     m_eLibelle->setMinimumWidth(250);
     m_eNature = new QLineEdit(description);
     m_eNature->setObjectName(QStringLiteral("eNatureParDefaut"));

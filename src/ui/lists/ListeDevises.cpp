@@ -56,11 +56,11 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     gbDescription->setObjectName(QStringLiteral("gbDescription"));
     m_eCode = new QLineEdit(gbDescription);
     m_eCode->setObjectName(QStringLiteral("eCodeDevise"));
-    m_eCode->setMaxLength(3);
+    m_eCode->setMaxLength(kLongueurCodeDevise);
     m_eCode->setMaximumWidth(60);
     m_eLibelle = new QLineEdit(gbDescription);
     m_eLibelle->setObjectName(QStringLiteral("eLibelleDevise"));
-    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setMaxLength(kLongueurLibelleDevise);
     m_eLibelle->setMinimumWidth(220);
     m_cbZoneEuro = new QCheckBox(QStringLiteral("Devise faisant partie de la zone \"Euro\""), gbDescription);
     m_cbZoneEuro->setObjectName(QStringLiteral("cbZoneEuro"));
@@ -73,7 +73,7 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     gbAffichage->setObjectName(QStringLiteral("gbAffichage"));
     m_eSymbole = new QLineEdit(gbAffichage);
     m_eSymbole->setObjectName(QStringLiteral("eSymboleDevise"));
-    m_eSymbole->setMaxLength(5);
+    m_eSymbole->setMaxLength(kLongueurSymboleDevise);
     m_eSymbole->setMaximumWidth(60);
     m_eNombreDecimales = new QSpinBox(gbAffichage);
     m_eNombreDecimales->setObjectName(QStringLiteral("eNombreDecimales"));

@@ -97,9 +97,9 @@ QWidget* TfProprietesEmprunt::creeDescription() {
     auto* identite = new QGridLayout;
     m_eLibelle = nomme(new QLineEdit, "eLibelleEmprunt",
                        QStringLiteral("Libellé court et unique qui désigne cet emprunt dans les listes"));
-    m_eLibelle->setMaxLength(50);
+    m_eLibelle->setMaxLength(kLongueurLibelleEmprunt);
     m_eMotif = nomme(new QLineEdit, "eMotifEmprunt", QStringLiteral("Objet financé par cet emprunt"));
-    m_eMotif->setMaxLength(100);
+    m_eMotif->setMaxLength(kLongueurMotifEmprunt);
     m_cbDevise =
         nomme(new QComboBox, "cbDevise", QStringLiteral("Devise dans laquelle l'emprunt est libellé"));
     identite->addWidget(etiquette(QStringLiteral("Libellé:"), m_eLibelle), 0, 0);

@@ -166,10 +166,6 @@ private:
     ResultatOuverture connecte(const QString& chemin, const QByteArray& cle, AccesDossier acces);
     std::optional<ResultatOuverture> examine(const QString& chemin, const QByteArray& cle,
                                              Database::Mode mode);
-    ResultatOuverture ouvreModules(const QString& chemin, const std::optional<QString>& motPasse,
-                                   const QString& motPasseNormalise, const QByteArray& cle,
-                                   const std::function<void(const QString&)>& annonce,
-                                   const ProgressionOuverture& progression, ResultatOuverture resultat);
     void abandonne();
     bool rafraichit(bool actualiser, const std::function<void(const QString&)>& annonce,
                     const ProgressionOuverture& progression);

@@ -6,7 +6,6 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Global.h"
 #include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/MsgDlg.h"
 #include "base/Res.h"
 #include "base/Sablier.h"

@@ -9,7 +9,6 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Global.h"
 #include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Palette.h"

@@ -1,7 +1,6 @@
 #include "budgets/CadreBudgets.h"
 
 #include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "base/TexteVideGrille.h"
@@ -11,7 +10,6 @@
 #include "budgets/ProprietesBudget.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "store/LibParametres.h"
 
 #include <QAction>
 #include <QCollator>

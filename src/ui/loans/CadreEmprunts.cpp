@@ -2,7 +2,6 @@
 
 #include "app/Horloge.h"
 #include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
@@ -17,7 +16,6 @@
 #include "reports/ToolChart.h"
 #include "schedule/LibEcheances.h"
 #include "schedule/SaisieOperationPlanifiee.h"
-#include "store/LibParametres.h"
 
 #include <QAction>
 #include <QChartView>

@@ -4,8 +4,6 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "app/Dates.h"
-#include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/MsgDlg.h"
 #include "base/TaskDialog.h"
 #include "base/TexteVideGrille.h"

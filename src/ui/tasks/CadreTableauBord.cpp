@@ -5,8 +5,6 @@
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Horloge.h"
-#include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/Sablier.h"
 #include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"

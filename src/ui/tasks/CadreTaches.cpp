@@ -1,8 +1,6 @@
 #include "tasks/CadreTaches.h"
 
 #include "app/Horloge.h"
-#include "base/Commande.h"
-#include "base/DispositionGrille.h"
 #include "base/MsgDlg.h"
 #include "base/TaskDialog.h"
 #include "base/VoletCommandes.h"

@@ -95,7 +95,7 @@ public:
     QTableView* grille() { return enfant<QTableView>(page(), "cxGrilleEcheancier"); }
     // What the page's grid gives for that schedule in a column, under a role.
     QVariant donnee(int code, int colonne, int role) {
-        return donneeCellule(*grille(), page().findChild<TModeleEcheancier*>()->rangEcheance(code), colonne,
+        return donneeCellule(*grille(), page().findChild<TModeleEcheancier*>()->ligneCode(code), colonne,
                              role);
     }
     // The text the page's grid shows for that schedule in a column.

@@ -166,22 +166,27 @@ std::vector<LigneImport> TablesImport::LitLignesParDate() {
     return LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY Date, NumeroLigne"));
 }
 
-std::vector<int> TablesImport::LitNumerosParDate() {
-    std::vector<int> numeros;
-    numeros.reserve(std::size_t(NombreLignes()));
+QList<int> TablesImport::LitNumerosParDate() {
+    QList<int> numeros;
+    numeros.reserve(NombreLignes());
     Statement st = m_db.prepare("SELECT NumeroLigne FROM MEMORY.Import ORDER BY Date, NumeroLigne");
     while (st.next())
-        numeros.push_back(st.getInt(0));
+        numeros.append(st.getInt(0));
     return numeros;
 }
 
-std::optional<LigneImport> TablesImport::LitLigne(int numeroLigne) {
+QList<LigneImport> TablesImport::LitLignes(const QList<int>& numerosLignes) {
+    QList<LigneImport> lignes;
+    lignes.reserve(numerosLignes.size());
     Statement st = m_db.prepare(QLatin1String(kColonnesImport) +
                                 QLatin1String("WHERE NumeroLigne = :NumeroLigne LIMIT 1"));
-    st.bind(":NumeroLigne", numeroLigne);
-    if (!st.next())
-        return std::nullopt;
-    return ::LitLigne(st);
+    for (const int numero : numerosLignes) {
+        st.reset();
+        st.bind(":NumeroLigne", numero);
+        if (st.next())
+            lignes.append(::LitLigne(st));
+    }
+    return lignes;
 }
 
 int TablesImport::NombreLignes() {

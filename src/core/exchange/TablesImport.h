@@ -97,10 +97,10 @@ public:
     // Import rows by NumeroLigne, or by date then NumeroLigne (the grid's order).
     std::vector<LigneImport> LitLignes();
     std::vector<LigneImport> LitLignesParDate();
-    // The row keys in the grid's order (date then NumeroLigne), and one row by its key, so that a
-    // view fetches only the rows it shows.
-    std::vector<int> LitNumerosParDate();
-    std::optional<LigneImport> LitLigne(int numeroLigne);
+    // The row keys in the grid's order (date then NumeroLigne), and rows by key in the order
+    // given (a key no longer staged left out), so that a view fetches only the rows it shows.
+    QList<int> LitNumerosParDate();
+    QList<LigneImport> LitLignes(const QList<int>& numerosLignes);
     int NombreLignes();
     // Split lines of one Import row by NumeroLigne; all of them by key when code is omitted.
     std::vector<LigneImportVentilation> LitVentilations(int codeVentilation);

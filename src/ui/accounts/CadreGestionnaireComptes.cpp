@@ -204,7 +204,7 @@ void TfrmGestionnaireComptes::Rafraichit() {
                           devises.FormatMontantDevise(vue.deviseContrevaleur, true));
         actualiseColonnes();
         const int nombre = m_modele->rowCount();
-        int nouveauRang = m_modele->rangCompte(code);
+        int nouveauRang = m_modele->ligneCode(code);
         if (nouveauRang < 0 && nombre > 0)
             nouveauRang = std::clamp(rang, 0, nombre - 1);
         if (nouveauRang >= 0)
@@ -280,14 +280,11 @@ void TfrmGestionnaireComptes::DonneFocusGrille() {
 }
 
 int TfrmGestionnaireComptes::CompteSelectionne() const {
-    const QModelIndex index = m_grille->currentIndex();
-    if (!index.isValid() || index.row() >= m_modele->rowCount())
-        return -1;
-    return m_modele->ligne(index.row()).compte.codeCompte;
+    return m_modele->codeLigne(m_grille->currentIndex().row());
 }
 
 void TfrmGestionnaireComptes::SelectionneCompte(int codeCompte) {
-    const int rang = m_modele->rangCompte(codeCompte);
+    const int rang = m_modele->ligneCode(codeCompte);
     if (rang >= 0)
         m_grille->setCurrentIndex(m_modele->index(rang, 0));
 }

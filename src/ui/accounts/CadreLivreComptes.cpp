@@ -380,7 +380,7 @@ void TfrmLivreComptes::razFiltres() {
 // (clamped: INT_MAX is the last, the most recent operation).
 void TfrmLivreComptes::chargeOperations(int codeASelectionner, int ligneParDefaut) {
     m_modele->Charge(m_filtre);
-    int ligne = codeASelectionner > 0 ? m_modele->ligneOperation(codeASelectionner) : -1;
+    int ligne = codeASelectionner > 0 ? m_modele->ligneCode(codeASelectionner) : -1;
     if (ligne < 0)
         ligne = std::clamp(ligneParDefaut, 0, std::max(0, m_modele->rowCount() - 1));
     selectionneLigne(ligne);
@@ -401,11 +401,11 @@ void TfrmLivreComptes::selectionneLigne(int ligne) {
 }
 
 int TfrmLivreComptes::operationSelectionnee() const {
-    return m_modele->codeOperation(m_grille->currentIndex().row());
+    return m_modele->codeLigne(m_grille->currentIndex().row());
 }
 
 bool TfrmLivreComptes::SelectionneOperation(int codeOperation) {
-    const int ligne = m_modele->ligneOperation(codeOperation);
+    const int ligne = m_modele->ligneCode(codeOperation);
     if (ligne < 0)
         return false;
     selectionneLigne(ligne);
@@ -542,7 +542,7 @@ void TfrmLivreComptes::ActualiseCommandes() {
 void TfrmLivreComptes::apresEcriture(int codeASelectionner, int ligneParDefaut) {
     signaleEcriture(Donnee::Operations | Donnee::Comptes);
     SablierActif sablier;
-    int ligne = codeASelectionner > 0 ? m_modele->ligneOperation(codeASelectionner) : -1;
+    int ligne = codeASelectionner > 0 ? m_modele->ligneCode(codeASelectionner) : -1;
     if (ligne < 0)
         ligne = std::clamp(ligneParDefaut, 0, std::max(0, m_modele->rowCount() - 1));
     selectionneLigne(ligne);
@@ -710,7 +710,7 @@ void TfrmLivreComptes::commandeSupprimerOperation() {
     // The selection goes to the previous row, or stays first when the first row goes.
     const int ligne = m_grille->currentIndex().row();
     const int code = operationSelectionnee();
-    const int suivante = m_modele->codeOperation(ligne > 0 ? ligne - 1 : ligne + 1);
+    const int suivante = m_modele->codeLigne(ligne > 0 ? ligne - 1 : ligne + 1);
     {
         SablierActif sablier;
         m_dossier.dmOperations().SupprimeOperation(code);
@@ -736,7 +736,7 @@ void TfrmLivreComptes::commandePointerOperation() {
         apresEcriture(code, ligne);
         return;
     }
-    apresEcriture(m_modele->codeOperation(ligne + 1), ligne + 1);
+    apresEcriture(m_modele->codeLigne(ligne + 1), ligne + 1);
 }
 
 void TfrmLivreComptes::commandeAnnulerOperation() {

@@ -115,7 +115,11 @@ void TModeleGestionnaireComptes::remplit(QList<LigneGestionnaireComptes> lignes,
     endResetModel();
 }
 
-int TModeleGestionnaireComptes::rangCompte(int codeCompte) const {
+int TModeleGestionnaireComptes::codeLigne(int rang) const {
+    return rang >= 0 && rang < m_lignes.size() ? m_lignes.at(rang).compte.codeCompte : -1;
+}
+
+int TModeleGestionnaireComptes::ligneCode(int codeCompte) const {
     for (int i = 0; i < m_lignes.size(); ++i)
         if (m_lignes.at(i).compte.codeCompte == codeCompte)
             return i;
@@ -130,8 +134,21 @@ int TModeleGestionnaireComptes::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleGestionnaireComptes::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_lignes.size())
+QVariant TModeleGestionnaireComptes::valeur(const QModelIndex& index) const {
+    if (index.row() >= m_lignes.size())
+        return {};
+    const LigneGestionnaireComptes& l = m_lignes.at(index.row());
+    if (const ColonneSolde solde = colonneSolde(index.column()); solde.solde >= 0)
+        return solde.contrevaleur ? l.soldesContrevaleur[solde.solde] : l.soldesDossier[solde.solde];
+    if (index.column() == ColNombreOperations)
+        return l.compte.nombreOperations;
+    if (index.column() == ColImage)
+        return l.compte.etatCompte == COMPTE_SOLDE;
+    return donnee(index, Qt::DisplayRole);
+}
+
+QVariant TModeleGestionnaireComptes::donnee(const QModelIndex& index, int role) const {
+    if (index.row() >= m_lignes.size())
         return {};
     const LigneGestionnaireComptes& l = m_lignes.at(index.row());
     const Compte& c = l.compte;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/LibComptes.h"
+#include "base/ModeleGrille.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <array>
 
@@ -32,7 +32,7 @@ VueGestionnaireComptes ChargeVueGestionnaireComptes(TdmDossier& dossier);
 // The accounts grid: read-only, one row per account. The converted balances use the masks of
 // their currency with its symbol and are drawn red under the account's alert rule, tested on
 // the unconverted balance; the counter-value columns are italic.
-class TModeleGestionnaireComptes final : public QAbstractTableModel {
+class TModeleGestionnaireComptes final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne {
@@ -50,7 +50,7 @@ public:
         NombreColonnes
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using TModeleGrille::TModeleGrille;
 
     // The field each column shows, by column: the names the grid layout is saved under.
     static QStringList Champs();
@@ -59,13 +59,17 @@ public:
     void remplit(QList<LigneGestionnaireComptes> lignes, const QString& masqueDossier,
                  const QString& masqueContrevaleur);
     const LigneGestionnaireComptes& ligne(int rang) const { return m_lignes.at(rang); }
-    // The row of that account; -1 when the grid does not hold it.
-    int rangCompte(int codeCompte) const;
+    // Rows and account codes.
+    int codeLigne(int rang) const override;
+    int ligneCode(int codeCompte) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     QList<LigneGestionnaireComptes> m_lignes;

@@ -16,12 +16,6 @@
 
 namespace {
 
-// Rows read around the one the view asks for: a screen and a half, so that scrolling reads
-// few times; the cache is emptied when it grows beyond a few screens.
-constexpr int kAvant = 16;
-constexpr int kApres = 48;
-constexpr int kCacheMaximal = 4000;
-
 QPixmap toile() {
     QPixmap image(16, 16);
     image.fill(Qt::transparent);
@@ -82,7 +76,9 @@ QIcon IconeVirement(bool sortant) {
 }
 
 TModeleLivreComptes::TModeleLivreComptes(TdmDossier& dossier, QObject* parent)
-    : QAbstractTableModel(parent), m_dossier(dossier) {}
+    : TModeleGrille(parent), m_dossier(dossier),
+      m_lignes([&dossier](const QList<int>& codes) { return dossier.requetesLivre().DonneLignes(codes); },
+               [](const LigneLivre& ligne) { return ligne.codeOperation; }) {}
 
 QStringList TModeleLivreComptes::Champs() {
     return {QStringLiteral("DateOperation"),      QStringLiteral("ModePaiement"),
@@ -96,59 +92,24 @@ QStringList TModeleLivreComptes::Champs() {
 void TModeleLivreComptes::Charge(const FiltreLivre& filtre) {
     beginResetModel();
     m_filtre = filtre;
-    m_lignes.clear();
     m_taux.clear();
     TdmDevises& devises = m_dossier.dmDevises();
     const QString deviseCompte = m_dossier.dmComptes().DonneDeviseCompte(filtre.codeCompte);
     m_deviseContrevaleur = m_dossier.DonneDeviseContrevaleur();
     m_masqueCompte = devises.FormatMontantDevise(deviseCompte, true);
     m_masqueContrevaleur = devises.FormatMontantDevise(m_deviseContrevaleur, true);
-    m_codes = m_dossier.requetesLivre().CodesOperations(filtre);
+    m_lignes.remplace(m_dossier.requetesLivre().CodesOperations(filtre));
     endResetModel();
 }
 
-int TModeleLivreComptes::codeOperation(int ligne) const {
-    return ligne >= 0 && ligne < m_codes.size() ? m_codes.at(ligne) : -1;
-}
-
-int TModeleLivreComptes::ligneOperation(int codeOperation) const {
-    return int(m_codes.indexOf(codeOperation));
-}
-
 std::optional<LigneLivre> TModeleLivreComptes::operation(int ligne) const {
-    const LigneLivre* l = ligneLue(ligne);
+    const LigneLivre* l = m_lignes.ligne(ligne);
     return l ? std::optional<LigneLivre>(*l) : std::nullopt;
 }
 
 PositionLivre TModeleLivreComptes::position(int ligne) const {
-    const LigneLivre* l = ligneLue(ligne);
+    const LigneLivre* l = m_lignes.ligne(ligne);
     return l ? PositionLivre{l->dateOperation, l->codeOperation} : PositionLivre{};
-}
-
-const LigneLivre* TModeleLivreComptes::ligneLue(int ligne) const {
-    if (ligne < 0 || ligne >= m_codes.size())
-        return nullptr;
-    if (const auto it = m_lignes.constFind(ligne); it != m_lignes.constEnd())
-        return &*it;
-    if (m_lignes.size() > kCacheMaximal)
-        m_lignes.clear();
-    const int debut = std::max(0, ligne - kAvant);
-    const int fin = std::min(int(m_codes.size()), ligne + kApres);
-    QVector<int> codes;
-    QVector<int> lignes;
-    for (int i = debut; i < fin; ++i)
-        if (!m_lignes.contains(i)) {
-            codes.append(m_codes.at(i));
-            lignes.append(i);
-        }
-    const QList<LigneLivre> lues = m_dossier.requetesLivre().DonneLignes(codes);
-    // A code no longer stored is left out of the answer: match the rows by code.
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < codes.size() && j < lues.size(); ++i)
-        if (lues.at(j).codeOperation == codes.at(i))
-            m_lignes.insert(lignes.at(i), lues.at(j++));
-    const auto it = m_lignes.constFind(ligne);
-    return it != m_lignes.constEnd() ? &*it : nullptr;
 }
 
 double TModeleLivreComptes::tauxContrevaleur(const QString& codeDevise) const {
@@ -161,16 +122,46 @@ double TModeleLivreComptes::tauxContrevaleur(const QString& codeDevise) const {
 }
 
 int TModeleLivreComptes::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_codes.size());
+    return parent.isValid() ? 0 : m_lignes.taille();
 }
 
 int TModeleLivreComptes::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+double TModeleLivreComptes::contrevaleur(const LigneLivre& l) const {
+    const double montant = l.montantDeviseOperation * tauxContrevaleur(l.codeDevise);
+    return l.sensOperation == SENS_DEBIT ? -montant : montant;
+}
+
+QVariant TModeleLivreComptes::valeur(const QModelIndex& index) const {
+    const LigneLivre* l = m_lignes.ligne(index.row());
+    if (!l)
         return {};
+    const bool credit = l->sensOperation == SENS_CREDIT;
+    switch (index.column()) {
+    case ColDate:
+        return l->dateOperation;
+    case ColDateValeur:
+        return l->dateDebit;
+    case ColDebit:
+        return credit ? QVariant() : QVariant(l->montantDeviseCompte);
+    case ColCredit:
+        return credit ? QVariant(l->montantDeviseCompte) : QVariant();
+    case ColContrevaleur:
+        return contrevaleur(*l);
+    case ColVirement:
+        return l->typeOperation == TYPE_VIREMENT;
+    case ColEtat:
+        return l->etatOperation ? QVariant(*l->etatOperation) : QVariant();
+    case ColCommentaires:
+        return l->commentaires;
+    default:
+        return donnee(index, Qt::DisplayRole);
+    }
+}
+
+QVariant TModeleLivreComptes::donnee(const QModelIndex& index, int role) const {
     const int colonne = index.column();
     if (role == Qt::TextAlignmentRole) {
         if (colonne == ColDebit || colonne == ColCredit || colonne == ColContrevaleur)
@@ -195,7 +186,7 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::DecorationRole && role != Qt::ToolTipRole)
         return {};
-    const LigneLivre* l = ligneLue(index.row());
+    const LigneLivre* l = m_lignes.ligne(index.row());
     if (!l)
         return {};
     if (role == Qt::DecorationRole) {
@@ -226,10 +217,8 @@ QVariant TModeleLivreComptes::data(const QModelIndex& index, int role) const {
         return credit ? QString() : FormateMontant(l->montantDeviseCompte, m_masqueCompte);
     case ColCredit:
         return credit ? FormateMontant(l->montantDeviseCompte, m_masqueCompte) : QString();
-    case ColContrevaleur: {
-        const double montant = l->montantDeviseOperation * tauxContrevaleur(l->codeDevise);
-        return FormateMontant(l->sensOperation == SENS_DEBIT ? -montant : montant, m_masqueContrevaleur);
-    }
+    case ColContrevaleur:
+        return FormateMontant(contrevaleur(*l), m_masqueContrevaleur);
     case ColCommentaires:
         return l->commentairesTexte();
     default:

@@ -45,7 +45,7 @@ QString texteSaisie(const std::optional<double>& montant) {
 } // namespace
 
 TModeleBudget::TModeleBudget(TdmBudgets& budgets, QObject* parent)
-    : QAbstractTableModel(parent), m_budgets(budgets), m_masque(MasqueMontant()),
+    : TModeleGrille(parent), m_budgets(budgets), m_masque(MasqueMontant()),
       m_recette(IconePetite(ImageRes::Recette)), m_depense(IconePetite(ImageRes::Depense)) {}
 
 QStringList TModeleBudget::Champs() {
@@ -92,8 +92,34 @@ int TModeleBudget::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleBudget::data(const QModelIndex& index, int role) const {
-    const LigneEditionBudget* l = index.isValid() ? Ligne(index.row()) : nullptr;
+int TModeleBudget::codeLigne(int ligne) const {
+    const LigneEditionBudget* l = Ligne(ligne);
+    return l && l->codeCategorie > 0 ? l->codeCategorie : -1;
+}
+
+int TModeleBudget::ligneCode(int codeCategorie) const {
+    for (int i = 0; i < m_nombreLignes; ++i)
+        if (codeLigne(i) == codeCategorie)
+            return i;
+    return -1;
+}
+
+QVariant TModeleBudget::valeur(const QModelIndex& index) const {
+    const LigneEditionBudget* l = Ligne(index.row());
+    if (!l)
+        return {};
+    const auto montant = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
+    if (index.column() == Total)
+        return montant(l->budgeteTotal);
+    if (EstMois(index.column()))
+        return montant(l->budgete[std::size_t(index.column() - Janvier)]);
+    if (index.column() == Type)
+        return ligneCategorie(*l) ? QVariant(l->typeCategorie) : QVariant();
+    return l->libelleCategorieAffiche;
+}
+
+QVariant TModeleBudget::donnee(const QModelIndex& index, int role) const {
+    const LigneEditionBudget* l = Ligne(index.row());
     if (!l)
         return {};
     const int colonne = index.column();

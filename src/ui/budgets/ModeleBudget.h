@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ModeleGrille.h"
 #include "budgets/LibBudgets.h"
 
-#include <QAbstractTableModel>
 #include <QIcon>
 #include <QStringList>
 #include <functional>
@@ -10,7 +10,7 @@
 // The budget page's grid over the work table of edition type 1: category, type picture, total and
 // the twelve months. Month cells of the rows the user may type into are editable; a typed text
 // goes to `saisie`, which stores it (or refuses it, the cell then keeping its value).
-class TModeleBudget final : public QAbstractTableModel {
+class TModeleBudget final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne { Categorie, Type, Total, Janvier, Decembre = Janvier + 11, NombreColonnes };
@@ -38,13 +38,20 @@ public:
     // Amounts changed in place (a row typed, its parent, totals and balances): cells repaint.
     void MontantsModifies();
     const LigneEditionBudget* Ligne(int ligne) const;
+    // Rows and category codes: the headers and totals show no category (-1); a category's own
+    // amounts row under it has its code too, and the category row is the one found.
+    int codeLigne(int ligne) const override;
+    int ligneCode(int codeCategorie) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& valeur, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     QString montant(const std::optional<double>& valeur) const;

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Rows read together around the one the view asks for, and the most kept at once.
-constexpr int kBloc = 128;
-constexpr int kCacheMaximal = 4096;
-
 QString montant(const std::optional<double>& valeur) {
     if (!valeur)
         return QString();
@@ -30,7 +26,9 @@ bool colonneRapprochement(int colonne) {
 } // namespace
 
 TModeleImport::TModeleImport(TablesImport& tables, QObject* parent)
-    : QAbstractTableModel(parent), m_tables(tables) {}
+    : TModeleGrille(parent), m_tables(tables),
+      m_lignes([&tables](const QList<int>& numeros) { return tables.LitLignes(numeros); },
+               [](const LigneImport& ligne) { return ligne.numeroLigne; }) {}
 
 QColor TModeleImport::CouleurRapprochement() {
     return QColor(0xFF, 0xF2, 0xB3);
@@ -38,8 +36,7 @@ QColor TModeleImport::CouleurRapprochement() {
 
 void TModeleImport::Recharge() {
     beginResetModel();
-    m_cache.clear();
-    m_numeros = m_tables.existent() ? m_tables.LitNumerosParDate() : std::vector<int>();
+    m_lignes.remplace(m_tables.existent() ? m_tables.LitNumerosParDate() : QList<int>());
     endResetModel();
 }
 
@@ -47,51 +44,58 @@ void TModeleImport::Selectionne(TablesImport::Selection selection) {
     if (!m_tables.existent())
         return;
     m_tables.SelectionneTout(selection);
-    m_cache.clear();
-    if (!m_numeros.empty())
+    m_lignes.oublie();
+    if (m_lignes.taille() > 0)
         Q_EMIT dataChanged(index(0, ColImporter), index(rowCount() - 1, ColImporter), {Qt::CheckStateRole});
 }
 
-const LigneImport* TModeleImport::lue(int row) const {
-    if (row < 0 || row >= rowCount())
-        return nullptr;
-    auto trouvee = m_cache.constFind(row);
-    if (trouvee != m_cache.constEnd())
-        return &trouvee.value();
-    if (m_cache.size() > kCacheMaximal)
-        m_cache.clear();
-    const int debut = row / kBloc * kBloc;
-    const int fin = std::min(rowCount(), debut + kBloc);
-    for (int r = debut; r < fin; ++r)
-        if (!m_cache.contains(r))
-            if (std::optional<LigneImport> l = m_tables.LitLigne(m_numeros[std::size_t(r)]))
-                m_cache.insert(r, std::move(*l));
-    trouvee = m_cache.constFind(row);
-    return trouvee == m_cache.constEnd() ? nullptr : &trouvee.value();
-}
-
 std::optional<LigneImport> TModeleImport::ligne(int row) const {
-    const LigneImport* l = lue(row);
+    const LigneImport* l = m_lignes.ligne(row);
     return l ? std::optional(*l) : std::nullopt;
 }
 
 int TModeleImport::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_numeros.size());
+    return parent.isValid() ? 0 : m_lignes.taille();
 }
 
 int TModeleImport::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleImport::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+QVariant TModeleImport::valeur(const QModelIndex& index) const {
+    const LigneImport* l = m_lignes.ligne(index.row());
+    if (!l)
         return {};
+    const auto montant = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
+    switch (index.column()) {
+    case ColImporter:
+        return l->operationAImporter;
+    case ColRapprocher:
+        return l->operationARapprocher;
+    case ColDate:
+        return l->date.date();
+    case ColDebit:
+        return montant(l->debit());
+    case ColCredit:
+        return montant(l->credit());
+    case ColDateOperation:
+        return l->dateOperation;
+    case ColDebitOperation:
+        return montant(l->debitOperation);
+    case ColCreditOperation:
+        return montant(l->creditOperation);
+    default:
+        return donnee(index, Qt::DisplayRole);
+    }
+}
+
+QVariant TModeleImport::donnee(const QModelIndex& index, int role) const {
     const int colonne = index.column();
     if (role == Qt::BackgroundRole) {
         if (colonne == ColSeparation)
             return QColor(Qt::lightGray);
         if (colonneRapprochement(colonne)) {
-            const LigneImport* l = lue(index.row());
+            const LigneImport* l = m_lignes.ligne(index.row());
             if (l && l->operationARapprocher)
                 return CouleurRapprochement();
         }
@@ -114,7 +118,7 @@ QVariant TModeleImport::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::CheckStateRole && role != Qt::ToolTipRole)
         return {};
-    const LigneImport* l = lue(index.row());
+    const LigneImport* l = m_lignes.ligne(index.row());
     if (!l)
         return {};
     if (role == Qt::CheckStateRole) {
@@ -163,12 +167,12 @@ QVariant TModeleImport::data(const QModelIndex& index, int role) const {
 bool TModeleImport::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != ColImporter || role != Qt::CheckStateRole)
         return false;
-    const LigneImport* l = lue(index.row());
+    const LigneImport* l = m_lignes.ligne(index.row());
     if (!l)
         return false;
     const bool coche = value.toInt() == Qt::Checked;
     m_tables.FixeOperationAImporter(l->numeroLigne, coche);
-    m_cache[index.row()].operationAImporter = coche;
+    m_lignes.modifiable(index.row())->operationAImporter = coche;
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "base/CacheBlocs.h"
+#include "base/ModeleGrille.h"
 #include "exchange/TablesImport.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
-#include <QHash>
 #include <QTableView>
-#include <vector>
 
 // The grid of the import wizard's last step over the staging table Import, in date order. Only the
 // row keys are held; rows are read by key as the view shows them, so a statement of 100,000 rows
 // opens at once. Ticking "I" writes that row alone.
-class TModeleImport final : public QAbstractTableModel {
+class TModeleImport final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne {
@@ -45,20 +44,23 @@ public:
     void Selectionne(TablesImport::Selection selection);
     // The staged row shown at a grid row.
     std::optional<LigneImport> ligne(int row) const;
+    // Rows and staged row numbers (NumeroLigne).
+    int codeLigne(int row) const override { return m_lignes.code(row); }
+    int ligneCode(int numeroLigne) const override { return m_lignes.rang(numeroLigne); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
-    const LigneImport* lue(int row) const;
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
+private:
     TablesImport& m_tables;
-    std::vector<int> m_numeros;
-    mutable QHash<int, LigneImport> m_cache; // by grid row
+    TCacheBlocs<LigneImport> m_lignes;
 };
 
 // The grid itself: the mouse wheel moves the current row instead of scrolling the view.

@@ -23,7 +23,7 @@ namespace {
 
 QTreeWidgetItem* noeud(const Categorie& c) {
     auto* item = new QTreeWidgetItem(QStringList(c.libelle));
-    item->setData(0, RoleCle, c.code);
+    item->setData(0, RoleCode, c.code);
     item->setIcon(0, IconePetite(c.type == CATEGORIE_RECETTE ? ImageRes::Recette : ImageRes::Depense));
     return item;
 }
@@ -137,7 +137,7 @@ bool TfListeCategories::eventFilter(QObject* objet, QEvent* event) {
 void TfListeCategories::remplitListe() {
     for (int i = 0; i < m_arbre->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_arbre->topLevelItem(i);
-        const int code = item->data(0, RoleCle).toInt();
+        const int code = item->data(0, RoleCode).toInt();
         if (item->childCount() > 0 && !item->isExpanded())
             m_replies.insert(code);
         else

@@ -124,7 +124,7 @@ bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
             // The row clicked is read before the question: saving refills the list, and the
             // press must not land on whatever row then lies under the pointer.
             const QModelIndex index = m_vue->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            const QVariant cible = index.isValid() ? index.data(RoleCle) : QVariant();
+            const QVariant cible = index.isValid() ? index.data(RoleCode) : QVariant();
             if (cible.isValid() && cible == m_cle && m_etat == EtatLigne::Modification)
                 return TfAncModale::eventFilter(objet, event);
             protege([this, &cible] {
@@ -183,7 +183,7 @@ QModelIndex TfListeSaisie::indexCle(const QVariant& cle) const {
     if (!cle.isValid() || modele->rowCount() == 0)
         return {};
     const QModelIndexList trouves =
-        modele->match(modele->index(0, 0), RoleCle, cle, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        modele->match(modele->index(0, 0), RoleCode, cle, 1, Qt::MatchExactly | Qt::MatchRecursive);
     return trouves.isEmpty() ? QModelIndex() : trouves.constFirst();
 }
 
@@ -203,7 +203,7 @@ void TfListeSaisie::afficheLigne(const QVariant& cle) {
     QModelIndex index = indexCle(cle);
     if (!index.isValid() && m_vue->model()->rowCount() > 0)
         index = m_vue->model()->index(0, 0);
-    m_cle = index.isValid() ? index.data(RoleCle) : QVariant();
+    m_cle = index.isValid() ? index.data(RoleCode) : QVariant();
     selectionne(m_cle);
     Chargement chargement(*this);
     chargeLigne(m_cle);
@@ -219,7 +219,7 @@ void TfListeSaisie::rechargeListe(const QVariant& cle) {
 void TfListeSaisie::ligneChoisie(const QModelIndex& index) {
     if (m_silence > 0 || !index.isValid())
         return;
-    const QVariant cible = index.data(RoleCle);
+    const QVariant cible = index.data(RoleCode);
     if (cible == m_cle && m_etat != EtatLigne::Creation)
         return;
     if (m_etat != EtatLigne::Consultation && !VerifieSaisie()) {
@@ -274,7 +274,7 @@ QVariant TfListeSaisie::cleVoisine() const {
         if (!voisin.isValid())
             voisin = index.siblingAtRow(index.row() - 1);
     }
-    return voisin.isValid() ? voisin.data(RoleCle) : QVariant();
+    return voisin.isValid() ? voisin.data(RoleCode) : QVariant();
 }
 
 void TfListeSaisie::supprime() {

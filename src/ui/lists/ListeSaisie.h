@@ -21,7 +21,7 @@ enum class EtatLigne { Consultation, Modification, Creation };
 // drops the changes, both enabled only meanwhile. Before the row is left (another row chosen,
 // "Ajouter", "Supprimer", the dialog closed) the pending-changes question is asked: Yes saves
 // (a refused save refuses the action too), No drops the changes, Cancel goes back to the
-// fields and refuses the action. Rows are known by their key (the list models' RoleCle).
+// fields and refuses the action. Rows are known by their key (the list models' RoleCode).
 // Database failures are shown by the general error box and leave the row in edition.
 class TfListeSaisie : public TfAncModale {
     Q_OBJECT

@@ -37,7 +37,7 @@ QVariant TModeleLibelles::data(const QModelIndex& index, int role) const {
     const LibelleCode& ligne = m_lignes.at(index.row());
     if (role == Qt::DisplayRole)
         return ligne.libelle;
-    if (role == RoleCle)
+    if (role == RoleCode)
         return ligne.code;
     return {};
 }
@@ -60,7 +60,7 @@ QVariant TModeleDevises::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_devises.size())
         return {};
     const Devise& d = m_devises.at(index.row());
-    if (role == RoleCle)
+    if (role == RoleCode)
         return d.codeDevise;
     if (role != Qt::DisplayRole)
         return {};
@@ -108,7 +108,7 @@ QVariant TModeleTaux::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_historique.size())
         return {};
     const TauxDevise& t = m_historique.at(index.row());
-    if (role == RoleCle)
+    if (role == RoleCode)
         return t.date;
     if (role == Qt::TextAlignmentRole && index.column() > 0)
         return int(Qt::AlignRight | Qt::AlignVCenter);

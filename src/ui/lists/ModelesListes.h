@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ModeleGrille.h"
 #include "lists/LibDevises.h"
 #include "lists/SaisieListe.h"
 
@@ -8,9 +9,6 @@
 #include <QList>
 
 class QTableView;
-
-// The role under which the list models give the key of a row (its code).
-inline constexpr int RoleCle = Qt::UserRole + 1;
 
 // Decimals shown for one unit of a currency in euros and for one euro in the currency.
 inline constexpr int DECIMALES_DEVISE_EN_PIVOT = 8;

@@ -27,7 +27,7 @@ QIcon dessineCoche() {
 } // namespace
 
 TModeleAmortissements::TModeleAmortissements(QObject* parent)
-    : QAbstractTableModel(parent), m_masque(MasqueMontant()), m_coche(dessineCoche()) {}
+    : TModeleGrille(parent), m_masque(MasqueMontant()), m_coche(dessineCoche()) {}
 
 QStringList TModeleAmortissements::Champs() {
     return {QStringLiteral("EcheancePassee"),       QStringLiteral("NumeroEcheance"),
@@ -81,8 +81,47 @@ int TModeleAmortissements::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleAmortissements::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_tableau.lignes.size())
+int TModeleAmortissements::codeLigne(int ligne) const {
+    return ligne >= 0 && ligne < m_tableau.lignes.size() ? m_tableau.lignes.at(ligne).numeroEcheance : -1;
+}
+
+int TModeleAmortissements::ligneCode(int numeroEcheance) const {
+    for (int i = 0; i < m_tableau.lignes.size(); ++i)
+        if (m_tableau.lignes.at(i).numeroEcheance == numeroEcheance)
+            return i;
+    return -1;
+}
+
+QVariant TModeleAmortissements::valeur(const QModelIndex& index) const {
+    if (index.row() >= m_tableau.lignes.size())
+        return {};
+    const ::Amortissement& l = m_tableau.lignes.at(index.row());
+    switch (index.column()) {
+    case Passee:
+        return l.dateEcheance <= m_aujourdhui;
+    case Numero:
+        return l.numeroEcheance;
+    case Date:
+        return l.dateEcheance;
+    case CapitalDu:
+        return l.montantCapitalDu;
+    case Amortissement:
+        return l.montantAmortissement;
+    case Interets:
+        return l.montantInterets;
+    case Assurance:
+        return l.montantAssurance;
+    case Echeance:
+        return l.montantEcheance;
+    case CapitalDuApres:
+        return l.montantCapitalDu - l.montantAmortissement;
+    default:
+        return {};
+    }
+}
+
+QVariant TModeleAmortissements::donnee(const QModelIndex& index, int role) const {
+    if (index.row() >= m_tableau.lignes.size())
         return {};
     const ::Amortissement& l = m_tableau.lignes.at(index.row());
     if (role == Qt::DecorationRole && index.column() == Passee)
@@ -107,7 +146,7 @@ QVariant TModeleAmortissements::data(const QModelIndex& index, int role) const {
     case Echeance:
         return montant(l.montantEcheance);
     case CapitalDuApres:
-        return montant(l.montantCapitalDu - l.montantAmortissement);
+        return montant(valeur(index).toDouble());
     default:
         return {};
     }

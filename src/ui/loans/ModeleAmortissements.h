@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ModeleGrille.h"
 #include "loans/LibEmprunts.h"
 
-#include <QAbstractTableModel>
 #include <QDate>
 #include <QIcon>
 #include <QStringList>
@@ -10,7 +10,7 @@
 // The amortisation table of one loan for the loans page's grid, read-only: a tick for the
 // instalments dated today or earlier, then number, date and the amounts in the loan currency's
 // mask. Alternate rows are tinted by the view.
-class TModeleAmortissements final : public QAbstractTableModel {
+class TModeleAmortissements final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne {
@@ -40,8 +40,14 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Rows and instalment numbers.
+    int codeLigne(int ligne) const override;
+    int ligneCode(int numeroEcheance) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     QString montant(double valeur) const;

@@ -172,7 +172,7 @@ void TfrmEcheancier::DonneFocusGrille() {
 }
 
 bool TfrmEcheancier::SelectionneEcheance(int codeEcheance) {
-    const int rang = m_modele->rangEcheance(codeEcheance);
+    const int rang = m_modele->ligneCode(codeEcheance);
     if (rang < 0)
         return false;
     const QModelIndex index = m_modele->index(rang, TModeleEcheancier::ColDate);
@@ -186,7 +186,7 @@ bool TfrmEcheancier::SelectionneEcheance(int codeEcheance) {
 
 int TfrmEcheancier::EcheanceSelectionnee() const {
     const QModelIndex courant = m_grille->currentIndex();
-    return courant.isValid() ? m_modele->codeEcheance(courant.row()) : -1;
+    return courant.isValid() ? m_modele->codeLigne(courant.row()) : -1;
 }
 
 const LigneEcheancier* TfrmEcheancier::ligneSelectionnee() const {

@@ -6,7 +6,6 @@
 #include "base/Res.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "lists/ModelesListes.h"
 #include "store/LibParametres.h"
 
 #include <QBrush>
@@ -14,11 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// Rows read per look-up: about two screens of the grid.
-constexpr int kLignesParBloc = 64;
-// Rows kept in memory before the oldest read are forgotten.
-constexpr int kLignesEnMemoire = 4096;
 
 QString dateCourte(const QDate& date) {
     return date.isValid() ? date.toString(FORMAT_DATE) : QString();
@@ -35,7 +29,9 @@ QString premiereLigne(const QString& commentaires) {
 } // namespace
 
 TModeleEcheancier::TModeleEcheancier(TdmDossier& dossier, QObject* parent)
-    : QAbstractTableModel(parent), m_dossier(dossier) {}
+    : TModeleGrille(parent), m_dossier(dossier),
+      m_lignes([&dossier](const QList<int>& codes) { return dossier.dmEcheances().LignesEcheancier(codes); },
+               [](const LigneEcheancier& ligne) { return ligne.echeance.codeEcheance; }) {}
 
 QStringList TModeleEcheancier::Champs() {
     return {QStringLiteral("EcheanceDue"),
@@ -56,43 +52,11 @@ QStringList TModeleEcheancier::Champs() {
 
 void TModeleEcheancier::Recharge() {
     beginResetModel();
-    m_codes = m_dossier.dmEcheances().CodesEcheancier();
-    m_lignes.clear();
+    m_lignes.remplace(m_dossier.dmEcheances().CodesEcheancier());
     m_taux.clear();
     m_deviseContrevaleur = m_dossier.DonneDeviseContrevaleur();
     m_formatContrevaleur = m_dossier.dmDevises().FormatMontantDevise(m_deviseContrevaleur, true);
     endResetModel();
-}
-
-void TModeleEcheancier::litBloc(int row) const {
-    if (m_lignes.size() > kLignesEnMemoire)
-        m_lignes.clear();
-    const int debut = row - row % kLignesParBloc;
-    const QList<int> codes = m_codes.mid(debut, kLignesParBloc);
-    for (LigneEcheancier& ligne : m_dossier.dmEcheances().LignesEcheancier(codes))
-        m_lignes.insert(ligne.echeance.codeEcheance, std::move(ligne));
-}
-
-const LigneEcheancier* TModeleEcheancier::ligne(int row) const {
-    if (row < 0 || row >= m_codes.size())
-        return nullptr;
-    const int code = m_codes[row];
-    auto trouvee = m_lignes.constFind(code);
-    if (trouvee == m_lignes.cend()) {
-        litBloc(row);
-        trouvee = m_lignes.constFind(code);
-        if (trouvee == m_lignes.cend())
-            return nullptr;
-    }
-    return &*trouvee;
-}
-
-int TModeleEcheancier::codeEcheance(int row) const {
-    return row >= 0 && row < m_codes.size() ? m_codes[row] : -1;
-}
-
-int TModeleEcheancier::rangEcheance(int codeEcheance) const {
-    return int(m_codes.indexOf(codeEcheance));
 }
 
 double TModeleEcheancier::montantSigne(const Echeance& e) const {
@@ -149,18 +113,41 @@ QString TModeleEcheancier::texte(const LigneEcheancier& ligne, int colonne) cons
 }
 
 int TModeleEcheancier::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_codes.size());
+    return parent.isValid() ? 0 : m_lignes.taille();
 }
 
 int TModeleEcheancier::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleEcheancier::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+QVariant TModeleEcheancier::valeur(const QModelIndex& index) const {
+    const LigneEcheancier* l = ligne(index.row());
+    if (!l)
         return {};
-    if (role == RoleCle)
-        return codeEcheance(index.row());
+    const Echeance& e = l->echeance;
+    switch (index.column()) {
+    case ColEnveloppe:
+        return m_dossier.dmEcheances().EstDue(e);
+    case ColDate:
+        return e.dateProchaineEcheance;
+    case ColEcheanceSuivante: {
+        const ProchaineEcheance suivante = ProchaineEcheanceDe(e);
+        return suivante.existe ? QVariant(suivante.date) : QVariant();
+    }
+    case ColVirement:
+        return e.typeEcheance == ECHEANCE_VIREMENT;
+    case ColMontant:
+        return montantSigne(e);
+    case ColContrevaleur:
+        return montantSigne(e) * tauxContrevaleur(e.codeDevise);
+    case ColCommentaires:
+        return e.commentaires;
+    default:
+        return texte(*l, index.column());
+    }
+}
+
+QVariant TModeleEcheancier::donnee(const QModelIndex& index, int role) const {
     const LigneEcheancier* l = ligne(index.row());
     if (!l)
         return {};

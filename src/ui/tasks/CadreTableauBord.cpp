@@ -214,9 +214,8 @@ void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
     connect(m_cxgComptes->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_cxgComptesPied->horizontalScrollBar(), &QScrollBar::setValue);
     connect(m_cxgComptes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        const QVariant code = m_modeleComptes->index(index.row(), 0).data(Qt::UserRole);
-        if (code.isValid())
-            Q_EMIT demandeLivreComptes(code.toInt());
+        if (const int code = m_modeleComptes->codeLigne(index.row()); code >= 0)
+            Q_EMIT demandeLivreComptes(code);
     });
 
     TGroupeVolet* echeances =

@@ -21,24 +21,23 @@ TGrilleLecture::TGrilleLecture(QWidget* parent) : QTableView(parent) {
     InstalleTexteVide(this);
 }
 
+void TGrilleLecture::setModel(QAbstractItemModel* modele) {
+    m_modele = qobject_cast<TModeleGrille*>(modele);
+    Q_ASSERT(m_modele || !modele);
+    QTableView::setModel(modele);
+}
+
 int TGrilleLecture::codeCourant() const {
-    const QModelIndex courant = currentIndex();
-    if (!courant.isValid())
-        return -1;
-    const QVariant code = model()->index(courant.row(), 0).data(Qt::UserRole);
-    return code.isValid() ? code.toInt() : -1;
+    return m_modele ? m_modele->codeLigne(currentIndex().row()) : -1;
 }
 
 bool TGrilleLecture::selectionneCode(int code) {
-    if (!model())
+    const QModelIndex index = m_modele ? m_modele->indexCode(code) : QModelIndex();
+    if (!index.isValid())
         return false;
-    for (int ligne = 0; ligne < model()->rowCount(); ++ligne)
-        if (model()->index(ligne, 0).data(Qt::UserRole).toInt() == code) {
-            selectRow(ligne);
-            setCurrentIndex(model()->index(ligne, 0));
-            return true;
-        }
-    return false;
+    selectRow(index.row());
+    setCurrentIndex(index);
+    return true;
 }
 
 int TGrilleLecture::hauteurPour(int lignesMax) const {

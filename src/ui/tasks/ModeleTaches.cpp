@@ -3,7 +3,7 @@
 #include "app/Dates.h"
 #include "base/Res.h"
 
-TModeleTaches::TModeleTaches(QObject* parent) : QAbstractTableModel(parent) {}
+TModeleTaches::TModeleTaches(QObject* parent) : TModeleGrille(parent) {}
 
 QStringList TModeleTaches::Champs() {
     return {QStringLiteral("EtatTache"), QStringLiteral("DateEcheance"), QStringLiteral("LibelleTache")};
@@ -30,12 +30,36 @@ int TModeleTaches::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleTaches::data(const QModelIndex& index, int role) const {
+int TModeleTaches::codeLigne(int ligne) const {
+    const Tache* t = tache(ligne);
+    return t ? t->codeTache : -1;
+}
+
+int TModeleTaches::ligneCode(int codeTache) const {
+    for (int i = 0; i < m_taches.size(); ++i)
+        if (m_taches.at(i).codeTache == codeTache)
+            return i;
+    return -1;
+}
+
+QVariant TModeleTaches::valeur(const QModelIndex& index) const {
     const Tache* t = tache(index.row());
     if (!t)
         return {};
-    if (role == Qt::UserRole && index.column() == Image)
-        return t->codeTache;
+    switch (index.column()) {
+    case Image:
+        return int(m_images.at(index.row()));
+    case DateEcheance:
+        return t->dateEcheance;
+    default:
+        return t->libelleTache;
+    }
+}
+
+QVariant TModeleTaches::donnee(const QModelIndex& index, int role) const {
+    const Tache* t = tache(index.row());
+    if (!t)
+        return {};
     switch (index.column()) {
     case Image:
         if (role == Qt::DecorationRole) {

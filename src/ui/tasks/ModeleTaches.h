@@ -1,12 +1,11 @@
 #pragma once
 
+#include "base/ModeleGrille.h"
 #include "tasks/LibTaches.h"
 
-#include <QAbstractTableModel>
-
 // The tasks as the tasks page and the dashboard list them: state picture, "Date Echéance",
-// "Libellé tâche". Qt::UserRole on column 0 gives the task's code.
-class TModeleTaches final : public QAbstractTableModel {
+// "Libellé tâche".
+class TModeleTaches final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne { Image, DateEcheance, Libelle, NombreColonnes };
@@ -22,8 +21,13 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    int codeLigne(int ligne) const override;
+    int ligneCode(int codeTache) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     QList<Tache> m_taches;

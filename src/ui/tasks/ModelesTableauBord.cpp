@@ -14,7 +14,7 @@ const QString kMasqueNombre = QStringLiteral("#,##0");
 
 } // namespace
 
-TModeleComptesTableauBord::TModeleComptesTableauBord(QObject* parent) : QAbstractTableModel(parent) {}
+TModeleComptesTableauBord::TModeleComptesTableauBord(QObject* parent) : TModeleGrille(parent) {}
 
 QStringList TModeleComptesTableauBord::Champs() {
     return {QStringLiteral("LibelleCompte"), QStringLiteral("SoldeEnCours"), QStringLiteral("SoldePointe"),
@@ -51,12 +51,39 @@ int TModeleComptesTableauBord::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleComptesTableauBord::data(const QModelIndex& index, int role) const {
-    if (index.row() < 0 || index.row() >= m_comptes.size())
+int TModeleComptesTableauBord::codeLigne(int ligne) const {
+    return ligne >= 0 && ligne < m_comptes.size() ? m_comptes.at(ligne).codeCompte : -1;
+}
+
+int TModeleComptesTableauBord::ligneCode(int codeCompte) const {
+    for (int i = 0; i < m_comptes.size(); ++i)
+        if (m_comptes.at(i).codeCompte == codeCompte)
+            return i;
+    return -1;
+}
+
+QVariant TModeleComptesTableauBord::valeur(const QModelIndex& index) const {
+    if (index.row() >= m_comptes.size())
         return {};
     const CompteTableauBord& c = m_comptes.at(index.row());
-    if (role == Qt::UserRole && index.column() == Libelle)
-        return c.codeCompte;
+    switch (index.column()) {
+    case SoldeEnCours:
+        return c.soldeEnCours;
+    case SoldePointe:
+        return c.soldePointe;
+    case SoldeAVenir:
+        return c.soldeAVenir;
+    case NombreOperations:
+        return c.nombreOperations;
+    default:
+        return c.libelleCompte;
+    }
+}
+
+QVariant TModeleComptesTableauBord::donnee(const QModelIndex& index, int role) const {
+    if (index.row() >= m_comptes.size())
+        return {};
+    const CompteTableauBord& c = m_comptes.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return int(index.column() == Libelle ? Qt::AlignLeft | Qt::AlignVCenter
                                              : Qt::AlignRight | Qt::AlignVCenter);
@@ -106,7 +133,7 @@ QVariant TModeleComptesTableauBord::headerData(int section, Qt::Orientation orie
     }
 }
 
-TModeleEcheancesTableauBord::TModeleEcheancesTableauBord(QObject* parent) : QAbstractTableModel(parent) {}
+TModeleEcheancesTableauBord::TModeleEcheancesTableauBord(QObject* parent) : TModeleGrille(parent) {}
 
 QStringList TModeleEcheancesTableauBord::Champs() {
     return {QStringLiteral("Echue"), QStringLiteral("DateProchaineEcheance"),
@@ -123,8 +150,7 @@ void TModeleEcheancesTableauBord::charge(const QList<Echeance>& echeances,
     for (const Echeance& e : echeances)
         m_lignes.append({e.codeEcheance,
                          EcheanceDue(e.dateProchaineEcheance, aujourdhui, nombreJoursAvantRappel),
-                         e.dateProchaineEcheance.toString(FORMAT_DATE),
-                         FormateMontant(std::abs(e.montantDeviseEcheance), MasqueMontant()),
+                         e.dateProchaineEcheance, std::abs(e.montantDeviseEcheance),
                          symboles.value(e.codeDevise), e.libelleEcheance});
     endResetModel();
 }
@@ -137,12 +163,37 @@ int TModeleEcheancesTableauBord::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : NombreColonnes;
 }
 
-QVariant TModeleEcheancesTableauBord::data(const QModelIndex& index, int role) const {
-    if (index.row() < 0 || index.row() >= m_lignes.size())
+int TModeleEcheancesTableauBord::codeLigne(int ligne) const {
+    return ligne >= 0 && ligne < m_lignes.size() ? m_lignes.at(ligne).code : -1;
+}
+
+int TModeleEcheancesTableauBord::ligneCode(int codeEcheance) const {
+    for (int i = 0; i < m_lignes.size(); ++i)
+        if (m_lignes.at(i).code == codeEcheance)
+            return i;
+    return -1;
+}
+
+QVariant TModeleEcheancesTableauBord::valeur(const QModelIndex& index) const {
+    if (index.row() >= m_lignes.size())
         return {};
     const Ligne& l = m_lignes.at(index.row());
-    if (role == Qt::UserRole && index.column() == Enveloppe)
-        return l.code;
+    switch (index.column()) {
+    case Enveloppe:
+        return l.due;
+    case Date:
+        return l.date;
+    case Montant:
+        return l.montant;
+    default:
+        return donnee(index, Qt::DisplayRole);
+    }
+}
+
+QVariant TModeleEcheancesTableauBord::donnee(const QModelIndex& index, int role) const {
+    if (index.row() >= m_lignes.size())
+        return {};
+    const Ligne& l = m_lignes.at(index.row());
     if (index.column() == Enveloppe) {
         if (role == Qt::DecorationRole && l.due)
             return IconePetite(ImageRes::EcheanceDue);
@@ -156,9 +207,9 @@ QVariant TModeleEcheancesTableauBord::data(const QModelIndex& index, int role) c
         return {};
     switch (index.column()) {
     case Date:
-        return l.date;
+        return l.date.toString(FORMAT_DATE);
     case Montant:
-        return l.montant;
+        return FormateMontant(l.montant, MasqueMontant());
     case Symbole:
         return l.symbole;
     case Libelle:

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "base/ModeleGrille.h"
 #include "schedule/LibEcheances.h"
 #include "tasks/TableauBord.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 
 // "Mes comptes" of the dashboard: label, the three balances converted into the dossier currency
 // (red when the account's own balance of that kind breaks its limits), the operation count.
-// Qt::UserRole on column 0 gives the account's code.
-class TModeleComptesTableauBord final : public QAbstractTableModel {
+class TModeleComptesTableauBord final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne { Libelle, SoldeEnCours, SoldePointe, SoldeAVenir, NombreOperations, NombreColonnes };
@@ -25,8 +24,13 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    int codeLigne(int ligne) const override;
+    int ligneCode(int codeCompte) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     QList<CompteTableauBord> m_comptes;
@@ -34,8 +38,8 @@ private:
 };
 
 // "Mes prochaines échéances": the envelope when the schedule falls due, "Date", "Montant"
-// (without sign), the currency symbol and "Libellé". Qt::UserRole on column 0 gives the code.
-class TModeleEcheancesTableauBord final : public QAbstractTableModel {
+// (without sign), the currency symbol and "Libellé".
+class TModeleEcheancesTableauBord final : public TModeleGrille {
     Q_OBJECT
 public:
     enum Colonne { Enveloppe, Date, Montant, Symbole, Libelle, NombreColonnes };
@@ -49,15 +53,20 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    int codeLigne(int ligne) const override;
+    int ligneCode(int codeEcheance) const override;
+
+protected:
+    QVariant donnee(const QModelIndex& index, int role) const override;
+    QVariant valeur(const QModelIndex& index) const override;
 
 private:
     struct Ligne {
         int code;
         bool due;
-        QString date;
-        QString montant;
+        QDate date;
+        double montant;
         QString symbole;
         QString libelle;
     };

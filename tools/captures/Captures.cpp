@@ -3,11 +3,13 @@
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
+#include "accounts/RequetesLivre.h"
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Horloge.h"
 #include "base/Aide.h"
 #include "base/Application.h"
+#include "base/MsgDlg.h"
 #include "base/CadrePage.h"
 #include "base/EditeurMontant.h"
 #include "base/Repondeur.h"
@@ -37,7 +39,6 @@
 #include "schedule/SaisieOperationPlanifiee.h"
 #include "shell/Main4.h"
 #include "shell/SplashScreen.h"
-#include "store/Database.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
 
@@ -431,10 +432,13 @@ void photographieEcheancier(Photographe& p, TfMain4& f) {
         action("aCopierOperation");
     }
     // Planned from a ledger operation and from a loan.
-    Statement derniere =
-        dossier.db().prepare("SELECT MAX(CodeOperation) FROM Operations WHERE TypeOperation = :Ordinaire");
-    derniere.bind(":Ordinaire", TYPE_ORDINAIRE);
-    const int operation = derniere.next() ? derniere.getInt(0) : 0;
+    FiltreLivre filtre;
+    filtre.codeCompte = dossier.dmComptes().ListeComptes().value(0).codeCompte;
+    const QVector<int> codes = dossier.requetesLivre().CodesOperations(filtre);
+    int operation = 0;
+    for (const LigneLivre& l : dossier.requetesLivre().DonneLignes(codes.mid(std::max<qsizetype>(0, codes.size() - 50))))
+        if (l.typeOperation == TYPE_ORDINAIRE)
+            operation = l.codeOperation;
     if (operation > 0)
         TfSaisieOperationPlanifiee::PlanifieOperation(dossier, operation, page);
     for (const Emprunt& e : dossier.dmEmprunts().ListeEmprunts())
@@ -729,9 +733,8 @@ int main(int argc, char* argv[]) {
     application.removeEventFilter(&guetteur);
 
     // The general error box of a database failure.
-    fenetre.dossier().db().execute("ALTER TABLE Comptes RENAME TO ComptesCaches");
-    declenche(fenetre, "aFichierReparerRecalculerSoldes");
-    fenetre.dossier().db().execute("ALTER TABLE ComptesCaches RENAME TO Comptes");
+    constexpr int kErreurGeneraleMoteur = 1;
+    AfficheErreurBase(DbError(kErreurGeneraleMoteur, QStringLiteral("no such table: Comptes")));
 
     // A protected dossier: the password dialog, a wrong password and its warning, then cancel.
     if (!fenetre.dossier().FixeMotPasse(QStringLiteral("Secret")))

@@ -192,7 +192,7 @@ private Q_SLOTS:
         ParametresImportQIF p;
         p.aujourdhui = QDate(2024, 3, 15);
         std::vector<EnregistrementQIF> lus;
-        QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi);
+        QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi());
         QCOMPARE(int(lus.size()), 3);
         double total = 0.0;
         for (const EnregistrementQIF& e : lus)

@@ -27,11 +27,15 @@ inline std::unique_ptr<TdmDossier> CreeDossierDemo(const QTemporaryDir& dir, con
     chrono.start();
     ParametresDemo parametres;
     parametres.nombreOperations = operations;
-    const BilanDemo ecrit = GenereDossierDemo(*dossier, parametres);
+    const ResultatDemo ecrit = GenereDossierDemo(*dossier, parametres);
+    if (ecrit.refus) {
+        std::fprintf(stderr, "%s\n", qPrintable(ecrit.refus->message.texte));
+        std::abort();
+    }
     std::fprintf(stderr, "Dossier de %d opérations généré en %lld ms\n", operations,
                  static_cast<long long>(chrono.elapsed()));
     if (bilan)
-        *bilan = ecrit;
+        *bilan = ecrit.bilan;
     return dossier;
 }
 

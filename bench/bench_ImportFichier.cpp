@@ -60,7 +60,7 @@ void BM_ExporteCompteQif(benchmark::State& state) {
         sortie.open(QIODevice::WriteOnly);
         ExportCpteQif qif;
         const ResultatExport resultat = qif.Exporte(d.dossier, p, sortie);
-        if (!resultat.reussi)
+        if (!resultat.reussi())
             state.SkipWithError("export refusé");
         state.counters["octets"] = double(sortie.size());
     }

@@ -55,8 +55,8 @@ void BM_QIFRead(benchmark::State& etat) {
     for (auto _ : etat) {
         QBuffer source(&octets);
         const ResultatImportQIF resultat = LitEnregistrementsQIF(source, p, enregistrements);
-        if (!resultat.reussi)
-            etat.SkipWithError(qPrintable(resultat.message.texte));
+        if (!resultat.reussi())
+            etat.SkipWithError(qPrintable(resultat.refus->message.texte));
         benchmark::DoNotOptimize(enregistrements.data());
     }
     termine(etat, octets);
@@ -70,8 +70,8 @@ void BM_QIFReadSummed(benchmark::State& etat) {
         double total = 0.0;
         const ResultatImportQIF resultat =
             ParcourtFichierQIF(source, p, [&total](EnregistrementQIF& e) { total += e.montant; });
-        if (!resultat.reussi)
-            etat.SkipWithError(qPrintable(resultat.message.texte));
+        if (!resultat.reussi())
+            etat.SkipWithError(qPrintable(resultat.refus->message.texte));
         benchmark::DoNotOptimize(total);
     }
     termine(etat, octets);
@@ -85,8 +85,8 @@ void BM_QIFReadIntoStagingTables(benchmark::State& etat) {
     for (auto _ : etat) {
         QBuffer source(&octets);
         const ResultatImportQIF resultat = LitFichierQIF(tables, source, p);
-        if (!resultat.reussi)
-            etat.SkipWithError(qPrintable(resultat.message.texte));
+        if (!resultat.reussi())
+            etat.SkipWithError(qPrintable(resultat.refus->message.texte));
         benchmark::DoNotOptimize(resultat.nombreLignes);
     }
     termine(etat, octets);

@@ -42,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader alone must agree with the reading into the staging tables.
     std::vector<EnregistrementQIF> enregistrements;
     const ResultatImportQIF seul = LitEnregistrementsQIF(source, p, enregistrements);
-    if (static_cast<int>(enregistrements.size()) != (seul.reussi ? seul.nombreLignes : 0))
+    if (static_cast<int>(enregistrements.size()) != (seul.reussi() ? seul.nombreLignes : 0))
         __builtin_trap();
 
     static TablesImport tables(Connexion());
     const ResultatImportQIF resultat = LitFichierQIF(tables, source, p);
-    if (resultat.reussi != seul.reussi || resultat.nombreLignes != seul.nombreLignes ||
-        resultat.message.texte != seul.message.texte)
+    if (resultat.reussi() != seul.reussi() || resultat.nombreLignes != seul.nombreLignes ||
+        resultat.refus.value_or(Refus{}).message.texte != seul.refus.value_or(Refus{}).message.texte)
         __builtin_trap();
-    if (resultat.reussi) {
+    if (resultat.reussi()) {
         const std::vector<LigneImport> lignes = tables.LitLignes();
         if (static_cast<int>(lignes.size()) != resultat.nombreLignes)
             __builtin_trap();
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ligne.codeVentilation > 0)
                 __builtin_trap();
         }
-    } else if (tables.existent() || resultat.message.texte.isEmpty()) {
+    } else if (tables.existent() || resultat.refus->message.texte.isEmpty()) {
         __builtin_trap();
     }
     return 0;

@@ -157,8 +157,8 @@ int CommandeImporter(const ArgumentsCommande& o, Console& console) {
     if (p.type == TypeFichierImport::OFX) {
         QList<ReleveOFX> releves;
         const ResultatLecture lu = import.LitReleves(p.chemin, &releves);
-        if (!lu.reussi)
-            return AfficheRefus(console, lu.message);
+        if (lu.refus)
+            return AfficheRefus(console, lu.refus->message);
         if (releve == 0 && import.lecteurOFX().AccountCount() == 1)
             releve = 1;
         p.indexReleve = releve - 1;
@@ -178,14 +178,14 @@ int CommandeImporter(const ArgumentsCommande& o, Console& console) {
     if (!verdict.accepte())
         return AfficheRefus(console, *verdict.refus);
     const ResultatLecture lu = import.LitLignes(p);
-    if (!lu.reussi)
-        return AfficheRefus(console, lu.message);
+    if (lu.refus)
+        return AfficheRefus(console, lu.refus->message);
     console.out << "Relevé lu : " << TexteNombreOperations(lu.nombreLignes) << ".\n";
     import.PrepareLignes(p);
     const std::vector<LigneImport> lignes = import.tables().LitLignes();
     const ResultatImport resultat = import.Importe(p);
-    if (!resultat.reussi)
-        return AfficheRefus(console, resultat.message);
+    if (resultat.refus)
+        return AfficheRefus(console, resultat.refus->message);
 
     for (const LigneImport& l : lignes) {
         if (l.operationARapprocher && l.codeOperation > 0)
@@ -282,8 +282,8 @@ int CommandeLire(const ArgumentsCommande& o, Console& console) {
     CumulReleve cumul;
     const ResultatImportQIF lu = ParcourtFichierQIF(
         p.chemin, q, [&cumul, &q](EnregistrementQIF& e) { cumul.ajoute(e.montant, e.date, q.codeDevise); });
-    if (!lu.reussi)
-        return AfficheRefus(console, lu.message);
+    if (lu.refus)
+        return AfficheRefus(console, lu.refus->message);
     console.out << "Relevé 1 : fichier QIF\n";
     AfficheResume(console, cumul.resume(q.codeDevise));
     return Fait;
@@ -342,8 +342,8 @@ int CommandeExporter(const ArgumentsCommande& o, Console& console) {
     else
         exporteur = std::make_unique<ExportCpteCsv>(separateur);
     const ResultatExport resultat = exporteur->ExporteFichier(dossier, p, sortie);
-    if (!resultat.reussi)
-        return AfficheRefus(console, resultat.message);
+    if (resultat.refus)
+        return AfficheRefus(console, resultat.refus->message);
     console.out << resultat.message.instruction << " : " << resultat.nombreOperations
                 << " opération(s) exportée(s).\n"
                 << resultat.message.texte << "\n";

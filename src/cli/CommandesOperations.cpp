@@ -63,20 +63,25 @@ int CommandeDemo(const ArgumentsCommande& arguments, Console& console) {
     }
     QElapsedTimer chrono;
     chrono.start();
-    BilanDemo bilan;
+    ResultatDemo demo;
     try {
         TdmDossier dossier(horloge);
         if (!console.ouvre(dossier, chemin)) {
             QFile::remove(chemin);
             return Refuse;
         }
-        bilan = GenereDossierDemo(dossier, parametres);
+        demo = GenereDossierDemo(dossier, parametres);
         dossier.FermeFichier();
     } catch (const DbError&) {
         // A half-made demonstration dossier is of no use to anyone.
         QFile::remove(chemin);
         throw;
     }
+    if (demo.refus) {
+        QFile::remove(chemin);
+        return AfficheRefus(console, demo.refus->message);
+    }
+    const BilanDemo& bilan = demo.bilan;
     console.out << "Dossier de démonstration '" << chemin << "' créé en " << chrono.elapsed()
                 << " ms : " << bilan.comptes << " comptes, " << bilan.tiers << " tiers, " << bilan.operations
                 << " opérations, " << bilan.lignesVentilation << " lignes de ventilation, " << bilan.virements

@@ -103,20 +103,20 @@ class TestCorpusImport final : public QObject {
         ImportFichier import(dossier());
         if (p.type == TypeFichierImport::OFX) {
             const ResultatLecture releves = import.LitReleves(p.chemin);
-            if (!releves.reussi)
-                return refuse(releves.message);
+            if (!releves.reussi())
+                return refuse(releves.refus->message);
         }
         const Verdict<ChampImport> verdict = import.ControleParametres(p);
         if (!verdict.accepte())
             return refuse(*verdict.refus);
         const ResultatLecture lu = import.LitLignes(p);
-        if (!lu.reussi)
-            return refuse(lu.message);
+        if (!lu.reussi())
+            return refuse(lu.refus->message);
         issue.lu = ResumeLignesImport(import.tables());
         import.PrepareLignes(p);
         issue.import = import.Importe(p);
-        if (!issue.import.reussi)
-            return refuse(issue.import.message);
+        if (!issue.import.reussi())
+            return refuse(issue.import.refus->message);
         return issue;
     }
 

@@ -15,7 +15,7 @@ class TestDemoEmpruntsBudget final : public QObject {
 private Q_SLOTS:
     void theDemoHasLoansAndABudget() {
         DossierOperations d(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        const BilanDemo bilan = GenereDossierDemo(d.dossier(), {4000, 1});
+        const BilanDemo bilan = GenereDossierDemo(d.dossier(), {4000, 1}).bilan;
         QCOMPARE(bilan.emprunts, 2);
         QCOMPARE(bilan.budgets, 1);
         TdmEmprunts& emprunts = d.dossier().dmEmprunts();

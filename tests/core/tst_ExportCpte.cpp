@@ -113,7 +113,7 @@ class TestExportCpte final : public QObject {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         const ResultatExport resultat = format.Exporte(dossier(), p, buffer);
-        if (!resultat.reussi)
+        if (!resultat.reussi())
             qFatal("export refusé");
         return buffer.data();
     }
@@ -363,7 +363,7 @@ private Q_SLOTS:
         ParametresExport p;
         p.codeCompte = m_compte;
         const ResultatExport resultat = qif.ExporteFichier(dossier(), p, chemin);
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreOperations, 0);
         QCOMPARE(resultat.message.instruction, QStringLiteral("Export terminé"));
         QVERIFY(QFile::exists(chemin));
@@ -408,7 +408,7 @@ private Q_SLOTS:
         lecture.aujourdhui = QDate(2024, 3, 15);
         QBuffer source(&contenu);
         const ResultatImportQIF resultat = LitFichierQIF(tables, source, lecture);
-        QVERIFY2(resultat.reussi, qPrintable(resultat.message.texte));
+        QVERIFY2(resultat.reussi(), qPrintable(resultat.refus.value_or(Refus{}).message.texte));
         const std::vector<LigneImport> lignes = tables.LitLignes();
         QCOMPARE(int(lignes.size()), int(ecritures.size()));
         const int avant = int(m_test->db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories")));
@@ -544,14 +544,14 @@ private Q_SLOTS:
         ExportCpteCsv csv;
         ParametresExport p;
         p.codeCompte = m_compte;
-        QVERIFY(csv.ExporteFichier(dossier(), p, chemin).reussi);
+        QVERIFY(csv.ExporteFichier(dossier(), p, chemin).reussi());
         QCOMPARE(Lignes(ContenuFichier(chemin)).size(), 1);
         QVERIFY(!ContenuFichier(chemin).contains("ancien"));
 
         const QByteArray dossierAvant = ContenuFichier(dossier().chemin());
         const ResultatExport refus = csv.ExporteFichier(dossier(), p, dossier().chemin());
-        QVERIFY(!refus.reussi);
-        QCOMPARE(refus.message.instruction,
+        QVERIFY(!refus.reussi());
+        QCOMPARE(refus.refus->message.instruction,
                  QStringLiteral("Impossible d'écrire le fichier '%1'").arg(dossier().chemin()));
         QCOMPARE(ContenuFichier(dossier().chemin()), dossierAvant);
     }
@@ -574,8 +574,8 @@ private Q_SLOTS:
         ParametresExport p;
         p.codeCompte = m_compte;
         const ResultatExport resultat = csv.ExporteFichier(dossier(), p, chemin);
-        QVERIFY(!resultat.reussi);
-        QCOMPARE(resultat.message.instruction,
+        QVERIFY(!resultat.reussi());
+        QCOMPARE(resultat.refus->message.instruction,
                  QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin));
         struct stat etat {};
         QCOMPARE(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
@@ -593,7 +593,7 @@ private Q_SLOTS:
         ExportCpteCsv csv;
         ParametresExport p;
         p.codeCompte = m_compte;
-        QVERIFY(csv.ExporteFichier(dossier(), p, lien).reussi);
+        QVERIFY(csv.ExporteFichier(dossier(), p, lien).reussi());
         QVERIFY(QFileInfo(lien).isSymLink());
         QCOMPARE(Lignes(ContenuFichier(fichier)).size(), 1);
     }
@@ -604,8 +604,8 @@ private Q_SLOTS:
         p.codeCompte = m_compte;
         const QString chemin = m_test->chemin(QStringLiteral("absent/export.qif"));
         const ResultatExport resultat = qif.ExporteFichier(dossier(), p, chemin);
-        QVERIFY(!resultat.reussi);
-        QCOMPARE(resultat.message.titre, QStringLiteral("Exporter les opérations bancaires"));
+        QVERIFY(!resultat.reussi());
+        QCOMPARE(resultat.refus->message.titre, QStringLiteral("Exporter les opérations bancaires"));
         QVERIFY(!QFile::exists(chemin));
     }
 };

@@ -32,16 +32,30 @@ private Q_SLOTS:
         DossierOperations a(maintenant());
         DossierOperations b(maintenant());
         DossierOperations c(maintenant());
-        GenereDossierDemo(a.dossier(), {3000, 42});
-        GenereDossierDemo(b.dossier(), {3000, 42});
-        GenereDossierDemo(c.dossier(), {3000, 43});
+        QVERIFY(GenereDossierDemo(a.dossier(), {3000, 42}).reussi());
+        QVERIFY(GenereDossierDemo(b.dossier(), {3000, 42}).reussi());
+        QVERIFY(GenereDossierDemo(c.dossier(), {3000, 43}).reussi());
         QCOMPARE(contenuSansEnTete(a), contenuSansEnTete(b));
         QVERIFY(contenuSansEnTete(a) != contenuSansEnTete(c));
     }
 
+    // The generator's accounts clash with those of the first run: a rule refuses, which the
+    // generation gives as its refusal, leaving nothing of the second run behind.
+    void aRuleRefusingTheGeneratorIsARefusalThatLeavesNothing() {
+        DossierOperations d(maintenant());
+        QVERIFY(GenereDossierDemo(d.dossier(), {300, 1}).reussi());
+        const QStringList avant = contenuSansEnTete(d);
+        const ResultatDemo encore = GenereDossierDemo(d.dossier(), {300, 1});
+        QVERIFY(encore.refus);
+        QCOMPARE(encore.refus->message.instruction,
+                 QStringLiteral("Le dossier de démonstration n'a pas pu être rempli"));
+        QVERIFY(!encore.refus->message.texte.isEmpty());
+        QCOMPARE(contenuSansEnTete(d), avant);
+    }
+
     void theDemoHasWhatALedgerShows() {
         DossierOperations d(maintenant());
-        const BilanDemo bilan = GenereDossierDemo(d.dossier(), {6000, 1});
+        const BilanDemo bilan = GenereDossierDemo(d.dossier(), {6000, 1}).bilan;
         QCOMPARE(bilan.operations, 6000);
         QCOMPARE(d.compte("Operations"), 6000);
         QCOMPARE(d.compte("Virements"), bilan.virements);
@@ -129,7 +143,7 @@ private Q_SLOTS:
     void anyCountGivesExactlyThatMany() {
         QFETCH(int, nombre);
         DossierOperations d(maintenant());
-        QCOMPARE(GenereDossierDemo(d.dossier(), {nombre, 5}).operations, nombre);
+        QCOMPARE(GenereDossierDemo(d.dossier(), {nombre, 5}).bilan.operations, nombre);
         QCOMPARE(d.compte("Operations"), nombre);
         QCOMPARE(d.compte("Comptes"), 5);
     }
@@ -174,7 +188,7 @@ private Q_SLOTS:
 
     void recalculerRepairsDriftedBalances() {
         DossierOperations d(maintenant());
-        GenereDossierDemo(d.dossier(), {800, 2});
+        QVERIFY(GenereDossierDemo(d.dossier(), {800, 2}).reussi());
         const QStringList attendu = lignesComptes(d);
         d.db().execute("UPDATE Comptes SET SoldeEnCours = 0, SoldePointe = NULL, NombreOperations = 12345");
         d.dossier().FermeFichier();
@@ -189,7 +203,7 @@ private Q_SLOTS:
 
     void actualiserConvertsAgainAndRecomputes() {
         DossierOperations d(maintenant());
-        GenereDossierDemo(d.dossier(), {800, 2});
+        QVERIFY(GenereDossierDemo(d.dossier(), {800, 2}).reussi());
         // From now on one euro buys two dollars, whatever the date.
         d.dossier().dmDevises().SupprimeTousTauxDevise(QStringLiteral("USD"));
         d.fixeTaux(QStringLiteral("USD"), 2.0, QDate(1990, 1, 1));

@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(import.PrepareLignes(parametres()), 1);
         const ResultatImport resultat = import.Importe(parametres());
 
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreCreees, 0);
         QCOMPARE(resultat.nombrePointees, etat == ETAT_POINTEE ? 0 : 1);
         QCOMPARE(resultat.nombreDejaPointees, etat == ETAT_POINTEE ? 1 : 0);
@@ -349,7 +349,7 @@ private Q_SLOTS:
         import.PrepareLignes(p);
         const ResultatImport resultat = import.Importe(p);
 
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreCreees, 1);
         const int code = int(db().scalarInt(QStringLiteral("SELECT MAX(CodeOperation) FROM Operations")));
         const Operation o = *operation(code);
@@ -394,7 +394,7 @@ private Q_SLOTS:
         import.PrepareLignes(p);
         const ResultatImport resultat = import.Importe(p);
 
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreTiersCrees, importerTiers ? 1 : 0);
         const int nouveau = tiers.CodeTiersParLibelle(QStringLiteral("Nouveau tiers"));
         QCOMPARE(nouveau > 0, importerTiers);
@@ -423,7 +423,7 @@ private Q_SLOTS:
         ParametresImportFichier p = parametres(ModeImport::Creer);
         p.importerTiers = true;
         import.PrepareLignes(p);
-        QVERIFY(import.Importe(p).reussi);
+        QVERIFY(import.Importe(p).reussi());
         Statement st = db().prepare("SELECT CodeTiers, Commentaires FROM Operations");
         QVERIFY(st.next());
         QCOMPARE(st.getInt(0), ancien);
@@ -450,7 +450,7 @@ private Q_SLOTS:
         import.PrepareLignes(parametres());
         const ResultatImport resultat = import.Importe(parametres());
 
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreCategoriesCreees, 3);
         const int primeurs = categories.CodeSousCategorieParLibelle(alimentation, QStringLiteral("Primeurs"));
         const int partages = categories.CodeCategorieParLibelle(QStringLiteral("Partages"));
@@ -489,7 +489,7 @@ private Q_SLOTS:
         import.tables().SelectionneTout(TablesImport::Selection::Rien);
         const QStringList avant = contenu();
         const ResultatImport resultat = import.Importe(parametres());
-        QVERIFY(resultat.reussi);
+        QVERIFY(resultat.reussi());
         QCOMPARE(resultat.nombreCreees + resultat.nombrePointees, 0);
         QCOMPARE(contenu(), avant);
     }
@@ -528,9 +528,9 @@ private Q_SLOTS:
         const QStringList avant = contenu();
         const ResultatImport resultat = import.Importe(parametres());
 
-        QCOMPARE(resultat.message.instruction, instruction);
-        QCOMPARE(resultat.reussi, instruction.isEmpty());
-        if (!resultat.reussi) {
+        QCOMPARE(resultat.refus.value_or(Refus{}).message.instruction, instruction);
+        QCOMPARE(resultat.reussi(), instruction.isEmpty());
+        if (!resultat.reussi()) {
             QCOMPARE(contenu(), avant);
             return;
         }
@@ -573,7 +573,7 @@ private Q_SLOTS:
         QVERIFY(!db().inTransaction());
         db().execute("DROP TRIGGER panne");
         const ResultatImport reprise = import.Importe(p);
-        QVERIFY(reprise.reussi);
+        QVERIFY(reprise.reussi());
         QCOMPARE(reprise.nombreCreees, 2);
         QCOMPARE(reprise.nombrePointees, 1);
         QCOMPARE(reprise.nombreTiersCrees, 2);
@@ -587,8 +587,8 @@ private Q_SLOTS:
         p.codeCompte = 999;
         import.PrepareLignes(p);
         const ResultatImport resultat = import.Importe(p);
-        QVERIFY(!resultat.reussi);
-        QCOMPARE(resultat.message.instruction,
+        QVERIFY(!resultat.reussi());
+        QCOMPARE(resultat.refus->message.instruction,
                  QStringLiteral("Sélectionnez un compte dans lequel importer les opérations"));
     }
 
@@ -598,7 +598,7 @@ private Q_SLOTS:
         const QString chemin = fichier(QStringLiteral("deux.ofx"), OfxDeuxReleves());
         ImportFichier import(dossier());
         QList<ReleveOFX> releves;
-        QVERIFY(import.LitReleves(chemin, &releves).reussi);
+        QVERIFY(import.LitReleves(chemin, &releves).reussi());
         QCOMPARE(releves.size(), 2);
         QCOMPARE(releves[0].libelle, QStringLiteral("10001 - 00100 - 111 (2 opérations)"));
         QCOMPARE(releves[0].index, 1);
@@ -611,7 +611,7 @@ private Q_SLOTS:
         p.codeDevise = QStringLiteral("EUR");
         QVERIFY(import.ControleParametres(p).accepte());
         const ResultatLecture lu = import.LitLignes(p);
-        QVERIFY(lu.reussi);
+        QVERIFY(lu.reussi());
         QCOMPARE(lu.nombreLignes, 2);
         const std::vector<LigneImport> lignes = import.tables().LitLignes();
         QCOMPARE(lignes[0].numeroLigne, 0);
@@ -631,17 +631,18 @@ private Q_SLOTS:
         const QByteArray sansDate = QByteArray(OfxDeuxReleves()).replace("<DTPOSTED>20240302", "");
         const QString chemin = fichier(QStringLiteral("sansdate.ofx"), sansDate);
         ImportFichier import(dossier());
-        QVERIFY(import.LitReleves(chemin).reussi);
+        QVERIFY(import.LitReleves(chemin).reussi());
         ParametresImportFichier p = parametres();
         p.type = TypeFichierImport::OFX;
         p.chemin = chemin;
         p.indexReleve = 1;
         const ResultatLecture lu = import.LitLignes(p);
-        QVERIFY(!lu.reussi);
-        QCOMPARE(lu.message.instruction, QStringLiteral("Une opération du fichier n'a pas de date valide"));
-        QVERIFY(lu.message.texte.contains(QStringLiteral("n°2")));
+        QVERIFY(!lu.reussi());
+        QCOMPARE(lu.refus->message.instruction,
+                 QStringLiteral("Une opération du fichier n'a pas de date valide"));
+        QVERIFY(lu.refus->message.texte.contains(QStringLiteral("n°2")));
         QVERIFY(!import.tables().existent());
-        QVERIFY(import.Importe(p).reussi);
+        QVERIFY(import.Importe(p).reussi());
         QCOMPARE(soldes().nombreOperations, 0);
     }
 
@@ -651,8 +652,9 @@ private Q_SLOTS:
         QList<ReleveOFX> releves;
         const ResultatLecture lu = import.LitReleves(
             cheminCorpus(QStringLiteral("ofx/bad_missing_and_invalid_dtposted.ofx")), &releves);
-        QVERIFY(!lu.reussi);
-        QVERIFY2(lu.message.texte.contains(QStringLiteral("Error code 281")), qPrintable(lu.message.texte));
+        QVERIFY(!lu.reussi());
+        QVERIFY2(lu.refus->message.texte.contains(QStringLiteral("Error code 281")),
+                 qPrintable(lu.refus->message.texte));
         ParametresImportFichier p = parametres();
         p.type = TypeFichierImport::OFX;
         p.chemin = cheminCorpus(QStringLiteral("ofx/bad_missing_and_invalid_dtposted.ofx"));
@@ -769,20 +771,20 @@ private Q_SLOTS:
         const auto importe = [&](ModeImport mode) {
             p.mode = mode;
             ImportFichier import(dossier());
-            if (p.type == TypeFichierImport::OFX && !import.LitReleves(p.chemin).reussi)
+            if (p.type == TypeFichierImport::OFX && !import.LitReleves(p.chemin).reussi())
                 qFatal("relevé OFX illisible");
             const Verdict<ChampImport> verdict = import.ControleParametres(p);
             if (!verdict.accepte())
                 qFatal("%s", qPrintable(verdict.refus->instruction));
             const ResultatLecture lu = import.LitLignes(p);
-            if (!lu.reussi || lu.nombreLignes != nombre)
-                qFatal("%s", qPrintable(lu.message.texte));
+            if (!lu.reussi() || lu.nombreLignes != nombre)
+                qFatal("%s", qPrintable(lu.refus.value_or(Refus{}).message.texte));
             import.PrepareLignes(p);
             return import.Importe(p);
         };
 
         const ResultatImport premier = importe(ModeImport::Creer);
-        QVERIFY2(premier.reussi, qPrintable(premier.message.texte));
+        QVERIFY2(premier.reussi(), qPrintable(premier.refus.value_or(Refus{}).message.texte));
         QCOMPARE(premier.nombreCreees, nombre);
         SoldesCompte s = soldes(cible);
         QCOMPARE(s.nombreOperations, nombre);
@@ -791,7 +793,7 @@ private Q_SLOTS:
         QCOMPARE(Centimes(s.soldeAVenir), Centimes(total));
 
         const ResultatImport second = importe(ModeImport::Rapprocher);
-        QVERIFY(second.reussi);
+        QVERIFY(second.reussi());
         QCOMPARE(second.nombreCreees, 0);
         QCOMPARE(second.nombreDejaPointees, nombre);
         QCOMPARE(second.nombreTiersCrees, 0);

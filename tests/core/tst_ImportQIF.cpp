@@ -76,7 +76,7 @@ class TestImportQIF final : public QObject {
     Lu termine(const ResultatImportQIF& resultat) {
         Lu lu;
         lu.resultat = resultat;
-        if (resultat.reussi) {
+        if (resultat.reussi()) {
             lu.lignes = m_tables->LitLignes();
             lu.ventilations = m_tables->LitVentilations();
         }
@@ -202,7 +202,7 @@ private Q_SLOTS:
         p.controleStrict = strict;
         p.importerCategories = categories;
         const Lu lu = litFichier(cheminCorpus(fichier), p);
-        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QVERIFY2(lu.resultat.reussi(), qPrintable(lu.resultat.refus.value_or(Refus{}).message.texte));
         QCOMPARE(lu.resultat.nombreLignes, nombre);
         QCOMPARE(int(lu.lignes.size()), nombre);
         double somme = 0.0;
@@ -240,8 +240,9 @@ private Q_SLOTS:
         std::vector<EnregistrementQIF> enregistrements(1);
         const ResultatImportQIF seul = LitEnregistrementsQIF(source, p, enregistrements);
         const Lu lu = litFichier(cheminCorpus(fichier), p);
-        QCOMPARE(seul.reussi, lu.resultat.reussi);
-        QCOMPARE(seul.message.texte, lu.resultat.message.texte);
+        QCOMPARE(seul.reussi(), lu.resultat.reussi());
+        QCOMPARE(seul.refus.value_or(Refus{}).message.texte,
+                 lu.resultat.refus.value_or(Refus{}).message.texte);
         QCOMPARE(seul.nombreLignes, lu.resultat.nombreLignes);
         QCOMPARE(enregistrements.size(), lu.lignes.size());
         std::size_t v = 0;
@@ -314,14 +315,15 @@ private Q_SLOTS:
         ParametresImportQIF p = Parametres(format, u'.', u',');
         p.controleStrict = strict;
         const Lu lu = litFichier(cheminCorpus(fichier), p);
-        QVERIFY(!lu.resultat.reussi);
-        verifieMessageErreur(lu.resultat.message);
-        QCOMPARE(lu.resultat.message.instruction, instruction);
+        QVERIFY(!lu.resultat.reussi());
+        verifieMessageErreur(lu.resultat.refus->message);
+        QCOMPARE(lu.resultat.refus->message.instruction, instruction);
         QCOMPARE(lu.resultat.ligneErreur, ligne);
         if (ligne > 0)
-            QVERIFY2(lu.resultat.message.texte.contains(QStringLiteral(" ligne %1 du fichier").arg(ligne)),
-                     qPrintable(lu.resultat.message.texte));
-        QCOMPARE(!lu.resultat.message.pied.isEmpty(), pied);
+            QVERIFY2(
+                lu.resultat.refus->message.texte.contains(QStringLiteral(" ligne %1 du fichier").arg(ligne)),
+                qPrintable(lu.resultat.refus->message.texte));
+        QCOMPARE(!lu.resultat.refus->message.pied.isEmpty(), pied);
         QVERIFY(!m_tables->existent());
         QCOMPARE(tablesMemoire(), 0);
     }
@@ -331,7 +333,7 @@ private Q_SLOTS:
         const Lu lu =
             litFichier(cheminCorpus(QStringLiteral("qif/fr_ms_money_export_splits_dd_mm_apos_yyyy.qif")),
                        Parametres(QStringLiteral("DD/MM'YYYY"), u'.', u','));
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes.size(), std::size_t(5));
 
         // Opening balance: credit of 1000.00 and its transfer path as the only split line.
@@ -377,7 +379,7 @@ private Q_SLOTS:
         const Lu lu =
             litFichier(cheminCorpus(QStringLiteral("qif/gnucash_cbb_splits_single_digit_month.qif")),
                        Parametres(QStringLiteral("MM/DD/YY"), u'.', u','));
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes[0].tiers, QStringLiteral("AT&T/063"));
         QCOMPARE(lu.lignes[0].paiement, QStringLiteral("277"));
         QCOMPARE(lu.lignes[0].commentaires, QStringLiteral("Phone Bill - September"));
@@ -423,7 +425,7 @@ private Q_SLOTS:
         QFETCH(QString, commentaires);
         QFETCH(QString, paiement);
         const Lu lu = litFichier(cheminCorpus(fichier), Parametres(format, u'.', u','));
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes.at(std::size_t(ligne)).commentaires, commentaires);
         QCOMPARE(lu.lignes.at(std::size_t(ligne)).paiement, paiement);
     }
@@ -440,7 +442,7 @@ private Q_SLOTS:
         ParametresImportQIF p = Parametres();
         p.aujourdhui = QDate(); // the dossier's clock gives the date
         const ResultatImportQIF resultat = LitFichierQIF(d.dossier(), tables, chemin, p);
-        QVERIFY2(resultat.reussi, qPrintable(resultat.message.texte));
+        QVERIFY2(resultat.reussi(), qPrintable(resultat.refus.value_or(Refus{}).message.texte));
         const std::vector<LigneImport> lignes = tables.LitLignes();
         QCOMPARE(lignes.at(0).date.date(), QDate(2023, 7, 1));
         QCOMPARE(lignes.at(1).date.date(), QDate(1943, 2, 1)); // 80 years back from 2023 at most
@@ -455,7 +457,7 @@ private Q_SLOTS:
         const Lu lu =
             lit(Qif({"!Type:Bank", "D25/12/2008", "T-45,90", "PMarket", "LAlimentation:Courses", "^"}),
                 Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.resultat.nombreLignes, 1);
         const LigneImport& l = lu.lignes.at(0);
         QCOMPARE(l.numeroLigne, 1);
@@ -532,7 +534,7 @@ private Q_SLOTS:
         p.importerCategories = categories;
         p.inverserTiersPaiement = inverser;
         const Lu lu = lit(contenu, p);
-        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QVERIFY2(lu.resultat.reussi(), qPrintable(lu.resultat.refus.value_or(Refus{}).message.texte));
         QCOMPARE(lu.lignes.size(), std::size_t(1));
         QCOMPARE(lu.lignes[0].tiers, tiers);
         QCOMPARE(lu.lignes[0].paiement, paiement);
@@ -550,7 +552,7 @@ private Q_SLOTS:
     void enregistrementSansDateEstDateDuJour() {
         const Lu lu =
             lit(Qif({"!Type:Bank", "T12,00", "^", "D02/01/2024", "T1", "^", "T3", "^"}), Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes.size(), std::size_t(3));
         QCOMPARE(lu.lignes[0].date.date(), kAujourdhui);
         QCOMPARE(lu.lignes[1].date.date(), QDate(2024, 1, 2));
@@ -559,7 +561,7 @@ private Q_SLOTS:
 
     void enregistrementSansMontantEstUnCreditNul() {
         const Lu lu = lit(Qif({"!Type:Bank", "D02/01/2024", "PNothing", "^"}), Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes.at(0).sens, LigneImport::SensCredit);
         QCOMPARE(lu.lignes.at(0).montant, 0.0);
     }
@@ -575,7 +577,7 @@ private Q_SLOTS:
     void dernierEnregistrementNonFermeEstAbandonne() {
         QFETCH(QByteArray, contenu);
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.resultat.nombreLignes, 1);
         QCOMPARE(lu.lignes.size(), std::size_t(1));
         QVERIFY(lu.ventilations.empty());
@@ -626,7 +628,7 @@ private Q_SLOTS:
         ParametresImportQIF p = Parametres();
         p.controleStrict = strict;
         const Lu lu = lit(contenu, p);
-        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QVERIFY2(lu.resultat.reussi(), qPrintable(lu.resultat.refus.value_or(Refus{}).message.texte));
         QList<double> lus;
         for (const LigneImport& ligne : lu.lignes)
             lus << MontantSigne(ligne);
@@ -668,19 +670,19 @@ private Q_SLOTS:
         p.controleStrict = strict;
         const Lu lu = lit(contenu, p);
         if (nombre < 0) {
-            QVERIFY(!lu.resultat.reussi);
-            QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-            QCOMPARE(lu.resultat.message.instruction,
+            QVERIFY(!lu.resultat.reussi());
+            QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Erreur pendant l'importation"));
+            QCOMPARE(lu.resultat.refus->message.instruction,
                      QStringLiteral("Le fichier ne semble pas au format QIF"));
             QCOMPARE(
-                lu.resultat.message.texte,
+                lu.resultat.refus->message.texte,
                 QStringLiteral("Le fichier choisi ne semble pas correct et ne correspond pas au format QIF. "
                                "Vérifier que celui-ci commence bien par les caractères !Type:Bank ou "
                                "!Type:CCard ou décocher la case 'Contrôle strict du format'."));
-            QCOMPARE(lu.resultat.message.pied, QString());
+            QCOMPARE(lu.resultat.refus->message.pied, QString());
             QCOMPARE(tablesMemoire(), 0);
         } else {
-            QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+            QVERIFY2(lu.resultat.reussi(), qPrintable(lu.resultat.refus.value_or(Refus{}).message.texte));
             QCOMPARE(lu.resultat.nombreLignes, nombre);
         }
     }
@@ -691,25 +693,25 @@ private Q_SLOTS:
         const Lu lu =
             lit(QByteArray("!Type:Bank\r\nD01/02/2024\r\nT1\r\n^\r\n\r\nD31/02/2024\r\nT2\r\n^\r\n"),
                 Parametres());
-        QVERIFY(!lu.resultat.reussi);
+        QVERIFY(!lu.resultat.reussi());
         QCOMPARE(lu.resultat.ligneErreur, qint64(6));
-        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-        QCOMPARE(lu.resultat.message.instruction,
+        QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.refus->message.instruction,
                  QStringLiteral("Une date contenue dans le fichier n'est pas conforme au format choisi"));
-        QCOMPARE(lu.resultat.message.texte,
+        QCOMPARE(lu.resultat.refus->message.texte,
                  QStringLiteral(
                      "La date trouvée à la ligne 6 du fichier importé ne correspond pas au format choisi. "
                      "Date lue: '31/02/2024'. Vérifiez le format de date sélectionné. Vous pouvez vous "
                      "aider de l'aperçu du fichier à importer dans la partie inférieure de l'écran."));
-        QCOMPARE(lu.resultat.message.pied, QString());
+        QCOMPARE(lu.resultat.refus->message.pied, QString());
         QVERIFY(!m_tables->existent());
         QCOMPARE(tablesMemoire(), 0);
     }
 
     void dateLueEstMontreeApresChangementDesApostrophes() {
         const Lu lu = lit(Qif({"!Type:Bank", "D25/12'2008x", "^"}), Parametres(QStringLiteral("DD/MM'YYYY")));
-        QVERIFY(!lu.resultat.reussi);
-        QVERIFY(lu.resultat.message.texte.contains(QStringLiteral("Date lue: '25/12/2008x'.")));
+        QVERIFY(!lu.resultat.reussi());
+        QVERIFY(lu.resultat.refus->message.texte.contains(QStringLiteral("Date lue: '25/12/2008x'.")));
     }
 
     void montantIllisibleDonneSaLigne_data() {
@@ -731,23 +733,23 @@ private Q_SLOTS:
         QFETCH(qint64, ligne);
         QFETCH(bool, pied);
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(!lu.resultat.reussi);
+        QVERIFY(!lu.resultat.reussi());
         QCOMPARE(lu.resultat.ligneErreur, ligne);
-        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-        QCOMPARE(lu.resultat.message.instruction,
+        QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.refus->message.instruction,
                  QStringLiteral("Un montant contenu dans le fichier n'est pas conforme au format choisi"));
         QCOMPARE(
-            lu.resultat.message.texte,
+            lu.resultat.refus->message.texte,
             QStringLiteral("Le montant contenu à la ligne %1 du fichier importé ne correspond pas au format "
                            "choisi. Vérifiez que le caractère décimal et le séparateur décimal sélectionnés "
                            "soient conforme aux montants présents dans le fichier à importer.")
                 .arg(ligne));
         QCOMPARE(
-            lu.resultat.message.pied,
+            lu.resultat.refus->message.pied,
             pied ? QStringLiteral("Si le problème persiste, contacter le support technique en joignant le "
                                   "fichier à intégrer.")
                  : QString());
-        QCOMPARE(lu.resultat.message.iconePied, pied ? IconePied::Information : IconePied::Aucune);
+        QCOMPARE(lu.resultat.refus->message.iconePied, pied ? IconePied::Information : IconePied::Aucune);
         QCOMPARE(tablesMemoire(), 0);
     }
 
@@ -774,16 +776,16 @@ private Q_SLOTS:
         QFETCH(qint64, ligne);
         QFETCH(double, montant);
         const Lu lu = lit(contenu, Parametres());
-        QCOMPARE(lu.resultat.reussi, ligne == 0);
+        QCOMPARE(lu.resultat.reussi(), ligne == 0);
         if (ligne == 0) {
             QCOMPARE(MontantSigne(lu.lignes.at(0)), montant);
             return;
         }
         QCOMPARE(lu.resultat.ligneErreur, ligne);
-        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-        QCOMPARE(lu.resultat.message.instruction,
+        QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.refus->message.instruction,
                  QStringLiteral("Un montant contenu dans le fichier est trop élevé"));
-        QVERIFY(lu.resultat.message.texte.contains(
+        QVERIFY(lu.resultat.refus->message.texte.contains(
             QStringLiteral("à la ligne %1 du fichier importé dépasse 1 000 milliards").arg(ligne)));
         QCOMPARE(tablesMemoire(), 0);
     }
@@ -807,7 +809,7 @@ private Q_SLOTS:
     void textesSansCaracteresDeControle() {
         QFETCH(QByteArray, ligne);
         const Lu lu = lit("!Type:Bank\nD01/02/2024\nT-5\n" + ligne + "\n^\n", Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         const LigneImport& l = lu.lignes.at(0);
         const QString texte = ligne[0] == 'L'   ? lu.ventilations.at(0).libelleCategorie
                               : ligne[0] == 'M' ? l.commentaires
@@ -840,7 +842,7 @@ private Q_SLOTS:
         QFETCH(int, equilibrees);
         const QByteArray contenu = "!Type:Bank\nD01/02/2024\nT-100\n" + ventilation + "^\nT7\n^\n";
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.resultat.nombreVentilationsEquilibrees, equilibrees);
         QCOMPARE(lu.lignes.at(0).nbreLignesVentilation, int(montants.size()));
         QList<double> lus;
@@ -863,12 +865,12 @@ private Q_SLOTS:
         const QString chemin = dossier.filePath(QStringLiteral("absent.qif"));
         for (const QString& cible : {chemin, dossier.path()}) {
             const Lu lu = litFichier(cible, Parametres());
-            QVERIFY(!lu.resultat.reussi);
-            QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
-            QCOMPARE(lu.resultat.message.instruction,
+            QVERIFY(!lu.resultat.reussi());
+            QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Importer un fichier"));
+            QCOMPARE(lu.resultat.refus->message.instruction,
                      QStringLiteral("Impossible d'ouvir le fichier à importer"));
             QCOMPARE(
-                lu.resultat.message.texte,
+                lu.resultat.refus->message.texte,
                 QStringLiteral("Le fichier '%1' n'a pas pu être ouvert en lecture. L'importation a été "
                                "abandonnée. Vérifiez que son nom est correct et que son support, s'il s'agit "
                                "d'une clé USB par exemple, n'est pas déconnecté.")
@@ -886,16 +888,17 @@ private Q_SLOTS:
                     "SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE name = 'ImportVentilation'")))
                 m_db->execute("DROP TABLE MEMORY.ImportVentilation");
         });
-        QVERIFY(!lu.resultat.reussi);
+        QVERIFY(!lu.resultat.reussi());
         QCOMPARE(lu.resultat.ligneErreur, qint64(9));
-        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Erreur pendant l'importation"));
-        QCOMPARE(lu.resultat.message.instruction,
+        QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Erreur pendant l'importation"));
+        QCOMPARE(lu.resultat.refus->message.instruction,
                  QStringLiteral("Une anomalie a été détectée pendant l'importation du fichier"));
         const QString debut =
             QStringLiteral("Erreur lors de l'enregistrement de la transaction 2, ligne 9 du fichier. "
                            "Essayez de modifier les paramètres d'importation. : ");
-        QVERIFY2(lu.resultat.message.texte.startsWith(debut), qPrintable(lu.resultat.message.texte));
-        QVERIFY(lu.resultat.message.texte.size() > debut.size());
+        QVERIFY2(lu.resultat.refus->message.texte.startsWith(debut),
+                 qPrintable(lu.resultat.refus->message.texte));
+        QVERIFY(lu.resultat.refus->message.texte.size() > debut.size());
         QCOMPARE(tablesMemoire(), 0);
     }
 
@@ -921,9 +924,9 @@ private Q_SLOTS:
         QFETCH(QString, instruction);
         const Lu lu =
             lit(Qif({"!Type:Bank", "D01/02/2024", "T1", "^"}), Parametres(format, decimal, milliers));
-        QVERIFY(!lu.resultat.reussi);
-        QCOMPARE(lu.resultat.message.titre, QStringLiteral("Importer un fichier"));
-        QCOMPARE(lu.resultat.message.instruction, instruction);
+        QVERIFY(!lu.resultat.reussi());
+        QCOMPARE(lu.resultat.refus->message.titre, QStringLiteral("Importer un fichier"));
+        QCOMPARE(lu.resultat.refus->message.instruction, instruction);
     }
 
     // --- Lines and text --------------------------------------------------------------------------
@@ -946,9 +949,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, contenu);
         QFETCH(qint64, ligne);
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(!lu.resultat.reussi);
+        QVERIFY(!lu.resultat.reussi());
         QCOMPARE(lu.resultat.ligneErreur, ligne);
-        QVERIFY(lu.resultat.message.texte.contains(QStringLiteral("à la ligne %1 du").arg(ligne)));
+        QVERIFY(lu.resultat.refus->message.texte.contains(QStringLiteral("à la ligne %1 du").arg(ligne)));
     }
 
     void lignesLonguesEtBlocs() {
@@ -958,7 +961,7 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             contenu.append("D01/01/2024\r\nM").append(memo).append("\r\nT1\r\n^\r\n");
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes.size(), std::size_t(5));
         QCOMPARE(lu.lignes[4].commentaires.size(), memo.size());
 
@@ -992,7 +995,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contenu);
         QFETCH(QStringList, tiers);
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY2(lu.resultat.reussi, qPrintable(lu.resultat.message.texte));
+        QVERIFY2(lu.resultat.reussi(), qPrintable(lu.resultat.refus.value_or(Refus{}).message.texte));
         QStringList lus;
         for (const LigneImport& ligne : lu.lignes)
             lus << ligne.tiers;
@@ -1015,7 +1018,7 @@ private Q_SLOTS:
                  "^"})
                 .replace("^", "M" + commentaire.toLatin1() + "\n^");
         const Lu lu = lit(contenu, Parametres());
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(lu.lignes[0].tiers, QStringLiteral("123456789012345678901234567890"));
         QCOMPARE(lu.lignes[0].paiement, QStringLiteral("123456789012345678901234567890"));
         QCOMPARE(lu.ventilations[0].libelleCategorie.size(), 80);
@@ -1023,17 +1026,17 @@ private Q_SLOTS:
     }
 
     void chaqueLectureRemplaceLaPrecedente() {
-        QVERIFY(lit(Qif({"!Type:Bank", "T1", "^", "T2", "LX", "^"}), Parametres()).resultat.reussi);
+        QVERIFY(lit(Qif({"!Type:Bank", "T1", "^", "T2", "LX", "^"}), Parametres()).resultat.reussi());
         QCOMPARE(m_tables->NombreLignes(), 2);
         const Lu seconde = lit(Qif({"!Type:Bank", "T3", "^"}), Parametres());
         QCOMPARE(seconde.lignes.size(), std::size_t(1));
         QVERIFY(seconde.ventilations.empty());
 
         // After a failed read the tables are gone; the next read creates them again.
-        QVERIFY(!lit(Qif({"!Type:Bank", "Dbad"}), Parametres()).resultat.reussi);
+        QVERIFY(!lit(Qif({"!Type:Bank", "Dbad"}), Parametres()).resultat.reussi());
         QVERIFY(!m_tables->existent());
         const Lu apres = lit(Qif({"!Type:Bank", "T4", "^"}), Parametres());
-        QVERIFY(apres.resultat.reussi);
+        QVERIFY(apres.resultat.reussi());
         QCOMPARE(apres.lignes.size(), std::size_t(1));
     }
 
@@ -1044,7 +1047,7 @@ private Q_SLOTS:
             QCOMPARE(taille, qint64(contenu.size()));
             positions << position;
         });
-        QVERIFY(lu.resultat.reussi);
+        QVERIFY(lu.resultat.reussi());
         QCOMPARE(positions, (QList<qint64>{16, 21, 26, 26}));
     }
 
@@ -1061,7 +1064,7 @@ private Q_SLOTS:
             ParametresImportQIF p = Parametres();
             p.controleStrict = aleatoire.bounded(2) == 0;
             const Lu lu = lit(contenu, p);
-            if (lu.resultat.reussi)
+            if (lu.resultat.reussi())
                 QCOMPARE(int(lu.lignes.size()), lu.resultat.nombreLignes);
             else
                 QCOMPARE(tablesMemoire(), 0);

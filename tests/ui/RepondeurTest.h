@@ -22,6 +22,7 @@ struct BoiteVue {
     bool detailsDeplies = false;
     QStringList choix;
     QString verification;
+    IconeTache icone = IconeTache::Aucune; // the box's kind: warning, error, question...
 };
 
 // Answers every dialog of the program for the lifetime of the object, instead of a person:
@@ -60,8 +61,9 @@ public:
               }) {}
 
     static BoiteVue vue(const TaskDialog& t) {
-        return {t.objectName(), t.windowTitle(), t.instruction(),    t.texte(), t.pied(),
-                t.iconePied(),  t.details(),     t.detailsDeplies(), t.choix(), t.libelleVerification()};
+        return {t.objectName(), t.windowTitle(),         t.instruction(), t.texte(),
+                t.pied(),       t.iconePied(),           t.details(),     t.detailsDeplies(),
+                t.choix(),      t.libelleVerification(), t.icone()};
     }
 
 private:

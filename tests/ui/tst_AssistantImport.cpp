@@ -220,13 +220,20 @@ private Q_SLOTS:
         QTest::newRow("a blank date format") << "format"
                                              << "Le format de date saisi est invalide"
                                              << "cbFormatDate";
+        // Refused by the reading itself, which names its box; the focus stays where it was.
+        QTest::newRow("a record whose date does not read")
+            << "illisible"
+            << "Une date contenue dans le fichier n'est pas conforme au format choisi"
+            << "";
     }
     void stepOneChecksShowTheirBoxAndFocus() {
         QFETCH(QString, cas);
         QFETCH(QString, instruction);
         QFETCH(QString, focus);
         Repondeurs r;
-        const QString qif = ecrit(QStringLiteral("releve.qif"), "!Type:Bank\nD01/03/2024\nT-5,00\n^\n");
+        const QString qif = ecrit(QStringLiteral("releve.qif"), cas == QLatin1String("illisible")
+                                                                    ? "!Type:Bank\nD99/99/2024\nT-5,00\n^\n"
+                                                                    : "!Type:Bank\nD01/03/2024\nT-5,00\n^\n");
         const QString ofx =
             ecrit(QStringLiteral("releve.ofx"),
                   fichierOFX({{QStringLiteral("30004"), {}, {}, {{QDate(2024, 3, 1), -5.0, {}}}}}));
@@ -250,9 +257,10 @@ private Q_SLOTS:
         enfant<QPushButton>(d, "bSuivant")->click();
         QCOMPARE(d.etape(), 0);
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Importer un fichier"));
         QCOMPARE(r.boites.at(0).instruction, instruction);
-        QVERIFY2(focusDans(enfant<QWidget>(d, focus.toUtf8().constData())), qPrintable(focus));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Erreur);
+        if (!focus.isEmpty())
+            QVERIFY2(focusDans(enfant<QWidget>(d, focus.toUtf8().constData())), qPrintable(focus));
     }
 
     void anOfxFileWithTwoStatementsImportsTheChosenOne() {

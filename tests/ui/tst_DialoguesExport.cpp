@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -106,42 +107,54 @@ private Q_SLOTS:
 
     void okChecksInOrderAndPutsTheFocusOnTheFault_data() {
         QTest::addColumn<bool>("avecCompte");
-        QTest::addColumn<bool>("avecFichier");
+        QTest::addColumn<QString>("nomFichier"); // empty: none typed
         QTest::addColumn<QString>("formatDate");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("instruction");
+        QTest::addColumn<int>("icone");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no account") << false << false << ""
+        const int erreur = int(IconeTache::Erreur);
+        QTest::newRow("no account") << false << ""
+                                    << ""
                                     << "Exporter les opérations bancaires"
-                                    << "Sélectionner le compte dans la liste"
-                                    << "cbCompte";
-        QTest::newRow("no file name") << true << false << ""
+                                    << "Sélectionner le compte dans la liste" << erreur << "cbCompte";
+        QTest::newRow("no file name") << true << ""
+                                      << ""
                                       << "Exporter les opérations bancaires"
-                                      << "Nom de fichier d'export incorrect"
-                                      << "eNomFichier";
-        QTest::newRow("an end before the start") << true << true << ""
-                                                 << "Choisir la période"
-                                                 << "La plage de date saisie est incorrecte"
-                                                 << "eDateDebut";
+                                      << "Nom de fichier d'export incorrect" << erreur << "eNomFichier";
+        QTest::newRow("an end before the start")
+            << true << "export.qif"
+            << ""
+            << "Choisir la période"
+            << "La plage de date saisie est incorrecte" << int(IconeTache::Avertissement) << "eDateDebut";
         QTest::newRow("a date pattern the import could not read back")
-            << true << true << "%s%n"
+            << true << "export.qif"
+            << "%s%n"
             << "Exporter les opérations bancaires"
-            << "Le format de date saisi est invalide"
-            << "cbFormatDate";
+            << "Le format de date saisi est invalide" << erreur << "cbFormatDate";
+        // Refused by the export itself, which names its box.
+        QTest::newRow("a folder as the file")
+            << true << "dossier"
+            << "DD/MM/YYYY"
+            << "Exporter les opérations bancaires"
+            << "'%1' n'est pas un fichier ordinaire" << erreur << "eNomFichier";
     }
     void okChecksInOrderAndPutsTheFocusOnTheFault() {
         QFETCH(bool, avecCompte);
-        QFETCH(bool, avecFichier);
+        QFETCH(QString, nomFichier);
         QFETCH(QString, formatDate);
         QFETCH(QString, titre);
         QFETCH(QString, instruction);
+        QFETCH(int, icone);
         QFETCH(QString, focus);
         Repondeurs r;
         TfExportCpteQif d(dossier(), avecCompte ? m_compte : -1, nullptr);
         d.show();
         QApplication::setActiveWindow(&d);
-        if (avecFichier)
-            enfant<QLineEdit>(d, "eNomFichier")->setText(fichier(QStringLiteral("export.qif")));
+        if (nomFichier == QLatin1String("dossier"))
+            QDir().mkpath(fichier(nomFichier));
+        if (!nomFichier.isEmpty())
+            enfant<QLineEdit>(d, "eNomFichier")->setText(fichier(nomFichier));
         // A pattern typed in stands for the period's fault, which comes first.
         if (formatDate.isEmpty())
             fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
@@ -150,7 +163,10 @@ private Q_SLOTS:
         QVERIFY(!d.Exporte());
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites.at(0).titre, titre);
+        if (instruction.contains(QLatin1String("%1")))
+            instruction = instruction.arg(fichier(nomFichier));
         QCOMPARE(r.boites.at(0).instruction, instruction);
+        QCOMPARE(int(r.boites.at(0).icone), icone);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QVERIFY(!QFile::exists(fichier(QStringLiteral("export.qif"))));
     }
@@ -192,7 +208,7 @@ private Q_SLOTS:
         ParametresImportQIF p;
         p.aujourdhui = QDate(2024, 3, 15);
         std::vector<EnregistrementQIF> lus;
-        QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi);
+        QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi());
         QCOMPARE(int(lus.size()), 3);
         double total = 0.0;
         for (const EnregistrementQIF& e : lus)

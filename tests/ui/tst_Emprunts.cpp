@@ -275,7 +275,7 @@ private Q_SLOTS:
         connect(&page, &TCadrePage::donneesModifiees, this, [&] { ++rafraichissements; });
         Repondeurs r;
         r.surBoite = [](TaskDialog&) { return QDialogButtonBox::Yes; };
-        page.SupprimerEmprunt();
+        page.findChild<QAction*>(QStringLiteral("aSupprimerEmprunt"))->trigger();
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites[0].titre, QStringLiteral("Supprimer un emprunt"));
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Confirmez-vous la suppression de cet emprunt ?"));

@@ -601,7 +601,7 @@ private Q_SLOTS:
         QVERIFY(fenetre.OuvreFichier(chemin));
         ParametresDemo demo;
         demo.nombreOperations = 2500;
-        GenereDossierDemo(fenetre.dossier(), demo);
+        QVERIFY(GenereDossierDemo(fenetre.dossier(), demo).reussi());
         TdmComptes& comptes = fenetre.dossier().dmComptes();
         const Compte compte = comptes.ListeComptes().constFirst();
         comptes.InitialiseSoldesCompte(compte.codeCompte, 0, 0, 0, 0);

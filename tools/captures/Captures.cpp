@@ -677,7 +677,10 @@ int main(int argc, char* argv[]) {
     p.surFichier = nullptr;
     ParametresDemo parametres;
     parametres.nombreOperations = 3000;
-    GenereDossierDemo(fenetre.dossier(), parametres);
+    if (const ResultatDemo demo = GenereDossierDemo(fenetre.dossier(), parametres); demo.refus) {
+        QTextStream(stderr) << demo.refus->message.instruction << " : " << demo.refus->message.texte << "\n";
+        return 1;
+    }
     fenetre.RafraichitPages();
 
     const char* pages[] = {"aPageTableauBord",  "aPageGestionnaireComptes",

@@ -31,7 +31,7 @@ using QuestionSaisie = std::function<bool(const ContenuMessage& question, bool* 
 // The outcome of the checks of an entry dialog. Refused: `erreur` is the error box to show, or
 // nothing when the user answered No to a question; `champ` (and `ligne`, 0-based, for a split
 // cell) is where the focus goes.
-struct ControleSaisie {
+struct [[nodiscard]] ControleSaisie {
     bool accepte = false;
     std::optional<ContenuMessage> erreur;
     ChampOperation champ = ChampOperation::Aucun;

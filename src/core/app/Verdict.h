@@ -18,6 +18,16 @@ struct ContenuMessage {
     QString details;
 };
 
+// The box a refusal is shown in.
+enum class BoiteRefus { Erreur, Avertissement };
+
+// A refusal of a long operation (an import, an export, the demonstration dossier): what to tell and
+// the box it is told in, so that no caller has to choose.
+struct Refus {
+    ContenuMessage message;
+    BoiteRefus boite = BoiteRefus::Erreur;
+};
+
 // The outcome of a check on what the user entered: accepted, or refused with the error box to
 // show and the field that must get the focus. A refusal is a value the caller shows; exceptions
 // are left for failures of the storage engine.

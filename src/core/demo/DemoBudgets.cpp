@@ -2,8 +2,8 @@
 
 #include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
+#include "demo/RefusDemo.h"
 #include "dossier/Dossier.h"
-#include "store/Database.h"
 
 int GenereBudgetDemo(TdmDossier& dossier) {
     const int annee = dossier.horloge().aujourdhui().year();
@@ -14,8 +14,6 @@ int GenereBudgetDemo(TdmDossier& dossier) {
     saisie.alimenterParPeriodePassee = true;
     saisie.du = QDate(annee - 1, 1, 1);
     saisie.au = QDate(annee - 1, 12, 31);
-    const Verdict<ChampBudget> v = dossier.dmBudgets().CreeBudget(saisie);
-    if (!v.accepte())
-        throw DbError(0, v.refus->instruction);
+    ExigeAccord(dossier.dmBudgets().CreeBudget(saisie));
     return 1;
 }

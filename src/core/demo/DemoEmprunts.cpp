@@ -2,11 +2,11 @@
 
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
+#include "demo/RefusDemo.h"
 #include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "loans/LibEmprunts.h"
 #include "schedule/LibEcheances.h"
-#include "store/Database.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ Emprunt emprunt(const QString& libelle, const QString& motif, const QString& pre
 }
 
 int enregistre(TdmEmprunts& emprunts, Emprunt& e) {
-    const Verdict<ChampEmprunt> v = emprunts.EnregistreEmprunt(e, ModeEmprunt::Nouveau, {});
-    if (!v.accepte())
-        throw DbError(0, v.refus->instruction);
+    ExigeAccord(emprunts.EnregistreEmprunt(e, ModeEmprunt::Nouveau, {}));
     return e.codeEmprunt;
 }
 
@@ -81,8 +79,7 @@ BilanDemoEmprunts GenereEmpruntsDemo(TdmDossier& dossier, int codeCompte) {
         remboursement->ventilation.append(ligne);
         ++bilan.lignesVentilation;
     }
-    if (const ResultatEcheance r = dossier.dmEcheances().EnregistreOperationPlanifiee(*remboursement); !r)
-        throw DbError(0, r.refus->instruction);
+    ExigeAccord(dossier.dmEcheances().EnregistreOperationPlanifiee(*remboursement));
     ++bilan.echeances;
     return bilan;
 }

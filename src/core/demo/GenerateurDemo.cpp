@@ -8,6 +8,7 @@
 #include "app/Horloge.h"
 #include "demo/DemoBudgets.h"
 #include "demo/DemoEmprunts.h"
+#include "demo/RefusDemo.h"
 #include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 #include "lists/LibDevises.h"
@@ -204,9 +205,7 @@ private:
             compte.libelleBanque = texte(c.banque);
             compte.logoBanque = texte(c.logo);
             compte.intituleCompte = QStringLiteral("M. et Mme Durand");
-            const Verdict<ChampCompte> v = comptes.EnregistreCompte(compte);
-            if (!v.accepte())
-                throw DbError(0, v.refus->instruction);
+            ExigeAccord(comptes.EnregistreCompte(compte));
             m_comptes.push_back(compte.codeCompte);
             m_devisesComptes.push_back(indexDevise(compte.codeDevise));
             m_cheques.push_back(2400000 + 100000 * int(m_comptes.size()) + m_alea.entier(5000));
@@ -236,9 +235,7 @@ private:
             const double l = ArrondiDecimales(4, livre);
             for (const auto& [devise, taux] :
                  {std::pair{QStringLiteral("USD"), d}, {QStringLiteral("GBP"), l}})
-                if (const Verdict<ChampTaux> v = devises.FixeTauxChange(devise, euro, taux, 1.0 / taux, mois);
-                    !v.accepte())
-                    throw DbError(0, v.refus->instruction);
+                ExigeAccord(devises.FixeTauxChange(devise, euro, taux, 1.0 / taux, mois));
         }
     }
 
@@ -731,6 +728,17 @@ private:
 
 } // namespace
 
-BilanDemo GenereDossierDemo(TdmDossier& dossier, const ParametresDemo& parametres) {
-    return Generateur(dossier, parametres).genere();
+ResultatDemo GenereDossierDemo(TdmDossier& dossier, const ParametresDemo& parametres) {
+    ResultatDemo resultat;
+    try {
+        resultat.bilan = Generateur(dossier, parametres).genere();
+    } catch (const RefusDemo& refus) {
+        resultat.refus = Refus{{QStringLiteral("Dossier de démonstration"),
+                                QStringLiteral("Le dossier de démonstration n'a pas pu être rempli"),
+                                refus.message.instruction,
+                                {},
+                                IconePied::Aucune,
+                                refus.message.texte}};
+    }
+    return resultat;
 }

@@ -27,7 +27,9 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -41,6 +43,7 @@ const QString kSuffixeCopie = QStringLiteral(".tmp");
 const QString kCreationImpossible = QStringLiteral("Le fichier n'a pas pu être créé");
 const QString kCopieImpossible = QStringLiteral("La copie n'a pas pu être effectuée");
 const QString kReparationImpossible = QStringLiteral("Le fichier n'a pas pu être réparé");
+const QString kRemplacementImpossible = QStringLiteral("Le fichier n'a pas pu être remplacé");
 
 VerdictDossier RefusDossier(const QString& instruction, const QString& texte,
                             ChampDossier champ = ChampDossier::Aucun, const QString& details = {}) {
@@ -308,7 +311,10 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
             // A password kept in clear by an older version becomes the file's key and leaves the file.
             if (!ancienMotPasse.isEmpty()) {
                 m_db.execute("UPDATE Dossier SET MotPasse = ''");
-                chiffre(ancienMotPasse.toUtf8());
+                if (const VerdictDossier chiffrement = chiffre(ancienMotPasse.toUtf8()); !chiffrement) {
+                    abandonne();
+                    return refus(*chiffrement.refus);
+                }
             }
             resultat.migration = termineMigration(annonce, progression);
         }
@@ -554,17 +560,16 @@ VerdictDossier TdmDossier::FixeMotPasse(const QString& nouveau) {
     const Resultat<QString, ChampDossier> motPasse = NormaliseMotPasse(nouveau);
     if (!motPasse)
         return VerdictDossier::rejet(motPasse.champ, *motPasse.refus);
-    chiffre(motPasse.valeur.toUtf8());
-    return VerdictDossier::accord();
+    return chiffre(motPasse.valeur.toUtf8());
 }
 
-void TdmDossier::chiffre(const QByteArray& cle) {
+VerdictDossier TdmDossier::chiffre(const QByteArray& cle) {
     if (cle == m_cle)
-        return;
+        return VerdictDossier::accord();
     const QString copie = m_chemin + kSuffixeCopie;
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     Chiffrement::ExporteVers(m_db, copie, cle);
-    remplaceFichier(copie, cle);
+    return remplaceFichier(copie, cle);
 }
 
 EtatSauvegarde TdmDossier::DonneEtatSauvegarde() {
@@ -673,23 +678,26 @@ VerdictDossier TdmDossier::RepareFichier() {
                             QStringLiteral("La copie du fichier n'a pas pu être écrite en entier."),
                             ChampDossier::Aucun, e.message());
     }
-    remplaceFichier(copie, m_cle);
-    return VerdictDossier::accord();
+    return remplaceFichier(copie, m_cle);
 }
 
-// Swaps a finished copy (readable with `cle`) in for the dossier file and reconnects to it.
-void TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
+VerdictDossier TdmDossier::remplaceFichier(const QString& copie, const QByteArray& cle) {
     m_db.close();
     // The copy was made for its owner only while it was being written; the dossier keeps its mode.
     QFile::setPermissions(copie, QFile::permissions(m_chemin));
     if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(m_chemin).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
         RetireFichierBase(copie);
         rouvre();
-        throw DbError::FichierIrremplacable(
-            QStringLiteral("Impossible de remplacer le fichier '%1'.").arg(m_chemin));
+        return RefusDossier(kRemplacementImpossible,
+                            QStringLiteral("La copie terminée n'a pas pu prendre la place du fichier '%1' : "
+                                           "votre fichier est resté tel qu'il était.")
+                                .arg(m_chemin),
+                            ChampDossier::Aucun, cause);
     }
     m_cle = cle;
     rouvre();
+    return VerdictDossier::accord();
 }
 
 void TdmDossier::rouvre() {

@@ -136,7 +136,7 @@ public:
     bool VerifieMotPasse(const QString& motPasse) const;
     // Sets, changes or (with an empty text) removes the password, re-encrypting the whole file
     // into a temporary copy that then replaces it: a crash leaves the old or the new file whole.
-    // Refused when the new password is.
+    // Refused when the new password is, or when the copy cannot replace the file.
     VerdictDossier FixeMotPasse(const QString& nouveau);
 
     EtatSauvegarde DonneEtatSauvegarde();
@@ -155,7 +155,8 @@ public:
     // Rewrites the file compacted, in place; the dossier stays open.
     void CompacteFichier();
     // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes
-    // the integrity check; otherwise the dossier is left as it was. The dossier stays open.
+    // the integrity check and takes the file's place; otherwise the dossier is left as it was and
+    // the refusal says why. The dossier stays open.
     VerdictDossier RepareFichier();
     // The engine's integrity check, then the stored figures: an infinite number, or an account
     // whose stored balances or count differ from its operations. Empty when sound, else one line
@@ -174,9 +175,13 @@ private:
     ResultatMigration termineMigration(const std::function<void(const QString&)>& annonce,
                                        const ProgressionOuverture& progression);
     void rouvre();
-    // Re-encrypts the file with `cle` (empty: none) through a copy that then replaces it.
-    void chiffre(const QByteArray& cle);
-    void remplaceFichier(const QString& copie, const QByteArray& cle);
+    // Re-encrypts the file with `cle` (empty: none) through a copy that then replaces it. Refused
+    // as remplaceFichier is.
+    VerdictDossier chiffre(const QByteArray& cle);
+    // Swaps a finished copy (readable with `cle`) in for the dossier file and reconnects to it.
+    // Refused when the copy cannot take the file's place: the copy is removed and the dossier,
+    // as it was, reopened.
+    VerdictDossier remplaceFichier(const QString& copie, const QByteArray& cle);
 
     const Horloge& m_horloge;
     Database m_db;

@@ -247,17 +247,16 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
     st.reset();
     if (!vide()) {
         const auto* fichier = qobject_cast<const QFileDevice*>(&sortie);
-        resultat.message = MessageEcritureExport(fichier ? fichier->fileName() : QString());
+        resultat.refus = Refus{MessageEcritureExport(fichier ? fichier->fileName() : QString())};
         return resultat;
     }
-    resultat.reussi = true;
     return resultat;
 }
 
 ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
                                              const QString& chemin) {
     ResultatExport echec;
-    echec.message = MessageEcritureExport(chemin);
+    echec.refus = Refus{MessageEcritureExport(chemin)};
     const QString dossierOuvert = dossier.chemin();
     if (!dossierOuvert.isEmpty() &&
         (MemeFichier(chemin, dossierOuvert) || MemeFichier(chemin, dossierOuvert + QStringLiteral("-wal")) ||
@@ -265,11 +264,11 @@ ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const Parametr
         return echec;
     // The save ends with a rename, which would put a regular file in place of a device or a FIFO.
     if (const QFileInfo cible(chemin); cible.exists() && !cible.isFile()) {
-        echec.message = Message(
+        echec.refus = Refus{Message(
             TitreExport(), QStringLiteral("'%1' n'est pas un fichier ordinaire").arg(chemin),
             QStringLiteral("Les opérations s'exportent dans un fichier ordinaire, nouveau ou à remplacer, et "
                            "non dans un dossier, un périphérique ou un tube. Choisissez un autre nom de "
-                           "fichier."));
+                           "fichier."))};
         return echec;
     }
     QSaveFile fichier(chemin);
@@ -278,7 +277,7 @@ ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const Parametr
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return echec;
     ResultatExport resultat = Exporte(dossier, parametres, fichier);
-    if (!resultat.reussi || !fichier.commit()) {
+    if (!resultat.reussi() || !fichier.commit()) {
         fichier.cancelWriting();
         return echec;
     }

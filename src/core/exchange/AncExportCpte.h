@@ -49,10 +49,10 @@ struct OperationExportee {
 };
 
 struct ResultatExport {
-    bool reussi = false;
+    std::optional<Refus> refus; // the file is then left as it was
     int nombreOperations = 0;
-    // "Export terminé" when reussi, else the error box to show.
-    ContenuMessage message;
+    ContenuMessage message; // "Export terminé", when done
+    bool reussi() const { return !refus; }
 };
 
 // The date written with the pattern: DD day and MM month on two digits (one letter: no leading

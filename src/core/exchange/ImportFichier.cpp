@@ -260,12 +260,12 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
         const TOFXTransaction& t = *releve.Transactions(i);
         const QString libelle = t.Name.isEmpty() ? t.Memo : t.Name;
         if (!t.DatePosted.isValid()) {
-            resultat.message = MessageOperationSansDate(i + 1, t.TrnAmt, libelle);
+            resultat.refus = Refus{MessageOperationSansDate(i + 1, t.TrnAmt, libelle)};
             tables.Supprime();
             return resultat;
         }
         if (!MontantAdmis(t.TrnAmt)) {
-            resultat.message = MessageMontantInvalide(i + 1, libelle);
+            resultat.refus = Refus{MessageMontantInvalide(i + 1, libelle)};
             tables.Supprime();
             return resultat;
         }
@@ -293,7 +293,6 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
             progression(i + 1, total);
     }
     transaction.commit();
-    resultat.reussi = true;
     resultat.nombreLignes = total;
     return resultat;
 }
@@ -435,13 +434,12 @@ ResultatLecture ImportFichier::LitReleves(const QString& chemin, QList<ReleveOFX
     try {
         m_ofx.Read();
     } catch (const OFXError& erreur) {
-        resultat.message = MessageOFXIlisible(erreur);
+        resultat.refus = Refus{MessageOFXIlisible(erreur)};
         return resultat;
     }
     m_ofxLu = true;
     if (releves)
         *releves = ListeRelevesOFX(m_ofx);
-    resultat.reussi = true;
     for (int i = 0; i < m_ofx.AccountCount(); ++i)
         resultat.nombreLignes += m_ofx.Accounts(i)->TransactionCount();
     return resultat;
@@ -497,7 +495,7 @@ ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
         if (!releve) {
             m_tables.Supprime();
             ResultatLecture resultat;
-            resultat.message = ControleParametres(p).refus.value_or(ContenuMessage{});
+            resultat.refus = Refus{ControleParametres(p).refus.value_or(ContenuMessage{})};
             return resultat;
         }
         return RemplitLignesOFX(m_tables, *releve, p.codeDevise, progression);
@@ -517,8 +515,7 @@ ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
         };
     const ResultatImportQIF lu = LitFichierQIF(m_dossier, m_tables, p.chemin, qif, suivi);
     ResultatLecture resultat;
-    resultat.reussi = lu.reussi;
-    resultat.message = lu.message;
+    resultat.refus = lu.refus;
     resultat.nombreLignes = lu.nombreLignes;
     resultat.nombreVentilationsEquilibrees = lu.nombreVentilationsEquilibrees;
     return resultat;
@@ -535,12 +532,11 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
                                       const ProgressionImport& progression) {
     ResultatImport resultat;
     if (!m_tables.existent() || m_tables.NombreLignes() == 0) {
-        resultat.reussi = true;
         return resultat;
     }
     const std::optional<Compte> compte = m_dossier.dmComptes().RechercheCompte(p.codeCompte);
     if (!compte) {
-        resultat.message = MessageCompteDestination();
+        resultat.refus = Refus{MessageCompteDestination()};
         return resultat;
     }
     Database& db = m_dossier.db();
@@ -552,19 +548,19 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
         if (!ligne.operationAImporter || (ligne.operationARapprocher && ligne.codeOperation > 0))
             continue;
         if (!ligne.date.date().isValid()) {
-            resultat.message = MessageOperationSansDate(ligne.numeroLigne, ligne.montant, ligne.tiers);
+            resultat.refus = Refus{MessageOperationSansDate(ligne.numeroLigne, ligne.montant, ligne.tiers)};
             return resultat;
         }
         if (devisesVerifiees.contains(ligne.codeDevise))
             continue;
         if (ligne.codeDevise.isEmpty())
-            resultat.message = MessageDeviseAbsente();
+            resultat.refus = Refus{MessageDeviseAbsente()};
         else if (!m_dossier.dmDevises().RechercheDevise(ligne.codeDevise))
-            resultat.message = MessageDeviseInconnue(ligne.codeDevise);
+            resultat.refus = Refus{MessageDeviseInconnue(ligne.codeDevise)};
         else if (!ConversionConnue(db, ligne.codeDevise, compte->codeDevise))
-            resultat.message =
-                MessageDeviseIncompatible(ligne.codeDevise, compte->libelleCompte, compte->codeDevise);
-        if (!resultat.message.instruction.isEmpty())
+            resultat.refus =
+                Refus{MessageDeviseIncompatible(ligne.codeDevise, compte->libelleCompte, compte->codeDevise)};
+        if (resultat.refus)
             return resultat;
         devisesVerifiees.append(ligne.codeDevise);
     }
@@ -653,7 +649,7 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
         const Verdict<ChampOperation> verdict = operations.EnregistreOperation(saisie);
         if (!verdict.accepte()) {
             resultat = ResultatImport();
-            resultat.message = *verdict.refus;
+            resultat.refus = Refus{*verdict.refus};
             return resultat;
         }
         ++resultat.nombreCreees;
@@ -664,6 +660,5 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
     transaction.commit();
     if (progression)
         progression(total, total);
-    resultat.reussi = true;
     return resultat;
 }

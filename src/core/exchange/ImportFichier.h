@@ -72,23 +72,23 @@ private:
 };
 
 struct ResultatLecture {
-    bool reussi = false;
-    ContenuMessage message; // the error box when !reussi
-    int nombreLignes = 0;   // Import rows written
+    std::optional<Refus> refus;
+    int nombreLignes = 0; // Import rows written
     // QIF: records whose split lines did not add up to their amount, given one more line without
     // category for the difference.
     int nombreVentilationsEquilibrees = 0;
+    bool reussi() const { return !refus; }
 };
 
 struct ResultatImport {
-    bool reussi = false;
-    ContenuMessage message;     // the refusal when !reussi; nothing was written then
+    std::optional<Refus> refus; // nothing was written then
     int nombrePointees = 0;     // matched operations cleared by the import
     int nombreDejaPointees = 0; // matched operations that were already cleared
     int nombreIntrouvables = 0; // matched operations gone from the account since the matching
     int nombreCreees = 0;
     int nombreTiersCrees = 0;
     int nombreCategoriesCreees = 0;
+    bool reussi() const { return !refus; }
 };
 
 // Told after each row with the rows done and the total; the window processes its events there.

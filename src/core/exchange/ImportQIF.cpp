@@ -126,7 +126,7 @@ struct Echec {
 
 ResultatImportQIF ResultatEchec(const Echec& echec) {
     ResultatImportQIF resultat;
-    resultat.message = echec.message;
+    resultat.refus = Refus{echec.message};
     resultat.ligneErreur = echec.ligne;
     return resultat;
 }
@@ -775,7 +775,6 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
         *fin = lecteur.position();
 
     ResultatImportQIF resultat;
-    resultat.reussi = true;
     resultat.nombreLignes = analyse.nombre();
     resultat.nombreVentilationsEquilibrees = analyse.equilibrees();
     return resultat;
@@ -840,7 +839,6 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
         return ResultatEchec({MessageEnregistrement(int(n) + 1, numero, erreur.message()), numero});
     }
     ResultatImportQIF resultat;
-    resultat.reussi = true;
     resultat.nombreLignes = int(enregistrements.size());
     return resultat;
 }
@@ -890,7 +888,7 @@ ResultatImportQIF LitEnregistrementsQIF(QIODevice& source, const ParametresImpor
     enregistrements.clear();
     const ResultatImportQIF resultat =
         LitOuvre(source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); });
-    if (!resultat.reussi)
+    if (!resultat.reussi())
         enregistrements.clear();
     return resultat;
 }
@@ -907,16 +905,16 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
         qint64 fin = 0;
         resultat = LitOuvre(
             source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin);
-        if (resultat.reussi) {
+        if (resultat.reussi()) {
             const qint64 taille = source.isSequential() ? 0 : source.size();
             const int equilibrees = resultat.nombreVentilationsEquilibrees;
             resultat = Ecrit(tables, enregistrements, parametres.codeDevise, progression, taille);
             resultat.nombreVentilationsEquilibrees = equilibrees;
-            if (resultat.reussi && progression)
+            if (resultat.reussi() && progression)
                 progression(fin, taille);
         }
     }
-    if (!resultat.reussi)
+    if (!resultat.reussi())
         tables.Supprime();
     return resultat;
 }

@@ -39,12 +39,12 @@ struct ParametresImportQIF {
 };
 
 struct ResultatImportQIF {
-    bool reussi = false;
-    int nombreLignes = 0; // records read, or Import rows written, when reussi
+    std::optional<Refus> refus;
+    int nombreLignes = 0; // records read, or Import rows written, when done
     // Records whose split lines did not add up to their amount, given one more for the difference.
     int nombreVentilationsEquilibrees = 0;
-    ContenuMessage message; // the error box to show when !reussi
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
+    bool reussi() const { return !refus; }
 };
 
 // One split line of a record, as read.

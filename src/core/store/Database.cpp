@@ -233,10 +233,6 @@ bool DbError::estPasUneBase() const {
     return m_code == SQLITE_NOTADB;
 }
 
-DbError DbError::FichierIrremplacable(const QString& message) {
-    return DbError(SQLITE_IOERR, message);
-}
-
 DbError DbError::FichierInouvrable(const QString& message) {
     return DbError(SQLITE_CANTOPEN, message);
 }

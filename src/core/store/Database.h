@@ -33,9 +33,7 @@ public:
     // The file is no database, or the key given is not its key.
     bool estPasUneBase() const;
 
-    // Failures of the file itself around the engine: a finished copy that could not take the
-    // file's place, a file that can no longer be opened.
-    static DbError FichierIrremplacable(const QString& message);
+    // A failure of the file itself around the engine: a file that can no longer be opened.
     static DbError FichierInouvrable(const QString& message);
 
 private:

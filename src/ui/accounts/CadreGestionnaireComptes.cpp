@@ -95,32 +95,55 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
     volet->ajouteGroupe("gbSynthese", QStringLiteral("Synthèse"))->ajouteWidget(creeSynthese());
 
     QAction* aNouveauCompte = creeCommande("aNouveauCompte", QStringLiteral("Nouveau compte..."),
-                                           {QKeySequence(Qt::Key_Insert)}, [this] { NouveauCompte(); });
+                                           {QKeySequence(Qt::Key_Insert)}, [this] {
+                                               NouveauCompte();
+                                               return Donnees();
+                                           });
     offreCommande(IdCommande::NouveauCompte, aNouveauCompte);
     QAction* aProprietes =
         creeCommande("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
-                     {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
-                     [this] { proprietesCompte(); });
-    QAction* aSupprimer =
-        creeCommande("aSupprimerCompte", QStringLiteral("Supprimer le compte"),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { supprimeCompte(); });
-    QAction* aSolder = creeCommande("aSolderCompte", QStringLiteral("Solder le compte"),
-                                    {QKeySequence(Qt::Key_F6)}, [this] { solderCompte(); });
+                     {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)}, [this] {
+                         proprietesCompte();
+                         return Donnees();
+                     });
+    QAction* aSupprimer = creeCommande("aSupprimerCompte", QStringLiteral("Supprimer le compte"),
+                                       {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] {
+                                           supprimeCompte();
+                                           return Donnees();
+                                       });
+    QAction* aSolder =
+        creeCommande("aSolderCompte", QStringLiteral("Solder le compte"), {QKeySequence(Qt::Key_F6)}, [this] {
+            solderCompte();
+            return Donnees();
+        });
     QAction* aService = creeCommande("aServiceEnLigne", QStringLiteral("Accéder au service en ligne"),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] { serviceEnLigne(); });
+                                     {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] {
+                                         serviceEnLigne();
+                                         return Donnees();
+                                     });
     // The balances report is not available yet.
     QAction* aImprimer = creeCommande("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
                                       {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
     QAction* aVoir = creeCommande("aVoirOperations", QStringLiteral("Ouvrir le livre de comptes"),
-                                  {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-                                  [this] { voirOperations(); });
+                                  {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] {
+                                      voirOperations();
+                                      return Donnees();
+                                  });
     QAction* aOperation = creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
-                                       {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { nouvelleOperation(); });
-    QAction* aVirement =
-        creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
+                                       {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] {
+                                           nouvelleOperation();
+                                           return Donnees();
+                                       });
+    QAction* aVirement = creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] {
+                                          nouveauVirement();
+                                          return Donnees();
+                                      });
     QAction* aImporter = creeCommande("aImporterFichier", QStringLiteral("Importer un fichier"),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { importerFichier(); });
+                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] {
+                                          importerFichier();
+                                          return Donnees();
+                                      });
     m_actionsCompte = {aProprietes, aSupprimer, aSolder,   aService, aImprimer,
                        aVoir,       aOperation, aVirement, aImporter};
     aNouveauCompte->setIcon(IconePetite(ImageRes::Comptes));
@@ -193,29 +216,30 @@ QWidget* TfrmGestionnaireComptes::creeSynthese() {
 }
 
 void TfrmGestionnaireComptes::Rafraichit() {
-    ExecuteCommande([this] {
-        SablierActif sablier;
-        const int code = CompteSelectionne();
-        const int rang = m_grille->currentIndex().row();
-        VueGestionnaireComptes vue = ChargeVueGestionnaireComptes(m_dossier);
-        TdmDevises& devises = m_dossier.dmDevises();
-        const QString masque = devises.FormatMontantDevise(vue.deviseDossier, true);
-        m_modele->remplit(std::move(vue.lignes), masque,
-                          devises.FormatMontantDevise(vue.deviseContrevaleur, true));
-        actualiseColonnes();
-        const int nombre = m_modele->rowCount();
-        int nouveauRang = m_modele->ligneCode(code);
-        if (nouveauRang < 0 && nombre > 0)
-            nouveauRang = std::clamp(rang, 0, nombre - 1);
-        if (nouveauRang >= 0)
-            m_grille->setCurrentIndex(m_modele->index(nouveauRang, 0));
+    ExecuteCommande({QStringLiteral("Actualiser les comptes"), [this] {
+                         SablierActif sablier;
+                         const int code = CompteSelectionne();
+                         const int rang = m_grille->currentIndex().row();
+                         VueGestionnaireComptes vue = ChargeVueGestionnaireComptes(m_dossier);
+                         TdmDevises& devises = m_dossier.dmDevises();
+                         const QString masque = devises.FormatMontantDevise(vue.deviseDossier, true);
+                         m_modele->remplit(std::move(vue.lignes), masque,
+                                           devises.FormatMontantDevise(vue.deviseContrevaleur, true));
+                         actualiseColonnes();
+                         const int nombre = m_modele->rowCount();
+                         int nouveauRang = m_modele->ligneCode(code);
+                         if (nouveauRang < 0 && nombre > 0)
+                             nouveauRang = std::clamp(rang, 0, nombre - 1);
+                         if (nouveauRang >= 0)
+                             m_grille->setCurrentIndex(m_modele->index(nouveauRang, 0));
 
-        m_lTotalSoldeEnCours->setText(FormateMontant(vue.totauxDossier[0], masque));
-        m_lTotalSoldePointe->setText(FormateMontant(vue.totauxDossier[1], masque));
-        m_lTotalSoldeAVenir->setText(FormateMontant(vue.totauxDossier[2], masque));
-        m_lNombreOperations->setText(texteNombreOperations(vue.nombreOperations));
-        actualiseSynthese(masque);
-    });
+                         m_lTotalSoldeEnCours->setText(FormateMontant(vue.totauxDossier[0], masque));
+                         m_lTotalSoldePointe->setText(FormateMontant(vue.totauxDossier[1], masque));
+                         m_lTotalSoldeAVenir->setText(FormateMontant(vue.totauxDossier[2], masque));
+                         m_lNombreOperations->setText(texteNombreOperations(vue.nombreOperations));
+                         actualiseSynthese(masque);
+                         return Donnees();
+                     }});
     ActualiseCommandes();
 }
 

@@ -98,8 +98,11 @@ TfrmLivreComptes::~TfrmLivreComptes() = default;
 
 QAction* TfrmLivreComptes::commande(const char* nom, const QString& libelle, const QKeySequence& touche,
                                     void (TfrmLivreComptes::*effet)()) {
-    QAction* action = creeCommande(nom, libelle, touche.isEmpty() ? QList<QKeySequence>() : QList{touche},
-                                   [this, effet] { (this->*effet)(); });
+    QAction* action =
+        creeCommande(nom, libelle, touche.isEmpty() ? QList<QKeySequence>() : QList{touche}, [this, effet] {
+            (this->*effet)();
+            return Donnees();
+        });
     m_actions.insert(action->objectName(), action);
     return action;
 }
@@ -198,37 +201,52 @@ QWidget* TfrmLivreComptes::creeContenu() {
             &TfrmLivreComptes::selectionChangee);
 
     m_onglets = new TOngletsLivreComptes(m_dossier);
-    connect(m_onglets, &TOngletsLivreComptes::appliquer, this,
-            [this] { ExecuteCommande([this] { appliqueFiltre(); }); });
-    connect(m_onglets, &TOngletsLivreComptes::raz, this,
-            [this] { ExecuteCommande([this] { razFiltres(); }); });
-    connect(m_onglets, &TOngletsLivreComptes::totauxDemandesChange, this,
-            [this] { ExecuteCommande([this] { afficheTotaux(); }); });
+    connect(m_onglets, &TOngletsLivreComptes::appliquer, this, [this] {
+        ExecuteCommande({QStringLiteral("Appliquer le filtre"), [this] {
+                             appliqueFiltre();
+                             return Donnees();
+                         }});
+    });
+    connect(m_onglets, &TOngletsLivreComptes::raz, this, [this] {
+        ExecuteCommande({QStringLiteral("Réinitialiser les filtres"), [this] {
+                             razFiltres();
+                             return Donnees();
+                         }});
+    });
+    connect(m_onglets, &TOngletsLivreComptes::totauxDemandesChange, this, [this] {
+        ExecuteCommande({QStringLiteral("Afficher les totaux"), [this] {
+                             afficheTotaux();
+                             return Donnees();
+                         }});
+    });
     connect(m_onglets, &QTabWidget::currentChanged, this, [this](int onglet) {
         if (onglet != TOngletsLivreComptes::OngletSoldesADate)
             return;
         // The balances at an operation are read on the whole account.
-        ExecuteCommande([this] {
-            razFiltres();
-            calculeSoldesADate();
-        });
+        ExecuteCommande({QStringLiteral("Afficher les soldes à date"), [this] {
+                             razFiltres();
+                             calculeSoldesADate();
+                             return Donnees();
+                         }});
     });
     connect(m_onglets, &TOngletsLivreComptes::rechercher, this, [this] {
-        ExecuteCommande([this] {
-            std::optional<SablierActif> sablier(std::in_place);
-            const int ligne = m_grille->currentIndex().row();
-            PositionLivre depuis = m_modele->position(ligne);
-            const bool enAvant = m_onglets->rechercheEnAvant();
-            if (ligne < 0) // nothing selected: from one end of the list
-                depuis = enAvant ? PositionLivre{QDate(1, 1, 1), 0} : PositionLivre{QDate(9999, 12, 31), 0};
-            const int trouvee =
-                m_requetes.RechercheSuivante(m_filtre, m_onglets->LitRecherche(), depuis, enAvant);
-            if (trouvee < 0 || !SelectionneOperation(trouvee)) {
-                sablier.reset();
-                MessageInformation(QStringLiteral("Rechercher une opération"),
-                                   QStringLiteral("Fin de la recherche"), QString());
-            }
-        });
+        ExecuteCommande({QStringLiteral("Rechercher"), [this] {
+                             std::optional<SablierActif> sablier(std::in_place);
+                             const int ligne = m_grille->currentIndex().row();
+                             PositionLivre depuis = m_modele->position(ligne);
+                             const bool enAvant = m_onglets->rechercheEnAvant();
+                             if (ligne < 0) // nothing selected: from one end of the list
+                                 depuis = enAvant ? PositionLivre{QDate(1, 1, 1), 0}
+                                                  : PositionLivre{QDate(9999, 12, 31), 0};
+                             const int trouvee = m_requetes.RechercheSuivante(
+                                 m_filtre, m_onglets->LitRecherche(), depuis, enAvant);
+                             if (trouvee < 0 || !SelectionneOperation(trouvee)) {
+                                 sablier.reset();
+                                 MessageInformation(QStringLiteral("Rechercher une opération"),
+                                                    QStringLiteral("Fin de la recherche"), QString());
+                             }
+                             return Donnees();
+                         }});
     });
 
     auto* separateur = new QSplitter(Qt::Vertical);
@@ -278,7 +296,10 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     detail->ajouteWidget(soldes);
     detail->ajouteAction(m_actions.value(QStringLiteral("aProprietesCompte")));
     connect(m_lcbComptes, &QComboBox::activated, this, [this](int index) {
-        ExecuteCommande([this, index] { changeCompte(m_lcbComptes->itemData(index).toInt()); });
+        ExecuteCommande({QStringLiteral("Choisir le compte"), [this, index] {
+                             changeCompte(m_lcbComptes->itemData(index).toInt());
+                             return Donnees();
+                         }});
     });
 
     TGroupeVolet* saisir = volet->ajouteGroupe("gSaisir", QStringLiteral("Saisir mes opérations"));
@@ -320,7 +341,10 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     m_apercu->verticalHeader()->setDefaultSectionSize(m_apercu->fontMetrics().height() + 4);
     connect(m_apercu, &QTableWidget::cellDoubleClicked, this, [this](int ligne) {
         const int code = m_apercu->item(ligne, 0)->data(Qt::UserRole).toInt();
-        ExecuteCommande([this, code] { AfficheCompte(code); });
+        ExecuteCommande({QStringLiteral("Afficher le compte"), [this, code] {
+                             AfficheCompte(code);
+                             return Donnees();
+                         }});
     });
     apercu->ajouteWidget(m_apercu);
 }
@@ -562,11 +586,8 @@ void TfrmLivreComptes::RappelOuverture() {
         boite.setTexte(
             QStringLiteral("Ces opérations vont maintenant être intégrées dans le solde \"En cours\" de "
                            "vos comptes."));
-        boite.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
         boite.setBoutons(QDialogButtonBox::Ok, QDialogButtonBox::Ok);
-        boite.executeTache();
-        if (boite.verificationCochee())
-            preferences.differeesRappelOuverture = false;
+        ExecuteNePlusAfficher(boite, preferences.differeesRappelOuverture);
     }
     {
         SablierActif sablier;
@@ -699,12 +720,8 @@ void TfrmLivreComptes::commandeSupprimerOperation() {
                                       "est passée. Dans le cas d'un virement, le solde du compte de "
                                       "contrepartie sera également mis à jour."));
         boite.setPied(IconeTache::Avertissement, QString());
-        boite.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
         boite.setBoutons(QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::No);
-        const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
-        if (boite.verificationCochee())
-            preferences.saisieConfSupprOperation = false;
-        if (!oui)
+        if (ExecuteNePlusAfficher(boite, preferences.saisieConfSupprOperation) != QDialogButtonBox::Yes)
             return;
     }
     // The selection goes to the previous row, or stays first when the first row goes.

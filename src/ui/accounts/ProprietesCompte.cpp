@@ -347,21 +347,22 @@ void TfProprietesCompte::valide() {
         ok->setFocus(Qt::OtherFocusReason);
     Compte compte = saisie();
     bool ecrit = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampCompte> verdict = m_dossier.dmComptes().EnregistreCompte(compte);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            m_onglets->setCurrentIndex(0);
-            QWidget* fautif = m_eLibelleCompte;
-            if (verdict.champ == ChampCompte::SoldeInitial)
-                fautif = m_eSoldeInitial;
-            else if (verdict.champ == ChampCompte::CodeDevise && m_cbDevise->isEnabled())
-                fautif = m_cbDevise;
-            fautif->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        ecrit = true;
-    });
+    ExecuteCommande({QStringLiteral("Enregistrer le compte"), [&] {
+                         const Verdict<ChampCompte> verdict = m_dossier.dmComptes().EnregistreCompte(compte);
+                         if (!verdict.accepte()) {
+                             MessageErreur(*verdict.refus);
+                             m_onglets->setCurrentIndex(0);
+                             QWidget* fautif = m_eLibelleCompte;
+                             if (verdict.champ == ChampCompte::SoldeInitial)
+                                 fautif = m_eSoldeInitial;
+                             else if (verdict.champ == ChampCompte::CodeDevise && m_cbDevise->isEnabled())
+                                 fautif = m_cbDevise;
+                             fautif->setFocus(Qt::OtherFocusReason);
+                             return Donnees();
+                         }
+                         ecrit = true;
+                         return Donnees(Donnee::Comptes);
+                     }});
     if (!ecrit)
         return;
     m_codeCompte = compte.codeCompte;

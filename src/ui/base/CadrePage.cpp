@@ -97,24 +97,13 @@ TVoletCommandes* TCadrePage::installeVolet(QWidget* contenu) {
 }
 
 QAction* TCadrePage::creeCommande(const char* nom, const QString& libelle,
-                                  const QList<QKeySequence>& raccourcis, std::function<void()> effet,
+                                  const QList<QKeySequence>& raccourcis, std::function<Donnees()> effet,
                                   const QString& conseil) {
-    auto* a = new QAction(libelle, this);
-    a->setObjectName(QLatin1String(nom));
-    a->setShortcuts(raccourcis);
-    if (!conseil.isEmpty()) {
-        a->setToolTip(conseil);
-        a->setStatusTip(conseil);
-    }
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    if (!effet)
-        MarqueAVenir(a);
-    else
-        connect(a, &QAction::triggered, this, [this, effet = std::move(effet)] {
-            ExecuteCommande(effet);
-            ActualiseCommandes();
-            apresCommande();
-        });
-    return a;
+    return CreeCommande(this, {nom, libelle, conseil, raccourcis, Qt::WidgetWithChildrenShortcut},
+                        std::move(effet), [this](const IssueCommande& issue) {
+                            if (issue.ecrites)
+                                Q_EMIT donneesModifiees(issue.ecrites);
+                            ActualiseCommandes();
+                            apresCommande();
+                        });
 }

@@ -60,11 +60,11 @@ protected:
     TVoletCommandes* installeVolet(QWidget* contenu);
 
     // A command of the page. Its keys act only while the focus is inside the page, since other
-    // pages use the same keys; triggering it runs `effet` through the command boundary, then
-    // apresCommande(). Without `effet` it only exists, disabled (MarqueAVenir: its window comes
-    // later).
+    // pages use the same keys; triggering it runs `effet` through the command boundary, tells the
+    // window what it wrote (the effect has reloaded the page), then runs apresCommande(). Without
+    // `effet` it only exists, disabled (MarqueAVenir: its window comes later).
     QAction* creeCommande(const char* nom, const QString& libelle, const QList<QKeySequence>& raccourcis,
-                          std::function<void()> effet, const QString& conseil = {});
+                          std::function<Donnees()> effet, const QString& conseil = {});
     // Enables the page's commands for what it shows. Runs after each of its commands; the page
     // also calls it when its data or its selection changes.
     virtual void ActualiseCommandes() {}

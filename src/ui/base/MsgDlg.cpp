@@ -102,6 +102,21 @@ QDialogButtonBox::StandardButton QuestionOuiNon(const ContenuMessage& m) {
     return QuestionOuiNon(m.titre, m.instruction, m.texte, iconePied(m.iconePied), m.pied, m.details);
 }
 
+QDialogButtonBox::StandardButton ExecuteNePlusAfficher(TaskDialog& boite, bool& afficher) {
+    boite.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
+    const QDialogButtonBox::StandardButton reponse = boite.executeTache();
+    if (boite.verificationCochee())
+        afficher = false;
+    return reponse;
+}
+
+void AfficheRefus(const Refus& refus) {
+    if (refus.boite == BoiteRefus::Avertissement)
+        MessageAvertissement(refus.message);
+    else
+        MessageErreur(refus.message);
+}
+
 void AfficheErreurBase(const DbError& erreur) {
     MessageErreur(
         QStringLiteral("Trevalis"), QStringLiteral("Une erreur est survenue dans le fichier de données"),

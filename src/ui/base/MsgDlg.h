@@ -42,6 +42,13 @@ QDialogButtonBox::StandardButton MessageErreur(const ContenuMessage& message);
 QDialogButtonBox::StandardButton MessageInformation(const ContenuMessage& message);
 QDialogButtonBox::StandardButton QuestionOuiNon(const ContenuMessage& message);
 
+// Shows `boite` with the check box "Ne plus afficher ce message à l'avenir" and gives the button
+// pressed; ticked, it turns `afficher` off (the preference that asked for the box).
+QDialogButtonBox::StandardButton ExecuteNePlusAfficher(TaskDialog& boite, bool& afficher);
+
+// A refusal in the box it names.
+void AfficheRefus(const Refus& refus);
+
 // The application's general error report: one error box for a database failure.
 void AfficheErreurBase(const DbError& erreur);
 

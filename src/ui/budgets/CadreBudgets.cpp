@@ -52,13 +52,25 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
     setObjectName(QStringLiteral("frmBudgets"));
     m_aNouveauBudget = creeCommande(
         "aNouveauBudget", QStringLiteral("Nouveau budget..."), {QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-        [this] { NouveauBudget(); }, QStringLiteral("Créer un nouveau budget"));
+        [this] {
+            NouveauBudget();
+            return Donnees();
+        },
+        QStringLiteral("Créer un nouveau budget"));
     m_aProprietesBudget = creeCommande(
         "aProprietesBudget", QStringLiteral("Propriétés du budget..."),
-        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { ProprietesBudget(); },
+        {QKeySequence(Qt::ALT | Qt::Key_Return)},
+        [this] {
+            ProprietesBudget();
+            return Donnees();
+        },
         QStringLiteral("Modifier le libellé, l'année ou la devise du budget"));
     m_aSupprimerBudget = creeCommande(
-        "aSupprimerBudget", QStringLiteral("Supprimer le budget"), {}, [this] { SupprimerBudget(); },
+        "aSupprimerBudget", QStringLiteral("Supprimer le budget"), {},
+        [this] {
+            SupprimerBudget();
+            return Donnees();
+        },
         QStringLiteral("Supprimer le budget et ses montants"));
     // The budget reports come with the reports.
     m_aImprimerBudget = creeCommande("aImprimerBudget", QStringLiteral("Imprimer le budget..."), {}, {},
@@ -66,13 +78,25 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
     m_aSuiviBudget = creeCommande("aSuiviBudget", QStringLiteral("Suivi budgétaire..."), {}, {},
                                   QStringLiteral("Comparer le budgété et le réalisé"));
     m_aRepartirMontant = creeCommande(
-        "aRepartirMontant", QStringLiteral("Répartir le montant"), {}, [this] { RepartirMontant(); },
+        "aRepartirMontant", QStringLiteral("Répartir le montant"), {},
+        [this] {
+            RepartirMontant();
+            return Donnees();
+        },
         QStringLiteral("Répartir le montant annuel saisi dans la cellule sur les douze mois"));
     m_aRecopierDroite = creeCommande(
-        "aRecopierDroite", QStringLiteral("Recopier à droite"), {}, [this] { RecopierDroite(); },
+        "aRecopierDroite", QStringLiteral("Recopier à droite"), {},
+        [this] {
+            RecopierDroite();
+            return Donnees();
+        },
         QStringLiteral("Recopier le montant de la cellule sur les mois suivants"));
     m_aRecopierGauche = creeCommande(
-        "aRecopierGauche", QStringLiteral("Recopier à gauche"), {}, [this] { RecopierGauche(); },
+        "aRecopierGauche", QStringLiteral("Recopier à gauche"), {},
+        [this] {
+            RecopierGauche();
+            return Donnees();
+        },
         QStringLiteral("Recopier le montant de la cellule sur les mois précédents"));
 
     m_modele = new TModeleBudget(m_dossier.dmBudgets(), this);
@@ -132,7 +156,10 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
     for (QAction* a : {m_aRepartirMontant, m_aRecopierDroite, m_aRecopierGauche})
         saisir->ajouteAction(a);
     connect(m_cbBudgets, &QComboBox::activated, this, [this](int index) {
-        ExecuteCommande([&] { ChoisitBudget(m_cbBudgets->itemData(index).toInt()); });
+        ExecuteCommande({QStringLiteral("Choisir le budget"), [&] {
+                             ChoisitBudget(m_cbBudgets->itemData(index).toInt());
+                             return Donnees();
+                         }});
         ActualiseCommandes();
     });
 
@@ -221,8 +248,11 @@ bool TfrmBudgets::stockeLigne(int ligne, const MontantsMois& montants) {
     if (!l || m_codeBudget <= 0)
         return false;
     bool stocke = false;
-    ExecuteCommande(
-        [&] { stocke = m_dossier.dmBudgets().SaisitLigneBudget(m_codeBudget, l->codeCategorie, montants); });
+    ExecuteCommande({QStringLiteral("Saisir la ligne du budget"), [&] {
+                         stocke = m_dossier.dmBudgets().SaisitLigneBudget(m_codeBudget, l->codeCategorie,
+                                                                          montants);
+                         return stocke ? Donnees(Donnee::Budgets) : Donnees();
+                     }});
     return stocke;
 }
 

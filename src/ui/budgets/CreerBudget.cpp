@@ -126,10 +126,15 @@ void TfCreerBudget::valide() {
             }
         };
         m_progression->setVisible(saisie.alimenterParPeriodePassee);
-        const bool fait = ExecuteCommande([&] {
-            SablierActif sablier;
-            verdict = m_dossier.dmBudgets().CreeBudget(saisie, &m_codeBudget, progression);
-        });
+        const bool fait =
+            ExecuteCommande({QStringLiteral("Créer le budget"),
+                             [&] {
+                                 SablierActif sablier;
+                                 verdict =
+                                     m_dossier.dmBudgets().CreeBudget(saisie, &m_codeBudget, progression);
+                                 return verdict.accepte() ? Donnees(Donnee::Budgets) : Donnees();
+                             }})
+                .aboutie;
         m_progression->hide();
         if (!fait) {
             m_codeBudget = 0;

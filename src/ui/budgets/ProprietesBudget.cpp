@@ -80,10 +80,12 @@ void TfProprietesBudget::valide() {
     saisie.codeDevise = m_dossier.dmDevises().CodeDeviseParLibelle(m_cbDevise->currentText());
     saisie.commentaire = m_eCommentaire->toPlainText();
     Verdict<ChampBudget> verdict = m_dossier.dmBudgets().ControleProprietesBudget(saisie);
-    if (verdict.accepte() && !ExecuteCommande([&] {
-            SablierActif sablier;
-            verdict = m_dossier.dmBudgets().EnregistreProprietesBudget(saisie);
-        }))
+    if (verdict.accepte() &&
+        !ExecuteCommande({QStringLiteral("Enregistrer le budget"), [&] {
+                              SablierActif sablier;
+                              verdict = m_dossier.dmBudgets().EnregistreProprietesBudget(saisie);
+                              return verdict.accepte() ? Donnees(Donnee::Budgets) : Donnees();
+                          }}))
         return;
     if (!verdict.accepte()) {
         MessageAvertissement(*verdict.refus);

@@ -114,15 +114,18 @@ void TfImportFichier::ChoisitFichier(const QString& chemin) {
         return;
     ResultatLecture lu;
     QList<ReleveOFX> releves;
-    const bool fini = ExecuteCommande([&] {
-        SablierActif sablier;
-        lu = m_import.LitReleves(chemin, &releves);
-    });
+    const bool fini = ExecuteCommande({QStringLiteral("Lire les relevés"),
+                                       [&] {
+                                           SablierActif sablier;
+                                           lu = m_import.LitReleves(chemin, &releves);
+                                           return Donnees();
+                                       }})
+                          .aboutie;
     m_cbCompteSource->clear();
     if (!fini)
         return;
-    if (!lu.reussi) {
-        MessageErreur(lu.message);
+    if (lu.refus) {
+        AfficheRefus(*lu.refus);
         return;
     }
     for (const ReleveOFX& r : std::as_const(releves))
@@ -227,35 +230,43 @@ void TfImportFichier::Precedent() {
 bool TfImportFichier::litFichier() {
     const ParametresImportFichier p = parametres();
     bool accepte = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampImport> verdict = m_import.ControleParametres(p);
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focusSur(verdict.champ);
-            return;
-        }
-        ResultatLecture lu;
-        {
-            OccupationImport occupation(*this, kImportation);
-            lu = m_import.LitLignes(p, [this](int fait, int total) { progression(fait, total); });
-        }
-        if (!lu.reussi) {
-            MessageErreur(lu.message);
-            return;
-        }
-        m_lCompte->setText(m_cbCompteDestination->currentText());
-        accepte = true;
-    });
+    ExecuteCommande({QStringLiteral("Lire le fichier"), [&] {
+                         const Verdict<ChampImport> verdict = m_import.ControleParametres(p);
+                         if (!verdict.accepte()) {
+                             MessageErreur(*verdict.refus);
+                             focusSur(verdict.champ);
+                             return Donnees();
+                         }
+                         ResultatLecture lu;
+                         {
+                             OccupationImport occupation(*this, kImportation);
+                             lu = m_import.LitLignes(
+                                 p, [this](int fait, int total) { progression(fait, total); });
+                         }
+                         if (lu.refus) {
+                             AfficheRefus(*lu.refus);
+                             return Donnees();
+                         }
+                         m_lCompte->setText(m_cbCompteDestination->currentText());
+                         accepte = true;
+                         return Donnees();
+                     }});
     m_modele->Recharge();
     return accepte;
 }
 
 void TfImportFichier::prepareLignes() {
     const ParametresImportFichier p = parametres();
-    const bool fini = ExecuteCommande([&] {
-        OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher ? kRapprochement : kImportation);
-        m_import.PrepareLignes(p, [this](int fait, int total) { progression(fait, total); });
-    });
+    const bool fini =
+        ExecuteCommande(
+            {QStringLiteral("Rapprocher les opérations"),
+             [&] {
+                 OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher ? kRapprochement
+                                                                                     : kImportation);
+                 m_import.PrepareLignes(p, [this](int fait, int total) { progression(fait, total); });
+                 return Donnees();
+             }})
+            .aboutie;
     m_modele->Recharge();
     if (!fini)
         return;
@@ -293,17 +304,23 @@ void TfImportFichier::importe() {
     const ParametresImportFichier p = parametres();
     ResultatImport resultat;
     bool ecrit = false;
-    const bool fini = ExecuteCommande([&] {
-        if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
-            return;
-        OccupationImport occupation(*this, kImportation);
-        resultat = m_import.Importe(p, [this](int fait, int total) { progression(fait, total); });
-        ecrit = true;
-    });
+    const bool fini =
+        ExecuteCommande(
+            {QStringLiteral("Importer les opérations"),
+             [&] {
+                 if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
+                     return Donnees();
+                 OccupationImport occupation(*this, kImportation);
+                 resultat = m_import.Importe(p, [this](int fait, int total) { progression(fait, total); });
+                 ecrit = true;
+                 return resultat.reussi() ? Donnees(Donnee::Operations | Donnee::Comptes | Donnee::Listes)
+                                          : Donnees();
+             }})
+            .aboutie;
     if (!fini || !ecrit)
         return;
-    if (!resultat.reussi) {
-        MessageErreur(resultat.message);
+    if (resultat.refus) {
+        AfficheRefus(*resultat.refus);
         return;
     }
     accept();

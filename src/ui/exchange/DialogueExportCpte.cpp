@@ -224,15 +224,18 @@ bool TfAncExportCpte::Exporte() {
 
     ResultatExport resultat;
     setEnabled(false);
-    const bool fini = ExecuteCommande([&] {
-        SablierActif sablier;
-        resultat = creeExport()->ExporteFichier(m_dossier, p, chemin);
-    });
+    const bool fini = ExecuteCommande({QStringLiteral("Exporter les opérations"),
+                                       [&] {
+                                           SablierActif sablier;
+                                           resultat = creeExport()->ExporteFichier(m_dossier, p, chemin);
+                                           return Donnees();
+                                       }})
+                          .aboutie;
     setEnabled(true);
     if (!fini)
         return false;
-    if (!resultat.reussi) {
-        MessageErreur(resultat.message);
+    if (resultat.refus) {
+        AfficheRefus(*resultat.refus);
         m_eNomFichier->setFocus();
         return false;
     }

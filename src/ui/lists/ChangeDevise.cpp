@@ -1,6 +1,7 @@
 #include "lists/ChangeDevise.h"
 
 #include "app/Horloge.h"
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
@@ -107,18 +108,16 @@ TfChangeDevise::TfChangeDevise(TdmDossier& dossier, const QString& codeDevise, c
             m_eDate->setDate(m_dossier.horloge().aujourdhui());
     });
     connect(m_bActualiser, &QPushButton::clicked, this, [this] {
-        try {
-            actualise();
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
-        }
+        ExecuteCommande({QStringLiteral("Actualiser le taux"), [this] {
+                             actualise();
+                             return Donnees(Donnee::Listes);
+                         }});
     });
     connect(m_bSupprimer, &QPushButton::clicked, this, [this] {
-        try {
-            supprime();
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
-        }
+        ExecuteCommande({QStringLiteral("Supprimer le taux"), [this] {
+                             supprime();
+                             return Donnees(Donnee::Listes);
+                         }});
     });
     connect(bFermer, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -2,6 +2,7 @@
 
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
@@ -138,18 +139,16 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     });
     // The captions follow the symbol once it is typed.
     connect(m_eSymbole, &QLineEdit::editingFinished, this, [this] {
-        try {
-            afficheTaux();
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
-        }
+        ExecuteCommande({QStringLiteral("Afficher les taux"), [this] {
+                             afficheTaux();
+                             return Donnees();
+                         }});
     });
     connect(bModifierTaux, &QPushButton::clicked, this, [this] {
-        try {
-            modifieTaux();
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
-        }
+        ExecuteCommande({QStringLiteral("Modifier le taux"), [this] {
+                             modifieTaux();
+                             return Donnees(Donnee::Listes);
+                         }});
     });
 
     installeListe(m_grille, true);

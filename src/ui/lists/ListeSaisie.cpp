@@ -1,6 +1,7 @@
 #include "lists/ListeSaisie.h"
 
 #include "base/Aide.h"
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "lists/ModelesListes.h"
 #include "lists/SaisieListe.h"
@@ -17,21 +18,6 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-// Runs one user action; a database failure is shown and ends it.
-template <typename Action> bool protege(Action&& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        AfficheErreurBase(e);
-        return false;
-    }
-}
-
-} // namespace
 
 class TfListeSaisie::Chargement final {
 public:
@@ -69,14 +55,34 @@ QWidget* TfListeSaisie::creeBoutons(const QString& ajouter, const QString& suppr
     m_bOK->setEnabled(false);
     m_bAnnuler->setEnabled(false);
 
-    connect(m_bAjouter, &QPushButton::clicked, this, [this] { protege([this] { ajoute(); }); });
-    connect(m_bSupprimer, &QPushButton::clicked, this, [this] { protege([this] { supprime(); }); });
+    connect(m_bAjouter, &QPushButton::clicked, this, [this] {
+        ExecuteCommande({QStringLiteral("Ajouter"), [this] {
+                             ajoute();
+                             return Donnees();
+                         }});
+    });
+    connect(m_bSupprimer, &QPushButton::clicked, this, [this] {
+        ExecuteCommande({QStringLiteral("Supprimer"), [this] {
+                             supprime();
+                             return Donnees();
+                         }});
+    });
     connect(m_bOK, &QPushButton::clicked, this, [this] {
         if (m_etat != EtatLigne::Consultation)
             valideSaisie();
     });
-    connect(m_bAnnuler, &QPushButton::clicked, this, [this] { protege([this] { annuleSaisie(); }); });
-    connect(m_bFermer, &QPushButton::clicked, this, [this] { protege([this] { ferme(); }); });
+    connect(m_bAnnuler, &QPushButton::clicked, this, [this] {
+        ExecuteCommande({QStringLiteral("Annuler la saisie"), [this] {
+                             annuleSaisie();
+                             return Donnees();
+                         }});
+    });
+    connect(m_bFermer, &QPushButton::clicked, this, [this] {
+        ExecuteCommande({QStringLiteral("Fermer"), [this] {
+                             ferme();
+                             return Donnees();
+                         }});
+    });
     connect(m_bAide, &QPushButton::clicked, this, [this] { AfficheAidePage(m_pageAide); });
     return rangee;
 }
@@ -110,7 +116,12 @@ void TfListeSaisie::installeListe(QAbstractItemView* vue, bool verifieAuFocus) {
     vue->setSelectionMode(QAbstractItemView::SingleSelection);
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(vue->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { protege([this, index] { ligneChoisie(index); }); });
+            [this](const QModelIndex& index) {
+                ExecuteCommande({QStringLiteral("Choisir la ligne"), [this, index] {
+                                     ligneChoisie(index);
+                                     return Donnees();
+                                 }});
+            });
     vue->viewport()->installEventFilter(this);
     if (verifieAuFocus)
         vue->installEventFilter(this);
@@ -127,10 +138,11 @@ bool TfListeSaisie::eventFilter(QObject* objet, QEvent* event) {
             const QVariant cible = index.isValid() ? index.data(RoleCode) : QVariant();
             if (cible.isValid() && cible == m_cle && m_etat == EtatLigne::Modification)
                 return TfAncModale::eventFilter(objet, event);
-            protege([this, &cible] {
-                if (VerifieSaisie() && cible.isValid())
-                    afficheLigne(cible);
-            });
+            ExecuteCommande({QStringLiteral("Changer de ligne"), [this, &cible] {
+                                 if (VerifieSaisie() && cible.isValid())
+                                     afficheLigne(cible);
+                                 return Donnees();
+                             }});
             return true;
         }
         if (objet == m_vue && type == QEvent::FocusIn) {
@@ -153,7 +165,12 @@ bool TfListeSaisie::VerifieSaisie() {
     case QDialogButtonBox::Yes:
         return valideSaisie();
     case QDialogButtonBox::No:
-        return protege([this] { annuleSaisie(); });
+        return ExecuteCommande({QStringLiteral("Annuler la saisie"),
+                                [this] {
+                                    annuleSaisie();
+                                    return Donnees();
+                                }})
+            .aboutie;
     default:
         reprendSaisie();
         return false;
@@ -231,15 +248,16 @@ void TfListeSaisie::ligneChoisie(const QModelIndex& index) {
 
 bool TfListeSaisie::valideSaisie() {
     bool enregistree = false;
-    protege([this, &enregistree] {
-        const QVariant cle = enregistre();
-        if (!cle.isValid())
-            return;
-        enregistree = true;
-        fixeEtat(EtatLigne::Consultation);
-        rechargeListe(cle);
-        fixeSortie(cle);
-    });
+    ExecuteCommande({QStringLiteral("Enregistrer la saisie"), [this, &enregistree] {
+                         const QVariant cle = enregistre();
+                         if (!cle.isValid())
+                             return Donnees();
+                         enregistree = true;
+                         fixeEtat(EtatLigne::Consultation);
+                         rechargeListe(cle);
+                         fixeSortie(cle);
+                         return Donnees(Donnee::Listes);
+                     }});
     return enregistree;
 }
 

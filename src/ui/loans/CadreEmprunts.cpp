@@ -43,20 +43,21 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
     setObjectName(QStringLiteral("frmEmprunts"));
     m_aNouvelEmprunt = creeCommande(
         "aNouvelEmprunt", QStringLiteral("Nouvel emprunt..."), {QKeySequence(Qt::Key_Insert)},
-        [this] { NouvelEmprunt(); }, QStringLiteral("Créer un nouvel emprunt"));
+        [this] { return NouvelEmprunt(); }, QStringLiteral("Créer un nouvel emprunt"));
     m_aProprietesEmprunt = creeCommande(
         "aProprietesEmprunt", QStringLiteral("Propriétés de l'emprunt..."),
-        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { ProprietesEmprunt(); },
+        {QKeySequence(Qt::ALT | Qt::Key_Return)}, [this] { return ProprietesEmprunt(); },
         QStringLiteral("Modifier les caractéristiques de l'emprunt"));
     m_aCopierEmprunt = creeCommande(
         "aCopierEmprunt", QStringLiteral("Copier l'emprunt..."), {QKeySequence(Qt::Key_F8)},
-        [this] { CopierEmprunt(); }, QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"));
+        [this] { return CopierEmprunt(); }, QStringLiteral("Créer un nouvel emprunt à partir de celui-ci"));
     m_aSupprimerEmprunt = creeCommande(
         "aSupprimerEmprunt", QStringLiteral("Supprimer l'emprunt"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        [this] { SupprimerEmprunt(); }, QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"));
+        [this] { return SupprimerEmprunt(); },
+        QStringLiteral("Supprimer l'emprunt et son tableau d'amortissement"));
     m_aEcheanceRemboursement = creeCommande(
         "aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."), {},
-        [this] { EcheanceRemboursement(); },
+        [this] { return EcheanceRemboursement(); },
         QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"));
     // The loan report comes with the reports.
     m_aImprimerEmprunt = creeCommande("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
@@ -80,7 +81,10 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
     m_gpRemboursements->ajouteWidget(creeSituation());
 
     connect(m_cbEmprunts, &QComboBox::activated, this, [this](int index) {
-        ExecuteCommande([&] { ChoisitEmprunt(m_cbEmprunts->itemData(index).toInt()); });
+        ExecuteCommande({QStringLiteral("Choisir l'emprunt"), [&] {
+                             ChoisitEmprunt(m_cbEmprunts->itemData(index).toInt());
+                             return Donnees();
+                         }});
     });
 
     gardeDisposition(kGrille, m_grille->horizontalHeader(), TModeleAmortissements::Champs());
@@ -158,7 +162,10 @@ QWidget* TfrmEmprunts::creeSituation() {
     valeur(situation, formulaire, QStringLiteral("Reste à rembourser:"), "lResteARembourser");
     connect(m_deSituation, &QLineEdit::textChanged, this, [this] {
         if (m_deSituation->date().isValid())
-            ExecuteCommande([this] { afficheSituation(); });
+            ExecuteCommande({QStringLiteral("Afficher la situation"), [this] {
+                                 afficheSituation();
+                                 return Donnees();
+                             }});
     });
     return situation;
 }
@@ -375,60 +382,61 @@ bool TfrmEmprunts::verifieChoix(const QString& titre, const QString& instruction
 }
 
 // New or copied: the loan saved is chosen.
-void TfrmEmprunts::creeEmprunt(ModeEmprunt mode, int codeModele) {
+Donnees TfrmEmprunts::creeEmprunt(ModeEmprunt mode, int codeModele) {
     TfProprietesEmprunt dialogue(m_dossier, mode, codeModele, this);
     if (dialogue.execute() != QDialog::Accepted)
-        return;
+        return {};
     m_emprunt.codeEmprunt = dialogue.CodeEmprunt();
     remplitListe();
     ChoisitEmprunt(m_dossier.dmEmprunts().CodeEmpruntParLibelle(dialogue.Libelle()));
-    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
+    return Donnee::Emprunts | Donnee::Echeances;
 }
 
-void TfrmEmprunts::NouvelEmprunt() {
-    creeEmprunt(ModeEmprunt::Nouveau, 0);
+Donnees TfrmEmprunts::NouvelEmprunt() {
+    return creeEmprunt(ModeEmprunt::Nouveau, 0);
 }
 
-void TfrmEmprunts::CopierEmprunt() {
-    if (verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
-        creeEmprunt(ModeEmprunt::Copie, m_emprunt.codeEmprunt);
-}
-
-void TfrmEmprunts::ProprietesEmprunt() {
+Donnees TfrmEmprunts::CopierEmprunt() {
     if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
-        return;
+        return {};
+    return creeEmprunt(ModeEmprunt::Copie, m_emprunt.codeEmprunt);
+}
+
+Donnees TfrmEmprunts::ProprietesEmprunt() {
+    if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
+        return {};
     TfProprietesEmprunt dialogue(m_dossier, ModeEmprunt::Modification, m_emprunt.codeEmprunt, this);
     if (dialogue.execute() != QDialog::Accepted)
-        return;
+        return {};
     Rafraichit();
-    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
+    return Donnee::Emprunts | Donnee::Echeances;
 }
 
-void TfrmEmprunts::SupprimerEmprunt() {
+Donnees TfrmEmprunts::SupprimerEmprunt() {
     if (!verifieChoix(kTitreSuppression,
                       QStringLiteral("Sélectionnez l'emprunt à supprimer dans la liste des emprunts")))
-        return;
+        return {};
     if (QuestionOuiNon(
             kTitreSuppression, QStringLiteral("Confirmez-vous la suppression de cet emprunt ?"),
             QStringLiteral("La suppression d'un emprunt ne supprimera pas les opérations bancaires de "
                            "remboursement éventuellement déjà enregistrées dans vos compte.")) !=
         QDialogButtonBox::Yes)
-        return;
+        return {};
     m_dossier.dmEcheances().SupprimeEmprunt(m_emprunt.codeEmprunt);
-    // Its repayment schedule went with it: the schedule page reloads too. Then this page is left
-    // with no loan chosen.
-    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
+    // This page is left with no loan chosen. Its repayment schedule went with it: the schedule
+    // page reloads too.
     m_emprunt = Emprunt();
     remplitListe();
     ChoisitEmprunt(0);
+    return Donnee::Emprunts | Donnee::Echeances;
 }
 
-void TfrmEmprunts::EcheanceRemboursement() {
+Donnees TfrmEmprunts::EcheanceRemboursement() {
     if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
-        return;
+        return {};
     if (m_dossier.dmEmprunts().EmpruntRembourse(m_emprunt.codeEmprunt)) {
         MessageInformation(TdmEmprunts::MessageEmpruntRembourse(QStringLiteral("Echéance de remboursement")));
-        return;
+        return {};
     }
     // Its schedule when it still exists; otherwise (none yet, or deleted since) a new one in loan
     // mode, which the save hooks to the loan.
@@ -440,7 +448,7 @@ void TfrmEmprunts::EcheanceRemboursement() {
             : TfSaisieOperationPlanifiee::PlanifieRemboursementEmprunt(m_dossier, m_emprunt.codeEmprunt,
                                                                        this);
     if (code <= 0)
-        return;
+        return {};
     Rafraichit();
-    Q_EMIT donneesModifiees(Donnee::Emprunts | Donnee::Echeances);
+    return Donnee::Emprunts | Donnee::Echeances;
 }

@@ -37,17 +37,17 @@ public:
     int EmpruntChoisi() const { return m_emprunt.codeEmprunt; }
 
     // The commands, as their actions run them.
-    void NouvelEmprunt();
-    void ProprietesEmprunt();
-    void CopierEmprunt();
-    void SupprimerEmprunt();
-    void EcheanceRemboursement();
+    Donnees NouvelEmprunt();
+    Donnees ProprietesEmprunt();
+    Donnees CopierEmprunt();
+    Donnees SupprimerEmprunt();
+    Donnees EcheanceRemboursement();
 
 protected:
     void ActualiseCommandes() override;
 
 private:
-    void creeEmprunt(ModeEmprunt mode, int codeModele);
+    Donnees creeEmprunt(ModeEmprunt mode, int codeModele);
     QWidget* creeDetail();
     QWidget* creeSituation();
     QWidget* creeContenu();

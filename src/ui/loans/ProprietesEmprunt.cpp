@@ -215,11 +215,12 @@ void TfProprietesEmprunt::remplitPreteurs(const QString& choisi) {
 // "<Créer...>": the payee list, then the payee it was left on (or nothing).
 void TfProprietesEmprunt::choisitPreteur() {
     int code = -1;
-    ExecuteCommande([&] {
-        TfListeTiers liste(m_dossier.dmTiers(), this);
-        liste.execute();
-        code = liste.CodeSortie();
-    });
+    ExecuteCommande({QStringLiteral("Choisir le prêteur"), [&] {
+                         TfListeTiers liste(m_dossier.dmTiers(), this);
+                         liste.execute();
+                         code = liste.CodeSortie();
+                         return Donnees();
+                     }});
     remplitPreteurs(code >= 0 ? m_dossier.dmTiers().DonneLibelleTiers(code) : QString());
 }
 
@@ -357,10 +358,14 @@ void TfProprietesEmprunt::valide() {
         focalise(verdict.champ);
         return;
     }
-    const bool enregistre = ExecuteCommande([&] {
-        SablierActif sablier;
-        verdict = m_dossier.dmEmprunts().EnregistreEmprunt(e, m_mode, m_libelleInitial);
-    });
+    const bool enregistre =
+        ExecuteCommande({QStringLiteral("Enregistrer l'emprunt"),
+                         [&] {
+                             SablierActif sablier;
+                             verdict = m_dossier.dmEmprunts().EnregistreEmprunt(e, m_mode, m_libelleInitial);
+                             return verdict.accepte() ? Donnees(Donnee::Emprunts) : Donnees();
+                         }})
+            .aboutie;
     if (!enregistre)
         return;
     if (!verdict.accepte()) {

@@ -395,11 +395,11 @@ bool QuestionSaisieOperation(QWidget* parent, const ContenuMessage& message, boo
     boite.setInstruction(message.instruction);
     boite.setTexte(message.texte);
     boite.setPied(IconeTache::Avertissement, message.pied);
-    boite.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
     boite.setBoutons(QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::No);
     QApplication::beep();
-    const bool oui = boite.executeTache() == QDialogButtonBox::Yes;
-    *nePlusAfficher = boite.verificationCochee();
+    bool afficher = true;
+    const bool oui = ExecuteNePlusAfficher(boite, afficher) == QDialogButtonBox::Yes;
+    *nePlusAfficher = !afficher;
     return oui;
 }
 
@@ -419,14 +419,15 @@ bool ReserveApresControle(const ControleSaisie& controle,
         return false;
     }
     bool reservee = false;
-    ExecuteCommande([&] {
-        const Verdict<ChampOperation> verdict = reserve();
-        if (!verdict.accepte()) {
-            MessageErreur(*verdict.refus);
-            focalise(verdict.champ, -1);
-            return;
-        }
-        reservee = true;
-    });
+    ExecuteCommande({QStringLiteral("Réserver l'opération"), [&] {
+                         const Verdict<ChampOperation> verdict = reserve();
+                         if (!verdict.accepte()) {
+                             MessageErreur(*verdict.refus);
+                             focalise(verdict.champ, -1);
+                             return Donnees();
+                         }
+                         reservee = true;
+                         return Donnees();
+                     }});
     return reservee;
 }

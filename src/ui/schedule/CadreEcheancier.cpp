@@ -27,7 +27,6 @@
 namespace {
 
 const QString kNomGrille = QStringLiteral("ECHEANCIER");
-const QString kPasserOuiNon = QStringLiteral("Ne plus afficher ce message à l'avenir");
 
 } // namespace
 
@@ -39,27 +38,48 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCo
 
     m_aNouvelleOperation =
         creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération planifiée..."),
-                     {QKeySequence(Qt::Key_Insert)}, [this] { nouvelleOperation(); });
+                     {QKeySequence(Qt::Key_Insert)}, [this] {
+                         nouvelleOperation();
+                         return Donnees();
+                     });
     offreCommande(IdCommande::NouvelleEcheance, m_aNouvelleOperation);
-    m_aNouveauVirement =
-        creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { nouveauVirement(); });
+    m_aNouveauVirement = creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement planifié..."),
+                                      {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] {
+                                          nouveauVirement();
+                                          return Donnees();
+                                      });
     m_aModifierOperation =
-        creeCommande("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {},
-                     [this] { modifieEcheance(); });
+        creeCommande("aModifierOperation", QStringLiteral("Modifier l'opération planifiée..."), {}, [this] {
+            modifieEcheance();
+            return Donnees();
+        });
     m_aModifierOperation->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     m_aCopierOperation = creeCommande("aCopierOperation", QStringLiteral("Copier l'opération planifiée..."),
-                                      {QKeySequence(Qt::Key_F8)}, [this] { copieEcheance(); });
+                                      {QKeySequence(Qt::Key_F8)}, [this] {
+                                          copieEcheance();
+                                          return Donnees();
+                                      });
     m_aSupprimerOperation =
         creeCommande("aSupprimerOperation", QStringLiteral("Supprimer l'opération planifiée"),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { supprimeEcheance(); });
-    m_aReplanifierOperation =
-        creeCommande("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
-                     {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { replanifieEcheance(); });
-    m_aSaisirOperation = creeCommande("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {},
-                                      [this] { saisitOperation(); });
+                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] {
+                         supprimeEcheance();
+                         return Donnees();
+                     });
+    m_aReplanifierOperation = creeCommande("aReplanifierOperation", QStringLiteral("Replanifier l'échéance"),
+                                           {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] {
+                                               replanifieEcheance();
+                                               return Donnees();
+                                           });
+    m_aSaisirOperation =
+        creeCommande("aSaisirOperation", QStringLiteral("Saisir l'opération..."), {}, [this] {
+            saisitOperation();
+            return Donnees();
+        });
     m_aSaisirEcheances = creeCommande("aSaisirEcheances", QStringLiteral("Saisir toutes les opérations..."),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { saisitEcheances(); });
+                                      {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+                                          saisitEcheances();
+                                          return Donnees();
+                                      });
     // The schedule report comes with the reports.
     m_aImprimerEcheancier = creeCommande("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
                                          {QKeySequence(Qt::CTRL | Qt::Key_I)}, {});
@@ -229,11 +249,7 @@ void TfrmEcheancier::supprimeEcheance() {
             QStringLiteral("En supprimant cette échéance, vous ne serez plus averti lorsque cette "
                            "recette ou cette dépense se réalisera dans l'avenir."));
         question.setBoutons(QDialogButtonBox::Yes | QDialogButtonBox::No);
-        question.setVerification(kPasserOuiNon);
-        const QDialogButtonBox::StandardButton reponse = question.executeTache();
-        if (question.verificationCochee())
-            preferences.saisieConfSupprEcheance = false;
-        if (reponse != QDialogButtonBox::Yes)
+        if (ExecuteNePlusAfficher(question, preferences.saisieConfSupprEcheance) != QDialogButtonBox::Yes)
             return;
     }
     m_dossier.dmEcheances().SupprimeEcheance(code);
@@ -370,10 +386,8 @@ void TfrmEcheancier::RappelOuverture() {
                        "respectif seront automatiquement replanifiées en fonction de leur "
                        "périodicité définie dans l'échéancier"),
         false);
-    rappel.setVerification(kPasserOuiNon);
-    const QDialogButtonBox::StandardButton reponse = rappel.executeTache();
-    if (rappel.verificationCochee())
-        preferences.echeancesRappelOuverture = false;
+    const QDialogButtonBox::StandardButton reponse =
+        ExecuteNePlusAfficher(rappel, preferences.echeancesRappelOuverture);
     if (reponse == QDialogButtonBox::Ok && rappel.choixSelectionne() == 0)
         saisitEcheances();
 }

@@ -43,7 +43,10 @@ EnregistreApresControle(const ControleEcheance& controle, const std::function<Re
         return std::nullopt;
     }
     ResultatEcheance resultat;
-    if (!ExecuteCommande([&] { resultat = enregistre(); }))
+    if (!ExecuteCommande({QStringLiteral("Enregistrer l'échéance"), [&] {
+                              resultat = enregistre();
+                              return Donnees();
+                          }}))
         return std::nullopt;
     if (!resultat) {
         MessageErreur(*resultat.refus);

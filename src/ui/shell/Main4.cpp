@@ -3,6 +3,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "base/CadrePage.h"
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "base/Res.h"
 #include "base/Sablier.h"
@@ -241,18 +242,17 @@ void TfMain4::DemarrageDiffere() {
 }
 
 void TfMain4::ouvreDossierDemarrage() {
-    try {
-        if (m_arguments.isEmpty()) {
-            commandeOuvrir();
-        } else if (QFileInfo(m_arguments.constFirst()).isFile()) {
-            OuvreFichier(NomLongFichier(m_arguments.constFirst()));
-        } else {
-            afficheFichierIntrouvable(m_arguments.constFirst());
-            commandeOuvrir();
-        }
-    } catch (const DbError& e) {
-        AfficheErreurBase(e);
-    }
+    ExecuteCommande({QStringLiteral("Ouvrir un fichier"), [this] {
+                         if (m_arguments.isEmpty()) {
+                             commandeOuvrir();
+                         } else if (QFileInfo(m_arguments.constFirst()).isFile()) {
+                             OuvreFichier(NomLongFichier(m_arguments.constFirst()));
+                         } else {
+                             afficheFichierIntrouvable(m_arguments.constFirst());
+                             commandeOuvrir();
+                         }
+                         return Donnees();
+                     }});
     synchroniseEtat();
 }
 
@@ -264,12 +264,11 @@ void TfMain4::afficheFichierIntrouvable(const QString& chemin) {
 }
 
 void TfMain4::closeEvent(QCloseEvent* event) {
-    try {
-        FermeFichier(true);
-    } catch (const DbError& e) {
-        AfficheErreurBase(e);
+    if (!ExecuteCommande({QStringLiteral("Quitter"), [this] {
+                              FermeFichier(true);
+                              return Donnees();
+                          }}))
         synchroniseEtat();
-    }
     enregistrePlace();
     event->accept();
 }

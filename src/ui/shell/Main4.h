@@ -95,11 +95,12 @@ private:
     void creeMenuResultats();
     void creeMenuAide();
     void creeNavigateur();
+    // A command of the window, run through the command boundary, after which the window's state
+    // is brought up to date; without `effet` its window comes later (MarqueAVenir).
     QAction* commande(const char* nom, const QString& libelle, const QString& conseil,
-                      const QKeySequence& raccourci = QKeySequence());
+                      std::function<void()> effet, const QKeySequence& raccourci = QKeySequence());
     QMenu* menu(QMenuBar* barre, const char* nom, const QString& titre, const QString& conseil);
     QMenu* sousMenu(QMenu* parent, const char* nom, const QString& titre, const QString& conseil);
-    void connecte(QAction* action, std::function<void()> effet);
     void construitMenuRecents();
     void montrePage(IndexPage index);
     void pageVoisine(int pas);

@@ -27,19 +27,21 @@
 #include <QUrl>
 
 QAction* TfMain4::commande(const char* nom, const QString& libelle, const QString& conseil,
-                           const QKeySequence& raccourci) {
-    auto* action = new QAction(libelle, this);
-    action->setObjectName(QLatin1String(nom));
-    if (!conseil.isEmpty()) {
-        action->setStatusTip(conseil);
-        action->setToolTip(conseil);
-    }
-    if (!raccourci.isEmpty())
-        action->setShortcut(raccourci);
+                           std::function<void()> effet, const QKeySequence& raccourci) {
+    std::function<Donnees()> effetCommande;
+    if (effet)
+        // The window's commands reload the pages they concern themselves.
+        effetCommande = [effet = std::move(effet)] {
+            effet();
+            return Donnees();
+        };
+    // Added to the window: its keys work whatever the menu's place.
+    QAction* action = CreeCommande(
+        this, {nom, libelle, conseil, raccourci.isEmpty() ? QList<QKeySequence>() : QList{raccourci}},
+        std::move(effetCommande), [this](const IssueCommande&) { synchroniseEtat(); });
     m_actions.insert(action->objectName(), action);
     if (const std::optional<IdCommande> id = TRegistreCommandes::IdCommandeFenetre(nom))
         m_registre.enregistre(*id, action);
-    addAction(action); // shortcuts work whatever the menu's place
     return action;
 }
 
@@ -55,13 +57,6 @@ QMenu* TfMain4::sousMenu(QMenu* parent, const char* nom, const QString& titre, c
     m->setObjectName(QLatin1String(nom));
     m->menuAction()->setStatusTip(conseil);
     return m;
-}
-
-void TfMain4::connecte(QAction* action, std::function<void()> effet) {
-    connect(action, &QAction::triggered, this, [this, effet = std::move(effet)] {
-        ExecuteCommande(effet);
-        synchroniseEtat();
-    });
 }
 
 void TfMain4::creeCommandes() {
@@ -88,72 +83,69 @@ void TfMain4::creeMenuFichier() {
     m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
                          QStringLiteral("Gérer le fichier Trevalis"));
     QAction* a = commande("aFichierNouveau", QStringLiteral("Nouveau..."),
-                          QStringLiteral("Créer un nouveau fichier Trevalis"));
-    connecte(a, [this] { commandeNouveau(); });
+                          QStringLiteral("Créer un nouveau fichier Trevalis"), [this] { commandeNouveau(); });
     m_menuFichier->addAction(a);
-    a = commande("aFichierOuvrir", QStringLiteral("Ouvrir..."), QStringLiteral("Ouvrir un fichier Trevalis"));
-    connecte(a, [this] { commandeOuvrir(); });
+    a = commande("aFichierOuvrir", QStringLiteral("Ouvrir..."), QStringLiteral("Ouvrir un fichier Trevalis"),
+                 [this] { commandeOuvrir(); });
     m_menuFichier->addAction(a);
     m_menuRecents = sousMenu(m_menuFichier, "tbxmruMain", QStringLiteral("&Fichiers récents"),
                              QStringLiteral("Réouvrir un fichier précédemment utilisé"));
     m_menuFichier->addSeparator();
-    a = commande("aFichierFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer le fichier en cours"));
-    connecte(a, [this] { FermeFichier(true); });
+    a = commande("aFichierFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer le fichier en cours"),
+                 [this] { FermeFichier(true); });
     m_menuFichier->addAction(a);
     m_actionsDossier << a;
     m_menuFichier->addSeparator();
     a = commande("aFichierMotPasse", QStringLiteral("Mot de passe..."),
-                 QStringLiteral("Créer, modifier ou supprimer le mot de passe du fichier en cours"));
-    connecte(a, [this] { commandeMotPasse(); });
+                 QStringLiteral("Créer, modifier ou supprimer le mot de passe du fichier en cours"),
+                 [this] { commandeMotPasse(); });
     m_menuFichier->addAction(a);
     m_actionsDossier << a;
     a = commande(
         "aFichierSauvegarder", QStringLiteral("Sauvegarder le fichier..."),
-        QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"));
-    connecte(a, [this] { commandeSauvegarder(); });
+        QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"),
+        [this] { commandeSauvegarder(); });
     m_menuFichier->addAction(a);
     m_actionsDossier << a;
 
     QMenu* reparer = sousMenu(m_menuFichier, "tbxsReparer", QStringLiteral("&Réparer le fichier"),
                               QStringLiteral("Réparer le fichier en cours"));
-    a = commande(
-        "aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
-        QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"));
-    connecte(a, [this] { commandeActualiserOperations(); });
+    a = commande("aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
+                 QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"),
+                 [this] { commandeActualiserOperations(); });
     reparer->addAction(a);
     m_actionsDossier << a;
     a = commande("aFichierReparerRecalculerSoldes", QStringLiteral("Recalculer les soldes"),
-                 QStringLiteral("Recalculer les soldes des comptes"));
-    connecte(a, [this] { commandeRecalculerSoldes(); });
+                 QStringLiteral("Recalculer les soldes des comptes"), [this] { commandeRecalculerSoldes(); });
     reparer->addAction(a);
     m_actionsDossier << a;
     reparer->addSeparator();
     a = commande("aFichierReparerCompacter", QStringLiteral("Compacter le fichier"),
-                 QStringLiteral("Compacter le fichier pour diminuer sa taille"));
-    connecte(a, [this] { commandeEntretien(false); });
+                 QStringLiteral("Compacter le fichier pour diminuer sa taille"),
+                 [this] { commandeEntretien(false); });
     reparer->addAction(a);
     m_actionsDossier << a;
     a = commande("aFichierReparerReparer", QStringLiteral("Réparer le fichier"),
-                 QStringLiteral("Réparer le fichier dans le cas où il est endommagé"));
-    connecte(a, [this] { commandeEntretien(true); });
+                 QStringLiteral("Réparer le fichier dans le cas où il est endommagé"),
+                 [this] { commandeEntretien(true); });
     reparer->addAction(a);
     m_actionsDossier << a;
 
     QMenu* exporter = sousMenu(m_menuFichier, "tbxsExporter", QStringLiteral("&Exporter"),
                                QStringLiteral("Exporter les opérations"));
     a = commande("aFichierExporterCSV", QStringLiteral("Exporter au format CSV"),
-                 QStringLiteral("Exporter les opérations dans un fichier texte au format CSV"));
-    connecte(a, [this] { OuvreExportCpteCSV(m_dossier, -1, this); });
+                 QStringLiteral("Exporter les opérations dans un fichier texte au format CSV"),
+                 [this] { OuvreExportCpteCSV(m_dossier, -1, this); });
     exporter->addAction(a);
     m_actionsDossier << a;
     a = commande("aFichierExporterQIF", QStringLiteral("Exporter au format QIF"),
-                 QStringLiteral("Exporter les opérations dans un fichier au format QIF"));
-    connecte(a, [this] { OuvreExportCpteQif(m_dossier, -1, this); });
+                 QStringLiteral("Exporter les opérations dans un fichier au format QIF"),
+                 [this] { OuvreExportCpteQif(m_dossier, -1, this); });
     exporter->addAction(a);
     m_actionsDossier << a;
     m_menuFichier->addSeparator();
-    a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"));
-    connect(a, &QAction::triggered, this, &QWidget::close);
+    a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"),
+                 [this] { close(); });
     m_menuFichier->addAction(a);
 }
 
@@ -164,8 +156,9 @@ void TfMain4::creeMenuPage() {
     m_groupePages = new QActionGroup(this);
     m_groupePages->setExclusive(true);
     for (const DescriptionPage& p : PagesMain4()) {
-        QAction* a = commande(p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
-                              QKeySequence(Qt::ALT | Qt::Key(p.chiffre)));
+        QAction* a = commande(
+            p.nom, QString::fromUtf8(p.menu), QString::fromUtf8(p.conseil),
+            [this, index = p.index] { montrePage(index); }, QKeySequence(Qt::ALT | Qt::Key(p.chiffre)));
         a->setIconText(QString::fromUtf8(p.bouton));
         a->setIcon(IconeGrande(p.image));
         a->setCheckable(true);
@@ -173,17 +166,14 @@ void TfMain4::creeMenuPage() {
         m_menuPage->addAction(a);
         m_actionsDossier << a;
         m_pages.append({a, &p, nullptr});
-        connecte(a, [this, index = p.index] { montrePage(index); });
     }
     m_menuPage->addSeparator();
     QAction* precedente = commande("aPagePagePrecedente", QStringLiteral("Page &précédente"),
-                                   QStringLiteral("Page précédente"));
+                                   QStringLiteral("Page précédente"), [this] { pageVoisine(-1); });
     precedente->setIcon(IconePetite(ImageRes::PagePrecedente));
-    connecte(precedente, [this] { pageVoisine(-1); });
-    QAction* suivante =
-        commande("aPagePageSuivante", QStringLiteral("Page &suivante"), QStringLiteral("Page suivante"));
+    QAction* suivante = commande("aPagePageSuivante", QStringLiteral("Page &suivante"),
+                                 QStringLiteral("Page suivante"), [this] { pageVoisine(1); });
     suivante->setIcon(IconePetite(ImageRes::PageSuivante));
-    connecte(suivante, [this] { pageVoisine(1); });
     m_menuPage->addAction(precedente);
     m_menuPage->addAction(suivante);
     m_actionsDossier << precedente << suivante;
@@ -212,25 +202,26 @@ void TfMain4::creeMenuOutils() {
          Qt::ALT | Qt::Key_D, OuvreListeDevises},
     };
     for (const auto& l : listes) {
-        a = commande(l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil),
-                     QKeySequence(l.raccourci));
+        a = commande(
+            l.nom, QString::fromUtf8(l.libelle), QString::fromUtf8(l.conseil),
+            [this, ouvre = l.ouvre] {
+                ouvre(m_dossier, this);
+                RafraichitPages();
+            },
+            QKeySequence(l.raccourci));
         // The lists feed every page: all of them reload once the dialog is closed.
-        connecte(a, [this, ouvre = l.ouvre] {
-            ouvre(m_dossier, this);
-            RafraichitPages();
-        });
         m_menuOutils->addAction(a);
         m_actionsDossier << a;
     }
     m_menuOutils->addSeparator();
-    a = commande("aOutilsCalculatrice", QStringLiteral("Calculatrice"),
-                 QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F12));
-    connecte(a, [] { LanceCalculatrice(); });
+    a = commande(
+        "aOutilsCalculatrice", QStringLiteral("Calculatrice"), QStringLiteral("Afficher la calculatrice"),
+        [] { LanceCalculatrice(); }, QKeySequence(Qt::Key_F12));
     m_menuOutils->addAction(a);
     m_menuOutils->addSeparator();
     a = commande("aOutilsPreferences", QStringLiteral("Préférences..."),
-                 QStringLiteral("Options et préférences d'utilisation du logiciel"));
-    connecte(a, [this] { commandePreferences(); });
+                 QStringLiteral("Options et préférences d'utilisation du logiciel"),
+                 [this] { commandePreferences(); });
     m_menuOutils->addAction(a);
     m_actionsDossier << a;
 }
@@ -272,10 +263,9 @@ void TfMain4::creeMenuResultats() {
     for (const auto& e : etats) {
         if (e.separateur)
             m_menuResultats->addSeparator();
-        QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil));
+        QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil), nullptr);
         m_menuResultats->addAction(a);
         m_actionsDossier << a;
-        MarqueAVenir(a);
     }
 }
 
@@ -284,27 +274,26 @@ void TfMain4::creeMenuAide() {
     // &?
     m_menuAide = menu(m_barreMenus, "tbxsAide", QStringLiteral("&?"),
                       QStringLiteral("Aide en ligne et support technique"));
-    a = commande("aAideIndex", QStringLiteral("Index de l'aide"), QString(), QKeySequence(Qt::Key_F1));
-    connecte(a, [] { AfficheAideSommaire(); });
+    a = commande(
+        "aAideIndex", QStringLiteral("Index de l'aide"), QString(), [] { AfficheAideSommaire(); },
+        QKeySequence(Qt::Key_F1));
     m_menuAide->addAction(a);
-    a = commande("aAideRechercher", QStringLiteral("Rechercher"), QString());
-    connecte(a, [] { AfficheAideIndex(); });
+    a = commande("aAideRechercher", QStringLiteral("Rechercher"), QString(), [] { AfficheAideIndex(); });
     m_menuAide->addAction(a);
     m_menuAide->addSeparator();
-    a = commande("aAidePageWeb", QStringLiteral("Site web Orbelle informatique"), QString());
-    connecte(a, [this] { ouvreLien(QStringLiteral("HomePage")); });
+    a = commande("aAidePageWeb", QStringLiteral("Site web Orbelle informatique"), QString(),
+                 [this] { ouvreLien(QStringLiteral("HomePage")); });
     m_menuAide->addAction(a);
     a = commande("aAideSupportTechnique", QStringLiteral("Contacter le support technique"),
-                 QStringLiteral("Contacter le support technique"));
-    connecte(a, [this] { ouvreLien(QStringLiteral("Email")); });
+                 QStringLiteral("Contacter le support technique"),
+                 [this] { ouvreLien(QStringLiteral("Email")); });
     m_menuAide->addAction(a);
     m_menuAide->addSeparator();
     a = commande("aAideAProposDe", QStringLiteral("A propos de..."),
-                 QStringLiteral("Consulter les informations de version du logiciel"));
-    connecte(a, [this] {
-        TfAPropos apropos(this);
-        apropos.execute();
-    });
+                 QStringLiteral("Consulter les informations de version du logiciel"), [this] {
+                     TfAPropos apropos(this);
+                     apropos.execute();
+                 });
     m_menuAide->addAction(a);
 }
 
@@ -351,10 +340,14 @@ void TfMain4::construitMenuRecents() {
         ++rang;
         QString libelle = chemin;
         libelle.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = m_menuRecents->addAction(QStringLiteral("&%1 %2").arg(rang).arg(libelle));
-        a->setObjectName(QStringLiteral("aFichierRecent%1").arg(rang));
-        a->setStatusTip(chemin);
-        connecte(a, [this, chemin] { commandeRecent(chemin); });
+        const QByteArray nom = QStringLiteral("aFichierRecent%1").arg(rang).toLatin1();
+        CreeCommande(
+            m_menuRecents, {nom.constData(), QStringLiteral("&%1 %2").arg(rang).arg(libelle), chemin},
+            [this, chemin] {
+                commandeRecent(chemin);
+                return Donnees();
+            },
+            [this](const IssueCommande&) { synchroniseEtat(); });
     }
     m_menuRecents->setEnabled(rang > 0);
 }

@@ -72,7 +72,10 @@ void TfMain4::creePages() {
 
 void TfMain4::rappelsOuverture() {
     for (const IndexPage i : OrdreRappelsOuverture())
-        ExecuteCommande([&] { page(i).cadre->RappelOuverture(); });
+        ExecuteCommande({QStringLiteral("Rappel à l'ouverture"), [&] {
+                             page(i).cadre->RappelOuverture();
+                             return Donnees();
+                         }});
 }
 
 void TfMain4::detruitPages() {

@@ -1,5 +1,6 @@
 #include "store/ChgPasse.h"
 
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
@@ -90,11 +91,11 @@ void TfChgPasse::valide() {
     }
     if (!m_dossier.VerifieMotPasse(nouveau)) {
         VerdictDossier fait;
-        try {
-            SablierActif sablier;
-            fait = m_dossier.FixeMotPasse(nouveau);
-        } catch (const DbError& e) {
-            AfficheErreurBase(e);
+        if (!ExecuteCommande({QStringLiteral("Changer le mot de passe"), [&] {
+                                  SablierActif sablier;
+                                  fait = m_dossier.FixeMotPasse(nouveau);
+                                  return Donnees();
+                              }})) {
             reject();
             return;
         }

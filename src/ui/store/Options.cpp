@@ -1,6 +1,7 @@
 #include "store/Options.h"
 
 #include "base/Aide.h"
+#include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -246,18 +247,19 @@ void TfOptions::valide() {
     pr.tachesNbJoursAvantRappel = LitNombreJours(m_eTachesNbJours->text(), 5);
 
     // A name that no longer matches one currency leaves the stored code as it was.
-    try {
-        TdmDevises& devises = m_dossier.dmDevises();
-        const QString devise = devises.CodeDeviseParLibelle(m_cbDeviseDossier->currentText());
-        if (!devise.isEmpty())
-            m_dossier.FixeDeviseDossier(devise);
-        const QString contrevaleur = devises.CodeDeviseParLibelle(m_cbDeviseContrevaleur->currentText());
-        if (!contrevaleur.isEmpty())
-            m_dossier.FixeDeviseContrevaleur(contrevaleur);
-    } catch (const DbError& e) {
-        AfficheErreurBase(e);
+    const IssueCommande fixees = ExecuteCommande(
+        {QStringLiteral("Fixer les devises du dossier"), [this] {
+             TdmDevises& devises = m_dossier.dmDevises();
+             const QString devise = devises.CodeDeviseParLibelle(m_cbDeviseDossier->currentText());
+             if (!devise.isEmpty())
+                 m_dossier.FixeDeviseDossier(devise);
+             const QString contrevaleur = devises.CodeDeviseParLibelle(m_cbDeviseContrevaleur->currentText());
+             if (!contrevaleur.isEmpty())
+                 m_dossier.FixeDeviseContrevaleur(contrevaleur);
+             return Donnees(Donnee::Preferences);
+         }});
+    if (fixees)
+        accept();
+    else
         reject();
-        return;
-    }
-    accept();
 }

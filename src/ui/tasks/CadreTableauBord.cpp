@@ -129,13 +129,15 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
 
     TGroupeVolet* saisie =
         colonne->ajouteGroupe("gbSaisirOperations", QStringLiteral("Saisir mes opérations"));
-    m_aNouvelleOperation = creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
-                                        {QKeySequence(Qt::Key_Insert)}, [this] { NouvelleOperation(); });
+    m_aNouvelleOperation =
+        creeCommande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."),
+                     {QKeySequence(Qt::Key_Insert)}, [this] { return NouvelleOperation(); });
     m_aNouveauVirement =
         creeCommande("aNouveauVirement", QStringLiteral("Nouveau virement..."),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { NouveauVirement(); });
-    m_aImporterFichier = creeCommande("aImporterFichier", QStringLiteral("Importer un fichier..."),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ImporterFichier(); });
+                     {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { return NouveauVirement(); });
+    m_aImporterFichier =
+        creeCommande("aImporterFichier", QStringLiteral("Importer un fichier..."),
+                     {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { return ImporterFichier(); });
     for (QAction* a : {m_aNouvelleOperation, m_aNouveauVirement, m_aImporterFichier}) {
         a->setIconText(a->text()); // a link shows its text whole, "..." included
         saisie->ajouteAction(a);
@@ -350,34 +352,34 @@ bool TfrmTableauBord::compteDisponible(const QString& titre, const QString& text
     });
 }
 
-void TfrmTableauBord::NouvelleOperation() {
+Donnees TfrmTableauBord::NouvelleOperation() {
     if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
-        return;
-    if (TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
-        Rafraichit();
-        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
-    }
+        return {};
+    if (!TfSaisieOperation::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this))
+        return {};
+    Rafraichit();
+    return Donnee::Operations | Donnee::Comptes;
 }
 
-void TfrmTableauBord::ImporterFichier() {
+Donnees TfrmTableauBord::ImporterFichier() {
     if (m_dossier.dmComptes().ListeComptes().isEmpty()) {
         compteDisponible(
             QStringLiteral("Importer des opérations"),
             QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable "
                            "créer au moins un compte pour y stocker les opérations importées."));
-        return;
+        return {};
     }
-    if (OuvreImportFichier(m_dossier, m_cxgComptes->codeCourant(), this)) {
-        Rafraichit();
-        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
-    }
+    if (!OuvreImportFichier(m_dossier, m_cxgComptes->codeCourant(), this))
+        return {};
+    Rafraichit();
+    return Donnee::Operations | Donnee::Comptes;
 }
 
-void TfrmTableauBord::NouveauVirement() {
+Donnees TfrmTableauBord::NouveauVirement() {
     if (!compteDisponible(QStringLiteral("Saisir des opérations"), kTexteSansCompte))
-        return;
-    if (TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this)) {
-        Rafraichit();
-        Q_EMIT donneesModifiees(Donnee::Operations | Donnee::Comptes);
-    }
+        return {};
+    if (!TfSaisieVirement::Saisit(m_dossier, ModeSaisie::Nouveau, m_cxgComptes->codeCourant(), this))
+        return {};
+    Rafraichit();
+    return Donnee::Operations | Donnee::Comptes;
 }

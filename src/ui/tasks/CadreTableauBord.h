@@ -36,11 +36,11 @@ public:
 
     // "Nouvelle opération..." and "Nouveau virement...": the entry dialog on the account selected
     // in "Mes comptes"; without any account, the offer to create one first.
-    void NouvelleOperation();
-    void NouveauVirement();
+    Donnees NouvelleOperation();
+    Donnees NouveauVirement();
     // "Importer un fichier...": the import wizard on the selected account; without any account,
     // the offer to create one (the wizard is not opened then).
-    void ImporterFichier();
+    Donnees ImporterFichier();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -46,14 +46,15 @@ TfrmTaches::TfrmTaches(TdmDossier& dossier, QWidget* parent, TRegistreCommandes*
     gardeDisposition(kGrille, m_cxgTaches->horizontalHeader(), TModeleTaches::Champs());
 
     m_aNouvelleTache = creeCommande("aNouvelleTache", QStringLiteral("Nouvelle tâche"),
-                                    {QKeySequence(Qt::Key_Insert)}, [this] { NouvelleTache(); });
-    m_aProprietesTaches =
-        creeCommande("aProprietesTaches", QStringLiteral("Modifier la tâche"),
-                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] { ModifieTache(); });
-    m_aSupprimerTache = creeCommande("aSupprimerTache", QStringLiteral("Supprimer la tâche"),
-                                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { SupprimeTache(); });
+                                    {QKeySequence(Qt::Key_Insert)}, [this] { return NouvelleTache(); });
+    m_aProprietesTaches = creeCommande("aProprietesTaches", QStringLiteral("Modifier la tâche"),
+                                       {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+                                       [this] { return ModifieTache(); });
+    m_aSupprimerTache =
+        creeCommande("aSupprimerTache", QStringLiteral("Supprimer la tâche"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { return SupprimeTache(); });
     m_aTacheTerminee = creeCommande("aTacheTerminee", QStringLiteral("Tâche terminée"),
-                                    {QKeySequence(Qt::Key_F6)}, [this] { BasculeTacheTerminee(); });
+                                    {QKeySequence(Qt::Key_F6)}, [this] { return BasculeTacheTerminee(); });
 
     TVoletCommandes* volet = installeVolet(m_spTaches);
     TGroupeVolet* groupe = volet->ajouteGroupe("gbMesTaches", QStringLiteral("Mes tâches"));
@@ -109,50 +110,50 @@ void TfrmTaches::afficheNote() {
     ChargeNote(*m_reNote->document(), tache ? tache->commentaires : QString());
 }
 
-void TfrmTaches::NouvelleTache() {
+Donnees TfrmTaches::NouvelleTache() {
     TfDetailTache dialogue(m_dossier, 0, this);
     if (dialogue.execute() != QDialog::Accepted)
-        return;
+        return {};
     recharge(dialogue.codeTache());
-    Q_EMIT donneesModifiees(Donnee::Taches);
+    return Donnee::Taches;
 }
 
-void TfrmTaches::ModifieTache() {
+Donnees TfrmTaches::ModifieTache() {
     const int code = m_cxgTaches->codeCourant();
     if (code <= 0) {
         QApplication::beep();
-        return;
+        return {};
     }
     TfDetailTache dialogue(m_dossier, code, this);
     if (dialogue.execute() != QDialog::Accepted)
-        return;
+        return {};
     recharge(code);
-    Q_EMIT donneesModifiees(Donnee::Taches);
+    return Donnee::Taches;
 }
 
-void TfrmTaches::SupprimeTache() {
+Donnees TfrmTaches::SupprimeTache() {
     const int code = m_cxgTaches->codeCourant();
     if (code <= 0) {
         QApplication::beep();
-        return;
+        return {};
     }
     if (QuestionOuiNon(TdmTaches::QuestionSuppressionTache()) != QDialogButtonBox::Yes)
-        return;
+        return {};
     const int ligne = m_cxgTaches->currentIndex().row();
     m_dossier.dmTaches().SupprimeTache(code);
     recharge(-1, ligne);
-    Q_EMIT donneesModifiees(Donnee::Taches);
+    return Donnee::Taches;
 }
 
-void TfrmTaches::BasculeTacheTerminee() {
+Donnees TfrmTaches::BasculeTacheTerminee() {
     const int code = m_cxgTaches->codeCourant();
     if (code <= 0) {
         QApplication::beep();
-        return;
+        return {};
     }
     m_dossier.dmTaches().BasculeEtatTache(code);
     recharge(code);
-    Q_EMIT donneesModifiees(Donnee::Taches);
+    return Donnee::Taches;
 }
 
 void TfrmTaches::RappelOuverture() {
@@ -170,8 +171,5 @@ void TfrmTaches::RappelOuverture() {
     dialogue.setInstruction(message.instruction);
     dialogue.setTexte(message.texte);
     dialogue.setBoutons(QDialogButtonBox::Ok);
-    dialogue.setVerification(QStringLiteral("Ne plus afficher ce message à l'avenir"));
-    dialogue.executeTache();
-    if (dialogue.verificationCochee())
-        preferences.tachesRappelOuverture = false;
+    ExecuteNePlusAfficher(dialogue, preferences.tachesRappelOuverture);
 }

@@ -22,10 +22,10 @@ public:
     // page is shown and the box "Rappel" tells it; its check box turns the reminder off.
     void RappelOuverture() override;
 
-    void NouvelleTache();
-    void ModifieTache();
-    void SupprimeTache();
-    void BasculeTacheTerminee();
+    Donnees NouvelleTache();
+    Donnees ModifieTache();
+    Donnees SupprimeTache();
+    Donnees BasculeTacheTerminee();
 
 protected:
     void ActualiseCommandes() override;

@@ -338,7 +338,10 @@ void TfDetailTache::valide() {
     tache.etatTache = m_cbTerminee->isChecked() ? TACHE_TERMINEE : TACHE_A_FAIRE;
     tache.commentaires = m_reNote->document()->isEmpty() ? QString() : m_reNote->toHtml();
     Verdict<ChampTache> verdict;
-    if (!ExecuteCommande([&] { verdict = m_dossier.dmTaches().EnregistreTache(tache); })) {
+    if (!ExecuteCommande({QStringLiteral("Enregistrer la tâche"), [&] {
+                              verdict = m_dossier.dmTaches().EnregistreTache(tache);
+                              return verdict.accepte() ? Donnees(Donnee::Taches) : Donnees();
+                          }})) {
         m_eLibelle->setFocus();
         return;
     }

@@ -99,6 +99,21 @@ private:
     // is brought up to date; without `effet` its window comes later (MarqueAVenir).
     QAction* commande(const char* nom, const QString& libelle, const QString& conseil,
                       std::function<void()> effet, const QKeySequence& raccourci = QKeySequence());
+    // One row of a menu table: a command (enabled only while a dossier is open when `dossier`),
+    // a separator, or a sub-menu whose rows follow until its end (kept in `sousMenuRetenu`
+    // when the window fills it itself).
+    struct EntreeMenu {
+        enum Genre { Commande, Separateur, SousMenu, FinSousMenu };
+        Genre genre = Commande;
+        const char* nom = nullptr;
+        QString libelle;
+        QString conseil;
+        std::function<void()> effet;
+        bool dossier = false;
+        QKeySequence raccourci;
+        QMenu** sousMenuRetenu = nullptr;
+    };
+    void remplitMenu(QMenu* menu, const QList<EntreeMenu>& entrees);
     QMenu* menu(QMenuBar* barre, const char* nom, const QString& titre, const QString& conseil);
     QMenu* sousMenu(QMenu* parent, const char* nom, const QString& titre, const QString& conseil);
     void construitMenuRecents();

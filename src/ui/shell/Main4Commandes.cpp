@@ -78,75 +78,88 @@ void TfMain4::creeCommandes() {
     creeNavigateur();
 }
 
+void TfMain4::remplitMenu(QMenu* menu, const QList<EntreeMenu>& entrees) {
+    QMenu* courant = menu;
+    for (const EntreeMenu& e : entrees) {
+        switch (e.genre) {
+        case EntreeMenu::Separateur:
+            courant->addSeparator();
+            break;
+        case EntreeMenu::SousMenu:
+            courant = sousMenu(menu, e.nom, e.libelle, e.conseil);
+            if (e.sousMenuRetenu)
+                *e.sousMenuRetenu = courant;
+            break;
+        case EntreeMenu::FinSousMenu:
+            courant = menu;
+            break;
+        case EntreeMenu::Commande: {
+            QAction* a = commande(e.nom, e.libelle, e.conseil, e.effet, e.raccourci);
+            courant->addAction(a);
+            if (e.dossier)
+                m_actionsDossier << a;
+            break;
+        }
+        }
+    }
+}
+
 void TfMain4::creeMenuFichier() {
-    // &Fichier
     m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
                          QStringLiteral("Gérer le fichier Trevalis"));
-    QAction* a = commande("aFichierNouveau", QStringLiteral("Nouveau..."),
-                          QStringLiteral("Créer un nouveau fichier Trevalis"), [this] { commandeNouveau(); });
-    m_menuFichier->addAction(a);
-    a = commande("aFichierOuvrir", QStringLiteral("Ouvrir..."), QStringLiteral("Ouvrir un fichier Trevalis"),
-                 [this] { commandeOuvrir(); });
-    m_menuFichier->addAction(a);
-    m_menuRecents = sousMenu(m_menuFichier, "tbxmruMain", QStringLiteral("&Fichiers récents"),
-                             QStringLiteral("Réouvrir un fichier précédemment utilisé"));
-    m_menuFichier->addSeparator();
-    a = commande("aFichierFermer", QStringLiteral("Fermer"), QStringLiteral("Fermer le fichier en cours"),
-                 [this] { FermeFichier(true); });
-    m_menuFichier->addAction(a);
-    m_actionsDossier << a;
-    m_menuFichier->addSeparator();
-    a = commande("aFichierMotPasse", QStringLiteral("Mot de passe..."),
-                 QStringLiteral("Créer, modifier ou supprimer le mot de passe du fichier en cours"),
-                 [this] { commandeMotPasse(); });
-    m_menuFichier->addAction(a);
-    m_actionsDossier << a;
-    a = commande(
-        "aFichierSauvegarder", QStringLiteral("Sauvegarder le fichier..."),
-        QStringLiteral("Effectuer une copie de secours du fichier en cours à des fins de sauvegarde"),
-        [this] { commandeSauvegarder(); });
-    m_menuFichier->addAction(a);
-    m_actionsDossier << a;
-
-    QMenu* reparer = sousMenu(m_menuFichier, "tbxsReparer", QStringLiteral("&Réparer le fichier"),
-                              QStringLiteral("Réparer le fichier en cours"));
-    a = commande("aFichierReparerActualiserOperations", QStringLiteral("Actualiser les opérations"),
-                 QStringLiteral("Recalculer les montants des opérations avec les taux de changes en vigueur"),
-                 [this] { commandeActualiserOperations(); });
-    reparer->addAction(a);
-    m_actionsDossier << a;
-    a = commande("aFichierReparerRecalculerSoldes", QStringLiteral("Recalculer les soldes"),
-                 QStringLiteral("Recalculer les soldes des comptes"), [this] { commandeRecalculerSoldes(); });
-    reparer->addAction(a);
-    m_actionsDossier << a;
-    reparer->addSeparator();
-    a = commande("aFichierReparerCompacter", QStringLiteral("Compacter le fichier"),
-                 QStringLiteral("Compacter le fichier pour diminuer sa taille"),
-                 [this] { commandeEntretien(false); });
-    reparer->addAction(a);
-    m_actionsDossier << a;
-    a = commande("aFichierReparerReparer", QStringLiteral("Réparer le fichier"),
-                 QStringLiteral("Réparer le fichier dans le cas où il est endommagé"),
-                 [this] { commandeEntretien(true); });
-    reparer->addAction(a);
-    m_actionsDossier << a;
-
-    QMenu* exporter = sousMenu(m_menuFichier, "tbxsExporter", QStringLiteral("&Exporter"),
-                               QStringLiteral("Exporter les opérations"));
-    a = commande("aFichierExporterCSV", QStringLiteral("Exporter au format CSV"),
-                 QStringLiteral("Exporter les opérations dans un fichier texte au format CSV"),
-                 [this] { OuvreExportCpteCSV(m_dossier, -1, this); });
-    exporter->addAction(a);
-    m_actionsDossier << a;
-    a = commande("aFichierExporterQIF", QStringLiteral("Exporter au format QIF"),
-                 QStringLiteral("Exporter les opérations dans un fichier au format QIF"),
-                 [this] { OuvreExportCpteQif(m_dossier, -1, this); });
-    exporter->addAction(a);
-    m_actionsDossier << a;
-    m_menuFichier->addSeparator();
-    a = commande("aFichierQuitter", QStringLiteral("Quitter"), QStringLiteral("Quitter Trevalis"),
-                 [this] { close(); });
-    m_menuFichier->addAction(a);
+    // Every command but opening and quitting needs an open dossier.
+    const auto libre = [](const char* nom, const char* libelle, const char* conseil, std::function<void()> effet) {
+        return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil),
+                          std::move(effet)};
+    };
+    const auto surDossier = [](const char* nom, const char* libelle, const char* conseil,
+                               std::function<void()> effet) {
+        return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil),
+                          std::move(effet), true};
+    };
+    const auto sous = [](const char* nom, const char* libelle, const char* conseil, QMenu** retenu = nullptr) {
+        return EntreeMenu{EntreeMenu::SousMenu, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil), {},
+                          false, {}, retenu};
+    };
+    const EntreeMenu separateur{EntreeMenu::Separateur};
+    const EntreeMenu fin{EntreeMenu::FinSousMenu};
+    remplitMenu(
+        m_menuFichier,
+        {libre("aFichierNouveau", "Nouveau...", "Créer un nouveau fichier Trevalis", [this] { commandeNouveau(); }),
+         libre("aFichierOuvrir", "Ouvrir...", "Ouvrir un fichier Trevalis", [this] { commandeOuvrir(); }),
+         sous("tbxmruMain", "&Fichiers récents", "Réouvrir un fichier précédemment utilisé", &m_menuRecents),
+         fin,
+         separateur,
+         surDossier("aFichierFermer", "Fermer", "Fermer le fichier en cours", [this] { FermeFichier(true); }),
+         separateur,
+         surDossier("aFichierMotPasse", "Mot de passe...",
+                    "Créer, modifier ou supprimer le mot de passe du fichier en cours",
+                    [this] { commandeMotPasse(); }),
+         surDossier("aFichierSauvegarder", "Sauvegarder le fichier...",
+                    "Effectuer une copie de secours du fichier en cours à des fins de sauvegarde",
+                    [this] { commandeSauvegarder(); }),
+         sous("tbxsReparer", "&Réparer le fichier", "Réparer le fichier en cours"),
+         surDossier("aFichierReparerActualiserOperations", "Actualiser les opérations",
+                    "Recalculer les montants des opérations avec les taux de changes en vigueur",
+                    [this] { commandeActualiserOperations(); }),
+         surDossier("aFichierReparerRecalculerSoldes", "Recalculer les soldes", "Recalculer les soldes des comptes",
+                    [this] { commandeRecalculerSoldes(); }),
+         separateur,
+         surDossier("aFichierReparerCompacter", "Compacter le fichier", "Compacter le fichier pour diminuer sa taille",
+                    [this] { commandeEntretien(false); }),
+         surDossier("aFichierReparerReparer", "Réparer le fichier", "Réparer le fichier dans le cas où il est endommagé",
+                    [this] { commandeEntretien(true); }),
+         fin,
+         sous("tbxsExporter", "&Exporter", "Exporter les opérations"),
+         surDossier("aFichierExporterCSV", "Exporter au format CSV",
+                    "Exporter les opérations dans un fichier texte au format CSV",
+                    [this] { OuvreExportCpteCSV(m_dossier, -1, this); }),
+         surDossier("aFichierExporterQIF", "Exporter au format QIF",
+                    "Exporter les opérations dans un fichier au format QIF",
+                    [this] { OuvreExportCpteQif(m_dossier, -1, this); }),
+         fin,
+         separateur,
+         libre("aFichierQuitter", "Quitter", "Quitter Trevalis", [this] { close(); })});
 }
 
 void TfMain4::creeMenuPage() {
@@ -227,46 +240,43 @@ void TfMain4::creeMenuOutils() {
 }
 
 void TfMain4::creeMenuResultats() {
-    // &Résultats: the report dialogs come with their own subsystems.
     m_menuResultats = menu(m_barreMenus, "tbxsResultats", QStringLiteral("&Résultats"),
                            QStringLiteral("Etats et graphiques d'analyse et de synthèse"));
-    const struct {
-        const char* nom;
-        const char* libelle;
-        const char* conseil;
-        bool separateur;
-    } etats[] = {
-        {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
-         false},
-        {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
-         "Edition de l'évolution des soldes des comptes dans le temps", false},
-        {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true},
-        {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers",
-         false},
-        {"aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
-         "Edition des opérations par mode de paiement", false},
-        {"aResultatsOperationsCategorie", "Opérations par catégorie...",
-         "Edition des opérations par catégorie", false},
-        {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true},
-        {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
-         "Edition du tableau d'amortissement d'un emprunt", false},
-        {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
-         "Edition des recettes et dépenses par catégorie", true},
-        {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
-         "Edition de l'évolution dans le temps des recettes et dépenses", false},
-        {"aResultatsBudgets", "Budgets...", "Impression des budgets", true},
-        {"aResultatsSuiviBudget", "Suivi budgétaire...",
-         "Suivi du budget permettant de comparer le budgété et le réalisé", false},
-        {"aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
-         "Editer un relevé d'identité bancaire ou postal d'un compte", true},
+    // Without an effect: the report dialogs come with their own subsystems.
+    const auto aVenir = [](const char* nom, const char* libelle, const char* conseil) {
+        return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil), {},
+                          true};
     };
-    for (const auto& e : etats) {
-        if (e.separateur)
-            m_menuResultats->addSeparator();
-        QAction* a = commande(e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil), nullptr);
-        m_menuResultats->addAction(a);
-        m_actionsDossier << a;
-    }
+    const EntreeMenu separateur{EntreeMenu::Separateur};
+    remplitMenu(m_menuResultats,
+                {aVenir("aResultatsSoldesComptes", "Soldes des comptes...",
+                        "Edition des soldes des comptes à date donnée"),
+                 aVenir("aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
+                        "Edition de l'évolution des soldes des comptes dans le temps"),
+                 separateur,
+                 aVenir("aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte"),
+                 aVenir("aResultatsOperationsTiers", "Opérations par tiers...",
+                        "Edition des opérations classées par tiers"),
+                 aVenir("aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
+                        "Edition des opérations par mode de paiement"),
+                 aVenir("aResultatsOperationsCategorie", "Opérations par catégorie...",
+                        "Edition des opérations par catégorie"),
+                 separateur,
+                 aVenir("aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements"),
+                 aVenir("aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
+                        "Edition du tableau d'amortissement d'un emprunt"),
+                 separateur,
+                 aVenir("aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
+                        "Edition des recettes et dépenses par catégorie"),
+                 aVenir("aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
+                        "Edition de l'évolution dans le temps des recettes et dépenses"),
+                 separateur,
+                 aVenir("aResultatsBudgets", "Budgets...", "Impression des budgets"),
+                 aVenir("aResultatsSuiviBudget", "Suivi budgétaire...",
+                        "Suivi du budget permettant de comparer le budgété et le réalisé"),
+                 separateur,
+                 aVenir("aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
+                        "Editer un relevé d'identité bancaire ou postal d'un compte")});
 }
 
 void TfMain4::creeMenuAide() {

@@ -52,7 +52,7 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     m_cbCompte->setObjectName(QStringLiteral("cbCompte"));
     m_cbCompte->setEditable(true);
     m_cbCompte->setInsertPolicy(QComboBox::NoInsert);
-    m_cbCompte->lineEdit()->setMaxLength(80);
+    m_cbCompte->lineEdit()->setMaxLength(kLongueurCompteExport);
     m_cbCompte->setMinimumWidth(260);
     for (const Compte& c : dossier.dmComptes().ListeComptes())
         m_cbCompte->addItem(c.libelleCompte, c.codeCompte);

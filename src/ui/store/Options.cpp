@@ -33,7 +33,7 @@ QCheckBox* caseACocher(QWidget* parent, QVBoxLayout* layout, const QString& text
 QLineEdit* champJours(QWidget* parent, const char* nom, QWidget** upDown) {
     auto* champ = new QLineEdit(parent);
     champ->setObjectName(QLatin1String(nom));
-    champ->setMaxLength(2);
+    champ->setMaxLength(kLongueurNombreJours);
     champ->setFixedWidth(34);
     champ->setAlignment(Qt::AlignRight);
     auto* boutons = new QWidget(parent);

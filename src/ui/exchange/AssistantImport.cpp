@@ -272,9 +272,9 @@ QWidget* TfImportFichier::creeEtape3() {
     compte->addWidget(m_lNombreOperations);
     lignes->addLayout(compte);
     lignes->addWidget(
-        texte(QStringLiteral("Sélectionner les opérations à importer en cochant la case ci dessous. "
-                             "Cocher les opérations à rapprocher dans la case de droite."),
-              "lNote"));
+        Libelle(QStringLiteral("Sélectionner les opérations à importer en cochant la case ci dessous. "
+                               "Cocher les opérations à rapprocher dans la case de droite."),
+                {.nom = "lNote"}));
 
     m_modele = new TModeleImport(m_import.tables(), this);
     m_cxgImport = new TGrilleImport;

@@ -1,8 +1,8 @@
 #include "accounts/ProprietesCompte.h"
 
 #include "base/Commande.h"
-#include "base/Formulaire.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
@@ -223,7 +223,7 @@ QWidget* TfProprietesCompte::creeOngletServiceEnLigne() {
     m_eIdentifiantServiceEnLigne = champTexte("eIdentifiantServiceEnLigne", onglet);
     auto* colonne = new QVBoxLayout(onglet);
     colonne->addWidget(LibelleChamp(QStringLiteral("&Adresse du site internet du service en ligne:"),
-                                 m_eAdresseServiceEnLigne));
+                                    m_eAdresseServiceEnLigne));
     colonne->addWidget(m_eAdresseServiceEnLigne);
     colonne->addSpacing(8);
     colonne->addWidget(

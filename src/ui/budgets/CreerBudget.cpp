@@ -21,7 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent) : TfDialogueProprietes(parent), m_dossier(dossier) {
+TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent)
+    : TfDialogueProprietes(parent), m_dossier(dossier) {
     setObjectName(QStringLiteral("fCreerBudget"));
     setWindowTitle(QStringLiteral("Créer un nouveau budget"));
     auto* disposition = new QVBoxLayout(this);

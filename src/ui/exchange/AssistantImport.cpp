@@ -146,7 +146,8 @@ QWidget* TfImportFichier::creeEtape1() {
     champs->addWidget(m_cbDevise, 2, 3);
     champs->addWidget(LibelleChamp(QStringLiteral("Séparateur &décimal:"), m_cbSeparateurDecimal), 3, 0);
     champs->addWidget(m_cbSeparateurDecimal, 3, 1);
-    champs->addWidget(LibelleChamp(QStringLiteral("Séparateur des &milliers:"), m_cbSeparateurMilliers), 3, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("Séparateur des &milliers:"), m_cbSeparateurMilliers), 3,
+                      2);
     champs->addWidget(m_cbSeparateurMilliers, 3, 3);
     champs->addWidget(LibelleChamp(QStringLiteral("&Format des dates:"), m_cbFormatDate), 4, 0);
     champs->addWidget(m_cbFormatDate, 4, 1);
@@ -204,7 +205,8 @@ QWidget* TfImportFichier::creeEtape2() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsEtape2"));
     auto* lignes = new QVBoxLayout(page);
-    lignes->addWidget(Libelle(QStringLiteral("Comment souhaitez-vous importer les opérations ?"), {.nom = "lQuestion"}));
+    lignes->addWidget(
+        Libelle(QStringLiteral("Comment souhaitez-vous importer les opérations ?"), {.nom = "lQuestion"}));
     lignes->addSpacing(8);
     m_rbRapprocher = new QRadioButton(QStringLiteral(
         "Je souhaite rapprocher les opérations du compte sélectionné avec les opérations importées"));
@@ -283,7 +285,8 @@ QWidget* TfImportFichier::creeEtape3() {
     lignes->addWidget(m_cxgImport, 1);
 
     auto* bas = new QHBoxLayout;
-    m_lLegende = Libelle(QStringLiteral("Opérations rapprochées avec les opérations importées"), {.nom = "lLegende"});
+    m_lLegende =
+        Libelle(QStringLiteral("Opérations rapprochées avec les opérations importées"), {.nom = "lLegende"});
     m_lLegende->setAutoFillBackground(true);
     QPalette palette = m_lLegende->palette();
     palette.setColor(QPalette::Window, TModeleImport::CouleurRapprochement());

@@ -111,7 +111,8 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
                               QStringLiteral("MM/DD/YY"), QStringLiteral("MM/DD/YYYY")});
     // The program shows dates as dd/MM/yyyy whatever the system says.
     m_cbFormatDate->setCurrentText(FORMAT_DATE.toUpper());
-    m_lignesFichier->addRow(LibelleChamp(QStringLiteral("&Format des dates:"), m_cbFormatDate), m_cbFormatDate);
+    m_lignesFichier->addRow(LibelleChamp(QStringLiteral("&Format des dates:"), m_cbFormatDate),
+                            m_cbFormatDate);
     principal->addWidget(gbFichier);
 
     auto* lNote1 = new QLabel(QStringLiteral("Les opérations bancaires sont exportées dans la devise"));

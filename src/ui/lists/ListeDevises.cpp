@@ -60,8 +60,10 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_cbZoneEuro = new QCheckBox(QStringLiteral("Devise faisant partie de la zone \"Euro\""), gbDescription);
     m_cbZoneEuro->setObjectName(QStringLiteral("cbZoneEuro"));
     auto* formDescription = new QFormLayout(gbDescription);
-    formDescription->addRow(LibelleChamp(QStringLiteral("Code ISO:"), m_eCode, {.parent = gbDescription}), m_eCode);
-    formDescription->addRow(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelle, {.parent = gbDescription}), m_eLibelle);
+    formDescription->addRow(LibelleChamp(QStringLiteral("Code ISO:"), m_eCode, {.parent = gbDescription}),
+                            m_eCode);
+    formDescription->addRow(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelle, {.parent = gbDescription}),
+                            m_eLibelle);
     formDescription->addRow(m_cbZoneEuro);
 
     auto* gbAffichage = new QGroupBox(QStringLiteral("Affichage"), m_champs);
@@ -75,10 +77,12 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_eNombreDecimales->setRange(0, kDecimalesMax);
     m_eNombreDecimales->setMaximumWidth(60);
     auto* formAffichage = new QFormLayout(gbAffichage);
-    formAffichage->addRow(LibelleChamp(QStringLiteral("Symbole pour affichage:"), m_eSymbole, {.parent = gbAffichage}),
-                          m_eSymbole);
-    formAffichage->addRow(LibelleChamp(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, {.parent = gbAffichage}),
-                          m_eNombreDecimales);
+    formAffichage->addRow(
+        LibelleChamp(QStringLiteral("Symbole pour affichage:"), m_eSymbole, {.parent = gbAffichage}),
+        m_eSymbole);
+    formAffichage->addRow(
+        LibelleChamp(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, {.parent = gbAffichage}),
+        m_eNombreDecimales);
 
     m_gbTaux = new QGroupBox(QStringLiteral("Taux de change"), m_champs);
     m_gbTaux->setObjectName(QStringLiteral("gbTauxChange"));
@@ -102,8 +106,9 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     bModifierTaux->setObjectName(QStringLiteral("bModifierTaux"));
     bModifierTaux->setAutoDefault(false);
     auto* formTaux = new QFormLayout(m_gbTaux);
-    formTaux->addRow(LibelleChamp(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, {.parent = m_gbTaux}),
-                     m_eDateTaux);
+    formTaux->addRow(
+        LibelleChamp(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, {.parent = m_gbTaux}),
+        m_eDateTaux);
     formTaux->addRow(m_lTauxDeviseEnPivot, m_eTauxDeviseEnPivot);
     formTaux->addRow(m_lTauxPivotEnDevise, m_eTauxPivotEnDevise);
     formTaux->addRow(bModifierTaux);

@@ -1,8 +1,8 @@
 #include "loans/CadreEmprunts.h"
 
 #include "app/Horloge.h"
-#include "base/Formulaire.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"

@@ -2,10 +2,10 @@
 
 #include "accounts/ControleSaisie.h"
 #include "accounts/LibComptes.h"
-#include "base/Formulaire.h"
 #include "base/Calculatrice.h"
 #include "base/Commande.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"

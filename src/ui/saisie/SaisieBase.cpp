@@ -1,8 +1,8 @@
 #include "saisie/SaisieBase.h"
 
 #include "accounts/LibComptes.h"
-#include "base/Formulaire.h"
 #include "base/Aide.h"
+#include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
 
@@ -43,7 +43,8 @@ QLayout* TfSaisieBase::ligneCommentaires() {
 }
 
 void TfSaisieBase::ajouteCommentaires(QVBoxLayout* gauche, QChar raccourci) {
-    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, {.parent = this, .raccourci = raccourci}));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires,
+                                   {.parent = this, .raccourci = raccourci}));
     gauche->addLayout(ligneCommentaires());
 }
 

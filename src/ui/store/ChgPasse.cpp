@@ -39,11 +39,14 @@ TfChgPasse::TfChgPasse(TdmDossier& dossier, QWidget* parent) : TfAncModale(paren
     m_eAncien = CreeChampMotPasse(this, "eAncienMotPasse");
     m_eNouveau = CreeChampMotPasse(this, "eNouveauMotPasse");
     m_eVerification = CreeChampMotPasse(this, "eVerification");
-    m_lAncien = LibelleChamp(QStringLiteral("&Ancien mot de passe:"), m_eAncien, {.parent = this, .nom = "lAncienMotPasse"});
+    m_lAncien = LibelleChamp(QStringLiteral("&Ancien mot de passe:"), m_eAncien,
+                             {.parent = this, .nom = "lAncienMotPasse"});
     formulaire->addRow(m_lAncien, m_eAncien);
-    formulaire->addRow(
-        LibelleChamp(QStringLiteral("&Nouveau mot de passe:"), m_eNouveau, {.parent = this, .nom = "lNouveauMotPasse"}), m_eNouveau);
-    formulaire->addRow(LibelleChamp(QStringLiteral("&Vérification:"), m_eVerification, {.parent = this, .nom = "lVerification"}),
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Nouveau mot de passe:"), m_eNouveau,
+                                    {.parent = this, .nom = "lNouveauMotPasse"}),
+                       m_eNouveau);
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Vérification:"), m_eVerification,
+                                    {.parent = this, .nom = "lVerification"}),
                        m_eVerification);
     layout->addLayout(formulaire);
 

@@ -81,7 +81,8 @@ int LitNombreJours(const QString& texte, int defaut) {
     return ok ? valeur : defaut;
 }
 
-TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfDialogueProprietes(parent), m_dossier(dossier) {
+TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent)
+    : TfDialogueProprietes(parent), m_dossier(dossier) {
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(QStringLiteral("Préférences"));
     auto* layout = new QVBoxLayout(this);
@@ -157,8 +158,8 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfDialoguePropriete
         caseACocher(p, l, QStringLiteral("Activer le rappel automatique de sauvegarde (recommandé)"),
                     "cbSauvegardeRappel");
     m_eSauvegardeDelai = champJours(p, "eSauvegardeDelai", &m_udSauvegardeDelai);
-    m_lSauvegardeDelai =
-        Libelle(QStringLiteral("Me rappeler de faire une sauvegarde tous les"), {.parent = p, .nom = "lSauvegardeDelai"});
+    m_lSauvegardeDelai = Libelle(QStringLiteral("Me rappeler de faire une sauvegarde tous les"),
+                                 {.parent = p, .nom = "lSauvegardeDelai"});
     m_lSauvegardeJours = Libelle(QStringLiteral("jours"), {.parent = p, .nom = "lSauvegardeJours"});
     ligneJours(l, m_lSauvegardeDelai, m_eSauvegardeDelai, m_udSauvegardeDelai, m_lSauvegardeJours);
     l->addStretch(1);

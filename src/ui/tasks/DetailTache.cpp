@@ -336,9 +336,9 @@ void TfDetailTache::valide() {
         return;
     }
     if (!verdict.accepte()) {
-        montreRefus(*verdict.refus,
-                    verdict.champ == ChampTache::DateEcheance ? static_cast<QWidget*>(m_deDateEcheance)
-                                                              : m_eLibelle);
+        montreRefus(*verdict.refus, verdict.champ == ChampTache::DateEcheance
+                                        ? static_cast<QWidget*>(m_deDateEcheance)
+                                        : m_eLibelle);
         return;
     }
     m_codeTache = tache.codeTache;

@@ -27,6 +27,9 @@ struct ParametresExport {
     QChar separateurDecimal = u',';
 };
 
+// The longest text the account box of the export dialogs accepts.
+inline constexpr int kLongueurCompteExport = 80;
+
 // The fields of the dialogs a refused export puts the focus on.
 enum class ChampExport { Aucun, Compte, Fichier, Periode, SeparateurDecimal, FormatDate, SeparateurColonne };
 

@@ -6,6 +6,9 @@
 
 class Database;
 
+// The day counts of the preferences (reminders, backup delay) are typed on at most two digits.
+inline constexpr int kLongueurNombreJours = 2;
+
 // The dossier's preferences, loaded when it opens and written back when it closes.
 struct Preferences {
     bool sauvegardeRappel = true;

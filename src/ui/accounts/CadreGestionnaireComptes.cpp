@@ -6,6 +6,7 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Global.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "base/Res.h"
 #include "base/Sablier.h"
@@ -53,10 +54,7 @@ bool soldesNuls(const Compte& c) {
 }
 
 QLabel* valeurSynthese(const char* nom) {
-    auto* l = new QLabel;
-    l->setObjectName(QLatin1String(nom));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* l = LibelleValeur(nom);
     QFont gras = l->font();
     gras.setBold(true);
     l->setFont(gras);

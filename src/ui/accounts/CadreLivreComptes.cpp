@@ -9,6 +9,7 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Global.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Palette.h"
@@ -44,20 +45,6 @@ const QString kGrille = QStringLiteral("LIVRECOMPTES");
 // The wait before the balances at the selected operation are computed: keyboard scrolling
 // through the grid computes them once, where it stops.
 constexpr int kDelaiSoldesADate = 60;
-
-QLabel* montant(const char* nom) {
-    auto* l = new QLabel;
-    l->setObjectName(QLatin1String(nom));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* libelle(const QString& texte) {
-    auto* l = new QLabel(texte);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 const QString kTexteAucunCompte = QStringLiteral(
     "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
@@ -280,14 +267,14 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     auto* soldes = new QWidget;
     auto* grille = new QGridLayout(soldes);
     grille->setContentsMargins(0, 2, 0, 2);
-    m_lSoldeEnCours = montant("lSoldeEnCours");
-    m_lSoldePointe = montant("lSoldePointe");
-    m_lSoldeAVenir = montant("lSoldeAVenir");
-    grille->addWidget(libelle(QStringLiteral("Solde en cours:")), 0, 0);
+    m_lSoldeEnCours = LibelleValeur("lSoldeEnCours");
+    m_lSoldePointe = LibelleValeur("lSoldePointe");
+    m_lSoldeAVenir = LibelleValeur("lSoldeAVenir");
+    grille->addWidget(Libelle(QStringLiteral("Solde en cours:")), 0, 0);
     grille->addWidget(m_lSoldeEnCours, 0, 1);
-    grille->addWidget(libelle(QStringLiteral("Solde pointé:")), 1, 0);
+    grille->addWidget(Libelle(QStringLiteral("Solde pointé:")), 1, 0);
     grille->addWidget(m_lSoldePointe, 1, 1);
-    grille->addWidget(libelle(QStringLiteral("Solde à venir:")), 2, 0);
+    grille->addWidget(Libelle(QStringLiteral("Solde à venir:")), 2, 0);
     grille->addWidget(m_lSoldeAVenir, 2, 1);
     m_lNombreOperations = new QLabel;
     m_lNombreOperations->setObjectName(QStringLiteral("lNombreOperations"));
@@ -316,10 +303,10 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     m_eSoldeReleve->setObjectName(QStringLiteral("cxceSoldeReleve"));
     m_eSoldeReleve->setAlignment(Qt::AlignRight);
     m_eSoldeReleve->setMaximumWidth(100);
-    m_lResteAPointer = montant("lResteAPointer");
-    grilleReleve->addWidget(libelle(QStringLiteral("Solde du relevé:")), 0, 0);
+    m_lResteAPointer = LibelleValeur("lResteAPointer");
+    grilleReleve->addWidget(Libelle(QStringLiteral("Solde du relevé:")), 0, 0);
     grilleReleve->addWidget(m_eSoldeReleve, 0, 1);
-    grilleReleve->addWidget(libelle(QStringLiteral("Reste à pointer:")), 1, 0);
+    grilleReleve->addWidget(Libelle(QStringLiteral("Reste à pointer:")), 1, 0);
     grilleReleve->addWidget(m_lResteAPointer, 1, 1);
     pointer->ajouteWidget(releve);
     connect(m_eSoldeReleve, &QLineEdit::textChanged, this, &TfrmLivreComptes::afficheResteAPointer);

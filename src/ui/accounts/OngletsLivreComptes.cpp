@@ -4,6 +4,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Refus.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "base/Palette.h"
 #include "dossier/Dossier.h"
@@ -23,20 +24,8 @@
 
 namespace {
 
-QLabel* libelle(const QString& texte) {
-    auto* l = new QLabel(texte);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QLabel* valeur(const char* nom) {
-    auto* l = new QLabel;
-    l->setObjectName(QLatin1String(nom));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
-}
+// The totals and balances keep their width as their figures change.
+constexpr int kLargeurValeur = 110;
 
 QLineEdit* champ(const char* nom, int largeur = 0) {
     auto* e = new QLineEdit;
@@ -111,13 +100,13 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
     sens->addWidget(m_cbCredits);
     sens->addStretch(1);
     grille->addLayout(sens, 0, 0, 1, 4);
-    grille->addWidget(libelle(QStringLiteral("Date comprise entre:")), 1, 0);
+    grille->addWidget(Libelle(QStringLiteral("Date comprise entre:")), 1, 0);
     grille->addWidget(m_eDateDebut, 1, 1);
-    grille->addWidget(libelle(QStringLiteral("et")), 1, 2);
+    grille->addWidget(Libelle(QStringLiteral("et")), 1, 2);
     grille->addWidget(m_eDateFin, 1, 3);
-    grille->addWidget(libelle(QStringLiteral("Montant compris entre:")), 2, 0);
+    grille->addWidget(Libelle(QStringLiteral("Montant compris entre:")), 2, 0);
     grille->addWidget(m_eMontantMinimum, 2, 1);
-    grille->addWidget(libelle(QStringLiteral("et")), 2, 2);
+    grille->addWidget(Libelle(QStringLiteral("et")), 2, 2);
     grille->addWidget(m_eMontantMaximum, 2, 3);
     auto* etats = new QGridLayout;
     etats->addWidget(m_cbPointees, 0, 0);
@@ -126,15 +115,15 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
     etats->addWidget(m_cbDifferees, 1, 1);
     grille->addLayout(etats, 3, 0, 2, 4);
 
-    grille->addWidget(libelle(QStringLiteral("Tiers contenant:")), 0, 5);
+    grille->addWidget(Libelle(QStringLiteral("Tiers contenant:")), 0, 5);
     grille->addWidget(m_eTiers, 0, 6);
-    grille->addWidget(libelle(QStringLiteral("Paiement contentant:")), 1, 5);
+    grille->addWidget(Libelle(QStringLiteral("Paiement contentant:")), 1, 5);
     grille->addWidget(m_ePaiement, 1, 6);
-    grille->addWidget(libelle(QStringLiteral("Commentaire:")), 2, 5);
+    grille->addWidget(Libelle(QStringLiteral("Commentaire:")), 2, 5);
     grille->addWidget(m_eCommentaire, 2, 6);
-    grille->addWidget(libelle(QStringLiteral("Catégorie:")), 3, 5);
+    grille->addWidget(Libelle(QStringLiteral("Catégorie:")), 3, 5);
     grille->addWidget(m_cbCategorie, 3, 6);
-    grille->addWidget(libelle(QStringLiteral("Sous catégorie:")), 4, 5);
+    grille->addWidget(Libelle(QStringLiteral("Sous catégorie:")), 4, 5);
     grille->addWidget(m_cbSousCategorie, 4, 6);
 
     auto* boutons = new QVBoxLayout;
@@ -147,15 +136,17 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
     totaux->setObjectName(QStringLiteral("gbTotaux"));
     auto* dispositionTotaux = new QGridLayout(totaux);
     m_cbTotaux = case_("cbCalculerTotaux", QStringLiteral("Calculer les totaux de la sélection"));
-    m_lTotalDebit = valeur("lTotalDebit");
-    m_lTotalCredit = valeur("lTotalCredit");
-    m_lSolde = valeur("lTotalSolde");
+    m_lTotalDebit = LibelleValeur("lTotalDebit");
+    m_lTotalCredit = LibelleValeur("lTotalCredit");
+    m_lSolde = LibelleValeur("lTotalSolde");
+    for (QLabel* l : {m_lTotalDebit, m_lTotalCredit, m_lSolde})
+        l->setMinimumWidth(kLargeurValeur);
     dispositionTotaux->addWidget(m_cbTotaux, 0, 0, 1, 2);
-    dispositionTotaux->addWidget(libelle(QStringLiteral("Total débit:")), 1, 0);
+    dispositionTotaux->addWidget(Libelle(QStringLiteral("Total débit:")), 1, 0);
     dispositionTotaux->addWidget(m_lTotalDebit, 1, 1);
-    dispositionTotaux->addWidget(libelle(QStringLiteral("Total crédit:")), 2, 0);
+    dispositionTotaux->addWidget(Libelle(QStringLiteral("Total crédit:")), 2, 0);
     dispositionTotaux->addWidget(m_lTotalCredit, 2, 1);
-    dispositionTotaux->addWidget(libelle(QStringLiteral("Solde:")), 3, 0);
+    dispositionTotaux->addWidget(Libelle(QStringLiteral("Solde:")), 3, 0);
     dispositionTotaux->addWidget(m_lSolde, 3, 1);
     grille->addWidget(totaux, 0, 8, 5, 1);
     grille->setColumnStretch(6, 1);
@@ -246,24 +237,22 @@ QWidget* TOngletsLivreComptes::creeSoldesADate() {
     page->setObjectName(QStringLiteral("tsSoldesADate"));
     auto* grille = new QGridLayout(page);
     grille->setContentsMargins(6, 6, 6, 6);
-    m_lSoldesAu = new QLabel;
-    m_lSoldesAu->setObjectName(QStringLiteral("lSoldesAu"));
-    m_lSoldesAu->setTextFormat(Qt::PlainText);
+    m_lSoldesAu = Libelle(QString(), {.nom = "lSoldesAu"});
     QFont gras = m_lSoldesAu->font();
     gras.setBold(true);
     m_lSoldesAu->setFont(gras);
-    m_lSoldeEnCours = valeur("lSoldeADateEnCours");
-    m_lSoldePointe = valeur("lSoldeADatePointe");
-    m_lSoldeAVenir = valeur("lSoldeADateAVenir");
-    m_lNombreOperations = new QLabel;
-    m_lNombreOperations->setObjectName(QStringLiteral("lNombreOperationsADate"));
-    m_lNombreOperations->setTextFormat(Qt::PlainText);
+    m_lSoldeEnCours = LibelleValeur("lSoldeADateEnCours");
+    m_lSoldePointe = LibelleValeur("lSoldeADatePointe");
+    m_lSoldeAVenir = LibelleValeur("lSoldeADateAVenir");
+    for (QLabel* l : {m_lSoldeEnCours, m_lSoldePointe, m_lSoldeAVenir})
+        l->setMinimumWidth(kLargeurValeur);
+    m_lNombreOperations = Libelle(QString(), {.nom = "lNombreOperationsADate"});
     grille->addWidget(m_lSoldesAu, 0, 0, 1, 2);
-    grille->addWidget(libelle(QStringLiteral("Solde en cours:")), 1, 0);
+    grille->addWidget(Libelle(QStringLiteral("Solde en cours:")), 1, 0);
     grille->addWidget(m_lSoldeEnCours, 1, 1);
-    grille->addWidget(libelle(QStringLiteral("Solde pointé:")), 2, 0);
+    grille->addWidget(Libelle(QStringLiteral("Solde pointé:")), 2, 0);
     grille->addWidget(m_lSoldePointe, 2, 1);
-    grille->addWidget(libelle(QStringLiteral("Solde à venir:")), 3, 0);
+    grille->addWidget(Libelle(QStringLiteral("Solde à venir:")), 3, 0);
     grille->addWidget(m_lSoldeAVenir, 3, 1);
     grille->addWidget(m_lNombreOperations, 4, 0, 1, 2);
     grille->setColumnStretch(2, 1);

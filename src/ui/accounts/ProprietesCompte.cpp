@@ -1,8 +1,8 @@
 #include "accounts/ProprietesCompte.h"
 
-#include "base/Aide.h"
 #include "base/Commande.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
@@ -25,12 +25,6 @@
 #include <limits>
 
 namespace {
-
-QLabel* etiquette(const QString& texte, QWidget* buddy) {
-    auto* l = new QLabel(texte);
-    l->setBuddy(buddy);
-    return l;
-}
 
 QLineEdit* champTexte(const char* nom, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -56,29 +50,21 @@ QGroupBox* groupe(const QString& titre, const char* nom, QWidget* parent) {
 } // namespace
 
 TfProprietesCompte::TfProprietesCompte(TdmDossier& dossier, int codeCompte, QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_codeCompte(std::max(codeCompte, 0)),
+    : TfDialogueProprietes(parent), m_dossier(dossier), m_codeCompte(std::max(codeCompte, 0)),
       m_nouveau(codeCompte <= 0) {
     setObjectName(QStringLiteral("fProprietesCompte"));
     setWindowTitle(m_nouveau ? QStringLiteral("Nouveau compte") : QStringLiteral("Propriétés du compte"));
 
-    m_onglets = new QTabWidget(this);
-    m_onglets->setObjectName(QStringLiteral("pcProprietes"));
-    m_onglets->addTab(creeOngletDescription(), QStringLiteral("Description"));
-    m_onglets->addTab(creeOngletDomiciliation(), QStringLiteral("Domiciliation"));
-    m_onglets->addTab(creeOngletCheques(), QStringLiteral("Chèques"));
-    m_onglets->addTab(creeOngletServiceEnLigne(), QStringLiteral("Service en ligne"));
-    m_onglets->addTab(creeOngletNotes(), QStringLiteral("Notes"));
-
-    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
-    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
-    aide->setObjectName(QStringLiteral("bAide"));
-    aide->setAutoDefault(false);
-    const QString page = m_nouveau ? QStringLiteral("ComptesCreer") : QStringLiteral("ComptesModifier");
-    connect(aide, &QPushButton::clicked, this, [page] { AfficheAidePage(page); });
+    QTabWidget* pages = creeOnglets("pcProprietes");
+    ajouteOnglet(creeOngletDescription(), QStringLiteral("Description"));
+    ajouteOnglet(creeOngletDomiciliation(), QStringLiteral("Domiciliation"));
+    ajouteOnglet(creeOngletCheques(), QStringLiteral("Chèques"));
+    ajouteOnglet(creeOngletServiceEnLigne(), QStringLiteral("Service en ligne"));
+    m_mCommentaire = ajouteOngletNotes("mCommentaire", QStringLiteral("&Notes:"));
 
     auto* disposition = new QVBoxLayout(this);
-    disposition->addWidget(m_onglets);
-    disposition->addWidget(boutons);
+    disposition->addWidget(pages);
+    disposition->addWidget(creeBoutons([this] { valide(); }));
 
     // The lists come first, so that the account's values find their entries.
     remplitListes();
@@ -86,7 +72,7 @@ TfProprietesCompte::TfProprietesCompte(TdmDossier& dossier, int codeCompte, QWid
         charge(m_dossier.dmComptes().RechercheCompte(m_codeCompte).value_or(Compte{}));
     m_cbDevise->setEnabled(m_nouveau);
     afficheLogo();
-    m_onglets->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
     m_eLibelleCompte->setFocus();
 }
 
@@ -108,11 +94,11 @@ QWidget* TfProprietesCompte::creeOngletDescription() {
                                     gbDescription);
     m_cbCompteSolde->setObjectName(QStringLiteral("cbCompteSolde"));
     auto* formDescription = new QFormLayout(gbDescription);
-    formDescription->addRow(etiquette(QStringLiteral("&Libellé du compte:"), m_eLibelleCompte),
+    formDescription->addRow(LibelleChamp(QStringLiteral("&Libellé du compte:"), m_eLibelleCompte),
                             m_eLibelleCompte);
-    formDescription->addRow(etiquette(QStringLiteral("&Mode de paiement:"), m_cbModePaiement),
+    formDescription->addRow(LibelleChamp(QStringLiteral("&Mode de paiement:"), m_cbModePaiement),
                             m_cbModePaiement);
-    formDescription->addRow(etiquette(QStringLiteral("&Devise:"), m_cbDevise), m_cbDevise);
+    formDescription->addRow(LibelleChamp(QStringLiteral("&Devise:"), m_cbDevise), m_cbDevise);
     formDescription->addRow(m_cbCompteSolde);
 
     auto* gbSoldes = groupe(QStringLiteral("Soldes"), "gbSoldes", onglet);
@@ -120,9 +106,9 @@ QWidget* TfProprietesCompte::creeOngletDescription() {
     m_eSoldeMinimal = champMontant("eSoldeMinimal", gbSoldes);
     m_eSoldeMaximal = champMontant("eSoldeMaximal", gbSoldes);
     auto* formSoldes = new QFormLayout;
-    formSoldes->addRow(etiquette(QStringLiteral("Solde de &départ:"), m_eSoldeInitial), m_eSoldeInitial);
-    formSoldes->addRow(etiquette(QStringLiteral("Solde mi&nimal:"), m_eSoldeMinimal), m_eSoldeMinimal);
-    formSoldes->addRow(etiquette(QStringLiteral("Solde ma&ximal:"), m_eSoldeMaximal), m_eSoldeMaximal);
+    formSoldes->addRow(LibelleChamp(QStringLiteral("Solde de &départ:"), m_eSoldeInitial), m_eSoldeInitial);
+    formSoldes->addRow(LibelleChamp(QStringLiteral("Solde mi&nimal:"), m_eSoldeMinimal), m_eSoldeMinimal);
+    formSoldes->addRow(LibelleChamp(QStringLiteral("Solde ma&ximal:"), m_eSoldeMaximal), m_eSoldeMaximal);
     auto* note =
         new QLabel(QStringLiteral("Les soldes de départ et les soldes d'alertes\nsont exprimés dans la "
                                   "devise du compte."),
@@ -144,7 +130,7 @@ QWidget* TfProprietesCompte::creeOngletDescription() {
     m_iLogo->setFixedSize(120, 48);
     m_iLogo->setAlignment(Qt::AlignCenter);
     auto* formLogo = new QFormLayout;
-    formLogo->addRow(etiquette(QStringLiteral("&Image du logo:"), m_cbLogo), m_cbLogo);
+    formLogo->addRow(LibelleChamp(QStringLiteral("&Image du logo:"), m_cbLogo), m_cbLogo);
     auto* ligneLogo = new QHBoxLayout(gbLogo);
     ligneLogo->addLayout(formLogo);
     ligneLogo->addSpacing(12);
@@ -179,13 +165,13 @@ QWidget* TfProprietesCompte::creeOngletDomiciliation() {
         m_eVille->setCursorPosition(curseur);
     });
     auto* formDomiciliation = new QFormLayout(gbDomiciliation);
-    formDomiciliation->addRow(etiquette(QStringLiteral("&Intitulé du compte:"), m_eIntituleCompte),
+    formDomiciliation->addRow(LibelleChamp(QStringLiteral("&Intitulé du compte:"), m_eIntituleCompte),
                               m_eIntituleCompte);
-    formDomiciliation->addRow(etiquette(QStringLiteral("&Adresse:"), m_eAdresse1), m_eAdresse1);
+    formDomiciliation->addRow(LibelleChamp(QStringLiteral("&Adresse:"), m_eAdresse1), m_eAdresse1);
     formDomiciliation->addRow(QString(), m_eAdresse2);
     formDomiciliation->addRow(QString(), m_eAdresse3);
-    formDomiciliation->addRow(etiquette(QStringLiteral("&Code postal:"), m_eCodePostal), m_eCodePostal);
-    formDomiciliation->addRow(etiquette(QStringLiteral("&Ville:"), m_eVille), m_eVille);
+    formDomiciliation->addRow(LibelleChamp(QStringLiteral("&Code postal:"), m_eCodePostal), m_eCodePostal);
+    formDomiciliation->addRow(LibelleChamp(QStringLiteral("&Ville:"), m_eVille), m_eVille);
 
     auto* gbBanque = groupe(QStringLiteral("Coordonnées bancaires"), "gbCoordonneesBancaires", onglet);
     m_eLibelleBanque = champTexte("eLibelleBanque", gbBanque);
@@ -197,13 +183,13 @@ QWidget* TfProprietesCompte::creeOngletDomiciliation() {
     m_eCodeIBAN = champTexte("eCodeIBAN", gbBanque);
     m_eCodeSWIFT = champTexte("eCodeSWIFT", gbBanque);
     auto* formBanque = new QFormLayout(gbBanque);
-    formBanque->addRow(etiquette(QStringLiteral("&Banque/Agence:"), m_eLibelleBanque), m_eLibelleBanque);
-    formBanque->addRow(etiquette(QStringLiteral("C&ode banque:"), m_eCodeBanque), m_eCodeBanque);
-    formBanque->addRow(etiquette(QStringLiteral("Code &guichet:"), m_eCodeGuichet), m_eCodeGuichet);
-    formBanque->addRow(etiquette(QStringLiteral("&Numéro de compte:"), m_eNumeroCompte), m_eNumeroCompte);
-    formBanque->addRow(etiquette(QStringLiteral("Clé &RIB/RIP:"), m_eCleRIB), m_eCleRIB);
-    formBanque->addRow(etiquette(QStringLiteral("Code &IBAN:"), m_eCodeIBAN), m_eCodeIBAN);
-    formBanque->addRow(etiquette(QStringLiteral("&SWIFT:"), m_eCodeSWIFT), m_eCodeSWIFT);
+    formBanque->addRow(LibelleChamp(QStringLiteral("&Banque/Agence:"), m_eLibelleBanque), m_eLibelleBanque);
+    formBanque->addRow(LibelleChamp(QStringLiteral("C&ode banque:"), m_eCodeBanque), m_eCodeBanque);
+    formBanque->addRow(LibelleChamp(QStringLiteral("Code &guichet:"), m_eCodeGuichet), m_eCodeGuichet);
+    formBanque->addRow(LibelleChamp(QStringLiteral("&Numéro de compte:"), m_eNumeroCompte), m_eNumeroCompte);
+    formBanque->addRow(LibelleChamp(QStringLiteral("Clé &RIB/RIP:"), m_eCleRIB), m_eCleRIB);
+    formBanque->addRow(LibelleChamp(QStringLiteral("Code &IBAN:"), m_eCodeIBAN), m_eCodeIBAN);
+    formBanque->addRow(LibelleChamp(QStringLiteral("&SWIFT:"), m_eCodeSWIFT), m_eCodeSWIFT);
 
     auto* colonne = new QVBoxLayout(onglet);
     colonne->addWidget(gbDomiciliation);
@@ -225,7 +211,7 @@ QWidget* TfProprietesCompte::creeOngletCheques() {
         s->setRange(0, std::numeric_limits<int>::max());
         s->setMinimumWidth(120);
         m_seCheque[i] = s;
-        form->addRow(etiquette(libelles[i], s), s);
+        form->addRow(LibelleChamp(libelles[i], s), s);
     }
     return onglet;
 }
@@ -236,26 +222,14 @@ QWidget* TfProprietesCompte::creeOngletServiceEnLigne() {
     m_eAdresseServiceEnLigne = champTexte("eAdresseServiceEnLigne", onglet);
     m_eIdentifiantServiceEnLigne = champTexte("eIdentifiantServiceEnLigne", onglet);
     auto* colonne = new QVBoxLayout(onglet);
-    colonne->addWidget(etiquette(QStringLiteral("&Adresse du site internet du service en ligne:"),
-                                 m_eAdresseServiceEnLigne));
+    colonne->addWidget(LibelleChamp(QStringLiteral("&Adresse du site internet du service en ligne:"),
+                                    m_eAdresseServiceEnLigne));
     colonne->addWidget(m_eAdresseServiceEnLigne);
     colonne->addSpacing(8);
     colonne->addWidget(
-        etiquette(QStringLiteral("&Identifiant de connexion au service:"), m_eIdentifiantServiceEnLigne));
+        LibelleChamp(QStringLiteral("&Identifiant de connexion au service:"), m_eIdentifiantServiceEnLigne));
     colonne->addWidget(m_eIdentifiantServiceEnLigne);
     colonne->addStretch(1);
-    return onglet;
-}
-
-QWidget* TfProprietesCompte::creeOngletNotes() {
-    auto* onglet = new QWidget;
-    onglet->setObjectName(QStringLiteral("tsNotes"));
-    m_mCommentaire = new QPlainTextEdit(onglet);
-    m_mCommentaire->setObjectName(QStringLiteral("mCommentaire"));
-    m_mCommentaire->setTabChangesFocus(true);
-    auto* colonne = new QVBoxLayout(onglet);
-    colonne->addWidget(etiquette(QStringLiteral("&Notes:"), m_mCommentaire));
-    colonne->addWidget(m_mCommentaire, 1);
     return onglet;
 }
 
@@ -304,6 +278,10 @@ void TfProprietesCompte::charge(const Compte& c) {
     m_mCommentaire->setPlainText(c.commentaire);
 }
 
+QString TfProprietesCompte::pageAide() const {
+    return m_nouveau ? QStringLiteral("ComptesCreer") : QStringLiteral("ComptesModifier");
+}
+
 Compte TfProprietesCompte::saisie() const {
     Compte c;
     c.codeCompte = m_nouveau ? 0 : m_codeCompte;
@@ -350,14 +328,12 @@ void TfProprietesCompte::valide() {
     ExecuteCommande({QStringLiteral("Enregistrer le compte"), [&] {
                          const Verdict<ChampCompte> verdict = m_dossier.dmComptes().EnregistreCompte(compte);
                          if (!verdict.accepte()) {
-                             MessageErreur(*verdict.refus);
-                             m_onglets->setCurrentIndex(0);
                              QWidget* fautif = m_eLibelleCompte;
                              if (verdict.champ == ChampCompte::SoldeInitial)
                                  fautif = m_eSoldeInitial;
                              else if (verdict.champ == ChampCompte::CodeDevise && m_cbDevise->isEnabled())
                                  fautif = m_cbDevise;
-                             fautif->setFocus(Qt::OtherFocusReason);
+                             montreRefus(*verdict.refus, fautif, GraviteRefus::Erreur);
                              return Donnees();
                          }
                          ecrit = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/LibComptes.h"
-#include "base/AncModale.h"
+#include "base/DialogueProprietes.h"
 
 #include <functional>
 
@@ -12,7 +12,6 @@ class QLineEdit;
 class TEditeurMontant;
 class QPlainTextEdit;
 class QSpinBox;
-class QTabWidget;
 class TdmDossier;
 
 // The account properties dialog: creates an account (code 0) or edits one. On OK the checks
@@ -20,20 +19,20 @@ class TdmDossier;
 // focus on the faulty field of the "Description" tab; then the account is written, a new one
 // starting with its opening balance in its three balances, an existing one having them shifted
 // by the change of its opening balance. A database failure is shown and the dialog stays open.
-class TfProprietesCompte final : public TfAncModale {
+class TfProprietesCompte final : public TfDialogueProprietes {
     Q_OBJECT
 public:
     TfProprietesCompte(TdmDossier& dossier, int codeCompte, QWidget* parent = nullptr);
 
     // The account written by OK (the new account's code in new mode); 0 before.
     int codeCompte() const { return m_codeCompte; }
+    QString pageAide() const override;
 
 private:
     QWidget* creeOngletDescription();
     QWidget* creeOngletDomiciliation();
     QWidget* creeOngletCheques();
     QWidget* creeOngletServiceEnLigne();
-    QWidget* creeOngletNotes();
     void remplitListes();
     void charge(const Compte& compte);
     Compte saisie() const;
@@ -44,7 +43,6 @@ private:
     int m_codeCompte = 0;
     bool m_nouveau = true;
 
-    QTabWidget* m_onglets = nullptr;
     QLineEdit* m_eLibelleCompte = nullptr;
     QComboBox* m_cbModePaiement = nullptr;
     QComboBox* m_cbDevise = nullptr;

@@ -5,6 +5,7 @@
 #include "app/Horloge.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
@@ -73,13 +74,16 @@ void TfSaisieOperation::construit() {
     AjouteChamp(champs, 1, 3, QStringLiteral("Date de valeur:"), m_cxdeDateDebit, u'v', 2);
     AjouteChamp(champs, 2, 0, QStringLiteral("Tiers:"), m_cbTiers, u'T', 5);
     AjouteChamp(champs, 3, 0, QStringLiteral("Mode de paiement:"), m_cbModePaiement, u'M', 2);
-    champs->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 3, 3);
+    champs->addWidget(
+        LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, {.parent = this, .raccourci = u'N'}), 3,
+        3);
     champs->addLayout(cheques, 3, 4, 1, 2);
     AjouteChamp(champs, 4, 0, QStringLiteral("Débit:"), m_cxceDebit, u'b');
     AjouteChamp(champs, 4, 2, QStringLiteral("Crédit:"), m_cxceCredit, u't')
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* devise = new QHBoxLayout;
-    devise->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
+    devise->addWidget(
+        LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, {.parent = this, .raccourci = u'e'}));
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);
     champs->addLayout(devise, 4, 4, 1, 2);
@@ -87,7 +91,8 @@ void TfSaisieOperation::construit() {
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(champs);
-    gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
+    gauche->addWidget(
+        LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), {.parent = this, .raccourci = u'a'}));
     gauche->addWidget(m_grille, 1);
     ajouteCommentaires(gauche, u'e');
     disposeAvecBoutons(gauche, m_mode == ModeSaisie::Nouveau);

@@ -4,6 +4,7 @@
 #include "app/Horloge.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
@@ -57,10 +58,13 @@ void TfSaisieVirement::construit() {
     haut->setColumnStretch(1, 1);
     AjouteChamp(haut, 0, 0, QStringLiteral("Date de l'opération:"), m_cxdeDateOperation, u'D');
     AjouteChamp(haut, 1, 0, QStringLiteral("Tiers:"), m_cbTiers, u'T', 3);
-    haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant, this, u'V'), 2, 0);
+    haut->addWidget(LibelleChamp(QStringLiteral("Virer la somme de:"), m_cxceMontant,
+                                 {.parent = this, .raccourci = u'V'}),
+                    2, 0);
     auto* montant = new QHBoxLayout;
     montant->addWidget(m_cxceMontant, 1);
-    montant->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'));
+    montant->addWidget(
+        LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, {.parent = this, .raccourci = u'e'}));
     montant->addWidget(m_cbDevise, 1);
     montant->addWidget(bCalculatrice);
     haut->addLayout(montant, 2, 1, 1, 3);
@@ -84,9 +88,13 @@ void TfSaisieVirement::construit() {
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);
     AjouteChamp(bas, 0, 0, QStringLiteral("Mode de paiement:"), m_cbModePaiement, u'M');
-    bas->addWidget(LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, this, u'N'), 0, 2);
+    bas->addWidget(
+        LibelleChamp(QStringLiteral("N° Chèque:"), m_eNumeroCheque, {.parent = this, .raccourci = u'N'}), 0,
+        2);
     bas->addLayout(cheques, 0, 3);
-    bas->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, u'e'), 1, 0, 1, 4);
+    bas->addWidget(
+        LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, {.parent = this, .raccourci = u'e'}),
+        1, 0, 1, 4);
     bas->addLayout(ligneCommentaires(), 2, 0, 1, 4);
 
     auto* gauche = new QVBoxLayout;

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TChampDate::TChampDate(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(10);
+    setMaxLength(int(FORMAT_DATE.size()));
     setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
     QAction* calendrier = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calendrier->setObjectName(QStringLiteral("aCalendrier"));

@@ -2,7 +2,6 @@
 
 #include "app/Horloge.h"
 #include "base/Commande.h"
-#include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
@@ -10,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -21,7 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent), m_dossier(dossier) {
+TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent)
+    : TfDialogueProprietes(parent), m_dossier(dossier) {
     setObjectName(QStringLiteral("fCreerBudget"));
     setWindowTitle(QStringLiteral("Créer un nouveau budget"));
     auto* disposition = new QVBoxLayout(this);
@@ -78,7 +79,7 @@ TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent) : TfAncModale
     m_progression->setObjectName(QStringLiteral("pbProgression"));
     m_progression->hide();
     disposition->addWidget(m_progression);
-    disposition->addWidget(creeBoutonsOKAnnuler([this] { valide(); }));
+    disposition->addWidget(creeBoutons([this] { valide(); }));
     m_eLibelle->setFocus();
 }
 
@@ -86,22 +87,19 @@ QString TfCreerBudget::Libelle() const {
     return m_eLibelle->text().trimmed();
 }
 
-void TfCreerBudget::focalise(ChampBudget champ) {
+QWidget* TfCreerBudget::champFautif(ChampBudget champ) const {
     switch (champ) {
     case ChampBudget::Annee:
-        m_eAnnee->setFocus();
-        break;
+        return m_eAnnee;
     case ChampBudget::DateDebut:
-        m_deDebut->setFocus();
-        break;
+        return m_deDebut;
     case ChampBudget::DateFin:
-        m_deFin->setFocus();
-        break;
+        return m_deFin;
     case ChampBudget::Libelle:
     case ChampBudget::Aucun:
-        m_eLibelle->setFocus();
         break;
     }
+    return m_eLibelle;
 }
 
 void TfCreerBudget::valide() {
@@ -142,8 +140,7 @@ void TfCreerBudget::valide() {
         }
     }
     if (!verdict.accepte()) {
-        MessageAvertissement(*verdict.refus);
-        focalise(verdict.champ);
+        montreRefus(*verdict.refus, champFautif(verdict.champ));
         return;
     }
     accept();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/AncModale.h"
+#include "base/DialogueProprietes.h"
 #include "budgets/LibBudgets.h"
 
 class QComboBox;
@@ -14,7 +14,7 @@ class TdmDossier;
 // "Créer un nouveau budget": label, year, currency, and a blank budget or one filled from what
 // was realised over a past period. OK checks, then creates the budget in one transaction (a
 // failure leaves nothing); the dialog then closes with the new budget's code.
-class TfCreerBudget final : public TfAncModale {
+class TfCreerBudget final : public TfDialogueProprietes {
     Q_OBJECT
 public:
     explicit TfCreerBudget(TdmDossier& dossier, QWidget* parent = nullptr);
@@ -25,7 +25,8 @@ public:
 
 private:
     void valide();
-    void focalise(ChampBudget champ);
+    // The field a refusal about `champ` focuses.
+    QWidget* champFautif(ChampBudget champ) const;
 
     TdmDossier& m_dossier;
     int m_codeBudget = 0;

@@ -1,8 +1,6 @@
 #include "budgets/ProprietesBudget.h"
 
-#include "base/Aide.h"
 #include "base/Commande.h"
-#include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -12,18 +10,16 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 TfProprietesBudget::TfProprietesBudget(TdmDossier& dossier, int codeBudget, QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_codeBudget(codeBudget) {
+    : TfDialogueProprietes(parent), m_dossier(dossier), m_codeBudget(codeBudget) {
     setObjectName(QStringLiteral("fProprietesBudget"));
     setWindowTitle(QStringLiteral("Propriétés du budget"));
     auto* disposition = new QVBoxLayout(this);
-    m_onglets = new QTabWidget;
-    m_onglets->setObjectName(QStringLiteral("pcBudget"));
+    QTabWidget* pages = creeOnglets("pcBudget");
 
     auto* description = new QWidget;
     description->setObjectName(QStringLiteral("tsDescription"));
@@ -45,22 +41,10 @@ TfProprietesBudget::TfProprietesBudget(TdmDossier& dossier, int codeBudget, QWid
     formulaire->addRow(QStringLiteral("Libellé du budget:"), m_eLibelle);
     formulaire->addRow(QStringLiteral("Budget de l'année:"), m_eAnnee);
     formulaire->addRow(QStringLiteral("Devise:"), m_cbDevise);
-    m_onglets->addTab(description, QStringLiteral("Description"));
-
-    auto* notes = new QWidget;
-    notes->setObjectName(QStringLiteral("tsNotes"));
-    auto* dispositionNotes = new QVBoxLayout(notes);
-    m_eCommentaire = new QPlainTextEdit;
-    m_eCommentaire->setObjectName(QStringLiteral("eCommentaire"));
-    dispositionNotes->addWidget(m_eCommentaire);
-    m_onglets->addTab(notes, QStringLiteral("Notes"));
-    disposition->addWidget(m_onglets);
-
-    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
-    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
-    aide->setObjectName(QStringLiteral("bAide"));
-    connect(aide, &QPushButton::clicked, this, [] { AfficheAidePage(QStringLiteral("BudgetModifier")); });
-    disposition->addWidget(boutons);
+    ajouteOnglet(description, QStringLiteral("Description"));
+    m_eCommentaire = ajouteOngletNotes("eCommentaire");
+    disposition->addWidget(pages);
+    disposition->addWidget(creeBoutons([this] { valide(); }));
 
     if (const std::optional<Budget> budget = m_dossier.dmBudgets().RechercheBudget(codeBudget)) {
         m_eLibelle->setText(budget->libelleBudget);
@@ -70,6 +54,10 @@ TfProprietesBudget::TfProprietesBudget(TdmDossier& dossier, int codeBudget, QWid
         m_eCommentaire->setPlainText(budget->commentaire);
     }
     m_eLibelle->setFocus();
+}
+
+QString TfProprietesBudget::pageAide() const {
+    return QStringLiteral("BudgetModifier");
 }
 
 void TfProprietesBudget::valide() {
@@ -88,12 +76,8 @@ void TfProprietesBudget::valide() {
                           }}))
         return;
     if (!verdict.accepte()) {
-        MessageAvertissement(*verdict.refus);
-        m_onglets->setCurrentIndex(0);
-        if (verdict.champ == ChampBudget::Annee)
-            m_eAnnee->setFocus();
-        else
-            m_eLibelle->setFocus();
+        montreRefus(*verdict.refus,
+                    verdict.champ == ChampBudget::Annee ? static_cast<QWidget*>(m_eAnnee) : m_eLibelle);
         return;
     }
     accept();

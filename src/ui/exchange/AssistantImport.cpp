@@ -3,6 +3,7 @@
 
 #include "accounts/LibComptes.h"
 #include "base/Aide.h"
+#include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/ModeleImport.h"
@@ -33,22 +34,8 @@
 
 namespace {
 
-QLabel* texte(const QString& contenu, const char* nom = nullptr) {
-    auto* l = new QLabel(contenu);
-    l->setTextFormat(Qt::PlainText);
-    if (nom)
-        l->setObjectName(QLatin1String(nom));
-    return l;
-}
-
-QLabel* libelle(const QString& contenu, QWidget* copain) {
-    auto* l = new QLabel(contenu);
-    l->setBuddy(copain);
-    return l;
-}
-
 QLabel* note(const QString& contenu, const char* nom) {
-    QLabel* l = texte(contenu, nom);
+    QLabel* l = Libelle(contenu, {.nom = nom});
     l->setContentsMargins(20, 0, 0, 4);
     QFont police = l->font();
     police.setItalic(true);
@@ -72,12 +59,12 @@ TfImportFichier::TfImportFichier(TdmDossier& dossier, int codeCompte, QWidget* p
 
     auto* principal = new QVBoxLayout(this);
     auto* entete = new QHBoxLayout;
-    m_lTitreEtape = texte(QString(), "lTitreEtape");
+    m_lTitreEtape = Libelle(QString(), {.nom = "lTitreEtape"});
     QFont gras = m_lTitreEtape->font();
     gras.setBold(true);
     gras.setPointSizeF(gras.pointSizeF() * 1.2);
     m_lTitreEtape->setFont(gras);
-    m_lNumeroEtape = texte(QString(), "lNumeroEtape");
+    m_lNumeroEtape = Libelle(QString(), {.nom = "lNumeroEtape"});
     entete->addWidget(m_lTitreEtape, 1);
     entete->addWidget(m_lNumeroEtape);
     principal->addLayout(entete);
@@ -148,20 +135,21 @@ QWidget* TfImportFichier::creeEtape1() {
     m_cbFormatDate->setEditable(true);
     m_cbFormatDate->setInsertPolicy(QComboBox::NoInsert);
     m_cbFormatDate->addItems(FormatsDateQIF());
-    champs->addWidget(libelle(QStringLiteral("&Nom du fichier à importer:"), m_eNomFichier), 0, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("&Nom du fichier à importer:"), m_eNomFichier), 0, 0);
     champs->addWidget(m_eNomFichier, 0, 1, 1, 3);
     champs->addWidget(m_bParcourir, 0, 4);
-    champs->addWidget(libelle(QStringLiteral("Compte &source:"), m_cbCompteSource), 1, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Compte &source:"), m_cbCompteSource), 1, 0);
     champs->addWidget(m_cbCompteSource, 1, 1, 1, 3);
-    champs->addWidget(libelle(QStringLiteral("Compte &destination:"), m_cbCompteDestination), 2, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Compte &destination:"), m_cbCompteDestination), 2, 0);
     champs->addWidget(m_cbCompteDestination, 2, 1);
-    champs->addWidget(libelle(QStringLiteral("&Devise:"), m_cbDevise), 2, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("&Devise:"), m_cbDevise), 2, 2);
     champs->addWidget(m_cbDevise, 2, 3);
-    champs->addWidget(libelle(QStringLiteral("Séparateur &décimal:"), m_cbSeparateurDecimal), 3, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("Séparateur &décimal:"), m_cbSeparateurDecimal), 3, 0);
     champs->addWidget(m_cbSeparateurDecimal, 3, 1);
-    champs->addWidget(libelle(QStringLiteral("Séparateur des &milliers:"), m_cbSeparateurMilliers), 3, 2);
+    champs->addWidget(LibelleChamp(QStringLiteral("Séparateur des &milliers:"), m_cbSeparateurMilliers), 3,
+                      2);
     champs->addWidget(m_cbSeparateurMilliers, 3, 3);
-    champs->addWidget(libelle(QStringLiteral("&Format des dates:"), m_cbFormatDate), 4, 0);
+    champs->addWidget(LibelleChamp(QStringLiteral("&Format des dates:"), m_cbFormatDate), 4, 0);
     champs->addWidget(m_cbFormatDate, 4, 1);
     champs->setColumnStretch(1, 1);
     champs->setColumnStretch(3, 1);
@@ -207,7 +195,7 @@ QWidget* TfImportFichier::creeEtape1() {
     colonnes->addWidget(m_gbTypeFichier);
     colonnes->addWidget(m_gbFichier);
     colonnes->addWidget(m_gbOptions);
-    colonnes->addWidget(texte(QStringLiteral("Aperçu du fichier à importer:")));
+    colonnes->addWidget(Libelle(QStringLiteral("Aperçu du fichier à importer:")));
     colonnes->addWidget(m_mmApercu, 1);
     basculeType(false);
     return page;
@@ -217,7 +205,8 @@ QWidget* TfImportFichier::creeEtape2() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsEtape2"));
     auto* lignes = new QVBoxLayout(page);
-    lignes->addWidget(texte(QStringLiteral("Comment souhaitez-vous importer les opérations ?"), "lQuestion"));
+    lignes->addWidget(
+        Libelle(QStringLiteral("Comment souhaitez-vous importer les opérations ?"), {.nom = "lQuestion"}));
     lignes->addSpacing(8);
     m_rbRapprocher = new QRadioButton(QStringLiteral(
         "Je souhaite rapprocher les opérations du compte sélectionné avec les opérations importées"));
@@ -226,7 +215,7 @@ QWidget* TfImportFichier::creeEtape2() {
     lignes->addWidget(m_rbRapprocher);
     const auto explication = [&](std::initializer_list<const char*> textes) {
         for (const char* t : textes) {
-            QLabel* l = texte(QString::fromUtf8(t));
+            QLabel* l = Libelle(QString::fromUtf8(t));
             l->setContentsMargins(24, 0, 0, 0);
             lignes->addWidget(l);
         }
@@ -248,9 +237,9 @@ QWidget* TfImportFichier::creeEtape2() {
     m_seTolerance->setObjectName(QStringLiteral("seTolerance"));
     m_seTolerance->setRange(0, 99);
     m_seTolerance->setValue(3);
-    tolerance->addWidget(libelle(QStringLiteral("Ecart de tolérance (+/-) :"), m_seTolerance));
+    tolerance->addWidget(LibelleChamp(QStringLiteral("Ecart de tolérance (+/-) :"), m_seTolerance));
     tolerance->addWidget(m_seTolerance);
-    tolerance->addWidget(texte(QStringLiteral("jours")));
+    tolerance->addWidget(Libelle(QStringLiteral("jours")));
     tolerance->addStretch(1);
     lignes->addLayout(tolerance);
     lignes->addSpacing(16);
@@ -275,19 +264,19 @@ QWidget* TfImportFichier::creeEtape3() {
     auto* lignes = new QVBoxLayout(page);
     lignes->setContentsMargins(0, 0, 0, 0);
     auto* compte = new QHBoxLayout;
-    compte->addWidget(texte(QStringLiteral("Compte:")));
-    m_lCompte = texte(QString(), "lCompte");
+    compte->addWidget(Libelle(QStringLiteral("Compte:")));
+    m_lCompte = Libelle(QString(), {.nom = "lCompte"});
     QFont gras = m_lCompte->font();
     gras.setBold(true);
     m_lCompte->setFont(gras);
     compte->addWidget(m_lCompte, 1);
-    m_lNombreOperations = texte(QString(), "lNombreOperations");
+    m_lNombreOperations = Libelle(QString(), {.nom = "lNombreOperations"});
     compte->addWidget(m_lNombreOperations);
     lignes->addLayout(compte);
     lignes->addWidget(
-        texte(QStringLiteral("Sélectionner les opérations à importer en cochant la case ci dessous. "
-                             "Cocher les opérations à rapprocher dans la case de droite."),
-              "lNote"));
+        Libelle(QStringLiteral("Sélectionner les opérations à importer en cochant la case ci dessous. "
+                               "Cocher les opérations à rapprocher dans la case de droite."),
+                {.nom = "lNote"}));
 
     m_modele = new TModeleImport(m_import.tables(), this);
     m_cxgImport = new TGrilleImport;
@@ -296,7 +285,8 @@ QWidget* TfImportFichier::creeEtape3() {
     lignes->addWidget(m_cxgImport, 1);
 
     auto* bas = new QHBoxLayout;
-    m_lLegende = texte(QStringLiteral("Opérations rapprochées avec les opérations importées"), "lLegende");
+    m_lLegende =
+        Libelle(QStringLiteral("Opérations rapprochées avec les opérations importées"), {.nom = "lLegende"});
     m_lLegende->setAutoFillBackground(true);
     QPalette palette = m_lLegende->palette();
     palette.setColor(QPalette::Window, TModeleImport::CouleurRapprochement());
@@ -357,13 +347,13 @@ QWidget* TfImportFichier::creeBas() {
     auto* barre = new QStatusBar;
     barre->setObjectName(QStringLiteral("sbEtat"));
     barre->setSizeGripEnabled(false);
-    auto* lPanneau0 = texte(QString(), "lPanneau0");
+    auto* lPanneau0 = Libelle(QString(), {.nom = "lPanneau0"});
     m_pbProgression = new QProgressBar;
     m_pbProgression->setObjectName(QStringLiteral("pbProgression"));
     m_pbProgression->setFixedWidth(220);
     m_pbProgression->setTextVisible(false);
     m_pbProgression->hide();
-    m_lStatut = texte(QString(), "lStatut");
+    m_lStatut = Libelle(QString(), {.nom = "lStatut"});
     barre->addWidget(lPanneau0);
     barre->addWidget(m_pbProgression);
     barre->addWidget(m_lStatut, 1);

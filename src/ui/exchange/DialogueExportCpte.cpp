@@ -4,6 +4,7 @@
 #include "app/Dates.h"
 #include "base/Aide.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
@@ -26,12 +27,6 @@ namespace {
 
 const QString kTitre = QStringLiteral("Exporter les opérations bancaires");
 
-QLabel* libelle(const QString& texte, QWidget* copain) {
-    auto* l = new QLabel(texte);
-    l->setBuddy(copain);
-    return l;
-}
-
 TSmartDateEdit* boiteDate(const char* nom) {
     auto* boite = new TSmartDateEdit;
     boite->setObjectName(QLatin1String(nom));
@@ -52,7 +47,7 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     m_cbCompte->setObjectName(QStringLiteral("cbCompte"));
     m_cbCompte->setEditable(true);
     m_cbCompte->setInsertPolicy(QComboBox::NoInsert);
-    m_cbCompte->lineEdit()->setMaxLength(80);
+    m_cbCompte->lineEdit()->setMaxLength(kLongueurCompteExport);
     m_cbCompte->setMinimumWidth(260);
     for (const Compte& c : dossier.dmComptes().ListeComptes())
         m_cbCompte->addItem(c.libelleCompte, c.codeCompte);
@@ -68,7 +63,7 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     connect(m_cbCompte->lineEdit(), &QLineEdit::editingFinished, this, &TfAncExportCpte::actualiseCompte);
     connect(m_cbCompte, &QComboBox::activated, this, &TfAncExportCpte::actualiseCompte);
     auto* ligneCompte = new QFormLayout;
-    ligneCompte->addRow(libelle(QStringLiteral("&Compte:"), m_cbCompte), m_cbCompte);
+    ligneCompte->addRow(LibelleChamp(QStringLiteral("&Compte:"), m_cbCompte), m_cbCompte);
     principal->addLayout(ligneCompte);
 
     auto* gbPeriode = new QGroupBox(QStringLiteral("Période"));
@@ -80,9 +75,9 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     m_eDateFin = boiteDate("eDateFin");
     m_cbPeriode->lieDates(m_eDateDebut, m_eDateFin, &dossier.horloge());
     m_cbPeriode->choisit(PERIODE_TOUTES_DATES);
-    lignesPeriode->addRow(libelle(QStringLiteral("&Période:"), m_cbPeriode), m_cbPeriode);
-    lignesPeriode->addRow(libelle(QStringLiteral("Date de &début:"), m_eDateDebut), m_eDateDebut);
-    lignesPeriode->addRow(libelle(QStringLiteral("Date de &fin:"), m_eDateFin), m_eDateFin);
+    lignesPeriode->addRow(LibelleChamp(QStringLiteral("&Période:"), m_cbPeriode), m_cbPeriode);
+    lignesPeriode->addRow(LibelleChamp(QStringLiteral("Date de &début:"), m_eDateDebut), m_eDateDebut);
+    lignesPeriode->addRow(LibelleChamp(QStringLiteral("Date de &fin:"), m_eDateFin), m_eDateFin);
     principal->addWidget(gbPeriode);
 
     auto* gbFichier = new QGroupBox(QStringLiteral("Fichier export"));
@@ -97,13 +92,13 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     auto* ligneFichier = new QHBoxLayout;
     ligneFichier->addWidget(m_eNomFichier, 1);
     ligneFichier->addWidget(m_bParcourir);
-    m_lignesFichier->addRow(libelle(QStringLiteral("&Nom du fichier d'export:"), m_eNomFichier),
+    m_lignesFichier->addRow(LibelleChamp(QStringLiteral("&Nom du fichier d'export:"), m_eNomFichier),
                             ligneFichier);
     m_cbSeparateurDecimal = new QComboBox;
     m_cbSeparateurDecimal->setObjectName(QStringLiteral("cbSeparateurDecimal"));
     m_cbSeparateurDecimal->addItems(SeparateursDecimauxExport());
     m_cbSeparateurDecimal->setCurrentText(QLocale().decimalPoint());
-    m_lignesFichier->addRow(libelle(QStringLiteral("&Séparateur décimal:"), m_cbSeparateurDecimal),
+    m_lignesFichier->addRow(LibelleChamp(QStringLiteral("&Séparateur décimal:"), m_cbSeparateurDecimal),
                             m_cbSeparateurDecimal);
     m_cbFormatDate = new QComboBox;
     m_cbFormatDate->setObjectName(QStringLiteral("cbFormatDate"));
@@ -116,7 +111,8 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
                               QStringLiteral("MM/DD/YY"), QStringLiteral("MM/DD/YYYY")});
     // The program shows dates as dd/MM/yyyy whatever the system says.
     m_cbFormatDate->setCurrentText(FORMAT_DATE.toUpper());
-    m_lignesFichier->addRow(libelle(QStringLiteral("&Format des dates:"), m_cbFormatDate), m_cbFormatDate);
+    m_lignesFichier->addRow(LibelleChamp(QStringLiteral("&Format des dates:"), m_cbFormatDate),
+                            m_cbFormatDate);
     principal->addWidget(gbFichier);
 
     auto* lNote1 = new QLabel(QStringLiteral("Les opérations bancaires sont exportées dans la devise"));

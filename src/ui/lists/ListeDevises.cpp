@@ -3,6 +3,7 @@
 #include "app/Dates.h"
 #include "app/Horloge.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
@@ -27,12 +28,6 @@ namespace {
 
 // Decimals a currency can show.
 constexpr int kDecimalesMax = 8;
-
-QLabel* etiquette(const QString& texte, QWidget* buddy, QWidget* parent) {
-    auto* l = new QLabel(texte, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 } // namespace
 
@@ -66,8 +61,10 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_cbZoneEuro = new QCheckBox(QStringLiteral("Devise faisant partie de la zone \"Euro\""), gbDescription);
     m_cbZoneEuro->setObjectName(QStringLiteral("cbZoneEuro"));
     auto* formDescription = new QFormLayout(gbDescription);
-    formDescription->addRow(etiquette(QStringLiteral("Code ISO:"), m_eCode, gbDescription), m_eCode);
-    formDescription->addRow(etiquette(QStringLiteral("Libellé:"), m_eLibelle, gbDescription), m_eLibelle);
+    formDescription->addRow(LibelleChamp(QStringLiteral("Code ISO:"), m_eCode, {.parent = gbDescription}),
+                            m_eCode);
+    formDescription->addRow(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelle, {.parent = gbDescription}),
+                            m_eLibelle);
     formDescription->addRow(m_cbZoneEuro);
 
     auto* gbAffichage = new QGroupBox(QStringLiteral("Affichage"), m_champs);
@@ -81,10 +78,12 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
     m_eNombreDecimales->setRange(0, kDecimalesMax);
     m_eNombreDecimales->setMaximumWidth(60);
     auto* formAffichage = new QFormLayout(gbAffichage);
-    formAffichage->addRow(etiquette(QStringLiteral("Symbole pour affichage:"), m_eSymbole, gbAffichage),
-                          m_eSymbole);
-    formAffichage->addRow(etiquette(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, gbAffichage),
-                          m_eNombreDecimales);
+    formAffichage->addRow(
+        LibelleChamp(QStringLiteral("Symbole pour affichage:"), m_eSymbole, {.parent = gbAffichage}),
+        m_eSymbole);
+    formAffichage->addRow(
+        LibelleChamp(QStringLiteral("Nombre de décimales:"), m_eNombreDecimales, {.parent = gbAffichage}),
+        m_eNombreDecimales);
 
     m_gbTaux = new QGroupBox(QStringLiteral("Taux de change"), m_champs);
     m_gbTaux->setObjectName(QStringLiteral("gbTauxChange"));
@@ -100,16 +99,17 @@ TfListeDevises::TfListeDevises(TdmDossier& dossier, QWidget* parent)
         e->setFocusPolicy(Qt::NoFocus);
         e->setMaximumWidth(120);
     }
-    m_lTauxDeviseEnPivot = etiquette(QString(), m_eTauxDeviseEnPivot, m_gbTaux);
+    m_lTauxDeviseEnPivot = LibelleChamp(QString(), m_eTauxDeviseEnPivot, {.parent = m_gbTaux});
     m_lTauxDeviseEnPivot->setObjectName(QStringLiteral("lTauxDeviseEnPivot"));
-    m_lTauxPivotEnDevise = etiquette(QString(), m_eTauxPivotEnDevise, m_gbTaux);
+    m_lTauxPivotEnDevise = LibelleChamp(QString(), m_eTauxPivotEnDevise, {.parent = m_gbTaux});
     m_lTauxPivotEnDevise->setObjectName(QStringLiteral("lTauxPivotEnDevise"));
     auto* bModifierTaux = new QPushButton(QStringLiteral("&Modifier le taux de change..."), m_gbTaux);
     bModifierTaux->setObjectName(QStringLiteral("bModifierTaux"));
     bModifierTaux->setAutoDefault(false);
     auto* formTaux = new QFormLayout(m_gbTaux);
-    formTaux->addRow(etiquette(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, m_gbTaux),
-                     m_eDateTaux);
+    formTaux->addRow(
+        LibelleChamp(QStringLiteral("Taux applicable à partir du:"), m_eDateTaux, {.parent = m_gbTaux}),
+        m_eDateTaux);
     formTaux->addRow(m_lTauxDeviseEnPivot, m_eTauxDeviseEnPivot);
     formTaux->addRow(m_lTauxPivotEnDevise, m_eTauxPivotEnDevise);
     formTaux->addRow(bModifierTaux);

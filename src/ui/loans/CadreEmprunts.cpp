@@ -2,6 +2,7 @@
 
 #include "app/Horloge.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
@@ -93,10 +94,7 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
 
 QLabel* TfrmEmprunts::valeur(QWidget* parent, QFormLayout* formulaire, const QString& libelle,
                              const char* nom) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(nom));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = LibelleValeur(nom, parent);
     formulaire->addRow(libelle, l);
     m_valeurs.insert(QLatin1String(nom), l);
     return l;

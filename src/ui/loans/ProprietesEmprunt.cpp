@@ -2,9 +2,9 @@
 
 #include "app/Global.h"
 #include "app/Horloge.h"
-#include "base/Aide.h"
 #include "base/Calculatrice.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
@@ -34,12 +34,6 @@ namespace {
 const QString kCreer = QStringLiteral("<Créer...>");
 const QSize kTailleLogo(120, 60);
 
-QLabel* etiquette(const QString& texte, QWidget* champ) {
-    auto* l = new QLabel(texte);
-    l->setBuddy(champ);
-    return l;
-}
-
 template <typename T> T* nomme(T* w, const char* nom, const QString& conseil = QString()) {
     w->setObjectName(QLatin1String(nom));
     if (!conseil.isEmpty())
@@ -58,25 +52,18 @@ void afficheTaux(TChampNombre* champ, double taux) {
 
 TfProprietesEmprunt::TfProprietesEmprunt(TdmDossier& dossier, ModeEmprunt mode, int codeEmprunt,
                                          QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_mode(mode) {
+    : TfDialogueProprietes(parent), m_dossier(dossier), m_mode(mode) {
     setObjectName(QStringLiteral("fProprietesEmprunt"));
     setWindowTitle(TitreProprietesEmprunt(mode));
     auto* disposition = new QVBoxLayout(this);
-    m_onglets = nomme(new QTabWidget(this), "pcEmprunt");
-    m_onglets->addTab(creeDescription(), QStringLiteral("Description"));
-    m_onglets->addTab(creeDomiciliation(), QStringLiteral("Domiciliation"));
-    m_eCommentaire = nomme(new QPlainTextEdit, "eCommentaire", QStringLiteral("Notes sur cet emprunt"));
-    auto* notes = new QWidget;
-    notes->setObjectName(QStringLiteral("tsNotes"));
-    auto* dispositionNotes = new QVBoxLayout(notes);
-    dispositionNotes->addWidget(m_eCommentaire);
-    m_onglets->addTab(notes, QStringLiteral("Notes"));
-    disposition->addWidget(m_onglets);
+    QTabWidget* pages = creeOnglets("pcEmprunt");
+    ajouteOnglet(creeDescription(), QStringLiteral("Description"));
+    ajouteOnglet(creeDomiciliation(), QStringLiteral("Domiciliation"));
+    m_eCommentaire = ajouteOngletNotes("eCommentaire");
+    m_eCommentaire->setToolTip(QStringLiteral("Notes sur cet emprunt"));
+    disposition->addWidget(pages);
 
-    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
-    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
-    aide->setObjectName(QStringLiteral("bAide"));
-    connect(aide, &QPushButton::clicked, this, [] { AfficheAidePage(QStringLiteral("EmpruntsModifier")); });
+    QDialogButtonBox* boutons = creeBoutons([this] { valide(); });
     QPushButton* calculatrice =
         boutons->addButton(QStringLiteral("Calculatrice"), QDialogButtonBox::HelpRole);
     calculatrice->setObjectName(QStringLiteral("bCalculatrice"));
@@ -85,7 +72,7 @@ TfProprietesEmprunt::TfProprietesEmprunt(TdmDossier& dossier, ModeEmprunt mode, 
     disposition->addWidget(boutons);
 
     charge(codeEmprunt);
-    m_onglets->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
     m_eLibelle->setFocus();
 }
 
@@ -102,11 +89,11 @@ QWidget* TfProprietesEmprunt::creeDescription() {
     m_eMotif->setMaxLength(kLongueurMotifEmprunt);
     m_cbDevise =
         nomme(new QComboBox, "cbDevise", QStringLiteral("Devise dans laquelle l'emprunt est libellé"));
-    identite->addWidget(etiquette(QStringLiteral("Libellé:"), m_eLibelle), 0, 0);
+    identite->addWidget(LibelleChamp(QStringLiteral("Libellé:"), m_eLibelle), 0, 0);
     identite->addWidget(m_eLibelle, 0, 1);
-    identite->addWidget(etiquette(QStringLiteral("Motif:"), m_eMotif), 1, 0);
+    identite->addWidget(LibelleChamp(QStringLiteral("Motif:"), m_eMotif), 1, 0);
     identite->addWidget(m_eMotif, 1, 1);
-    identite->addWidget(etiquette(QStringLiteral("Devise:"), m_cbDevise), 2, 0);
+    identite->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise), 2, 0);
     identite->addWidget(m_cbDevise, 2, 1);
     disposition->addLayout(identite);
 
@@ -126,18 +113,18 @@ QWidget* TfProprietesEmprunt::creeDescription() {
     m_bCalculer = nomme(new QPushButton(QStringLiteral("Calculer la valeur manquante")), "bCalculer",
                         QStringLiteral("Laissez vide l'une des quatre zones ci-dessus : elle est calculée "
                                        "en fonction des trois autres"));
-    grille->addWidget(etiquette(QStringLiteral("Montant emprunté:"), m_eMontantEmprunte), 0, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Montant emprunté:"), m_eMontantEmprunte), 0, 0);
     grille->addWidget(m_eMontantEmprunte, 0, 1);
-    grille->addWidget(etiquette(QStringLiteral("Taux nominal annuel:"), m_eTaux), 1, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Taux nominal annuel:"), m_eTaux), 1, 0);
     grille->addWidget(m_eTaux, 1, 1);
     grille->addWidget(new QLabel(QStringLiteral("%")), 1, 2);
-    grille->addWidget(etiquette(QStringLiteral("Nombre d'échéances:"), m_eNombreEcheances), 2, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Nombre d'échéances:"), m_eNombreEcheances), 2, 0);
     grille->addWidget(m_eNombreEcheances, 2, 1);
-    grille->addWidget(etiquette(QStringLiteral("Montant de l'échéance:"), m_eMontantEcheance), 3, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Montant de l'échéance:"), m_eMontantEcheance), 3, 0);
     grille->addWidget(m_eMontantEcheance, 3, 1);
     grille->addWidget(new QLabel(QStringLiteral("(hors assurance)")), 3, 2);
     grille->addWidget(m_bCalculer, 4, 1, 1, 2);
-    grille->addWidget(etiquette(QStringLiteral("Première échéance:"), m_ePremiereEcheance), 5, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Première échéance:"), m_ePremiereEcheance), 5, 0);
     grille->addWidget(m_ePremiereEcheance, 5, 1);
     grille->setColumnStretch(3, 1);
     disposition->addWidget(caracteristiques);
@@ -158,11 +145,11 @@ QWidget* TfProprietesEmprunt::creeDescription() {
     m_lPourcentAnnuel = nomme(new QLabel(QStringLiteral("% annuel")), "lPourcentAnnuel");
     m_eFrais =
         nomme(new TChampNombre(2), "cxceMontantFrais", QStringLiteral("Frais de dossier de l'emprunt"));
-    grilleCouts->addWidget(etiquette(QStringLiteral("Assurance:"), m_cbTypeAssurance), 0, 0);
+    grilleCouts->addWidget(LibelleChamp(QStringLiteral("Assurance:"), m_cbTypeAssurance), 0, 0);
     grilleCouts->addWidget(m_cbTypeAssurance, 0, 1);
     grilleCouts->addWidget(m_eMontantAssurance, 0, 2);
     grilleCouts->addWidget(m_lPourcentAnnuel, 0, 3);
-    grilleCouts->addWidget(etiquette(QStringLiteral("Frais de dossier:"), m_eFrais), 1, 0);
+    grilleCouts->addWidget(LibelleChamp(QStringLiteral("Frais de dossier:"), m_eFrais), 1, 0);
     grilleCouts->addWidget(m_eFrais, 1, 1);
     grilleCouts->setColumnStretch(4, 1);
     disposition->addWidget(couts);
@@ -184,9 +171,9 @@ QWidget* TfProprietesEmprunt::creeDomiciliation() {
     m_iLogo = nomme(new QLabel, "iLogo");
     m_iLogo->setFixedSize(kTailleLogo);
     m_iLogo->setAlignment(Qt::AlignCenter);
-    grille->addWidget(etiquette(QStringLiteral("Organisme prêteur:"), m_cbPreteur), 0, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Organisme prêteur:"), m_cbPreteur), 0, 0);
     grille->addWidget(m_cbPreteur, 0, 1);
-    grille->addWidget(etiquette(QStringLiteral("Logo:"), m_cbLogo), 1, 0);
+    grille->addWidget(LibelleChamp(QStringLiteral("Logo:"), m_cbLogo), 1, 0);
     grille->addWidget(m_cbLogo, 1, 1);
     grille->addWidget(m_iLogo, 2, 1, Qt::AlignLeft);
     grille->setRowStretch(3, 1);
@@ -300,8 +287,11 @@ Emprunt TfProprietesEmprunt::saisie() const {
     return e;
 }
 
-void TfProprietesEmprunt::focalise(ChampEmprunt champ) {
-    m_onglets->setCurrentIndex(0);
+QString TfProprietesEmprunt::pageAide() const {
+    return QStringLiteral("EmpruntsModifier");
+}
+
+QWidget* TfProprietesEmprunt::champFautif(ChampEmprunt champ) const {
     QWidget* cible = m_eLibelle;
     switch (champ) {
     case ChampEmprunt::MontantEmprunte:
@@ -326,7 +316,7 @@ void TfProprietesEmprunt::focalise(ChampEmprunt champ) {
     case ChampEmprunt::Aucun:
         break;
     }
-    cible->setFocus();
+    return cible;
 }
 
 void TfProprietesEmprunt::calcule() {
@@ -338,8 +328,7 @@ void TfProprietesEmprunt::calcule() {
     composantes.montantEcheance = e.montantEcheance;
     const CalculEmprunt calcul = CalculeValeurManquante(composantes, windowTitle());
     if (!calcul.verdict.accepte()) {
-        MessageAvertissement(*calcul.verdict.refus);
-        focalise(calcul.verdict.champ);
+        montreRefus(*calcul.verdict.refus, champFautif(calcul.verdict.champ));
         return;
     }
     if (calcul.calcule == ChampEmprunt::Aucun)
@@ -354,8 +343,7 @@ void TfProprietesEmprunt::valide() {
     Emprunt e = saisie();
     Verdict<ChampEmprunt> verdict = m_dossier.dmEmprunts().ControleEmprunt(e, m_mode, m_libelleInitial);
     if (!verdict.accepte()) {
-        MessageAvertissement(*verdict.refus);
-        focalise(verdict.champ);
+        montreRefus(*verdict.refus, champFautif(verdict.champ));
         return;
     }
     const bool enregistre =
@@ -369,8 +357,7 @@ void TfProprietesEmprunt::valide() {
     if (!enregistre)
         return;
     if (!verdict.accepte()) {
-        MessageAvertissement(*verdict.refus);
-        focalise(verdict.champ);
+        montreRefus(*verdict.refus, champFautif(verdict.champ));
         return;
     }
     m_emprunt = e;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/AncModale.h"
+#include "base/DialogueProprietes.h"
 #include "loans/LibEmprunts.h"
 
 class QComboBox;
@@ -8,7 +8,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 class TChampDate;
 class TChampNombre;
 class TdmDossier;
@@ -16,7 +15,7 @@ class TdmDossier;
 // The loan dialog: new, modify or copy a loan; "Calculer la valeur manquante" fills the one empty
 // figure of the four. OK checks every field, then saves the loan and rebuilds its amortisation
 // table in one transaction; a new or copied loan is then offered its repayment schedule.
-class TfProprietesEmprunt final : public TfAncModale {
+class TfProprietesEmprunt final : public TfDialogueProprietes {
     Q_OBJECT
 public:
     // `codeEmprunt` names the loan modified or copied (ignored for a new one).
@@ -26,6 +25,7 @@ public:
     // The code of the loan saved; 0 until OK succeeded.
     int CodeEmprunt() const { return m_emprunt.codeEmprunt; }
     QString Libelle() const { return m_emprunt.libelleEmprunt; }
+    QString pageAide() const override;
 
 private:
     QWidget* creeDescription();
@@ -41,14 +41,14 @@ private:
     // operation dialog in loan mode).
     void proposeEcheanceRemboursement();
     Emprunt saisie() const;
-    void focalise(ChampEmprunt champ);
+    // The field a refusal about `champ` focuses.
+    QWidget* champFautif(ChampEmprunt champ) const;
 
     TdmDossier& m_dossier;
     ModeEmprunt m_mode;
     Emprunt m_emprunt;
     QString m_libelleInitial;
 
-    QTabWidget* m_onglets = nullptr;
     QLineEdit* m_eLibelle = nullptr;
     QLineEdit* m_eMotif = nullptr;
     QComboBox* m_cbDevise = nullptr;

@@ -5,6 +5,7 @@
 #include "base/Calculatrice.h"
 #include "base/Commande.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -137,18 +138,9 @@ const QString kAidesCarnets[] = {QStringLiteral("Numéro chèque du chéquier n�
 
 } // namespace
 
-QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci) {
-    QString legende = texte;
-    if (const qsizetype i = raccourci.isNull() ? -1 : legende.indexOf(raccourci); i >= 0)
-        legende.insert(i, QLatin1Char('&'));
-    auto* l = new QLabel(legende, parent);
-    l->setBuddy(champ);
-    return l;
-}
-
 QLabel* AjouteChamp(QGridLayout* grille, int ligne, int colonne, const QString& texte, QWidget* champ,
                     QChar raccourci, int colonnes) {
-    QLabel* libelle = LibelleChamp(texte, champ, champ->parentWidget(), raccourci);
+    QLabel* libelle = LibelleChamp(texte, champ, {.parent = champ->parentWidget(), .raccourci = raccourci});
     grille->addWidget(libelle, ligne, colonne);
     grille->addWidget(champ, ligne, colonne + 1, 1, colonnes);
     return libelle;

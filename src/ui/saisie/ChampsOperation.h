@@ -26,12 +26,8 @@ class TdmDossier;
 
 // Pieces the operation, transfer and scheduled entry dialogs share.
 
-// The caption of a field, its buddy; Alt and `raccourci` (the caption's first such letter) then
-// moves to the field. No shortcut when `raccourci` is null.
-QLabel* LibelleChamp(const QString& texte, QWidget* champ, QWidget* parent, QChar raccourci = {});
-
-// The caption of `champ` (see LibelleChamp) at row `ligne` and column `colonne` of `grille`, and
-// the field right of it over `colonnes` columns. Gives the caption.
+// The caption of `champ` (see LibelleChamp in base/Formulaire.h) at row `ligne` and column `colonne` of
+// `grille`, and the field right of it over `colonnes` columns. Gives the caption.
 QLabel* AjouteChamp(QGridLayout* grille, int ligne, int colonne, const QString& texte, QWidget* champ,
                     QChar raccourci = {}, int colonnes = 1);
 

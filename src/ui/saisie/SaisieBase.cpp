@@ -2,6 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "base/Aide.h"
+#include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
 
@@ -42,7 +43,8 @@ QLayout* TfSaisieBase::ligneCommentaires() {
 }
 
 void TfSaisieBase::ajouteCommentaires(QVBoxLayout* gauche, QChar raccourci) {
-    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires, this, raccourci));
+    gauche->addWidget(LibelleChamp(QStringLiteral("Commentaires:"), m_mCommentaires,
+                                   {.parent = this, .raccourci = raccourci}));
     gauche->addLayout(ligneCommentaires());
 }
 

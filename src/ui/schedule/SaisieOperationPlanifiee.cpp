@@ -3,6 +3,7 @@
 #include "accounts/LibOperations.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
@@ -74,7 +75,8 @@ void TfSaisieOperationPlanifiee::construit() {
     QLabel* lCredit = AjouteChamp(champs, 3, 2, QStringLiteral("Crédit:"), m_cxceCredit, u't');
     lCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* devise = new QHBoxLayout;
-    QLabel* lDevise = LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e');
+    QLabel* lDevise =
+        LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, {.parent = this, .raccourci = u'e'});
     devise->addWidget(lDevise);
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);
@@ -84,7 +86,8 @@ void TfSaisieOperationPlanifiee::construit() {
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(m_planification);
     gauche->addLayout(champs);
-    gauche->addWidget(LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), this, u'a'));
+    gauche->addWidget(
+        LibelleChamp(QStringLiteral("Catégories:"), m_grille->vue(), {.parent = this, .raccourci = u'a'}));
     gauche->addWidget(m_grille, 1);
     ajouteCommentaires(gauche, u'm');
     disposeAvecBoutons(gauche, m_mode == ModeSaisieEcheance::Nouvelle);

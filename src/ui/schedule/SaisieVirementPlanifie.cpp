@@ -3,6 +3,7 @@
 #include "accounts/LibOperations.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
@@ -47,7 +48,8 @@ void TfSaisieVirementPlanifie::construit() {
     AjouteChamp(champs, 0, 0, QStringLiteral("Du compte:"), m_cbDuCompte, u'D', 3);
     AjouteChamp(champs, 1, 0, QStringLiteral("Sur le compte:"), m_cbSurCompte, u'S', 3);
     AjouteChamp(champs, 2, 0, QStringLiteral("Virer la somme de:"), m_cxceMontant, u'V');
-    champs->addWidget(LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, this, u'e'), 2, 2);
+    champs->addWidget(
+        LibelleChamp(QStringLiteral("Devise:"), m_cbDevise, {.parent = this, .raccourci = u'e'}), 2, 2);
     auto* devise = new QHBoxLayout;
     devise->addWidget(m_cbDevise, 1);
     devise->addWidget(bCalculatrice);

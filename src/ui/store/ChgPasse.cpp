@@ -1,6 +1,7 @@
 #include "store/ChgPasse.h"
 
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
@@ -14,13 +15,6 @@
 namespace {
 
 const QString kTitre = QStringLiteral("Modification du mot de passe");
-
-QLabel* libelle(QWidget* parent, const QString& texte, const char* nom, QLineEdit* champ) {
-    auto* label = new QLabel(texte, parent);
-    label->setObjectName(QLatin1String(nom));
-    label->setBuddy(champ);
-    return label;
-}
 
 } // namespace
 
@@ -46,11 +40,14 @@ TfChgPasse::TfChgPasse(TdmDossier& dossier, QWidget* parent) : TfAncModale(paren
     m_eAncien = CreeChampMotPasse(this, "eAncienMotPasse");
     m_eNouveau = CreeChampMotPasse(this, "eNouveauMotPasse");
     m_eVerification = CreeChampMotPasse(this, "eVerification");
-    m_lAncien = libelle(this, QStringLiteral("&Ancien mot de passe:"), "lAncienMotPasse", m_eAncien);
+    m_lAncien = LibelleChamp(QStringLiteral("&Ancien mot de passe:"), m_eAncien,
+                             {.parent = this, .nom = "lAncienMotPasse"});
     formulaire->addRow(m_lAncien, m_eAncien);
-    formulaire->addRow(
-        libelle(this, QStringLiteral("&Nouveau mot de passe:"), "lNouveauMotPasse", m_eNouveau), m_eNouveau);
-    formulaire->addRow(libelle(this, QStringLiteral("&Vérification:"), "lVerification", m_eVerification),
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Nouveau mot de passe:"), m_eNouveau,
+                                    {.parent = this, .nom = "lNouveauMotPasse"}),
+                       m_eNouveau);
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Vérification:"), m_eVerification,
+                                    {.parent = this, .nom = "lVerification"}),
                        m_eVerification);
     layout->addLayout(formulaire);
 

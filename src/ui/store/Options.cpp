@@ -2,6 +2,7 @@
 
 #include "base/Aide.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ QCheckBox* caseACocher(QWidget* parent, QVBoxLayout* layout, const QString& text
 QLineEdit* champJours(QWidget* parent, const char* nom, QWidget** upDown) {
     auto* champ = new QLineEdit(parent);
     champ->setObjectName(QLatin1String(nom));
-    champ->setMaxLength(2);
+    champ->setMaxLength(kLongueurNombreJours);
     champ->setFixedWidth(34);
     champ->setAlignment(Qt::AlignRight);
     auto* boutons = new QWidget(parent);
@@ -60,13 +60,6 @@ QLineEdit* champJours(QWidget* parent, const char* nom, QWidget** upDown) {
     return champ;
 }
 
-QLabel* libelle(QWidget* parent, const QString& texte, const char* nom = nullptr) {
-    auto* label = new QLabel(texte, parent);
-    if (nom)
-        label->setObjectName(QLatin1String(nom));
-    return label;
-}
-
 void ligneJours(QVBoxLayout* layout, QLabel* avant, QLineEdit* champ, QWidget* upDown, QLabel* apres) {
     auto* ligne = new QHBoxLayout;
     ligne->setContentsMargins(20, 0, 0, 0);
@@ -76,14 +69,6 @@ void ligneJours(QVBoxLayout* layout, QLabel* avant, QLineEdit* champ, QWidget* u
     ligne->addWidget(apres);
     ligne->addStretch(1);
     layout->addLayout(ligne);
-}
-
-QWidget* onglet(QTabWidget* onglets, const QString& titre, const char* nom, QVBoxLayout** layout) {
-    auto* page = new QWidget;
-    page->setObjectName(QLatin1String(nom));
-    *layout = new QVBoxLayout(page);
-    onglets->addTab(page, titre);
-    return page;
 }
 
 void selectionne(QComboBox* liste, const QString& libelle) {
@@ -98,16 +83,22 @@ int LitNombreJours(const QString& texte, int defaut) {
     return ok ? valeur : defaut;
 }
 
-TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent), m_dossier(dossier) {
+TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent)
+    : TfDialogueProprietes(parent), m_dossier(dossier) {
     setObjectName(QStringLiteral("fOptions"));
     setWindowTitle(QStringLiteral("Préférences"));
     auto* layout = new QVBoxLayout(this);
-    m_onglets = new QTabWidget(this);
-    m_onglets->setObjectName(QStringLiteral("pcOptions"));
-    layout->addWidget(m_onglets);
+    layout->addWidget(creeOnglets("pcOptions"));
+    const auto onglet = [this](const QString& titre, const char* nom, QVBoxLayout** disposition) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(nom));
+        *disposition = new QVBoxLayout(page);
+        ajouteOnglet(page, titre);
+        return page;
+    };
 
     QVBoxLayout* l = nullptr;
-    QWidget* p = onglet(m_onglets, QStringLiteral("Saisie"), "tsSaisie", &l);
+    QWidget* p = onglet(QStringLiteral("Saisie"), "tsSaisie", &l);
     m_cbSaisieAssistee = caseACocher(p, l, QStringLiteral("Utiliser la saisie assistée"), "cbSaisieAssistee");
     m_cbLibVirAuto = caseACocher(p, l, QStringLiteral("Définir automatiquement le commentaire des virements"),
                                  "cbSaisieLibVirAuto");
@@ -119,25 +110,25 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
                                         "cbSaisieConfDoublonCheque");
     l->addStretch(1);
 
-    p = onglet(m_onglets, QStringLiteral("Démarrage"), "tsDemarrage", &l);
+    p = onglet(QStringLiteral("Démarrage"), "tsDemarrage", &l);
     m_cbEcheancesRappel = caseACocher(
         p, l, QStringLiteral("Avertir de l'arrivée à l'échéance des opérations planifiées de l'échéancier"),
         "cbEcheancesRappelOuverture");
     QWidget* ud = nullptr;
     m_eEcheancesNbJours = champJours(p, "eEcheancesNbJoursAvantRappel", &ud);
-    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une opération")),
-               m_eEcheancesNbJours, ud, libelle(p, QStringLiteral("jours avant")));
+    ligneJours(l, Libelle(QStringLiteral("M'avertir de l'arrivée à échéance d'une opération"), {.parent = p}),
+               m_eEcheancesNbJours, ud, Libelle(QStringLiteral("jours avant"), {.parent = p}));
     m_cbDiffereesRappel =
         caseACocher(p, l, QStringLiteral("Avertir quand des opérations différées sont arrivées à échéance"),
                     "cbDiffereesRappelOuverture");
     m_cbTachesRappel = caseACocher(p, l, QStringLiteral("Avertir de l'arrivée à l'échéance d'une tâche"),
                                    "cbTachesRappelOuverture");
     m_eTachesNbJours = champJours(p, "eTachesNbJoursAvantRappel", &ud);
-    ligneJours(l, libelle(p, QStringLiteral("M'avertir de l'arrivée à échéance d'une tâche")),
-               m_eTachesNbJours, ud, libelle(p, QStringLiteral("jours avant")));
+    ligneJours(l, Libelle(QStringLiteral("M'avertir de l'arrivée à échéance d'une tâche"), {.parent = p}),
+               m_eTachesNbJours, ud, Libelle(QStringLiteral("jours avant"), {.parent = p}));
     l->addStretch(1);
 
-    p = onglet(m_onglets, QStringLiteral("Tableau de bord"), "tsTableauBord", &l);
+    p = onglet(QStringLiteral("Tableau de bord"), "tsTableauBord", &l);
     m_cbInfoNews = caseACocher(
         p, l, QStringLiteral("Afficher les informations en direct dans le tableau de bord"), "cbTbInfoNews");
     m_cbAnalyseExpress =
@@ -146,41 +137,37 @@ TfOptions::TfOptions(TdmDossier& dossier, QWidget* parent) : TfAncModale(parent)
         caseACocher(p, l, QStringLiteral("Afficher la situation financière"), "cbTbSituationFinanciere");
     l->addStretch(1);
 
-    p = onglet(m_onglets, QStringLiteral("Devises"), "tsDevises", &l);
+    p = onglet(QStringLiteral("Devises"), "tsDevises", &l);
     auto* formulaire = new QFormLayout;
     m_cbDeviseDossier = new QComboBox(p);
     m_cbDeviseDossier->setObjectName(QStringLiteral("cbDeviseDossier"));
     m_cbDeviseContrevaleur = new QComboBox(p);
     m_cbDeviseContrevaleur->setObjectName(QStringLiteral("cbDeviseContrevaleur"));
-    QLabel* lDevise = libelle(p, QStringLiteral("&Devise par défaut:"), "lDeviseDossier");
-    lDevise->setBuddy(m_cbDeviseDossier);
-    QLabel* lContrevaleur = libelle(p, QStringLiteral("&Devise de contrevaleur:"), "lDeviseContrevaleur");
-    lContrevaleur->setBuddy(m_cbDeviseContrevaleur);
-    formulaire->addRow(lDevise, m_cbDeviseDossier);
-    formulaire->addRow(lContrevaleur, m_cbDeviseContrevaleur);
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Devise par défaut:"), m_cbDeviseDossier,
+                                    {.parent = p, .nom = "lDeviseDossier"}),
+                       m_cbDeviseDossier);
+    formulaire->addRow(LibelleChamp(QStringLiteral("&Devise de contrevaleur:"), m_cbDeviseContrevaleur,
+                                    {.parent = p, .nom = "lDeviseContrevaleur"}),
+                       m_cbDeviseContrevaleur);
     l->addLayout(formulaire);
     m_cbAffichageContrevaleur =
         caseACocher(p, l, QStringLiteral("Afficher les montants dans la devise de contrevaleur"),
                     "cbAffichageContrevaleur");
     l->addStretch(1);
 
-    p = onglet(m_onglets, QStringLiteral("Sauvegarde"), "tsSauvegarde", &l);
+    p = onglet(QStringLiteral("Sauvegarde"), "tsSauvegarde", &l);
     m_cbSauvegardeRappel =
         caseACocher(p, l, QStringLiteral("Activer le rappel automatique de sauvegarde (recommandé)"),
                     "cbSauvegardeRappel");
     m_eSauvegardeDelai = champJours(p, "eSauvegardeDelai", &m_udSauvegardeDelai);
-    m_lSauvegardeDelai =
-        libelle(p, QStringLiteral("Me rappeler de faire une sauvegarde tous les"), "lSauvegardeDelai");
-    m_lSauvegardeJours = libelle(p, QStringLiteral("jours"), "lSauvegardeJours");
+    m_lSauvegardeDelai = Libelle(QStringLiteral("Me rappeler de faire une sauvegarde tous les"),
+                                 {.parent = p, .nom = "lSauvegardeDelai"});
+    m_lSauvegardeJours = Libelle(QStringLiteral("jours"), {.parent = p, .nom = "lSauvegardeJours"});
     ligneJours(l, m_lSauvegardeDelai, m_eSauvegardeDelai, m_udSauvegardeDelai, m_lSauvegardeJours);
     l->addStretch(1);
     connect(m_cbSauvegardeRappel, &QCheckBox::clicked, this, &TfOptions::activeDelaiSauvegarde);
 
-    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
-    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
-    aide->setObjectName(QStringLiteral("bAide"));
-    connect(aide, &QPushButton::clicked, this, [] { AfficheAidePage(QStringLiteral("Preferences")); });
-    layout->addWidget(boutons);
+    layout->addWidget(creeBoutons([this] { valide(); }));
 
     charge();
 }
@@ -217,7 +204,11 @@ void TfOptions::charge() {
                 m_dossier.dmDevises().LibelleDeviseParCode(m_dossier.DonneDeviseDossier()));
     selectionne(m_cbDeviseContrevaleur,
                 m_dossier.dmDevises().LibelleDeviseParCode(m_dossier.DonneDeviseContrevaleur()));
-    m_onglets->setCurrentIndex(0);
+    onglets()->setCurrentIndex(0);
+}
+
+QString TfOptions::pageAide() const {
+    return QStringLiteral("Preferences");
 }
 
 void TfOptions::activeDelaiSauvegarde() {

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "base/AncModale.h"
+#include "base/DialogueProprietes.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
 class QWidget;
 class TdmDossier;
 
 // "Préférences": edits the open dossier's in-memory preferences and writes its two currencies
 // into the Dossier row on OK. The day counts fall back to 30 (backup) and 5 (reminders) when
 // their text is not a number.
-class TfOptions final : public TfAncModale {
+class TfOptions final : public TfDialogueProprietes {
     Q_OBJECT
 public:
     explicit TfOptions(TdmDossier& dossier, QWidget* parent = nullptr);
+
+    QString pageAide() const override;
 
 private:
     void charge();
@@ -24,7 +25,6 @@ private:
     void activeDelaiSauvegarde();
 
     TdmDossier& m_dossier;
-    QTabWidget* m_onglets;
     QCheckBox* m_cbSaisieAssistee;
     QCheckBox* m_cbLibVirAuto;
     QCheckBox* m_cbConfSupprOperation;

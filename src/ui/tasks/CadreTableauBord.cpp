@@ -5,6 +5,7 @@
 #include "accounts/SaisieOperation.h"
 #include "accounts/SaisieVirement.h"
 #include "app/Horloge.h"
+#include "base/Formulaire.h"
 #include "base/Sablier.h"
 #include "base/VoletCommandes.h"
 #include "dossier/Dossier.h"
@@ -51,14 +52,6 @@ void colore(QLabel* etiquette, const QString& texte, double valeur) {
                                          : QStringLiteral("color: #D00000; font-weight: bold;"));
 }
 
-QLabel* etiquette(const QString& texte, const char* nom = nullptr) {
-    auto* l = new QLabel(texte);
-    l->setTextFormat(Qt::PlainText);
-    if (nom)
-        l->setObjectName(QLatin1String(nom));
-    return l;
-}
-
 } // namespace
 
 TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent, TRegistreCommandes* registre)
@@ -96,16 +89,16 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     auto* situation = new QWidget;
     auto* grille = new QGridLayout(situation);
     grille->setContentsMargins(0, 2, 0, 2);
-    m_lLiquidites = etiquette(QString(), "lLiquidites");
-    m_lEmprunts = etiquette(QString(), "lEmprunts");
-    m_lSolde = etiquette(QString(), "lSolde");
+    m_lLiquidites = Libelle(QString(), {.nom = "lLiquidites"});
+    m_lEmprunts = Libelle(QString(), {.nom = "lEmprunts"});
+    m_lSolde = Libelle(QString(), {.nom = "lSolde"});
     const std::pair<QString, QLabel*> lignes[] = {
         {QStringLiteral("Total des liquidités:"), m_lLiquidites},
         {QStringLiteral("Total emprunts à rembourser"), m_lEmprunts},
         {QStringLiteral("Solde:"), m_lSolde}};
     int rang = 0;
     for (const auto& [titre, valeur] : lignes) {
-        grille->addWidget(etiquette(titre), rang, 0);
+        grille->addWidget(Libelle(titre), rang, 0);
         valeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grille->addWidget(valeur, rang, 1);
         ++rang;
@@ -167,7 +160,7 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
 
     m_gbInformationsDirect =
         colonne->ajouteGroupe("gbInformationsDirect", QStringLiteral("Informations en direct"));
-    QLabel* informations = etiquette(kTexteInformations, "lInformations");
+    QLabel* informations = Libelle(kTexteInformations, {.nom = "lInformations"});
     informations->setWordWrap(true);
     m_gbInformationsDirect->ajouteWidget(informations);
     m_gbInformationsDirect->ajouteAction(

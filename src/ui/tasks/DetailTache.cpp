@@ -1,9 +1,8 @@
 #include "tasks/DetailTache.h"
 
-#include "base/Aide.h"
 #include "base/Commande.h"
 #include "base/EditeurDate.h"
-#include "base/MsgDlg.h"
+#include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "tasks/LibTaches.h"
 #include "tasks/VueNote.h"
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QTextCharFormat>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -122,7 +120,7 @@ QIcon pastille(const QColor& couleur) {
 } // namespace
 
 TfDetailTache::TfDetailTache(TdmDossier& dossier, int codeTache, QWidget* parent)
-    : TfAncModale(parent), m_dossier(dossier), m_codeTache(codeTache) {
+    : TfDialogueProprietes(parent), m_dossier(dossier), m_codeTache(codeTache) {
     setObjectName(QStringLiteral("fDetailTache"));
     const bool creation = codeTache <= 0;
     setWindowTitle(creation ? QStringLiteral("Nouvelle tâche planifiée")
@@ -134,15 +132,11 @@ TfDetailTache::TfDetailTache(TdmDossier& dossier, int codeTache, QWidget* parent
     m_eLibelle->setObjectName(QStringLiteral("eLibelle"));
     m_eLibelle->setMaxLength(LONGUEUR_LIBELLE_TACHE);
     m_eLibelle->setMinimumWidth(320);
-    auto* lLibelle = new QLabel(QStringLiteral("Libellé de la tâche:"));
-    lLibelle->setBuddy(m_eLibelle);
-    champs->addRow(lLibelle, m_eLibelle);
+    champs->addRow(LibelleChamp(QStringLiteral("Libellé de la tâche:"), m_eLibelle), m_eLibelle);
     m_deDateEcheance = new TChampDate;
     m_deDateEcheance->setObjectName(QStringLiteral("deDateEcheance"));
     m_deDateEcheance->setMaximumWidth(130);
-    auto* lDate = new QLabel(QStringLiteral("Date d'échéance:"));
-    lDate->setBuddy(m_deDateEcheance);
-    champs->addRow(lDate, m_deDateEcheance);
+    champs->addRow(LibelleChamp(QStringLiteral("Date d'échéance:"), m_deDateEcheance), m_deDateEcheance);
     disposition->addLayout(champs);
 
     m_reNote = new TEditeurNote;
@@ -155,12 +149,7 @@ TfDetailTache::TfDetailTache(TdmDossier& dossier, int codeTache, QWidget* parent
     m_cbTerminee->setObjectName(QStringLiteral("cbTerminee"));
     disposition->addWidget(m_cbTerminee);
 
-    QDialogButtonBox* boutons = creeBoutonsOKAnnuler([this] { valide(); });
-    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
-    aide->setObjectName(QStringLiteral("bAide"));
-    const QString sujet = creation ? QStringLiteral("TachesCreer") : QStringLiteral("TachesModifier");
-    connect(aide, &QPushButton::clicked, this, [sujet] { AfficheAidePage(sujet); });
-    disposition->addWidget(boutons);
+    disposition->addWidget(creeBoutons([this] { valide(); }));
 
     if (!creation)
         if (const std::optional<Tache> tache = m_dossier.dmTaches().RechercheTache(codeTache)) {
@@ -294,6 +283,10 @@ QWidget* TfDetailTache::creeBarreNote() {
     return barre;
 }
 
+QString TfDetailTache::pageAide() const {
+    return m_codeTache > 0 ? QStringLiteral("TachesModifier") : QStringLiteral("TachesCreer");
+}
+
 // On the selection when there is one, otherwise on what is typed next.
 void TfDetailTache::appliqueFormat(const QTextCharFormat& format) {
     m_reNote->mergeCurrentCharFormat(format);
@@ -346,11 +339,9 @@ void TfDetailTache::valide() {
         return;
     }
     if (!verdict.accepte()) {
-        MessageAvertissement(*verdict.refus);
-        if (verdict.champ == ChampTache::DateEcheance)
-            m_deDateEcheance->setFocus();
-        else
-            m_eLibelle->setFocus();
+        montreRefus(*verdict.refus, verdict.champ == ChampTache::DateEcheance
+                                        ? static_cast<QWidget*>(m_deDateEcheance)
+                                        : m_eLibelle);
         return;
     }
     m_codeTache = tache.codeTache;

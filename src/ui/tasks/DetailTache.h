@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/AncModale.h"
+#include "base/DialogueProprietes.h"
 
 class QAction;
 class QCheckBox;
@@ -16,13 +16,14 @@ class TdmDossier;
 // planifiée" for an existing one. OK checks the label and the date, then saves the task with its
 // formatted note; a refusal (a label already used included) keeps the dialog open with what was
 // typed and the focus on the faulty field.
-class TfDetailTache final : public TfAncModale {
+class TfDetailTache final : public TfDialogueProprietes {
     Q_OBJECT
 public:
     TfDetailTache(TdmDossier& dossier, int codeTache, QWidget* parent = nullptr);
 
     // The task's code once saved (the new one in creation mode).
     int codeTache() const { return m_codeTache; }
+    QString pageAide() const override;
 
 private:
     QWidget* creeBarreNote();

@@ -108,24 +108,33 @@ void TfMain4::creeMenuFichier() {
     m_menuFichier = menu(m_barreMenus, "tbxsFichier", QStringLiteral("&Fichier"),
                          QStringLiteral("Gérer le fichier Trevalis"));
     // Every command but opening and quitting needs an open dossier.
-    const auto libre = [](const char* nom, const char* libelle, const char* conseil, std::function<void()> effet) {
+    const auto libre = [](const char* nom, const char* libelle, const char* conseil,
+                          std::function<void()> effet) {
         return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil),
                           std::move(effet)};
     };
     const auto surDossier = [](const char* nom, const char* libelle, const char* conseil,
                                std::function<void()> effet) {
         return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil),
-                          std::move(effet), true};
+                          std::move(effet),     true};
     };
-    const auto sous = [](const char* nom, const char* libelle, const char* conseil, QMenu** retenu = nullptr) {
-        return EntreeMenu{EntreeMenu::SousMenu, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil), {},
-                          false, {}, retenu};
+    const auto sous = [](const char* nom, const char* libelle, const char* conseil,
+                         QMenu** retenu = nullptr) {
+        return EntreeMenu{EntreeMenu::SousMenu,
+                          nom,
+                          QString::fromUtf8(libelle),
+                          QString::fromUtf8(conseil),
+                          {},
+                          false,
+                          {},
+                          retenu};
     };
     const EntreeMenu separateur{EntreeMenu::Separateur};
     const EntreeMenu fin{EntreeMenu::FinSousMenu};
     remplitMenu(
         m_menuFichier,
-        {libre("aFichierNouveau", "Nouveau...", "Créer un nouveau fichier Trevalis", [this] { commandeNouveau(); }),
+        {libre("aFichierNouveau", "Nouveau...", "Créer un nouveau fichier Trevalis",
+               [this] { commandeNouveau(); }),
          libre("aFichierOuvrir", "Ouvrir...", "Ouvrir un fichier Trevalis", [this] { commandeOuvrir(); }),
          sous("tbxmruMain", "&Fichiers récents", "Réouvrir un fichier précédemment utilisé", &m_menuRecents),
          fin,
@@ -142,12 +151,13 @@ void TfMain4::creeMenuFichier() {
          surDossier("aFichierReparerActualiserOperations", "Actualiser les opérations",
                     "Recalculer les montants des opérations avec les taux de changes en vigueur",
                     [this] { commandeActualiserOperations(); }),
-         surDossier("aFichierReparerRecalculerSoldes", "Recalculer les soldes", "Recalculer les soldes des comptes",
-                    [this] { commandeRecalculerSoldes(); }),
+         surDossier("aFichierReparerRecalculerSoldes", "Recalculer les soldes",
+                    "Recalculer les soldes des comptes", [this] { commandeRecalculerSoldes(); }),
          separateur,
-         surDossier("aFichierReparerCompacter", "Compacter le fichier", "Compacter le fichier pour diminuer sa taille",
-                    [this] { commandeEntretien(false); }),
-         surDossier("aFichierReparerReparer", "Réparer le fichier", "Réparer le fichier dans le cas où il est endommagé",
+         surDossier("aFichierReparerCompacter", "Compacter le fichier",
+                    "Compacter le fichier pour diminuer sa taille", [this] { commandeEntretien(false); }),
+         surDossier("aFichierReparerReparer", "Réparer le fichier",
+                    "Réparer le fichier dans le cas où il est endommagé",
                     [this] { commandeEntretien(true); }),
          fin,
          sous("tbxsExporter", "&Exporter", "Exporter les opérations"),
@@ -244,8 +254,8 @@ void TfMain4::creeMenuResultats() {
                            QStringLiteral("Etats et graphiques d'analyse et de synthèse"));
     // Without an effect: the report dialogs come with their own subsystems.
     const auto aVenir = [](const char* nom, const char* libelle, const char* conseil) {
-        return EntreeMenu{EntreeMenu::Commande, nom, QString::fromUtf8(libelle), QString::fromUtf8(conseil), {},
-                          true};
+        return EntreeMenu{EntreeMenu::Commande,       nom, QString::fromUtf8(libelle),
+                          QString::fromUtf8(conseil), {},  true};
     };
     const EntreeMenu separateur{EntreeMenu::Separateur};
     remplitMenu(m_menuResultats,
@@ -270,8 +280,7 @@ void TfMain4::creeMenuResultats() {
                         "Edition des recettes et dépenses par catégorie"),
                  aVenir("aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
                         "Edition de l'évolution dans le temps des recettes et dépenses"),
-                 separateur,
-                 aVenir("aResultatsBudgets", "Budgets...", "Impression des budgets"),
+                 separateur, aVenir("aResultatsBudgets", "Budgets...", "Impression des budgets"),
                  aVenir("aResultatsSuiviBudget", "Suivi budgétaire...",
                         "Suivi du budget permettant de comparer le budgété et le réalisé"),
                  separateur,

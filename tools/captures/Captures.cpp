@@ -9,9 +9,9 @@
 #include "app/Horloge.h"
 #include "base/Aide.h"
 #include "base/Application.h"
-#include "base/MsgDlg.h"
 #include "base/CadrePage.h"
 #include "base/EditeurMontant.h"
+#include "base/MsgDlg.h"
 #include "base/Repondeur.h"
 #include "base/TaskDialog.h"
 #include "base/VoletCommandes.h"
@@ -436,7 +436,8 @@ void photographieEcheancier(Photographe& p, TfMain4& f) {
     filtre.codeCompte = dossier.dmComptes().ListeComptes().value(0).codeCompte;
     const QVector<int> codes = dossier.requetesLivre().CodesOperations(filtre);
     int operation = 0;
-    for (const LigneLivre& l : dossier.requetesLivre().DonneLignes(codes.mid(std::max<qsizetype>(0, codes.size() - 50))))
+    for (const LigneLivre& l :
+         dossier.requetesLivre().DonneLignes(codes.mid(std::max<qsizetype>(0, codes.size() - 50))))
         if (l.typeOperation == TYPE_ORDINAIRE)
             operation = l.codeOperation;
     if (operation > 0)

@@ -14,37 +14,77 @@
 namespace {
 
 // The WHERE condition of the ledger over the operations aliased O. Its text is written here
-// only; every value it compares with travels as a bound parameter.
+// only; every value it compares with travels as a bound parameter. The text conditions read the
+// folded texts of TextesOperations, aliased T, which then leads the query in the ledger's order.
 class ConditionLivre final {
 public:
     using Valeur = std::variant<int, double, QString, QDate>;
 
-    explicit ConditionLivre(const FiltreLivre& f) {
-        m_texte = QStringLiteral("O.CodeCompte = ") + parametre(f.codeCompte);
+    ConditionLivre(const FiltreLivre& f, bool textes)
+        : m_textes(textes || !f.tiers.isEmpty() || !f.paiement.isEmpty() || !f.commentaire.isEmpty()) {
+        m_texte = cle("CodeCompte") + QStringLiteral(" = ") + parametre(f.codeCompte);
         if (f.debits != f.credits)
-            m_texte +=
-                QStringLiteral(" AND O.SensOperation = ") + parametre(f.debits ? SENS_DEBIT : SENS_CREDIT);
+            m_texte += QStringLiteral(" AND ") + cle("SensOperation") + QStringLiteral(" = ") +
+                       parametre(f.debits ? SENS_DEBIT : SENS_CREDIT);
         if (f.dateDebut.isValid())
-            m_texte += QStringLiteral(" AND O.DateOperation >= ") + parametre(f.dateDebut);
+            m_texte += QStringLiteral(" AND ") + cle("DateOperation") + QStringLiteral(" >= ") +
+                       parametre(f.dateDebut);
         if (f.dateFin.isValid())
-            m_texte += QStringLiteral(" AND O.DateOperation <= ") + parametre(f.dateFin);
+            m_texte += QStringLiteral(" AND ") + cle("DateOperation") + QStringLiteral(" <= ") +
+                       parametre(f.dateFin);
         if (f.montantMinimum)
-            m_texte += QStringLiteral(" AND O.MontantDeviseCompte >= ") + parametre(*f.montantMinimum);
+            m_texte += QStringLiteral(" AND ") + cle("MontantDeviseCompte") + QStringLiteral(" >= ") +
+                       parametre(*f.montantMinimum);
         if (f.montantMaximum)
-            m_texte += QStringLiteral(" AND O.MontantDeviseCompte <= ") + parametre(*f.montantMaximum);
+            m_texte += QStringLiteral(" AND ") + cle("MontantDeviseCompte") + QStringLiteral(" <= ") +
+                       parametre(*f.montantMaximum);
         if (!f.etats.isEmpty()) {
             QStringList noms;
             for (int etat : f.etats)
                 noms << parametre(etat);
-            m_texte += QStringLiteral(" AND O.EtatOperation IN (%1)").arg(noms.join(QStringLiteral(", ")));
+            m_texte +=
+                QStringLiteral(" AND %1 IN (%2)").arg(cle("EtatOperation"), noms.join(QStringLiteral(", ")));
         }
-        contient("O.LibelleTiers", f.tiers);
-        contient("O.ModePaiement", f.paiement);
-        contient("O.Commentaires", f.commentaire);
+        for (const auto& [colonne, texte] :
+             {std::pair{"LibelleTiers", &f.tiers}, std::pair{"ModePaiement", &f.paiement},
+              std::pair{"Commentaires", &f.commentaire}})
+            if (!texte->isEmpty())
+                m_texte += QStringLiteral(" AND ") + contient(colonne, *texte, false);
         if (f.codeCategorie != 0)
-            m_texte += QStringLiteral(" AND O.CodeVentilation > 0 AND EXISTS (SELECT 1 FROM Ventilation V "
+            m_texte += QStringLiteral(" AND ") + operations() +
+                       QStringLiteral(".CodeVentilation > 0 AND EXISTS (SELECT 1 FROM Ventilation V "
                                       "WHERE V.CodeVentilation = O.CodeVentilation AND V.CodeCategorie = ") +
                        parametre(f.codeCategorie) + QLatin1Char(')');
+    }
+
+    // The tables the condition reads: the folded texts lead; an operation row is read, by its key,
+    // only for what they lack (split categories, texts compared with their letter case).
+    QString source() const {
+        if (!m_textes)
+            return QStringLiteral("Operations O");
+        return m_operations ? QStringLiteral("TextesOperations T CROSS JOIN Operations O "
+                                             "ON O.CodeOperation = T.CodeOperation")
+                            : QStringLiteral("TextesOperations T");
+    }
+    // A column both tables hold (key, direction, state, account amount), from the leading one.
+    QString cle(const char* colonne) const {
+        return (m_textes ? QStringLiteral("T.") : QStringLiteral("O.")) + QLatin1String(colonne);
+    }
+    QString ordre(bool descendant) const {
+        const QString sens = descendant ? QStringLiteral(" DESC") : QString();
+        return QStringLiteral(" ORDER BY ") + cle("DateOperation") + sens + QStringLiteral(", ") +
+               cle("CodeOperation") + sens;
+    }
+    // The text found in a column, letter case folded or, when asked, respected (the folded text
+    // then still narrows the rows read). Only for a condition that reads the folded texts.
+    QString contient(const char* colonne, const QString& texte, bool respecterCasse) {
+        Q_ASSERT(m_textes);
+        QString test =
+            QStringLiteral("instr(T.%1, %2) > 0").arg(QLatin1String(colonne), parametre(texte.toUpper()));
+        if (respecterCasse)
+            test = QStringLiteral("(%1 AND instr(%2.%3, %4) > 0)")
+                       .arg(test, operations(), QLatin1String(colonne), parametre(texte));
+        return test;
     }
 
     const QString& texte() const { return m_texte; }
@@ -62,13 +102,14 @@ public:
     }
 
 private:
-    void contient(const char* colonne, const QString& texte) {
-        if (texte.isEmpty())
-            return;
-        m_texte += QStringLiteral(" AND instr(upper(%1), %2) > 0")
-                       .arg(QLatin1String(colonne), parametre(texte.toUpper()));
+    // The operation rows themselves, for a column TextesOperations lacks.
+    QString operations() {
+        m_operations = true;
+        return QStringLiteral("O");
     }
 
+    bool m_textes;
+    bool m_operations = false;
     QString m_texte;
     std::vector<std::pair<QByteArray, Valeur>> m_valeurs;
 };
@@ -135,10 +176,10 @@ QVector<int> TRequetesLivre::CodesOperations(const FiltreLivre& filtre) {
     QVector<int> codes;
     if (filtre.codeCompte == 0)
         return codes;
-    const ConditionLivre condition(filtre);
-    Statement st =
-        m_db.prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") + condition.texte() +
-                     QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation"));
+    ConditionLivre condition(filtre, false);
+    Statement st = m_db.prepare(QStringLiteral("SELECT ") + condition.cle("CodeOperation") +
+                                QStringLiteral(" FROM ") + condition.source() + QStringLiteral(" WHERE ") +
+                                condition.texte() + condition.ordre(false));
     condition.lie(st);
     while (st.next())
         codes.append(st.getInt(0));
@@ -169,13 +210,13 @@ TotauxLivre TRequetesLivre::Totaux(const FiltreLivre& filtre) {
     TotauxLivre totaux;
     if (filtre.codeCompte == 0)
         return totaux;
-    const ConditionLivre condition(filtre);
-    Statement st = m_db.prepare(
-        QStringLiteral(
-            "SELECT TOTAL(CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseCompte ELSE 0 END), "
-            "TOTAL(CASE WHEN O.SensOperation = :Debit THEN 0 ELSE O.MontantDeviseCompte END) "
-            "FROM Operations O WHERE ") +
-        condition.texte() + QStringLiteral(" AND IFNULL(O.EtatOperation, -1) <> :Annulee"));
+    ConditionLivre condition(filtre, false);
+    Statement st =
+        m_db.prepare(QStringLiteral("SELECT TOTAL(CASE WHEN %1 = :Debit THEN %2 ELSE 0 END), "
+                                    "TOTAL(CASE WHEN %1 = :Debit THEN 0 ELSE %2 END) FROM %3 WHERE %4 "
+                                    "AND IFNULL(%5, -1) <> :Annulee")
+                         .arg(condition.cle("SensOperation"), condition.cle("MontantDeviseCompte"),
+                              condition.source(), condition.texte(), condition.cle("EtatOperation")));
     condition.lie(st);
     st.bind(":Debit", SENS_DEBIT).bind(":Annulee", ETAT_ANNULEE);
     if (st.next()) {
@@ -189,48 +230,47 @@ int TRequetesLivre::RechercheSuivante(const FiltreLivre& filtre, const Recherche
                                       const PositionLivre& depuis, bool enAvant) {
     if (filtre.codeCompte == 0 || recherche.texte.isEmpty())
         return -1;
-    ConditionLivre condition(filtre);
-    const QString texte = recherche.respecterCasse ? recherche.texte : recherche.texte.toUpper();
+    const bool textes =
+        recherche.modePaiement || recherche.tiers || recherche.commentaires || recherche.numeroCheque;
+    ConditionLivre condition(filtre, textes);
     QStringList tests;
     const auto contient = [&](const char* colonne) {
-        const QString champ = recherche.respecterCasse
-                                  ? QString::fromLatin1(colonne)
-                                  : QStringLiteral("upper(%1)").arg(QLatin1String(colonne));
-        tests << QStringLiteral("instr(%1, %2) > 0").arg(champ, condition.parametre(texte));
+        tests << condition.contient(colonne, recherche.texte, recherche.respecterCasse);
     };
     if (recherche.date) {
         const QDate date = QDate::fromString(recherche.texte.trimmed(), FORMAT_DATE);
         if (date.isValid())
-            tests << QStringLiteral("O.DateOperation = ") + condition.parametre(date);
+            tests << condition.cle("DateOperation") + QStringLiteral(" = ") + condition.parametre(date);
     }
     if (recherche.modePaiement)
-        contient("O.ModePaiement");
+        contient("ModePaiement");
     if (recherche.tiers)
-        contient("O.LibelleTiers");
+        contient("LibelleTiers");
     if (recherche.commentaires)
-        contient("O.Commentaires");
+        contient("Commentaires");
     if (recherche.numeroCheque)
-        contient("O.NumeroCheque");
+        contient("NumeroCheque");
     const double montant = centimes(TexteEnReel(recherche.texte, 0.0));
     if (recherche.montantDebit)
-        tests << QStringLiteral("(O.SensOperation = %1 AND abs(O.MontantDeviseCompte - %2) < 0.005)")
-                     .arg(condition.parametre(SENS_DEBIT), condition.parametre(montant));
+        tests << QStringLiteral("(%1 = %2 AND abs(%3 - %4) < 0.005)")
+                     .arg(condition.cle("SensOperation"), condition.parametre(SENS_DEBIT),
+                          condition.cle("MontantDeviseCompte"), condition.parametre(montant));
     if (recherche.montantCredit)
-        tests << QStringLiteral("(O.SensOperation <> %1 AND abs(O.MontantDeviseCompte - %2) < 0.005)")
-                     .arg(condition.parametre(SENS_DEBIT), condition.parametre(montant));
+        tests << QStringLiteral("(%1 <> %2 AND abs(%3 - %4) < 0.005)")
+                     .arg(condition.cle("SensOperation"), condition.parametre(SENS_DEBIT),
+                          condition.cle("MontantDeviseCompte"), condition.parametre(montant));
     if (tests.isEmpty())
         return -1;
     const QString date = condition.parametre(depuis.date);
     const QString code = condition.parametre(depuis.codeOperation);
-    const QString position =
-        enAvant ? QStringLiteral("(O.DateOperation > %1 OR (O.DateOperation = %1 AND O.CodeOperation > %2))")
-                : QStringLiteral("(O.DateOperation < %1 OR (O.DateOperation = %1 AND O.CodeOperation < %2))");
-    const QString ordre = enAvant ? QStringLiteral(" ORDER BY O.DateOperation, O.CodeOperation")
-                                  : QStringLiteral(" ORDER BY O.DateOperation DESC, O.CodeOperation DESC");
-    Statement st = m_db.prepare(QStringLiteral("SELECT O.CodeOperation FROM Operations O WHERE ") +
-                                condition.texte() + QStringLiteral(" AND ") + position.arg(date, code) +
+    const QString position = QStringLiteral("(%1 %5 %3 OR (%1 = %3 AND %2 %5 %4))")
+                                 .arg(condition.cle("DateOperation"), condition.cle("CodeOperation"), date,
+                                      code, enAvant ? QStringLiteral(">") : QStringLiteral("<"));
+    Statement st = m_db.prepare(QStringLiteral("SELECT ") + condition.cle("CodeOperation") +
+                                QStringLiteral(" FROM ") + condition.source() + QStringLiteral(" WHERE ") +
+                                condition.texte() + QStringLiteral(" AND ") + position +
                                 QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) +
-                                QLatin1Char(')') + ordre + QStringLiteral(" LIMIT 1"));
+                                QLatin1Char(')') + condition.ordre(!enAvant) + QStringLiteral(" LIMIT 1"));
     condition.lie(st);
     return st.next() ? st.getInt(0) : -1;
 }

@@ -18,6 +18,7 @@
 #include "store/FichierBase.h"
 #include "store/LibParametres.h"
 #include "store/Schema.h"
+#include "store/TextesOperations.h"
 #include "tasks/LibTaches.h"
 #include "tasks/TableauBord.h"
 
@@ -300,6 +301,7 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
                     m_db, annonce ? annonce : [](const QString&) {});
             Transaction tx(m_db);
             CompleteIndex(m_db);
+            CompleteTextesOperations(m_db);
             tx.commit();
         }
         if (annonce)
@@ -651,6 +653,9 @@ QStringList TdmDossier::VerifieIntegrite() {
             problemes << QStringLiteral("Compte « %1 » : soldes en cours / pointé / à venir enregistrés %2, "
                                         "recalculés d'après ses opérations %3")
                              .arg(ecart.libelleCompte, soldes(ecart.stockes), soldes(ecart.recalcules));
+        if (!TextesOperationsComplets(m_db))
+            problemes << QStringLiteral("Les textes de recherche des opérations ne correspondent plus aux "
+                                        "opérations : réparez le fichier.");
     } catch (const DbError& e) {
         problemes << e.message();
     }
@@ -660,6 +665,11 @@ QStringList TdmDossier::VerifieIntegrite() {
 VerdictDossier TdmDossier::RepareFichier() {
     const QString copie = m_chemin + kSuffixeCopie;
     try {
+        {
+            Transaction tx(m_db);
+            RefaitTextesOperations(m_db);
+            tx.commit();
+        }
         m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
         Chiffrement::ExporteVers(m_db, copie, m_cle);
         const bool saine = [&] {

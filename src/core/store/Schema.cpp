@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/TextesOperations.h"
 
 #include <QDate>
 #include <QSet>
@@ -404,6 +405,7 @@ void CreeSchema(Database& db) {
     remplitDevises(db);
     remplitCategories(db);
     remplitPaiements(db);
+    CompleteTextesOperations(db);
 }
 
 void CompleteIndex(Database& db) {

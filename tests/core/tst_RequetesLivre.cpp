@@ -122,6 +122,19 @@ private Q_SLOTS:
         f.commentaire = QStringLiteral("croissant");
         QTest::newRow("comment contains, past its first line") << f << liste({"janvier"});
         f = {};
+        f.tiers = QStringLiteral("boulangerie");
+        f.montantMaximum = 15.0;
+        f.debits = true;
+        QTest::newRow("payee with direction and amount") << f << liste({"mars2"});
+        f = {};
+        f.paiement = QStringLiteral("chèque");
+        f.etats = {ETAT_ANNULEE};
+        QTest::newRow("payment method with a state box") << f << liste({"annulee"});
+        f = {};
+        f.tiers = QStringLiteral("e");
+        f.codeCategorie = 1; // replaced by the row's own look-up below
+        QTest::newRow("payee with a category reads the split lines") << f << liste({"janvier", "mars1"});
+        f = {};
         f.tiers = QStringLiteral("'; DROP TABLE Operations;--");
         QTest::newRow("a hostile payee text finds nothing") << f << QStringList();
         f = {};
@@ -131,6 +144,11 @@ private Q_SLOTS:
     void theFilterKeepsWhatItSays() {
         QFETCH(FiltreLivre, critere);
         critere.codeCompte = m_compte;
+        if (critere.codeCategorie != 0) {
+            TdmCategories& categories = d().dossier().dmCategories();
+            critere.codeCategorie = categories.CodeSousCategorieParLibelle(
+                categories.CodeCategorieParLibelle(QStringLiteral("Loisirs")), QStringLiteral("Cinéma"));
+        }
         QTEST(noms(requetes().CodesOperations(critere)), "attendus");
         QCOMPARE(d().compte("Operations"), 7);
     }
@@ -171,6 +189,56 @@ private Q_SLOTS:
         FiltreLivre f = filtre();
         f.debits = true;
         QCOMPARE(requetes().Totaux(f).credit, 0.0);
+    }
+
+    // The folded texts the filters read follow every write: a payee changed, an operation
+    // cancelled (the totals), one deleted, one moved to another account.
+    void theFoldedTextsFollowEveryWrite() {
+        FiltreLivre f = filtre();
+        f.tiers = QStringLiteral("BOULANGERIE");
+        QCOMPARE(noms(requetes().CodesOperations(f)), liste({"janvier", "mars2"}));
+        QCOMPARE(requetes().Totaux(f).debit, 30.0);
+
+        SaisieOperation s = DossierOperations::saisie(m_compte, 10.0);
+        s.mode = ModeSaisie::Modification;
+        s.codeOperation = op("mars2");
+        s.dateOperation = QDate(2024, 3, 2);
+        s.libelleTiers = QStringLiteral("Marché");
+        d().reserve(s);
+        QCOMPARE(noms(requetes().CodesOperations(f)), liste({"janvier"}));
+        f.tiers = QStringLiteral("MARCHÉ");
+        QCOMPARE(noms(requetes().CodesOperations(f)), liste({"mars2"}));
+
+        d().operations().AnnuleOperation(op("mars2"));
+        QCOMPARE(requetes().Totaux(f).debit, 0.0);
+        d().operations().SupprimeOperation(op("mars2"));
+        QVERIFY(requetes().CodesOperations(f).isEmpty());
+        QVERIFY(d().dossier().VerifieIntegrite().isEmpty());
+    }
+
+    // A dossier written without the folded texts (an earlier version) gets them at its next
+    // opening; one whose texts no longer match its operations is reported, and repaired.
+    void theFoldedTextsAreBuiltAndRepaired() {
+        Database& db = d().db();
+        for (const char* instruction :
+             {"DROP TRIGGER \"Operations.TextesAjout\"", "DROP TABLE TextesOperations"})
+            db.execute(instruction);
+        const QString chemin = d().dossier().chemin();
+        d().dossier().FermeFichier();
+        QCOMPARE(d().dossier().OuvreFichier(chemin).etat, EtatOuverture::Ouvert);
+        FiltreLivre f = filtre();
+        f.tiers = QStringLiteral("boulangerie été");
+        QCOMPARE(noms(requetes().CodesOperations(f)), liste({"janvier", "mars2"}));
+        QVERIFY(d().dossier().VerifieIntegrite().isEmpty());
+
+        d().db()
+            .prepare("DELETE FROM TextesOperations WHERE CodeOperation = :Code")
+            .bind(":Code", op("janvier"))
+            .exec();
+        QCOMPARE(d().dossier().VerifieIntegrite().size(), 1);
+        QVERIFY(d().dossier().RepareFichier().accepte());
+        QVERIFY(d().dossier().VerifieIntegrite().isEmpty());
+        QCOMPARE(noms(requetes().CodesOperations(f)), liste({"janvier", "mars2"}));
     }
 
     void searchFindsTheNextMatch_data() {

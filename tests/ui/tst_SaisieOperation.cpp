@@ -401,6 +401,44 @@ private Q_SLOTS:
         QCOMPARE(d.soldes(compte).soldeEnCours, 185.0);
     }
 
+    void aCancelledEntryModifiedStaysCancelled_data() {
+        QTest::addColumn<bool>("virement");
+        QTest::newRow("an operation") << false;
+        QTest::newRow("a transfer, both halves") << true;
+    }
+    void aCancelledEntryModifiedStaysCancelled() {
+        QFETCH(bool, virement);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        const int epargne = d.creeCompte(QStringLiteral("Épargne"), 50.0);
+        const int code = virement ? d.vire(DossierOperations::virement(compte, epargne, 30.0)).first
+                                  : d.reserve(DossierOperations::saisie(compte, 30.0));
+        d.operations().AnnuleOperation(code);
+        Repondeurs r;
+        int marques = 0;
+        int casesGrisees = 0;
+        r.surDialogue = [&](QDialog& dialogue) {
+            for (const QLabel* l : dialogue.findChildren<QLabel*>())
+                marques += !l->isHidden() && l->text() == QStringLiteral("Opération annulée");
+            for (const QCheckBox* c : dialogue.findChildren<QCheckBox*>())
+                casesGrisees += c->text().contains(QStringLiteral("pointé")) && !c->isEnabled();
+            enfant<QPlainTextEdit>(dialogue, "mCommentaires")->setPlainText(QStringLiteral("Revu"));
+            enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+            return dialogue.result();
+        };
+        QVERIFY(TfSaisieOperation::Saisit(d.dossier(), ModeSaisie::Modification, code));
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(marques, virement ? 2 : 1);
+        QCOMPARE(casesGrisees, marques);
+        QCOMPARE(d.operations().DonneOperation(code)->commentaires, QStringLiteral("Revu"));
+        QCOMPARE(d.etat(code), ETAT_ANNULEE);
+        if (virement)
+            QCOMPARE(d.etat(d.operations().DonneCreditVirement(code)), ETAT_ANNULEE);
+        QCOMPARE(d.soldes(compte).soldeEnCours, 100.0);
+        QCOMPARE(d.soldes(compte).soldeAVenir, 100.0);
+        QCOMPARE(d.soldes(epargne).soldeAVenir, 50.0);
+    }
+
     void payeeAutoFillWorksInNewModeOnly() {
         DossierOperations d;
         const int compte = d.creeCompte(QStringLiteral("Compte courant"));

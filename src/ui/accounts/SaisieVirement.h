@@ -5,6 +5,7 @@
 #include "saisie/SaisieBase.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TChampDate;
 class TEditeurMontant;
@@ -61,5 +62,7 @@ private:
     QComboBox* m_cbSurCompte;
     TChampDate* m_cxdeDateCredit;
     QCheckBox* m_cbCreditPointe;
+    QLabel* m_lDebitAnnule;
+    QLabel* m_lCreditAnnule;
     QLineEdit* m_eNumeroCheque;
 };

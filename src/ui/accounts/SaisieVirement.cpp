@@ -116,7 +116,8 @@ void TfSaisieVirement::construit() {
                        m_cbModePaiement, m_eNumeroCheque});
 
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
-    SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
+    SurSortie(m_cbDuCompte, [this] { quitteCompteDebit(); });
+    connect(m_cbDevise, &QComboBox::activated, this, [this] { m_deviseChoisie = true; });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     SurEntree(m_mCommentaires,
@@ -199,6 +200,7 @@ void TfSaisieVirement::charge(int code) {
     RemplitListe(m_cbSurCompte, libelles);
     m_cbDuCompte->setEditText(compteDebit > 0 ? comptes.DonneLibelleCompte(compteDebit) : QString());
     m_cbSurCompte->setEditText(compteCredit > 0 ? comptes.DonneLibelleCompte(compteCredit) : QString());
+    quitteCompteDebit();
     m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
 }
 
@@ -233,6 +235,19 @@ void TfSaisieVirement::quitteTiers() {
     const auto [du, sur] = ComptesVirement(m_dossier, *moitie);
     m_cbDuCompte->setEditText(du);
     m_cbSurCompte->setEditText(sur);
+    // The currency came with that transfer: leaving its account must not replace it.
+    m_compteDevise = du;
+}
+
+void TfSaisieVirement::quitteCompteDebit() {
+    NormaliseTexteListe(m_cbDuCompte);
+    const QString libelle = m_cbDuCompte->currentText();
+    if (m_mode != ModeSaisie::Nouveau || m_deviseChoisie || libelle == m_compteDevise)
+        return;
+    if (const std::optional<Compte> compte = compteNomme(m_cbDuCompte)) {
+        m_compteDevise = libelle;
+        ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
+    }
 }
 
 void TfSaisieVirement::proposeCheque(int carnet) {

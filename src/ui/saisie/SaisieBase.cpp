@@ -90,15 +90,19 @@ void TfSaisieBase::quitteCompte(QComboBox* cbCompte) {
     NormaliseTexteListe(cbCompte);
     if (!m_cbModePaiement->currentText().trimmed().isEmpty() && m_cbDevise->currentIndex() >= 0)
         return;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const int code = comptes.CodeCompteParLibelle(cbCompte->currentText().trimmed());
-    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
+    const std::optional<Compte> compte = compteNomme(cbCompte);
     if (!compte)
         return;
     if (m_cbModePaiement->currentText().trimmed().isEmpty())
         m_cbModePaiement->setEditText(compte->modePaiementDefaut);
     if (m_cbDevise->currentIndex() < 0 && m_cbDevise->isEnabled())
         ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
+}
+
+std::optional<Compte> TfSaisieBase::compteNomme(const QComboBox* cbCompte) {
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const int code = comptes.CodeCompteParLibelle(cbCompte->currentText().trimmed());
+    return code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
 }
 
 std::optional<Operation> TfSaisieBase::quitteTiersOperation(bool nouvelle, const QComboBox* cbCompte) {

@@ -288,7 +288,7 @@ private Q_SLOTS:
         const QList<LigneVentilation> lignes = ventilation.DonneLignesVentilation(o->codeVentilation);
         QCOMPARE(lignes.size(), 2);
         QCOMPARE(lignes[0].numeroLigne, 1);
-        QCOMPARE(lignes[1].numeroLigne, 3);
+        QCOMPARE(lignes[1].numeroLigne, 2);
         QCOMPARE(lignes[0].sensVentilation, SENS_DEBIT);
         QCOMPARE(lignes[0].montantDeviseOperation, 60.0);
         QCOMPARE(lignes[0].montantDeviseCompte, 65.14); // 60.004 × 1.08567 = 65.1445...

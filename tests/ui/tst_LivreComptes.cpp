@@ -229,6 +229,30 @@ private Q_SLOTS:
         QCOMPARE(selection(), QStringLiteral("mars1"));
     }
 
+    void anAmountSearchRefusesATextThatIsNotAnAmount_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("letters are refused") << QStringLiteral("boulangerie") << true;
+        QTest::newRow("an amount is searched") << QStringLiteral("0") << false;
+    }
+    void anAmountSearchRefusesATextThatIsNotAnAmount() {
+        QFETCH(QString, texte);
+        QFETCH(bool, refuse);
+        Repondeurs r;
+        ouvrePage();
+        w<QTabWidget>("pcOnglets")->setCurrentIndex(1);
+        w<QCheckBox>("cbRechercheMontantDebit")->setChecked(true);
+        w<QLineEdit>("eRecherche")->setText(texte);
+        const QString avant = selection();
+        w<QPushButton>("bRechercher")->click();
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, refuse
+                                                 ? QStringLiteral("Le texte 'boulangerie' n'est pas un montant")
+                                                 : QStringLiteral("Fin de la recherche"));
+        QCOMPARE(r.boites.at(0).icone == IconeTache::Avertissement, refuse);
+        QCOMPARE(selection(), avant);
+    }
+
     void balancesAtTheSelectedOperation() {
         d().operations().AnnuleOperation(op("virement"));
         ouvrePage();

@@ -217,7 +217,10 @@ QWidget* TfrmLivreComptes::creeContenu() {
                          }});
     });
     connect(m_onglets, &TOngletsLivreComptes::rechercher, this, [this] {
-        ExecuteCommande({QStringLiteral("Rechercher"), [this] {
+        const std::optional<RechercheLivre> recherche = m_onglets->LitRecherche();
+        if (!recherche)
+            return;
+        ExecuteCommande({QStringLiteral("Rechercher"), [this, &recherche] {
                              std::optional<SablierActif> sablier(std::in_place);
                              const int ligne = m_grille->currentIndex().row();
                              PositionLivre depuis = m_modele->position(ligne);
@@ -225,8 +228,8 @@ QWidget* TfrmLivreComptes::creeContenu() {
                              if (ligne < 0) // nothing selected: from one end of the list
                                  depuis = enAvant ? PositionLivre{QDate(1, 1, 1), 0}
                                                   : PositionLivre{QDate(9999, 12, 31), 0};
-                             const int trouvee = m_requetes.RechercheSuivante(
-                                 m_filtre, m_onglets->LitRecherche(), depuis, enAvant);
+                             const int trouvee =
+                                 m_requetes.RechercheSuivante(m_filtre, *recherche, depuis, enAvant);
                              if (trouvee < 0 || !SelectionneOperation(trouvee)) {
                                  sablier.reset();
                                  MessageInformation(QStringLiteral("Rechercher une opération"),

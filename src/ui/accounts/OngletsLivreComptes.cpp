@@ -394,7 +394,17 @@ bool TOngletsLivreComptes::filtreEtatPointage() const {
     return m_cbPointees->isChecked() || m_cbNonPointees->isChecked();
 }
 
-RechercheLivre TOngletsLivreComptes::LitRecherche() const {
+std::optional<RechercheLivre> TOngletsLivreComptes::LitRecherche() {
+    if ((m_cbMontantDebit->isChecked() || m_cbMontantCredit->isChecked()) &&
+        qIsNaN(TexteEnReel(m_eRecherche->text(), qQNaN()))) {
+        MessageAvertissement(QStringLiteral("Rechercher une opération"),
+                             QStringLiteral("Le texte '%1' n'est pas un montant").arg(m_eRecherche->text()),
+                             QStringLiteral("Les cases \"Montant au débit\" et \"Montant au crédit\" "
+                                            "recherchent un montant : saisissez par exemple 1 234,56, ou "
+                                            "décochez-les."));
+        m_eRecherche->setFocus();
+        return std::nullopt;
+    }
     RechercheLivre r;
     r.texte = m_eRecherche->text();
     r.respecterCasse = m_cbCasse->isChecked();

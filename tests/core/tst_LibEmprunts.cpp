@@ -375,6 +375,16 @@ private Q_SLOTS:
         QCOMPARE(emprunts().ListeEmprunts().size(), 1);
     }
 
+    void loansAreListedInFrenchOrder() {
+        for (const char* libelle : {"Zèbre", "Épargne", "compte joint", "Assurance"})
+            enregistre(empruntType(QString::fromUtf8(libelle)));
+        QStringList libelles;
+        for (const Emprunt& e : emprunts().ListeEmprunts())
+            libelles << e.libelleEmprunt;
+        QCOMPARE(libelles, (QStringList{QStringLiteral("Assurance"), QStringLiteral("compte joint"),
+                                        QStringLiteral("Épargne"), QStringLiteral("Zèbre")}));
+    }
+
     void nextInstalmentIsTheFirstStrictlyAfterTheDate_data() {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("numero");

@@ -3,6 +3,7 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/OrdreFrancais.h"
 #include "app/Refus.h"
 #include "store/Database.h"
 
@@ -363,9 +364,10 @@ std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
 QList<Emprunt> TdmEmprunts::ListeEmprunts() {
     QList<Emprunt> emprunts;
     Statement st = m_db.prepare(QString::fromUtf8(kSelectionEmprunt) +
-                                QStringLiteral("ORDER BY LibelleEmprunt, CodeEmprunt"));
+                                QStringLiteral("ORDER BY CodeEmprunt"));
     while (st.next())
         emprunts.append(litEmprunt(st));
+    TrieParLibelle(emprunts, [](const Emprunt& e) { return e.libelleEmprunt; });
     return emprunts;
 }
 

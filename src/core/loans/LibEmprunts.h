@@ -163,7 +163,7 @@ public:
     QString DonneLogoEmprunt(int codeEmprunt);
     QString DonneDeviseEmprunt(int codeEmprunt);
     std::optional<Emprunt> RechercheEmprunt(int codeEmprunt);
-    // Every loan, by label.
+    // Every loan, in the French order of their labels (LibelleAvant), then by code.
     QList<Emprunt> ListeEmprunts();
     // The stored amortisation table of the loan with its sums; empty for an unknown loan.
     TableauAmortissement DonneAmortissements(int codeEmprunt);

@@ -105,10 +105,12 @@ private Q_SLOTS:
         QTest::newRow("the rate") << Figures{"10000", "", "12", "860,66"};
         QTest::newRow("the number of instalments") << Figures{"10000", "6", "", "860,66"};
         QTest::newRow("an interest-free rate") << Figures{"1200", "", "12", "100"};
+        QTest::newRow("the instalment at a rate of 0") << Figures{"1200", "0", "12", ""};
     }
     void theDialogFillsTheMissingFigureAsTheCalculator() {
         QFETCH(Figures, saisie);
-        ComposantesEmprunt attendu{nombre(saisie.montant), nombre(saisie.taux), int(nombre(saisie.nombre)),
+        ComposantesEmprunt attendu{nombre(saisie.montant), saisie.taux.isEmpty() ? qQNaN() : nombre(saisie.taux),
+                                   int(nombre(saisie.nombre)),
                                    nombre(saisie.echeance)};
         QVERIFY(CalculeValeurManquante(attendu, QStringLiteral("Nouvel emprunt")).verdict.accepte());
 

@@ -418,6 +418,27 @@ private Q_SLOTS:
         QCOMPARE(m_d->compte("Echeances"), 0);
     }
 
+    void aRepaidLoanStillOpensItsSchedule() {
+        m_d->creeCompte(QStringLiteral("Compte courant"));
+        const int emprunt = creeEmprunt(QStringLiteral("Voiture"), QStringLiteral("EUR"), 12, 88.85);
+        TdmEcheances& echeances = dossier().dmEcheances();
+        std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(emprunt);
+        v->libelleCompte = QStringLiteral("Compte courant");
+        QVERIFY(echeances.EnregistreOperationPlanifiee(*v).valeur > 0);
+        m_d->horloge().fixe(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+        QVERIFY(emprunts().EmpruntRembourse(emprunt));
+        TfrmEmprunts page(dossier(), nullptr);
+        Repondeurs r;
+        QString titre;
+        r.surDialogue = [&](QDialog& d) {
+            titre = d.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        page.EcheanceRemboursement();
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(titre, QStringLiteral("Modifier l'opération planifiée"));
+    }
+
     void repaymentCommandOpensTheLoanScheduleOrCreatesIt_data() {
         QTest::addColumn<int>("etat"); // 0 no schedule yet, 1 its schedule was deleted since, 2 it exists
         QTest::addColumn<QString>("titre");

@@ -124,6 +124,10 @@ private Q_SLOTS:
         grille()->selectRow(3);
         QCOMPARE(selection(), QStringLiteral("mars1"));
         QVERIFY(r.boites.isEmpty());
+        QStringList libelles;
+        for (const QLabel* l : page().findChildren<QLabel*>())
+            libelles << l->text();
+        QVERIFY(libelles.contains(QStringLiteral("Paiement contenant:")));
     }
 
     void ticksOfOneDirectionUntickTheOther() {
@@ -267,10 +271,10 @@ private Q_SLOTS:
         QCOMPARE(texte("lSoldeADateEnCours"), texte("lSoldeEnCours"));
         QCOMPARE(texte("lSoldeADatePointe"), texte("lSoldePointe"));
         QCOMPARE(texte("lSoldeADateAVenir"), texte("lSoldeAVenir"));
-        QCOMPARE(texte("lNombreOperationsADate"), QStringLiteral("6 operations bancaires"));
+        QCOMPARE(texte("lNombreOperationsADate"), QStringLiteral("6 opérations bancaires"));
         // Followed by the cancelled one only: same balances, one operation less.
         grille()->selectRow(4);
-        QTRY_COMPARE(texte("lNombreOperationsADate"), QStringLiteral("5 operations bancaires"));
+        QTRY_COMPARE(texte("lNombreOperationsADate"), QStringLiteral("5 opérations bancaires"));
         QCOMPARE(texte("lSoldesAu"), QStringLiteral("Soldes au : 05/03/2024"));
         QCOMPARE(texte("lSoldeADateEnCours"), texte("lSoldeEnCours"));
         grille()->selectRow(0);
@@ -402,7 +406,7 @@ private Q_SLOTS:
         page().RappelOuverture();
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites.at(0).nom, QStringLiteral("tdRappelDifferees"));
-        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Des opérations à différées sont arrivées à échéance"));
+        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Des opérations différées sont arrivées à échéance"));
         QCOMPARE(r.boites.at(0).verification, QStringLiteral("Ne plus afficher ce message à l'avenir"));
         QCOMPARE(d().etat(differee), ETAT_NON_POINTEE);
         QVERIFY(!d().dossier().dmParametres().preferences.differeesRappelOuverture);

@@ -570,7 +570,7 @@ void TfrmLivreComptes::RappelOuverture() {
     if (preferences.differeesRappelOuverture) {
         TaskDialog boite(FenetreProprietaire());
         boite.setObjectName(QStringLiteral("tdRappelDifferees"));
-        boite.setWindowTitle(QStringLiteral("Des opérations à différées sont arrivées à échéance"));
+        boite.setWindowTitle(QStringLiteral("Des opérations différées sont arrivées à échéance"));
         boite.setIcone(IconeTache::Information);
         boite.setInstruction(QStringLiteral("Des opérations différées sont arrivées à échéance"));
         boite.setTexte(
@@ -683,7 +683,7 @@ void TfrmLivreComptes::commandePlanifierOperation() {
         return;
     }
     if (QuestionOuiNon(
-            QStringLiteral("Panifier une opération"),
+            QStringLiteral("Planifier une opération"),
             QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
             QStringLiteral(
                 "Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "

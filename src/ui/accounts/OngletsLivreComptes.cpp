@@ -117,7 +117,7 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
 
     grille->addWidget(Libelle(QStringLiteral("Tiers contenant:")), 0, 5);
     grille->addWidget(m_eTiers, 0, 6);
-    grille->addWidget(Libelle(QStringLiteral("Paiement contentant:")), 1, 5);
+    grille->addWidget(Libelle(QStringLiteral("Paiement contenant:")), 1, 5);
     grille->addWidget(m_ePaiement, 1, 6);
     grille->addWidget(Libelle(QStringLiteral("Commentaire:")), 2, 5);
     grille->addWidget(m_eCommentaire, 2, 6);
@@ -461,5 +461,5 @@ void TOngletsLivreComptes::AfficheSoldesADate(const QDate& date, const std::opti
     const int n = soldes->soldes.nombreOperations;
     m_lNombreOperations->setText(n <= 0   ? QStringLiteral("Aucune opération bancaire")
                                  : n == 1 ? QStringLiteral("1 opération bancaire")
-                                          : QStringLiteral("%1 operations bancaires").arg(n));
+                                          : QStringLiteral("%1 opérations bancaires").arg(n));
 }

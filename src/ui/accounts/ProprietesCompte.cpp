@@ -90,7 +90,7 @@ QWidget* TfProprietesCompte::creeOngletDescription() {
     m_cbDevise = new QComboBox(gbDescription);
     m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
     m_cbCompteSolde = new QCheckBox(QStringLiteral("Compte soldé (les opérations passées dans ce compte ne "
-                                                   "peuvent plus être modiifées)"),
+                                                   "peuvent plus être modifiées)"),
                                     gbDescription);
     m_cbCompteSolde->setObjectName(QStringLiteral("cbCompteSolde"));
     auto* formDescription = new QFormLayout(gbDescription);

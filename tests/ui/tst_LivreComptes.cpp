@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,18 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+
+// Receives the web addresses the program opens, instead of a browser.
+class Navigateur final : public QObject {
+    Q_OBJECT
+public:
+    Navigateur() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "ouvre"); }
+    ~Navigateur() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> ouvertes;
+
+public Q_SLOTS:
+    void ouvre(const QUrl& url) { ouvertes << url; }
+};
 
 // The ledger page on a real dossier: what it shows, its filters, search, balances at an
 // operation, reconciliation aid and commands, every box answered by the test.
@@ -539,6 +554,28 @@ private Q_SLOTS:
         QCOMPARE(lignes(), 9);
         QCOMPARE(d().operations().DonneOperation(page().operationSelectionnee())->codeCompte, m_courant);
         QCOMPARE(dialogues.size(), 4);
+    }
+
+    void theOnlineServiceCopiesOnlyAnIdentifierThatExists_data() {
+        QTest::addColumn<QString>("identifiant");
+        QTest::addColumn<QString>("pressePapiers");
+        QTest::newRow("an identifier is copied") << QStringLiteral("client42") << QStringLiteral("client42");
+        QTest::newRow("no identifier leaves the clipboard alone") << QString() << QStringLiteral("avant");
+    }
+    void theOnlineServiceCopiesOnlyAnIdentifierThatExists() {
+        QFETCH(QString, identifiant);
+        Compte courant = *d().comptes().RechercheCompte(m_courant);
+        courant.adresseServiceEnLigne = QStringLiteral("https://banque.example/");
+        courant.identifiantServiceEnLigne = identifiant;
+        QVERIFY(d().comptes().EnregistreCompte(courant).accepte());
+        Repondeurs r;
+        Navigateur navigateur;
+        ouvrePage();
+        QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+        action("aServiceEnLigne")->trigger();
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(navigateur.ouvertes, QList<QUrl>{QUrl(QStringLiteral("https://banque.example/"))});
+        QTEST(QGuiApplication::clipboard()->text(), "pressePapiers");
     }
 
     void theOnlineServiceNotConfiguredAsksToConfigureIt() {

@@ -22,9 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -764,21 +762,8 @@ void TfrmLivreComptes::commandeAnnulerOperation() {
 }
 
 void TfrmLivreComptes::commandeServiceEnLigne() {
-    if (!verifieCompte())
-        return;
-    if (const std::optional<ServiceEnLigne> service =
-            m_dossier.dmComptes().AccedeServiceEnLigne(m_codeCompte)) {
-        QApplication::clipboard()->setText(service->identifiant);
-        QDesktopServices::openUrl(service->adresse);
-        return;
-    }
-    if (QuestionOuiNon(
-            QStringLiteral("Accès au service en ligne"),
-            QStringLiteral(
-                "Souhaitez-vous configurer l'accès au service en ligne pour ce compte maintenant ?"),
-            QStringLiteral("L'accès au service en ligne doit d'abord être configuré pour chaque compte pour "
-                           "pouvoir utiliser cette fonctionnalité.")) == QDialogButtonBox::Yes)
-        commandeProprietesCompte();
+    if (verifieCompte())
+        AccedeServiceEnLigne(m_dossier, m_codeCompte, [this] { commandeProprietesCompte(); });
 }
 
 void TfrmLivreComptes::commandeImporterFichier() {

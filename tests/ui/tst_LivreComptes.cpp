@@ -312,6 +312,23 @@ private Q_SLOTS:
         QCOMPARE(texte("lResteAPointer"), QStringLiteral("0,00 €"));
     }
 
+    void aStatementBalanceThatIsNotAnAmountIsRefused() {
+        Repondeurs r;
+        ouvrePage();
+        page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page()));
+        auto* releve = w<QLineEdit>("cxceSoldeReleve");
+        releve->setFocus();
+        QTest::keyClicks(releve, QStringLiteral("abc"));
+        QCOMPARE(texte("lResteAPointer"), QString());
+        QTest::keyClick(releve, Qt::Key_Return);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le montant 'abc' n'est pas valide"));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Avertissement);
+        QCOMPARE(QApplication::focusWidget(), releve);
+        QCOMPARE(releve->selectedText(), QStringLiteral("abc"));
+    }
+
     void clearingMovesTheSelectionUnlessAClearingFilterIsTicked() {
         Repondeurs r;
         ouvrePage();

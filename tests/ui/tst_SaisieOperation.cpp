@@ -439,6 +439,37 @@ private Q_SLOTS:
         QCOMPARE(d.soldes(epargne).soldeAVenir, 50.0);
     }
 
+    void anImpossibleDateIsRefusedAndKeepsTheFocus_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::newRow("the operation date") << QStringLiteral("cxdeDateOperation");
+        QTest::newRow("the value date") << QStringLiteral("cxdeDateDebit");
+    }
+    void anImpossibleDateIsRefusedAndKeepsTheFocus() {
+        QFETCH(QString, champ);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(dialogue);
+        enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(10.0);
+        auto* date = enfant<TChampDate>(dialogue, champ.toLatin1().constData());
+        date->setFocus();
+        tape(QStringLiteral("31/02/2026"));
+        tab();
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("La date '31/02/2026' n'est pas valide"));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Avertissement);
+        QCOMPARE(focusNom(), champ);
+        QCOMPARE(date->text(), QStringLiteral("31/02/2026"));
+
+        // Saving with it is refused the same way, nothing written.
+        enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(r.boites.at(1).instruction, r.boites.at(0).instruction);
+        QCOMPARE(d.compte("Operations"), 0);
+        QCOMPARE(focusNom(), champ);
+    }
+
     void payeeAutoFillWorksInNewModeOnly() {
         DossierOperations d;
         const int compte = d.creeCompte(QStringLiteral("Compte courant"));

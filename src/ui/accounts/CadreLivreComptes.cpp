@@ -311,6 +311,14 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     grilleReleve->addWidget(m_lResteAPointer, 1, 1);
     pointer->ajouteWidget(releve);
     connect(m_eSoldeReleve, &QLineEdit::textChanged, this, &TfrmLivreComptes::afficheResteAPointer);
+    connect(m_eSoldeReleve, &QLineEdit::editingFinished, this, [this] {
+        const QString texte = m_eSoldeReleve->text().trimmed();
+        if (texte.isEmpty() || !qIsNaN(TexteEnReel(texte, qQNaN())) || !m_eSoldeReleve->isActiveWindow())
+            return;
+        RefuseTexte(m_eSoldeReleve, QStringLiteral("Solde du relevé"),
+                    QStringLiteral("Le montant '%1' n'est pas valide").arg(texte),
+                    QStringLiteral("Saisissez le solde de votre relevé bancaire, par exemple 1 234,56."));
+    });
     for (const char* nom : {"aPointerOperation", "aAnnulerOperation", "aServiceEnLigne", "aImporterFichier"})
         pointer->ajouteAction(m_actions.value(QLatin1String(nom)));
 
@@ -496,7 +504,11 @@ void TfrmLivreComptes::afficheApercu() {
 void TfrmLivreComptes::afficheResteAPointer() {
     const QString texte = m_eSoldeReleve->text().trimmed();
     const std::optional<double> releve =
-        texte.isEmpty() ? std::nullopt : std::optional<double>(TexteEnReel(texte, 0.0));
+        texte.isEmpty() ? std::nullopt : std::optional<double>(TexteEnReel(texte, qQNaN()));
+    if (releve && qIsNaN(*releve)) { // not an amount: no figure until it is corrected
+        m_lResteAPointer->clear();
+        return;
+    }
     const double reste = ResteAPointer(releve, m_compte ? m_compte->soldePointe : 0.0);
     const QString devise = m_compte ? m_compte->codeDevise : QString();
     m_lResteAPointer->setText(FormateMontant(reste, m_dossier.dmDevises().FormatMontantDevise(devise, true)));

@@ -397,12 +397,10 @@ bool TOngletsLivreComptes::filtreEtatPointage() const {
 std::optional<RechercheLivre> TOngletsLivreComptes::LitRecherche() {
     if ((m_cbMontantDebit->isChecked() || m_cbMontantCredit->isChecked()) &&
         qIsNaN(TexteEnReel(m_eRecherche->text(), qQNaN()))) {
-        MessageAvertissement(QStringLiteral("Rechercher une opération"),
-                             QStringLiteral("Le texte '%1' n'est pas un montant").arg(m_eRecherche->text()),
-                             QStringLiteral("Les cases \"Montant au débit\" et \"Montant au crédit\" "
-                                            "recherchent un montant : saisissez par exemple 1 234,56, ou "
-                                            "décochez-les."));
-        m_eRecherche->setFocus();
+        RefuseTexte(m_eRecherche, QStringLiteral("Rechercher une opération"),
+                    QStringLiteral("Le texte '%1' n'est pas un montant").arg(m_eRecherche->text()),
+                    QStringLiteral("Les cases \"Montant au débit\" et \"Montant au crédit\" recherchent un "
+                                   "montant : saisissez par exemple 1 234,56, ou décochez-les."));
         return std::nullopt;
     }
     RechercheLivre r;

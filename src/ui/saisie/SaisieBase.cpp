@@ -2,6 +2,7 @@
 
 #include "accounts/LibComptes.h"
 #include "base/Aide.h"
+#include "base/EditeurDate.h"
 #include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "saisie/ChampsOperation.h"
@@ -177,6 +178,9 @@ bool TfSaisieBase::focaliseCommun(ChampEcheance champ, QWidget* compte, QWidget*
 }
 
 bool TfSaisieBase::enregistreEtCompte() {
+    for (TChampDate* date : findChildren<TChampDate*>())
+        if (!date->verifie())
+            return false;
     if (!enregistre())
         return false;
     ++m_enregistrements;

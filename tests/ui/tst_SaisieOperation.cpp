@@ -3,6 +3,7 @@
 #include "SaisieClavier.h"
 #include "accounts/LibVentilation.h"
 #include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
 #include "base/Aide.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -468,6 +470,28 @@ private Q_SLOTS:
         QCOMPARE(r.boites.at(1).instruction, r.boites.at(0).instruction);
         QCOMPARE(d.compte("Operations"), 0);
         QCOMPARE(focusNom(), champ);
+    }
+
+    void thePayeeTakesAsManyCharactersAsThePayeeList_data() {
+        QTest::addColumn<bool>("virement");
+        QTest::newRow("operation") << false;
+        QTest::newRow("transfer") << true;
+    }
+    void thePayeeTakesAsManyCharactersAsThePayeeList() {
+        QFETCH(bool, virement);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        Repondeurs r;
+        std::unique_ptr<QDialog> dialogue;
+        if (virement)
+            dialogue = std::make_unique<TfSaisieVirement>(d.dossier(), ModeSaisie::Nouveau, compte);
+        else
+            dialogue = std::make_unique<TfSaisieOperation>(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(*dialogue);
+        auto* tiers = enfant<QComboBox>(*dialogue, "cbTiers");
+        tiers->setFocus();
+        tape(QString(40, u'x'));
+        QCOMPARE(tiers->currentText().size(), kLongueurLibelleTiers);
     }
 
     void payeeAutoFillWorksInNewModeOnly() {

@@ -5,11 +5,13 @@
 #include "base/EditeurDate.h"
 #include "base/Formulaire.h"
 #include "dossier/Dossier.h"
+#include "lists/LibTiers.h"
 #include "saisie/ChampsOperation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -81,6 +83,7 @@ void TfSaisieBase::ordonneTabulation(QList<QWidget*> champs) {
 void TfSaisieBase::remplitListes() {
     RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
     RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
+    m_cbTiers->lineEdit()->setMaxLength(kLongueurLibelleTiers);
     m_cbDevise->addItems(LibellesDevises(m_dossier));
     m_cbDevise->setCurrentIndex(-1);
     for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})

@@ -54,7 +54,8 @@ protected:
     // Tab goes through `champs`, then the comment, its button and the buttons.
     void ordonneTabulation(QList<QWidget*> champs);
 
-    // Fills the payee, payment method and currency lists; no text, no currency chosen.
+    // Fills the payee, payment method and currency lists; no text, no currency chosen. The payee
+    // takes at most kLongueurLibelleTiers characters.
     void remplitListes();
     // The account `cbCompte` left: its text normalised, and the account's default payment method
     // and currency proposed where none is given yet (the currency only while it may be changed).

@@ -197,7 +197,7 @@ int CommandeSimulerEmprunt(const ArgumentsCommande& a, Console& console) {
     };
     ComposantesEmprunt composantes;
     composantes.montantEmprunte = nombre("montant");
-    composantes.tauxNominalAnnuel = nombre("taux");
+    composantes.tauxNominalAnnuel = a.a("taux") ? nombre("taux") : qQNaN();
     const double echeances = nombre("echeances");
     composantes.montantEcheance = nombre("echeance");
     const double typeAssurance = nombre("assurance-type");

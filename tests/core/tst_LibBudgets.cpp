@@ -395,8 +395,8 @@ private Q_SLOTS:
             << eur << debut << fin << QStringLiteral("Primes") << 5 << -10.0;
         QTest::newRow("an income sub-category of an expense category keeps its own sign")
             << eur << debut << fin << QStringLiteral("Remboursements") << 3 << 50.0;
-        QTest::newRow("two Junes of a two-year period add up")
-            << eur << QDate(2006, 6, 1) << QDate(2008, 5, 31) << QStringLiteral("Restaurant") << 6 << 100.0;
+        QTest::newRow("the two Junes of a two-year period are averaged")
+            << eur << QDate(2006, 6, 1) << QDate(2008, 5, 31) << QStringLiteral("Restaurant") << 6 << 50.0;
         QTest::newRow("a budget in dollars is converted at today's rate")
             << QStringLiteral("USD") << debut << fin << QStringLiteral("Restaurant") << 3 << 150.0;
     }
@@ -433,6 +433,34 @@ private Q_SLOTS:
         QCOMPARE(b.libelleBudget, QStringLiteral("Prévisions"));
         QCOMPARE(b.annee, 2009);
         QCOMPARE(b.codeDevise, devise);
+    }
+
+    // 100 spent on the 10th of every month of 2006 and 2007.
+    void aPeriodOfSeveralYearsGivesEachMonthItsAverage_data() {
+        QTest::addColumn<QDate>("du");
+        QTest::addColumn<QDate>("au");
+        QTest::newRow("twelve months") << QDate(2006, 1, 1) << QDate(2006, 12, 31);
+        QTest::newRow("eighteen months: July to December twice, the rest once")
+            << QDate(2006, 7, 1) << QDate(2007, 12, 31);
+        QTest::newRow("twenty-four months") << QDate(2006, 1, 1) << QDate(2007, 12, 31);
+    }
+    void aPeriodOfSeveralYearsGivesEachMonthItsAverage() {
+        QFETCH(QDate, du);
+        QFETCH(QDate, au);
+        categoriesTypes();
+        for (QDate jour(2006, 1, 10); jour.year() < 2008; jour = jour.addMonths(1))
+            o().operation(m_compte, jour, 0, 1, 100.0, cat("Restaurant"));
+        SaisieCreationBudget s;
+        s.libelle = QStringLiteral("Prévisions");
+        s.annee = 2009;
+        s.codeDevise = QStringLiteral("EUR");
+        s.alimenterParPeriodePassee = true;
+        s.du = du;
+        s.au = au;
+        int code = 0;
+        QVERIFY(budgets().CreeBudget(s, &code).accepte());
+        for (int mois = 1; mois <= 12; ++mois)
+            QCOMPARE(montantLigne(code, m_cat.at(QStringLiteral("Restaurant")), mois), std::optional(100.0));
     }
 
     void aFailedCreationLeavesNothingBehind() {

@@ -1,4 +1,5 @@
 #include "app/Horloge.h"
+#include "app/OrdreFrancais.h"
 #include "dossier/Dossier.h"
 #include "lists/LibCategories.h"
 

@@ -313,6 +313,16 @@ private Q_SLOTS:
         QCOMPARE(comptes().DonneDeviseCompte(4242), QString());
     }
 
+    void accountsAreListedInFrenchOrder() {
+        for (const char* libelle : {"Zèbre", "Épargne", "compte joint", "Assurance"})
+            creeCompte(QString::fromUtf8(libelle));
+        QStringList libelles;
+        for (const Compte& c : comptes().ListeComptes())
+            libelles << c.libelleCompte;
+        QCOMPARE(libelles, (QStringList{QStringLiteral("Assurance"), QStringLiteral("compte joint"),
+                                        QStringLiteral("Épargne"), QStringLiteral("Zèbre")}));
+    }
+
     void compteUtilise_data() {
         QTest::addColumn<QString>("usage"); // %1 is the account's code
         QTest::addColumn<bool>("utilise");

@@ -602,7 +602,7 @@ private Q_SLOTS:
         QCOMPARE(t.reste, 45.0);
     }
 
-    void savingConvertsTheSplitLinesAtTheNextDateAndKeepsGridPositions() {
+    void savingConvertsTheSplitLinesAtTheNextDateAndNumbersThemInOrder() {
         TdmDevises& devises = m_d->dossier().dmDevises();
         QVERIFY(devises.FixeTauxChange(QStringLiteral("USD"), QStringLiteral("EUR"), 1.25, 0.8,
                                        QDate(2024, 1, 1)));
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(st.getDouble(4), 10.0);
         QCOMPARE(st.getText(5), QStringLiteral("Club"));
         QVERIFY(st.next());
-        QCOMPARE(st.getInt(0), 3);
+        QCOMPARE(st.getInt(0), 2); // the empty row between them takes no number
         QCOMPARE(st.getInt(1), 2);
         QCOMPARE(st.getDouble(2), 10.0);
         QCOMPARE(st.getDouble(3), 5.0);

@@ -60,15 +60,21 @@ private Q_SLOTS:
         QTest::newRow("860,66 a month at 6 % over 12 repays 9 999,95")
             << 0.0 << 6.0 << 12 << 860.66 << ChampEmprunt::MontantEmprunte << 9999.95;
         QTest::newRow("10 000 repaid by 12 times 860,66 is lent at 6,00 %")
-            << 10000.0 << 0.0 << 12 << 860.66 << ChampEmprunt::TauxNominalAnnuel << 6.0;
+            << 10000.0 << qQNaN() << 12 << 860.66 << ChampEmprunt::TauxNominalAnnuel << 6.0;
         QTest::newRow("10 000 at 6 % repaid by 860,66 takes 12 instalments")
             << 10000.0 << 6.0 << 0 << 860.66 << ChampEmprunt::NombreEcheances << 12.0;
         QTest::newRow("a negative number of instalments counts as empty")
             << 10000.0 << 6.0 << -3 << 860.66 << ChampEmprunt::NombreEcheances << 12.0;
         QTest::newRow("an instalment of exactly P / n gives a rate of zero")
-            << 1200.0 << 0.0 << 12 << 100.0 << ChampEmprunt::TauxNominalAnnuel << 0.0;
+            << 1200.0 << qQNaN() << 12 << 100.0 << ChampEmprunt::TauxNominalAnnuel << 0.0;
         QTest::newRow("a long loan's rate is found as precisely")
-            << 200000.0 << 0.0 << 240 << 1265.30 << ChampEmprunt::TauxNominalAnnuel << 4.5;
+            << 200000.0 << qQNaN() << 240 << 1265.30 << ChampEmprunt::TauxNominalAnnuel << 4.5;
+        QTest::newRow("a rate of 0 is given: the instalment is P / n")
+            << 1200.0 << 0.0 << 12 << 0.0 << ChampEmprunt::MontantEcheance << 100.0;
+        QTest::newRow("a rate of 0 is given: the amount borrowed is n A")
+            << 0.0 << 0.0 << 12 << 100.0 << ChampEmprunt::MontantEmprunte << 1200.0;
+        QTest::newRow("a rate of 0 is given: the number is P / A")
+            << 1200.0 << 0.0 << 0 << 100.0 << ChampEmprunt::NombreEcheances << 12.0;
     }
     void calculatorFillsTheMissingFigure() {
         QFETCH(double, p);
@@ -106,14 +112,14 @@ private Q_SLOTS:
 
         const QString vide = QStringLiteral("Vous devez laisser la zone de saisie à calculer vide");
         QTest::newRow("two empty fields")
-            << 10000.0 << 0.0 << 0 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
+            << 10000.0 << qQNaN() << 0 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
         QTest::newRow("no empty field")
             << 10000.0 << 6.0 << 12 << 860.66 << vide << ChampEmprunt::MontantEmprunte;
         QTest::newRow("the rate empty and an instalment below P / n")
-            << 1200.0 << 0.0 << 12 << 99.99 << QStringLiteral("Le montant de l'échéance est trop faible")
+            << 1200.0 << qQNaN() << 12 << 99.99 << QStringLiteral("Le montant de l'échéance est trop faible")
             << ChampEmprunt::MontantEcheance;
         QTest::newRow("the rate empty and an instalment of at least the one at 100 % a year")
-            << 1200.0 << 0.0 << 12 << 200.0 << QStringLiteral("Le montant de l'échéance est trop élevé")
+            << 1200.0 << qQNaN() << 12 << 200.0 << QStringLiteral("Le montant de l'échéance est trop élevé")
             << ChampEmprunt::MontantEcheance;
         QTest::newRow("the number empty and an instalment that only pays the first month's interest")
             << 10000.0 << 6.0 << 0 << 50.0 << QStringLiteral("Le nombre d'échéances est trop élevé")
@@ -375,6 +381,16 @@ private Q_SLOTS:
         QCOMPARE(emprunts().ListeEmprunts().size(), 1);
     }
 
+    void loansAreListedInFrenchOrder() {
+        for (const char* libelle : {"Zèbre", "Épargne", "compte joint", "Assurance"})
+            enregistre(empruntType(QString::fromUtf8(libelle)));
+        QStringList libelles;
+        for (const Emprunt& e : emprunts().ListeEmprunts())
+            libelles << e.libelleEmprunt;
+        QCOMPARE(libelles, (QStringList{QStringLiteral("Assurance"), QStringLiteral("compte joint"),
+                                        QStringLiteral("Épargne"), QStringLiteral("Zèbre")}));
+    }
+
     void nextInstalmentIsTheFirstStrictlyAfterTheDate_data() {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("numero");
@@ -507,6 +523,54 @@ private Q_SLOTS:
         QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Emprunts")), 1);
     }
 
+    // 1 000 at 12 % in 2: the first month's interest is 10,00, 507,51 repays it and above
+    // 1 010,00 the capital owed turns negative. At 0 % in 4: at most 333,33.
+    void anInstalmentThatWouldMakeTheTableNegativeIsRefused_data() {
+        QTest::addColumn<double>("taux");
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<double>("echeance");
+        QTest::addColumn<QString>("instruction"); // empty: accepted
+        QTest::addColumn<QString>("texte");       // a part of the box's text
+        const QString faible = QStringLiteral("Le montant de l'échéance est trop faible");
+        const QString eleve = QStringLiteral("Le montant de l'échéance est trop élevé");
+        const QString bornes = QStringLiteral("supérieure à 10,00 et d'au plus 1%1010,00").arg(QChar(0x00A0));
+        QTest::newRow("the instalment the calculator gives")
+            << 12.0 << 2 << 507.51 << QString() << QString();
+        QTest::newRow("the largest accepted: the capital owed reaches zero at the last instalment")
+            << 12.0 << 2 << 1010.0 << QString() << QString();
+        QTest::newRow("below the first month's interest")
+            << 12.0 << 2 << 9.99 << faible << QStringLiteral("ne couvre pas les intérêts du premier mois (10,00)");
+        QTest::newRow("exactly the first month's interest: nothing is repaid")
+            << 12.0 << 2 << 10.0 << faible << bornes;
+        QTest::newRow("repaid before the last instalment") << 12.0 << 2 << 1010.01 << eleve << bornes;
+        QTest::newRow("interest-free, a quarter each") << 0.0 << 4 << 250.0 << QString() << QString();
+        QTest::newRow("interest-free, a third each over four")
+            << 0.0 << 4 << 333.34 << eleve << QStringLiteral("supérieure à 0,00 et d'au plus 333,33");
+        QTest::newRow("a single instalment has no largest") << 12.0 << 1 << 5000.0 << QString() << QString();
+    }
+    void anInstalmentThatWouldMakeTheTableNegativeIsRefused() {
+        QFETCH(double, taux);
+        QFETCH(int, nombre);
+        QFETCH(double, echeance);
+        QFETCH(QString, instruction);
+        QFETCH(QString, texte);
+        Emprunt e = empruntType();
+        e.tauxNominalAnnuel = taux;
+        e.nombreEcheances = nombre;
+        e.montantEcheance = echeance;
+        const Verdict<ChampEmprunt> v = emprunts().EnregistreEmprunt(e, ModeEmprunt::Nouveau, {});
+        QCOMPARE(v.accepte(), instruction.isEmpty());
+        if (v.accepte()) {
+            for (const Amortissement& l : emprunts().DonneAmortissements(e.codeEmprunt).lignes)
+                QVERIFY(l.montantCapitalDu >= 0.0 && l.montantAmortissement >= 0.0);
+            return;
+        }
+        QCOMPARE(v.refus->instruction, instruction);
+        QVERIFY2(v.refus->texte.contains(texte), qPrintable(v.refus->texte));
+        QCOMPARE(v.champ, ChampEmprunt::MontantEcheance);
+        QCOMPARE(compte(QStringLiteral("SELECT COUNT(*) FROM Emprunts")), 0);
+    }
+
     void theLastInstalmentFallsByTheEndOf9999_data() {
         QTest::addColumn<QDate>("premiere");
         QTest::addColumn<int>("nombre");
@@ -520,9 +584,13 @@ private Q_SLOTS:
         QFETCH(QDate, premiere);
         QFETCH(int, nombre);
         QFETCH(bool, accepte);
+        // Interest-free, so that even a hundred years' instalment repays some capital.
         Emprunt e = empruntType();
         e.datePremiereEcheance = premiere;
+        e.montantEmprunte = 1200.0;
+        e.tauxNominalAnnuel = 0.0;
         e.nombreEcheances = nombre;
+        e.montantEcheance = 1200.0 / nombre;
         const Verdict<ChampEmprunt> v = ControleComposantesEmprunt(e, QStringLiteral("Nouvel emprunt"));
         QCOMPARE(v.accepte(), accepte);
         if (accepte)

@@ -240,19 +240,38 @@ private Q_SLOTS:
         verifieSoldesRecalcules();
     }
 
-    void savingACancelledOperationBooksItAgain() {
+    void savingACancelledOperationKeepsItCancelled() {
         SaisieOperation s = DossierOperations::saisie(m_courant, 20.0);
         const int code = d().reserve(s);
         operations().AnnuleOperation(code);
         compareSoldes(m_courant, 100.0, 100.0, 100.0, 1);
         s.mode = ModeSaisie::Modification;
         s.pointee = true;
+        s.commentaires = QStringLiteral("changé");
         d().reserve(s);
-        QCOMPARE(d().etat(code), ETAT_POINTEE);
-        compareSoldes(m_courant, 80.0, 80.0, 80.0, 1);
+        QCOMPARE(d().etat(code), ETAT_ANNULEE);
+        compareSoldes(m_courant, 100.0, 100.0, 100.0, 1);
+        operations().AnnuleOperation(code);
+        QCOMPARE(d().etat(code), ETAT_NON_POINTEE);
+        compareSoldes(m_courant, 80.0, 100.0, 80.0, 1);
     }
 
-    void splitLinesKeepTheirGridPositions() {
+    void savingACancelledTransferKeepsBothHalvesCancelled() {
+        SaisieVirement v = DossierOperations::virement(m_courant, m_dollars, 10.0);
+        const auto [debit, credit] = d().vire(v);
+        operations().AnnuleOperation(debit);
+        v.mode = ModeSaisie::Modification;
+        v.creditPointe = true;
+        v.commentaires = QStringLiteral("changé");
+        d().vire(v);
+        QCOMPARE(d().etat(debit), ETAT_ANNULEE);
+        QCOMPARE(d().etat(credit), ETAT_ANNULEE);
+        compareSoldes(m_courant, 100.0, 100.0, 100.0, 1);
+        compareSoldes(m_dollars, 100.0, 100.0, 100.0, 1);
+        verifieSoldesRecalcules();
+    }
+
+    void splitLinesAreNumberedInOrderSkippingEmptyRows() {
         SaisieOperation s = DossierOperations::saisie(m_dollars, 100.0);
         s.ventilation = {ligne(QStringLiteral("alimentation"), QStringLiteral("Supermarché"), 60.004, {},
                                QStringLiteral("courses")),
@@ -269,7 +288,7 @@ private Q_SLOTS:
         const QList<LigneVentilation> lignes = ventilation.DonneLignesVentilation(o->codeVentilation);
         QCOMPARE(lignes.size(), 2);
         QCOMPARE(lignes[0].numeroLigne, 1);
-        QCOMPARE(lignes[1].numeroLigne, 3);
+        QCOMPARE(lignes[1].numeroLigne, 2);
         QCOMPARE(lignes[0].sensVentilation, SENS_DEBIT);
         QCOMPARE(lignes[0].montantDeviseOperation, 60.0);
         QCOMPARE(lignes[0].montantDeviseCompte, 65.14); // 60.004 × 1.08567 = 65.1445...

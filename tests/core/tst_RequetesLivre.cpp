@@ -172,13 +172,37 @@ private Q_SLOTS:
         QCOMPARE(lignes.size(), 4);
         QCOMPARE(lignes.at(0).libelleCategorie, QStringLiteral("Loisirs : Cinéma"));
         QCOMPARE(lignes.at(0).commentairesTexte(), QStringLiteral("Pain..."));
-        QCOMPARE(lignes.at(1).libelleCategorie, QStringLiteral("#REF!"));
+        // Its first grid row was left empty.
+        QCOMPARE(lignes.at(1).libelleCategorie, QStringLiteral("Loisirs"));
         QCOMPARE(lignes.at(2).libelleCategorie, QStringLiteral("(Plusieurs catégories)"));
         QCOMPARE(lignes.at(3).libelleCategorie, QString());
         QCOMPARE(lignes.at(3).commentairesTexte(), QString());
         QCOMPARE(lignes.at(1).sensOperation, SENS_DEBIT);
         QCOMPARE(lignes.at(1).montantDeviseCompte, 35.5);
         QVERIFY(!requetes().DonneLigne(9999));
+    }
+
+    void theCategoryTextDoesNotDependOnTheLineNumbers() {
+        const auto renumerote = [this](const char* nom, int ancien, int nouveau) {
+            d().db()
+                .prepare("UPDATE Ventilation SET NumeroLigne = :Nouveau WHERE NumeroLigne = :Ancien AND "
+                         "CodeVentilation = (SELECT CodeVentilation FROM Operations WHERE CodeOperation = :Code)")
+                .bind(":Nouveau", nouveau)
+                .bind(":Ancien", ancien)
+                .bind(":Code", op(nom))
+                .exec();
+        };
+        renumerote("janvier", 1, 5);
+        renumerote("mars1", 2, 5);
+        renumerote("mars1", 1, 2);
+        const QList<LigneLivre> lignes = requetes().DonneLignes({op("janvier"), op("mars1")});
+        QCOMPARE(lignes.at(0).libelleCategorie, QStringLiteral("Loisirs : Cinéma"));
+        QCOMPARE(lignes.at(1).libelleCategorie, QStringLiteral("(Plusieurs catégories)"));
+        const QList<SaisieLigneVentilation> mars = d().dossier().dmVentilation().ChargeVentilation(
+            d().operations().DonneOperation(op("mars1"))->codeVentilation);
+        QCOMPARE(mars.size(), 2);
+        QCOMPARE(mars.at(0).sousCategorie, QStringLiteral("Sport"));
+        QCOMPARE(mars.at(1).sousCategorie, QStringLiteral("Cinéma"));
     }
 
     void totalsLeaveCancelledOperationsOut() {

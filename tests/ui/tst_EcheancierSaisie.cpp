@@ -560,7 +560,7 @@ private Q_SLOTS:
         planifier->setEnabled(true);
         planifier->trigger();
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites[0].titre, QStringLiteral("Panifier une opération"));
+        QCOMPARE(r.boites[0].titre, QStringLiteral("Planifier une opération"));
         QCOMPARE(r.boites[0].instruction,
                  QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"));
         QCOMPARE(r.ordre.contains(QStringLiteral("dialogue:fSaisieOperationPlanifiee")), oui);

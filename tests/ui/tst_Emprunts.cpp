@@ -105,10 +105,12 @@ private Q_SLOTS:
         QTest::newRow("the rate") << Figures{"10000", "", "12", "860,66"};
         QTest::newRow("the number of instalments") << Figures{"10000", "6", "", "860,66"};
         QTest::newRow("an interest-free rate") << Figures{"1200", "", "12", "100"};
+        QTest::newRow("the instalment at a rate of 0") << Figures{"1200", "0", "12", ""};
     }
     void theDialogFillsTheMissingFigureAsTheCalculator() {
         QFETCH(Figures, saisie);
-        ComposantesEmprunt attendu{nombre(saisie.montant), nombre(saisie.taux), int(nombre(saisie.nombre)),
+        ComposantesEmprunt attendu{nombre(saisie.montant), saisie.taux.isEmpty() ? qQNaN() : nombre(saisie.taux),
+                                   int(nombre(saisie.nombre)),
                                    nombre(saisie.echeance)};
         QVERIFY(CalculeValeurManquante(attendu, QStringLiteral("Nouvel emprunt")).verdict.accepte());
 
@@ -414,6 +416,27 @@ private Q_SLOTS:
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Cet emprunt est entièrement remboursé"));
         QVERIFY(!r.ordre.join(QLatin1Char(' ')).contains(QStringLiteral("dialogue:")));
         QCOMPARE(m_d->compte("Echeances"), 0);
+    }
+
+    void aRepaidLoanStillOpensItsSchedule() {
+        m_d->creeCompte(QStringLiteral("Compte courant"));
+        const int emprunt = creeEmprunt(QStringLiteral("Voiture"), QStringLiteral("EUR"), 12, 88.85);
+        TdmEcheances& echeances = dossier().dmEcheances();
+        std::optional<ValeursOperationPlanifiee> v = echeances.PrepareRemboursementEmprunt(emprunt);
+        v->libelleCompte = QStringLiteral("Compte courant");
+        QVERIFY(echeances.EnregistreOperationPlanifiee(*v).valeur > 0);
+        m_d->horloge().fixe(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+        QVERIFY(emprunts().EmpruntRembourse(emprunt));
+        TfrmEmprunts page(dossier(), nullptr);
+        Repondeurs r;
+        QString titre;
+        r.surDialogue = [&](QDialog& d) {
+            titre = d.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        page.EcheanceRemboursement();
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(titre, QStringLiteral("Modifier l'opération planifiée"));
     }
 
     void repaymentCommandOpensTheLoanScheduleOrCreatesIt_data() {

@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,18 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+
+// Receives the web addresses the program opens, instead of a browser.
+class Navigateur final : public QObject {
+    Q_OBJECT
+public:
+    Navigateur() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "ouvre"); }
+    ~Navigateur() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> ouvertes;
+
+public Q_SLOTS:
+    void ouvre(const QUrl& url) { ouvertes << url; }
+};
 
 // The ledger page on a real dossier: what it shows, its filters, search, balances at an
 // operation, reconciliation aid and commands, every box answered by the test.
@@ -124,6 +139,10 @@ private Q_SLOTS:
         grille()->selectRow(3);
         QCOMPARE(selection(), QStringLiteral("mars1"));
         QVERIFY(r.boites.isEmpty());
+        QStringList libelles;
+        for (const QLabel* l : page().findChildren<QLabel*>())
+            libelles << l->text();
+        QVERIFY(libelles.contains(QStringLiteral("Paiement contenant:")));
     }
 
     void ticksOfOneDirectionUntickTheOther() {
@@ -229,6 +248,30 @@ private Q_SLOTS:
         QCOMPARE(selection(), QStringLiteral("mars1"));
     }
 
+    void anAmountSearchRefusesATextThatIsNotAnAmount_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("letters are refused") << QStringLiteral("boulangerie") << true;
+        QTest::newRow("an amount is searched") << QStringLiteral("0") << false;
+    }
+    void anAmountSearchRefusesATextThatIsNotAnAmount() {
+        QFETCH(QString, texte);
+        QFETCH(bool, refuse);
+        Repondeurs r;
+        ouvrePage();
+        w<QTabWidget>("pcOnglets")->setCurrentIndex(1);
+        w<QCheckBox>("cbRechercheMontantDebit")->setChecked(true);
+        w<QLineEdit>("eRecherche")->setText(texte);
+        const QString avant = selection();
+        w<QPushButton>("bRechercher")->click();
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, refuse
+                                                 ? QStringLiteral("Le texte 'boulangerie' n'est pas un montant")
+                                                 : QStringLiteral("Fin de la recherche"));
+        QCOMPARE(r.boites.at(0).icone == IconeTache::Avertissement, refuse);
+        QCOMPARE(selection(), avant);
+    }
+
     void balancesAtTheSelectedOperation() {
         d().operations().AnnuleOperation(op("virement"));
         ouvrePage();
@@ -243,10 +286,10 @@ private Q_SLOTS:
         QCOMPARE(texte("lSoldeADateEnCours"), texte("lSoldeEnCours"));
         QCOMPARE(texte("lSoldeADatePointe"), texte("lSoldePointe"));
         QCOMPARE(texte("lSoldeADateAVenir"), texte("lSoldeAVenir"));
-        QCOMPARE(texte("lNombreOperationsADate"), QStringLiteral("6 operations bancaires"));
+        QCOMPARE(texte("lNombreOperationsADate"), QStringLiteral("6 opérations bancaires"));
         // Followed by the cancelled one only: same balances, one operation less.
         grille()->selectRow(4);
-        QTRY_COMPARE(texte("lNombreOperationsADate"), QStringLiteral("5 operations bancaires"));
+        QTRY_COMPARE(texte("lNombreOperationsADate"), QStringLiteral("5 opérations bancaires"));
         QCOMPARE(texte("lSoldesAu"), QStringLiteral("Soldes au : 05/03/2024"));
         QCOMPARE(texte("lSoldeADateEnCours"), texte("lSoldeEnCours"));
         grille()->selectRow(0);
@@ -267,6 +310,23 @@ private Q_SLOTS:
         page().AfficheCompte(m_livret);
         QVERIFY(releve->text().isEmpty());
         QCOMPARE(texte("lResteAPointer"), QStringLiteral("0,00 €"));
+    }
+
+    void aStatementBalanceThatIsNotAnAmountIsRefused() {
+        Repondeurs r;
+        ouvrePage();
+        page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page()));
+        auto* releve = w<QLineEdit>("cxceSoldeReleve");
+        releve->setFocus();
+        QTest::keyClicks(releve, QStringLiteral("abc"));
+        QCOMPARE(texte("lResteAPointer"), QString());
+        QTest::keyClick(releve, Qt::Key_Return);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le montant 'abc' n'est pas valide"));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Avertissement);
+        QCOMPARE(QApplication::focusWidget(), releve);
+        QCOMPARE(releve->selectedText(), QStringLiteral("abc"));
     }
 
     void clearingMovesTheSelectionUnlessAClearingFilterIsTicked() {
@@ -378,7 +438,7 @@ private Q_SLOTS:
         page().RappelOuverture();
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites.at(0).nom, QStringLiteral("tdRappelDifferees"));
-        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Des opérations à différées sont arrivées à échéance"));
+        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Des opérations différées sont arrivées à échéance"));
         QCOMPARE(r.boites.at(0).verification, QStringLiteral("Ne plus afficher ce message à l'avenir"));
         QCOMPARE(d().etat(differee), ETAT_NON_POINTEE);
         QVERIFY(!d().dossier().dmParametres().preferences.differeesRappelOuverture);
@@ -511,6 +571,28 @@ private Q_SLOTS:
         QCOMPARE(lignes(), 9);
         QCOMPARE(d().operations().DonneOperation(page().operationSelectionnee())->codeCompte, m_courant);
         QCOMPARE(dialogues.size(), 4);
+    }
+
+    void theOnlineServiceCopiesOnlyAnIdentifierThatExists_data() {
+        QTest::addColumn<QString>("identifiant");
+        QTest::addColumn<QString>("pressePapiers");
+        QTest::newRow("an identifier is copied") << QStringLiteral("client42") << QStringLiteral("client42");
+        QTest::newRow("no identifier leaves the clipboard alone") << QString() << QStringLiteral("avant");
+    }
+    void theOnlineServiceCopiesOnlyAnIdentifierThatExists() {
+        QFETCH(QString, identifiant);
+        Compte courant = *d().comptes().RechercheCompte(m_courant);
+        courant.adresseServiceEnLigne = QStringLiteral("https://banque.example/");
+        courant.identifiantServiceEnLigne = identifiant;
+        QVERIFY(d().comptes().EnregistreCompte(courant).accepte());
+        Repondeurs r;
+        Navigateur navigateur;
+        ouvrePage();
+        QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+        action("aServiceEnLigne")->trigger();
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(navigateur.ouvertes, QList<QUrl>{QUrl(QStringLiteral("https://banque.example/"))});
+        QTEST(QGuiApplication::clipboard()->text(), "pressePapiers");
     }
 
     void theOnlineServiceNotConfiguredAsksToConfigureIt() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTest>
@@ -11,6 +12,18 @@
 // no logo.
 class TestLogos final : public QObject {
     Q_OBJECT
+
+    // Draws a picture of that size in that folder beside the program; gives its path (empty on
+    // failure).
+    static QString dessine(const QString& dossier, const QString& fichier, const QSize& taille) {
+        const QDir programme(QCoreApplication::applicationDirPath());
+        if (!programme.mkpath(dossier))
+            return {};
+        const QString chemin = QDir(programme.filePath(dossier)).filePath(fichier);
+        QImage image(taille, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image.save(chemin) ? chemin : QString();
+    }
 
 private Q_SLOTS:
     void names_data() {
@@ -46,15 +59,29 @@ private Q_SLOTS:
     }
 
     // A picture a person drops in the folder beside the program is offered under its base name.
+    void logoBesideTheProgramIsListedByBaseName_data() {
+        QTest::addColumn<QString>("dossier");
+        QTest::newRow("in Logos") << QStringLiteral("Logos");
+        QTest::newRow("in logos") << QStringLiteral("logos");
+    }
     void logoBesideTheProgramIsListedByBaseName() {
-        QVERIFY(QDir().mkpath(DossierLogos()));
-        const QString chemin = QDir(DossierLogos()).filePath(QStringLiteral("Caisse locale.png"));
-        const auto efface = qScopeGuard([&] { QFile::remove(chemin); });
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QVERIFY(image.save(chemin));
+        QFETCH(QString, dossier);
+        const QString chemin = dessine(dossier, QStringLiteral("Caisse locale.png"), QSize(40, 20));
+        const auto efface = qScopeGuard([&] { QDir(QFileInfo(chemin).path()).removeRecursively(); });
+        QVERIFY(!chemin.isEmpty());
         QVERIFY(ListeLogos().contains(QStringLiteral("Caisse locale")));
         QCOMPARE(ChargeLogo(QStringLiteral("Caisse locale"), QSize(80, 80)).size(), QSize(80, 40));
+    }
+
+    void logosIsLookedInFirst() {
+        const QString premier = dessine(QStringLiteral("Logos"), QStringLiteral("Caisse.png"), QSize(40, 20));
+        const QString second = dessine(QStringLiteral("logos"), QStringLiteral("Caisse.png"), QSize(20, 40));
+        const auto efface = qScopeGuard([&] {
+            for (const QString& chemin : {premier, second})
+                QDir(QFileInfo(chemin).path()).removeRecursively();
+        });
+        QCOMPARE(ChargeLogo(QStringLiteral("Caisse"), QSize(80, 80)).size(), QSize(80, 40));
+        QCOMPARE(ListeLogos().count(QStringLiteral("Caisse")), 1);
     }
 
     void missingLogoShowsNothing() {

@@ -197,6 +197,9 @@ private Q_SLOTS:
         QVERIFY(enfant<QLineEdit>(dialogue, "eSoldeMinimal")->text().isEmpty());
         QCOMPARE(enfant<QLineEdit>(dialogue, "eSoldeMaximal")->text(), QStringLiteral("1\u00A0500,00"));
         QVERIFY(enfant<QCheckBox>(dialogue, "cbCompteSolde")->isChecked());
+        QCOMPARE(enfant<QCheckBox>(dialogue, "cbCompteSolde")->text(),
+                 QStringLiteral("Compte soldé (les opérations passées dans ce compte ne peuvent plus être "
+                                "modifiées)"));
         QCOMPARE(enfant<QSpinBox>(dialogue, "seDernierNumeroCheque2")->value(), 4521);
         QCOMPARE(enfant<QLineEdit>(dialogue, "eLibelleBanque")->text(), QStringLiteral("<b>Banque</b>"));
         QCOMPARE(enfant<QPlainTextEdit>(dialogue, "mCommentaire")->toPlainText(),

@@ -3,6 +3,7 @@
 #include "SaisieClavier.h"
 #include "accounts/LibVentilation.h"
 #include "accounts/SaisieOperation.h"
+#include "accounts/SaisieVirement.h"
 #include "base/Aide.h"
 #include "base/EditeurDate.h"
 #include "base/EditeurMontant.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -399,6 +401,97 @@ private Q_SLOTS:
         QCOMPARE(d.compte("Operations"), 2);
         QCOMPARE(d.operations().DonneOperation(code)->montantDeviseOperation, 45.0);
         QCOMPARE(d.soldes(compte).soldeEnCours, 185.0);
+    }
+
+    void aCancelledEntryModifiedStaysCancelled_data() {
+        QTest::addColumn<bool>("virement");
+        QTest::newRow("an operation") << false;
+        QTest::newRow("a transfer, both halves") << true;
+    }
+    void aCancelledEntryModifiedStaysCancelled() {
+        QFETCH(bool, virement);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        const int epargne = d.creeCompte(QStringLiteral("Épargne"), 50.0);
+        const int code = virement ? d.vire(DossierOperations::virement(compte, epargne, 30.0)).first
+                                  : d.reserve(DossierOperations::saisie(compte, 30.0));
+        d.operations().AnnuleOperation(code);
+        Repondeurs r;
+        int marques = 0;
+        int casesGrisees = 0;
+        r.surDialogue = [&](QDialog& dialogue) {
+            for (const QLabel* l : dialogue.findChildren<QLabel*>())
+                marques += !l->isHidden() && l->text() == QStringLiteral("Opération annulée");
+            for (const QCheckBox* c : dialogue.findChildren<QCheckBox*>())
+                casesGrisees += c->text().contains(QStringLiteral("pointé")) && !c->isEnabled();
+            enfant<QPlainTextEdit>(dialogue, "mCommentaires")->setPlainText(QStringLiteral("Revu"));
+            enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+            return dialogue.result();
+        };
+        QVERIFY(TfSaisieOperation::Saisit(d.dossier(), ModeSaisie::Modification, code));
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(marques, virement ? 2 : 1);
+        QCOMPARE(casesGrisees, marques);
+        QCOMPARE(d.operations().DonneOperation(code)->commentaires, QStringLiteral("Revu"));
+        QCOMPARE(d.etat(code), ETAT_ANNULEE);
+        if (virement)
+            QCOMPARE(d.etat(d.operations().DonneCreditVirement(code)), ETAT_ANNULEE);
+        QCOMPARE(d.soldes(compte).soldeEnCours, 100.0);
+        QCOMPARE(d.soldes(compte).soldeAVenir, 100.0);
+        QCOMPARE(d.soldes(epargne).soldeAVenir, 50.0);
+    }
+
+    void anImpossibleDateIsRefusedAndKeepsTheFocus_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::newRow("the operation date") << QStringLiteral("cxdeDateOperation");
+        QTest::newRow("the value date") << QStringLiteral("cxdeDateDebit");
+    }
+    void anImpossibleDateIsRefusedAndKeepsTheFocus() {
+        QFETCH(QString, champ);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(dialogue);
+        enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(10.0);
+        auto* date = enfant<TChampDate>(dialogue, champ.toLatin1().constData());
+        date->setFocus();
+        tape(QStringLiteral("31/02/2026"));
+        tab();
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("La date '31/02/2026' n'est pas valide"));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Avertissement);
+        QCOMPARE(focusNom(), champ);
+        QCOMPARE(date->text(), QStringLiteral("31/02/2026"));
+
+        // Saving with it is refused the same way, nothing written.
+        enfant<QPushButton>(dialogue, "bEnregistrerQuitter")->click();
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(r.boites.at(1).instruction, r.boites.at(0).instruction);
+        QCOMPARE(d.compte("Operations"), 0);
+        QCOMPARE(focusNom(), champ);
+    }
+
+    void thePayeeTakesAsManyCharactersAsThePayeeList_data() {
+        QTest::addColumn<bool>("virement");
+        QTest::newRow("operation") << false;
+        QTest::newRow("transfer") << true;
+    }
+    void thePayeeTakesAsManyCharactersAsThePayeeList() {
+        QFETCH(bool, virement);
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        Repondeurs r;
+        std::unique_ptr<QDialog> dialogue;
+        if (virement)
+            dialogue = std::make_unique<TfSaisieVirement>(d.dossier(), ModeSaisie::Nouveau, compte);
+        else
+            dialogue = std::make_unique<TfSaisieOperation>(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(*dialogue);
+        auto* tiers = enfant<QComboBox>(*dialogue, "cbTiers");
+        tiers->setFocus();
+        tape(QString(40, u'x'));
+        QCOMPARE(tiers->currentText().size(), kLongueurLibelleTiers);
     }
 
     void payeeAutoFillWorksInNewModeOnly() {

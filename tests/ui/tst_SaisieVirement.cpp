@@ -87,6 +87,39 @@ private Q_SLOTS:
         QCOMPARE(d.operations().DonneCreditVirement(debit.codeOperation), credit.codeOperation);
     }
 
+    void aNewTransferProposesTheDebitedAccountsCurrency() {
+        DossierVirements d;
+        Repondeurs r;
+        const auto devise = [](QDialog& dialogue) { return enfant<QComboBox>(dialogue, "cbDevise")->currentText(); };
+        {
+            TfSaisieVirement depuisDollars(d.dossier(), ModeSaisie::Nouveau, d.dollars);
+            QCOMPARE(devise(depuisDollars), QStringLiteral("Dollar américain"));
+        }
+        TfSaisieVirement dialogue(d.dossier(), ModeSaisie::Nouveau, d.courant);
+        montre(dialogue);
+        QCOMPARE(devise(dialogue), QStringLiteral("Euro"));
+        auto* duCompte = enfant<QComboBox>(dialogue, "cbDuCompte");
+        duCompte->setFocus();
+        duCompte->lineEdit()->selectAll();
+        tape(QStringLiteral("compte dollars"));
+        tab();
+        QCOMPARE(devise(dialogue), QStringLiteral("Dollar américain"));
+
+        // A currency the user picked stays whatever account is then chosen.
+        auto* cbDevise = enfant<QComboBox>(dialogue, "cbDevise");
+        cbDevise->setCurrentText(QStringLiteral("Euro"));
+        Q_EMIT cbDevise->activated(cbDevise->currentIndex());
+        duCompte->setFocus();
+        duCompte->lineEdit()->selectAll();
+        tape(QStringLiteral("compte courant"));
+        tab();
+        duCompte->setFocus();
+        duCompte->lineEdit()->selectAll();
+        tape(QStringLiteral("compte dollars"));
+        tab();
+        QCOMPARE(devise(dialogue), QStringLiteral("Euro"));
+    }
+
     void modifyingFromTheReceivingAccountOpensTheSameTransfer() {
         DossierVirements d;
         SaisieVirement v = DossierOperations::virement(d.courant, d.dollars, 50.0);

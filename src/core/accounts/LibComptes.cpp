@@ -2,6 +2,7 @@
 
 #include "accounts/LibOperations.h"
 #include "app/Global.h"
+#include "app/OrdreFrancais.h"
 #include "app/Refus.h"
 #include "lists/LibDevises.h"
 #include "store/Database.h"
@@ -275,9 +276,10 @@ std::optional<Compte> TdmComptes::RechercheCompte(int codeCompte) {
 QList<Compte> TdmComptes::ListeComptes() {
     QList<Compte> comptes;
     Statement st =
-        m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("ORDER BY LibelleCompte"));
+        m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("ORDER BY CodeCompte"));
     while (st.next())
         comptes.append(litCompte(st));
+    TrieParLibelle(comptes, [](const Compte& c) { return c.libelleCompte; });
     return comptes;
 }
 

@@ -124,7 +124,7 @@ public:
     QString DonneLibelleCompte(int codeCompte);
     // The account's row, or nothing.
     std::optional<Compte> RechercheCompte(int codeCompte);
-    // Every account, in label order.
+    // Every account, in the French order of their labels (LibelleAvant).
     QList<Compte> ListeComptes();
 
     // Stores the last cheque number used in cheque book 1, 2 or 3; any other book or an unknown

@@ -208,6 +208,13 @@ Operation deriveOperation(const Derivation& d, const ValeursCommunes& v, int typ
     return o;
 }
 
+// A cancelled operation stays cancelled when it is changed: only the ledger's cancel command
+// brings it back.
+void gardeAnnulation(const std::optional<Operation>& ancienne, Operation& o) {
+    if (ancienne && ancienne->etatOperation == ETAT_ANNULEE)
+        o.etatOperation = ETAT_ANNULEE;
+}
+
 // Inserts the row (codeExistant -1) or rewrites the existing one; gives its code.
 int ecritOperation(Database& db, int codeExistant, const Operation& o) {
     Statement st =
@@ -451,6 +458,7 @@ Verdict<ChampOperation> TdmOperations::EnregistreOperation(SaisieOperation& sais
                                                   m_tDossier.DonneDeviseDossier(), o.dateOperation);
     o.nombreLignesVentilation = lignes;
     o.codeVentilation = lignes > 0 ? codeVentilation : 0;
+    gardeAnnulation(ancienne, o);
     o.codeOperation = ecritOperation(m_db, ancienne ? ancienne->codeOperation : -1, o);
     reporteSoldes(m_comptes, ancienne, o);
     fixeNumeroCheque(m_comptes, o.codeCompte, saisie.carnetCheque, o.numeroCheque);
@@ -495,12 +503,14 @@ Verdict<ChampOperation> TdmOperations::EnregistreVirement(SaisieVirement& saisie
         saisie.commentaires};
     Operation debit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteDebit, SENS_DEBIT,
                                       saisie.montant, saisie.dateDebitDebit, saisie.debitPointe);
+    gardeAnnulation(ancienDebit, debit);
     debit.codeOperation = ecritOperation(m_db, ancienDebit ? ancienDebit->codeOperation : -1, debit);
     reporteSoldes(m_comptes, ancienDebit, debit);
     fixeNumeroCheque(m_comptes, debit.codeCompte, saisie.carnetCheque, debit.numeroCheque);
 
     Operation credit = deriveOperation(contexte, communes, TYPE_VIREMENT, *compteCredit, SENS_CREDIT,
                                        saisie.montant, saisie.dateDebitCredit, saisie.creditPointe);
+    gardeAnnulation(ancienCredit, credit);
     credit.codeOperation = ecritOperation(m_db, ancienCredit ? ancienCredit->codeOperation : -1, credit);
     reporteSoldes(m_comptes, ancienCredit, credit);
 

@@ -186,13 +186,14 @@ public:
 
     // Books an ordinary operation: converted amounts at the operation date rounded to 2
     // decimals, the state (EtatOperationSaisie), the comment's tags replaced, the split lines,
-    // the cheque counter, the balance increments.
+    // the cheque counter, the balance increments. A cancelled operation that is modified stays
+    // cancelled (AnnuleOperation reactivates it).
     // Refused, writing nothing, for an unknown account or currency or an operation to modify
     // that is gone or is a transfer half. On success saisie.codeOperation is the row written.
     Verdict<ChampOperation> EnregistreOperation(SaisieOperation& saisie);
     // Books a transfer: the debit half then the credit half (TypeOperation 7, no split lines),
-    // each converted to its own account's currency with its own state, and the link row for a
-    // new one. Refused, writing nothing, like EnregistreOperation. On success the two codes of
+    // each converted to its own account's currency with its own state (a cancelled half stays
+    // cancelled), and the link row for a new one. Refused, writing nothing, like EnregistreOperation. On success the two codes of
     // the saisie are the halves written.
     Verdict<ChampOperation> EnregistreVirement(SaisieVirement& saisie);
 

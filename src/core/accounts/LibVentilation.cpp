@@ -77,7 +77,7 @@ int TdmVentilation::EnregistreLignesVentilation(int codeVentilation,
         const bool debit = ligne.debit.has_value();
         const double montant = debit ? *ligne.debit : ligne.credit.value_or(0.0);
         insere.bind(":CodeVentilation", codeVentilation)
-            .bind(":NumeroLigne", int(i) + 1)
+            .bind(":NumeroLigne", ecrites + 1)
             .bind(":CodeCategorie", codeCategorie)
             .bind(":SensVentilation", debit ? 1 : 2)
             .bind(":MontantDeviseOperation", ArrondiDecimales(2, montant))

@@ -75,9 +75,9 @@ public:
     // Deletes every line of the group.
     void SupprimeVentilation(int codeVentilation);
 
-    // Writes the grid's lines under the group: each line numbered by its position from 1; a
-    // line without category, or whose category (or sub-category of that category) is not found,
-    // is skipped; debit when its "Débit" cell is filled, else credit; amounts rounded to 2
+    // Writes the grid's lines under the group, numbered 1..n in grid order; a line without
+    // category, or whose category (or sub-category of that category) is not found, is skipped
+    // and takes no number; debit when its "Débit" cell is filled, else credit; amounts rounded to 2
     // decimals and converted from deviseOperation to deviseCompte and deviseDossier at `date`,
     // each rounded to 2 decimals. Gives the number of lines written.
     int EnregistreLignesVentilation(int codeVentilation, const QList<SaisieLigneVentilation>& lignes,

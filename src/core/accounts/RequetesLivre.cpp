@@ -121,7 +121,7 @@ const char* const kColonnesLigne =
     "(SELECT CASE WHEN C.SousCategorie <> 0 AND IFNULL(C.LibelleCategorieParente, '') <> '' "
     "THEN C.LibelleCategorieParente || ' : ' || C.LibelleCategorie ELSE C.LibelleCategorie END "
     "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-    "WHERE V.CodeVentilation = O.CodeVentilation AND V.NumeroLigne = 1) "
+    "WHERE V.CodeVentilation = O.CodeVentilation ORDER BY V.NumeroLigne LIMIT 1) "
     "FROM Operations O WHERE O.CodeOperation = :CodeOperation";
 
 LigneLivre litLigne(const Statement& st) {

@@ -62,7 +62,7 @@ struct LigneLivre {
     std::optional<int> etatOperation;
     QString commentaires;
     // Empty without split line, the one line's category ("Parent : Enfant" for a sub-category),
-    // "#REF!" when the one line is not numbered 1, "(Plusieurs catégories)" for several.
+    // "#REF!" when that line or its category is gone, "(Plusieurs catégories)" for several.
     QString libelleCategorie;
 
     // The comment up to its first line break, followed by "..." when there is more.

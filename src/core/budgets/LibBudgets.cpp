@@ -127,6 +127,15 @@ Budget litBudget(const Statement& st) {
     return {st.getInt(0), st.getText(1), st.getInt(2), st.getText(3), st.getText(4)};
 }
 
+// How many times each calendar month (January first) falls, in whole or in part, within the
+// period.
+std::array<int, 12> occurrencesMois(const QDate& du, const QDate& au) {
+    std::array<int, 12> occurrences{};
+    for (QDate mois(du.year(), du.month(), 1); mois <= au; mois = mois.addMonths(1))
+        ++occurrences[std::size_t(mois.month() - 1)];
+    return occurrences;
+}
+
 } // namespace
 
 MontantSaisiBudget LitMontantBudget(const QString& texte, const QString& titre) {
@@ -585,13 +594,15 @@ Verdict<ChampBudget> TdmBudgets::CreeBudget(const SaisieCreationBudget& saisie, 
         realisees.etats = {1, 0, 7};
         const std::vector<CumulMensuelCategorie> cumuls = CumulMensuelCategories(
             saisie.du, saisie.au, FragmentSql::ConditionsOperations(realisees), FragmentSql::Vrai());
+        const std::array<int, 12> annees = occurrencesMois(saisie.du, saisie.au);
         Statement insertion = m_db.prepare(kInsertionLigneBudget);
         int fait = 0;
         for (const CumulMensuelCategorie& cumul : cumuls) {
             const double signe = cumul.typeCategorie == CATEGORIE_DEPENSE ? -1.0 : 1.0;
             insertion.bind(":CodeBudget", code).bind(":CodeCategorie", cumul.codeCategorie);
             for (std::size_t m = 0; m < 12; ++m)
-                insertion.bind(kNomsMois[m], cumul.cumulDeviseDossier[m] * taux * signe);
+                insertion.bind(kNomsMois[m],
+                               cumul.cumulDeviseDossier[m] * taux * signe / std::max(1, annees[m]));
             insertion.exec();
             if (progression)
                 progression(++fait, int(cumuls.size()));

@@ -170,7 +170,9 @@ public:
     Verdict<ChampBudget> ControleCreationBudget(const SaisieCreationBudget& saisie);
     // Checks, then writes the budget in one transaction: its row (label trimmed, empty comment)
     // and, when filled from the past, one line per category with the realised amounts of the
-    // period (uncleared, cleared and deferred operations) at today's rate, unrounded. An error
+    // period (uncleared, cleared and deferred operations) at today's rate, unrounded, each month
+    // the average of that calendar month over the years the period covers in whole or in part
+    // (a period of 24 months gives one year's worth, not two). An error
     // leaves nothing written. The new code goes to `codeBudget`.
     Verdict<ChampBudget> CreeBudget(const SaisieCreationBudget& saisie, int* codeBudget = nullptr,
                                     const ProgressionBudget& progression = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/LibTiers.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ struct LigneImport {
     static constexpr int SensDebit = 1;
     static constexpr int SensCredit = 2;
     static constexpr int LongueurPaiement = 30;
-    static constexpr int LongueurTiers = 30;
+    static constexpr int LongueurTiers = kLongueurLibelleTiers;
     static constexpr int LongueurDevise = 3;
 
     int numeroLigne = 0; // QIF record rank from 1, OFX transaction index from 0

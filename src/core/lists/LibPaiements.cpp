@@ -1,5 +1,6 @@
 #include "lists/LibPaiements.h"
 
+#include "app/OrdreFrancais.h"
 #include "app/Refus.h"
 #include "store/Database.h"
 

@@ -1,5 +1,6 @@
 #include "lists/LibTiers.h"
 
+#include "app/OrdreFrancais.h"
 #include "app/Refus.h"
 #include "store/Database.h"
 

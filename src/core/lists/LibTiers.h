@@ -8,6 +8,10 @@
 
 class Database;
 
+// The longest payee label: the list dialog, the entry dialogs and the import keep at most this
+// many characters.
+inline constexpr int kLongueurLibelleTiers = 30;
+
 // One row of Tiers. Null texts are stored as NULL.
 struct Tiers {
     int code = -1; // -1 until saved

@@ -27,7 +27,3 @@ struct LibelleCode {
 
     friend bool operator==(const LibelleCode&, const LibelleCode&) = default;
 };
-
-// True when a comes before b in the alphabetical order of the lists: French order, accents and
-// case ignored first ("électricité" next to "Eau"), ties broken by the exact text so it is total.
-bool LibelleAvant(const QString& a, const QString& b);

@@ -3,9 +3,12 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Horloge.h"
+#include "app/OrdreFrancais.h"
 #include "app/Refus.h"
+#include "lists/LibDevises.h"
 #include "store/Database.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -108,6 +111,64 @@ std::optional<Reel> tauxMensuelParDichotomie(Reel cible, int n) {
     return milieu;
 }
 
+// The largest instalment that does not repay the capital before the last one (above it the
+// capital owed turns negative), to the cent below; none for a single instalment. With
+// q = (1 + i)^(n-1) and s = (q - 1) / i (n - 1 at a rate of 0), the capital owed before the last
+// instalment is P q - A s.
+std::optional<double> echeanceMaximale(const Emprunt& e) {
+    const int n = e.nombreEcheances;
+    if (n < 2)
+        return std::nullopt;
+    const Reel p = e.montantEmprunte;
+    const Reel i = e.tauxNominalAnnuel / 1200.0L;
+    const Reel q = std::pow(1.0L + i, Reel(n - 1));
+    const Reel s = i == 0.0L ? Reel(n - 1) : (q - 1.0L) / i;
+    // The margin keeps a bound that falls on a cent from losing it to the binary fraction.
+    return double(std::floor(p * q / s * 100.0L + 1e-6L) / 100.0L);
+}
+
+// The refusal of an instalment that does not cover the first month's interest (the capital owed
+// would never go down) or that repays the capital before the last instalment (the capital owed
+// would turn negative), naming the bounds; nothing otherwise.
+std::optional<Verdict<ChampEmprunt>> refusEcheance(const Emprunt& saisie, const QString& titre) {
+    Emprunt essai = saisie;
+    essai.datePremiereEcheance = QDate(2000, 1, 1); // the figures do not depend on the dates
+    const TableauAmortissement tableau = CalculeTableauAmortissement(essai);
+    if (tableau.lignes.isEmpty())
+        return std::nullopt;
+    const double interetsPremierMois = tableau.lignes.constFirst().montantInterets;
+    const bool nonCouverts = saisie.montantEcheance <= interetsPremierMois;
+    const bool capitalNegatif =
+        std::any_of(tableau.lignes.cbegin(), tableau.lignes.cend(), [](const Amortissement& l) {
+            return l.montantCapitalDu < 0.0 || l.montantAmortissement < 0.0;
+        });
+    if (!nonCouverts && !capitalNegatif)
+        return std::nullopt;
+
+    const auto montant = [](double valeur) { return FormateMontant(valeur, MasqueMontant()); };
+    const std::optional<double> maximum = echeanceMaximale(saisie);
+    const QString bornes =
+        maximum ? QStringLiteral("Pour ce capital, ce taux et ce nombre d'échéances, l'échéance doit être "
+                                 "supérieure à %1 et d'au plus %2.")
+                      .arg(montant(interetsPremierMois), montant(*maximum))
+                : QStringLiteral("Pour ce capital et ce taux, l'échéance doit être supérieure à %1.")
+                      .arg(montant(interetsPremierMois));
+    const QString echeance = montant(saisie.montantEcheance);
+    if (nonCouverts)
+        return avertissement(ChampEmprunt::MontantEcheance, titre,
+                             QStringLiteral("Le montant de l'échéance est trop faible"),
+                             QStringLiteral("Une échéance de %1 ne couvre pas les intérêts du premier mois "
+                                            "(%2) : le capital dû ne diminuerait jamais. ")
+                                     .arg(echeance, montant(interetsPremierMois)) +
+                                 bornes);
+    return avertissement(ChampEmprunt::MontantEcheance, titre,
+                         QStringLiteral("Le montant de l'échéance est trop élevé"),
+                         QStringLiteral("Une échéance de %1 rembourserait l'emprunt avant sa dernière "
+                                        "échéance : le capital restant dû deviendrait négatif. ")
+                                 .arg(echeance) +
+                             bornes);
+}
+
 } // namespace
 
 QStringList LibellesTypesAssurance() {
@@ -130,7 +191,7 @@ QString TitreProprietesEmprunt(ModeEmprunt mode) {
 
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre) {
     const bool videP = composantes.montantEmprunte == 0.0;
-    const bool videTaux = composantes.tauxNominalAnnuel == 0.0;
+    const bool videTaux = std::isnan(composantes.tauxNominalAnnuel);
     const bool videN = composantes.nombreEcheances <= 0;
     const bool videA = composantes.montantEcheance == 0.0;
     if (int(videP) + int(videTaux) + int(videN) + int(videA) != 1)
@@ -178,7 +239,7 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
             a = i == 0.0L ? p / n : p * i / (1.0L - std::pow(1.0L + i, -n));
         } else if (videP) {
             calcule = ChampEmprunt::MontantEmprunte;
-            p = (1.0L - std::pow(1.0L + i, -n)) * a / i;
+            p = i == 0.0L ? a * n : (1.0L - std::pow(1.0L + i, -n)) * a / i;
         } else {
             calcule = ChampEmprunt::NombreEcheances;
             if (p * i >= a)
@@ -188,7 +249,7 @@ CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QStr
                     QStringLiteral("Les informations saisies sont incohérentes et ne permettent pas de "
                                    "calculer les informations de l'emprunt. Réduisez le nombre "
                                    "d'échéances."));
-            n = std::nearbyint(std::log(a / (a - p * i)) / std::log(1.0L + i));
+            n = std::nearbyint(i == 0.0L ? p / a : std::log(a / (a - p * i)) / std::log(1.0L + i));
         }
     }
 
@@ -243,6 +304,8 @@ Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QS
             QStringLiteral("Entrez le montant de remboursement mensuel de votre emprunt"),
             QStringLiteral("Saisissez le montant de remboursement mensuel de votre emprunt.") + aideCalcul);
     if (auto refus = refusMontant(ChampEmprunt::MontantEcheance, saisie.montantEcheance, titre))
+        return *refus;
+    if (auto refus = refusEcheance(saisie, titre))
         return *refus;
     const bool assure = saisie.typeAssurance >= ASSURANCE_MONTANT_FIXE &&
                         saisie.typeAssurance <= ASSURANCE_POURCENTAGE_RESTANT;
@@ -363,9 +426,10 @@ std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
 QList<Emprunt> TdmEmprunts::ListeEmprunts() {
     QList<Emprunt> emprunts;
     Statement st = m_db.prepare(QString::fromUtf8(kSelectionEmprunt) +
-                                QStringLiteral("ORDER BY LibelleEmprunt, CodeEmprunt"));
+                                QStringLiteral("ORDER BY CodeEmprunt"));
     while (st.next())
         emprunts.append(litEmprunt(st));
+    TrieParLibelle(emprunts, [](const Emprunt& e) { return e.libelleEmprunt; });
     return emprunts;
 }
 

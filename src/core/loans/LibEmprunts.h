@@ -109,7 +109,8 @@ enum class ModeEmprunt { Nouveau = 0, Modification = 1, Copie = 2 };
 // "Nouvel emprunt", "Propriétés de l'emprunt" or "Copier l'emprunt".
 QString TitreProprietesEmprunt(ModeEmprunt mode);
 
-// The four figures the calculator works on; 0 (or n <= 0) is an empty field.
+// The four figures the calculator works on. An empty field is an amount of 0, a number n <= 0 or
+// a rate that is NaN: a rate of 0 is given, an interest-free loan.
 struct ComposantesEmprunt {
     double montantEmprunte = 0.0;
     double tauxNominalAnnuel = 0.0;
@@ -133,7 +134,9 @@ struct CalculEmprunt {
 CalculEmprunt CalculeValeurManquante(ComposantesEmprunt& composantes, const QString& titre);
 
 // The dialog's checks on the figures alone, in order: amount, rate (0 is an interest-free loan;
-// negative or NaN, an empty field, refused), number (1 to the maximum), instalment, an insurance
+// negative or NaN, an empty field, refused), number (1 to the maximum), instalment (refused, with
+// the bounds between which it must lie, when it does not cover the first month's interest or
+// repays the capital before the last instalment, the capital owed turning negative), an insurance
 // amount for types 1-3 (amounts beyond ±MONTANT_MAXIMUM refused on the way), and a first due
 // date whose last instalment would fall after DERNIERE_DATE; warnings titled `titre`.
 Verdict<ChampEmprunt> ControleComposantesEmprunt(const Emprunt& saisie, const QString& titre);
@@ -163,7 +166,7 @@ public:
     QString DonneLogoEmprunt(int codeEmprunt);
     QString DonneDeviseEmprunt(int codeEmprunt);
     std::optional<Emprunt> RechercheEmprunt(int codeEmprunt);
-    // Every loan, by label.
+    // Every loan, in the French order of their labels (LibelleAvant), then by code.
     QList<Emprunt> ListeEmprunts();
     // The stored amortisation table of the loan with its sums; empty for an unknown loan.
     TableauAmortissement DonneAmortissements(int codeEmprunt);

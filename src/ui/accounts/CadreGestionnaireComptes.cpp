@@ -20,10 +20,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -419,19 +416,7 @@ void TfrmGestionnaireComptes::serviceEnLigne() {
                            "du Tableau de bord en double cliquant sur le compte à éditer"));
         return;
     }
-    if (const std::optional<ServiceEnLigne> service = m_dossier.dmComptes().AccedeServiceEnLigne(code)) {
-        if (!service->identifiant.isEmpty())
-            QGuiApplication::clipboard()->setText(service->identifiant);
-        QDesktopServices::openUrl(service->adresse);
-        return;
-    }
-    if (QuestionOuiNon(
-            QStringLiteral("Accès au service en ligne"),
-            QStringLiteral("Souhaitez-vous configurer l'accès au service en ligne pour ce compte "
-                           "maintenant ?"),
-            QStringLiteral("L'accès au service en ligne doit d'abord être configuré pour chaque compte "
-                           "pour pouvoir utiliser cette fonctionnalité.")) == QDialogButtonBox::Yes)
-        proprietesCompte();
+    AccedeServiceEnLigne(m_dossier, code, [this] { proprietesCompte(); });
 }
 
 void TfrmGestionnaireComptes::voirOperations() {

@@ -22,9 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -217,7 +215,10 @@ QWidget* TfrmLivreComptes::creeContenu() {
                          }});
     });
     connect(m_onglets, &TOngletsLivreComptes::rechercher, this, [this] {
-        ExecuteCommande({QStringLiteral("Rechercher"), [this] {
+        const std::optional<RechercheLivre> recherche = m_onglets->LitRecherche();
+        if (!recherche)
+            return;
+        ExecuteCommande({QStringLiteral("Rechercher"), [this, &recherche] {
                              std::optional<SablierActif> sablier(std::in_place);
                              const int ligne = m_grille->currentIndex().row();
                              PositionLivre depuis = m_modele->position(ligne);
@@ -225,8 +226,8 @@ QWidget* TfrmLivreComptes::creeContenu() {
                              if (ligne < 0) // nothing selected: from one end of the list
                                  depuis = enAvant ? PositionLivre{QDate(1, 1, 1), 0}
                                                   : PositionLivre{QDate(9999, 12, 31), 0};
-                             const int trouvee = m_requetes.RechercheSuivante(
-                                 m_filtre, m_onglets->LitRecherche(), depuis, enAvant);
+                             const int trouvee =
+                                 m_requetes.RechercheSuivante(m_filtre, *recherche, depuis, enAvant);
                              if (trouvee < 0 || !SelectionneOperation(trouvee)) {
                                  sablier.reset();
                                  MessageInformation(QStringLiteral("Rechercher une opération"),
@@ -310,6 +311,14 @@ void TfrmLivreComptes::creeVolet(QWidget* contenu) {
     grilleReleve->addWidget(m_lResteAPointer, 1, 1);
     pointer->ajouteWidget(releve);
     connect(m_eSoldeReleve, &QLineEdit::textChanged, this, &TfrmLivreComptes::afficheResteAPointer);
+    connect(m_eSoldeReleve, &QLineEdit::editingFinished, this, [this] {
+        const QString texte = m_eSoldeReleve->text().trimmed();
+        if (texte.isEmpty() || !qIsNaN(TexteEnReel(texte, qQNaN())) || !m_eSoldeReleve->isActiveWindow())
+            return;
+        RefuseTexte(m_eSoldeReleve, QStringLiteral("Solde du relevé"),
+                    QStringLiteral("Le montant '%1' n'est pas valide").arg(texte),
+                    QStringLiteral("Saisissez le solde de votre relevé bancaire, par exemple 1 234,56."));
+    });
     for (const char* nom : {"aPointerOperation", "aAnnulerOperation", "aServiceEnLigne", "aImporterFichier"})
         pointer->ajouteAction(m_actions.value(QLatin1String(nom)));
 
@@ -495,7 +504,11 @@ void TfrmLivreComptes::afficheApercu() {
 void TfrmLivreComptes::afficheResteAPointer() {
     const QString texte = m_eSoldeReleve->text().trimmed();
     const std::optional<double> releve =
-        texte.isEmpty() ? std::nullopt : std::optional<double>(TexteEnReel(texte, 0.0));
+        texte.isEmpty() ? std::nullopt : std::optional<double>(TexteEnReel(texte, qQNaN()));
+    if (releve && qIsNaN(*releve)) { // not an amount: no figure until it is corrected
+        m_lResteAPointer->clear();
+        return;
+    }
     const double reste = ResteAPointer(releve, m_compte ? m_compte->soldePointe : 0.0);
     const QString devise = m_compte ? m_compte->codeDevise : QString();
     m_lResteAPointer->setText(FormateMontant(reste, m_dossier.dmDevises().FormatMontantDevise(devise, true)));
@@ -567,7 +580,7 @@ void TfrmLivreComptes::RappelOuverture() {
     if (preferences.differeesRappelOuverture) {
         TaskDialog boite(FenetreProprietaire());
         boite.setObjectName(QStringLiteral("tdRappelDifferees"));
-        boite.setWindowTitle(QStringLiteral("Des opérations à différées sont arrivées à échéance"));
+        boite.setWindowTitle(QStringLiteral("Des opérations différées sont arrivées à échéance"));
         boite.setIcone(IconeTache::Information);
         boite.setInstruction(QStringLiteral("Des opérations différées sont arrivées à échéance"));
         boite.setTexte(
@@ -680,7 +693,7 @@ void TfrmLivreComptes::commandePlanifierOperation() {
         return;
     }
     if (QuestionOuiNon(
-            QStringLiteral("Panifier une opération"),
+            QStringLiteral("Planifier une opération"),
             QStringLiteral("Voulez-vous saisir une nouvelle opération dans l'échéancier ?"),
             QStringLiteral(
                 "Il n'y a aucune opération à planifier dans ce compte. Vous pouvez enregistrer une "
@@ -761,21 +774,8 @@ void TfrmLivreComptes::commandeAnnulerOperation() {
 }
 
 void TfrmLivreComptes::commandeServiceEnLigne() {
-    if (!verifieCompte())
-        return;
-    if (const std::optional<ServiceEnLigne> service =
-            m_dossier.dmComptes().AccedeServiceEnLigne(m_codeCompte)) {
-        QApplication::clipboard()->setText(service->identifiant);
-        QDesktopServices::openUrl(service->adresse);
-        return;
-    }
-    if (QuestionOuiNon(
-            QStringLiteral("Accès au service en ligne"),
-            QStringLiteral(
-                "Souhaitez-vous configurer l'accès au service en ligne pour ce compte maintenant ?"),
-            QStringLiteral("L'accès au service en ligne doit d'abord être configuré pour chaque compte pour "
-                           "pouvoir utiliser cette fonctionnalité.")) == QDialogButtonBox::Yes)
-        commandeProprietesCompte();
+    if (verifieCompte())
+        AccedeServiceEnLigne(m_dossier, m_codeCompte, [this] { commandeProprietesCompte(); });
 }
 
 void TfrmLivreComptes::commandeImporterFichier() {

@@ -117,7 +117,7 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
 
     grille->addWidget(Libelle(QStringLiteral("Tiers contenant:")), 0, 5);
     grille->addWidget(m_eTiers, 0, 6);
-    grille->addWidget(Libelle(QStringLiteral("Paiement contentant:")), 1, 5);
+    grille->addWidget(Libelle(QStringLiteral("Paiement contenant:")), 1, 5);
     grille->addWidget(m_ePaiement, 1, 6);
     grille->addWidget(Libelle(QStringLiteral("Commentaire:")), 2, 5);
     grille->addWidget(m_eCommentaire, 2, 6);
@@ -394,7 +394,15 @@ bool TOngletsLivreComptes::filtreEtatPointage() const {
     return m_cbPointees->isChecked() || m_cbNonPointees->isChecked();
 }
 
-RechercheLivre TOngletsLivreComptes::LitRecherche() const {
+std::optional<RechercheLivre> TOngletsLivreComptes::LitRecherche() {
+    if ((m_cbMontantDebit->isChecked() || m_cbMontantCredit->isChecked()) &&
+        qIsNaN(TexteEnReel(m_eRecherche->text(), qQNaN()))) {
+        RefuseTexte(m_eRecherche, QStringLiteral("Rechercher une opération"),
+                    QStringLiteral("Le texte '%1' n'est pas un montant").arg(m_eRecherche->text()),
+                    QStringLiteral("Les cases \"Montant au débit\" et \"Montant au crédit\" recherchent un "
+                                   "montant : saisissez par exemple 1 234,56, ou décochez-les."));
+        return std::nullopt;
+    }
     RechercheLivre r;
     r.texte = m_eRecherche->text();
     r.respecterCasse = m_cbCasse->isChecked();
@@ -451,5 +459,5 @@ void TOngletsLivreComptes::AfficheSoldesADate(const QDate& date, const std::opti
     const int n = soldes->soldes.nombreOperations;
     m_lNombreOperations->setText(n <= 0   ? QStringLiteral("Aucune opération bancaire")
                                  : n == 1 ? QStringLiteral("1 opération bancaire")
-                                          : QStringLiteral("%1 operations bancaires").arg(n));
+                                          : QStringLiteral("%1 opérations bancaires").arg(n));
 }

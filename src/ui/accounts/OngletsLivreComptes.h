@@ -33,7 +33,9 @@ public:
     // Reloads the category choices (the lists may have changed).
     void ChargeCategories();
 
-    RechercheLivre LitRecherche() const;
+    // What to search for; nothing, after a warning box and with the focus on the search text,
+    // when an amount box is ticked and the text is not an amount.
+    std::optional<RechercheLivre> LitRecherche();
     bool rechercheEnAvant() const;
 
     bool totauxDemandes() const;

@@ -10,9 +10,12 @@
 #include "lists/LibPaiements.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +93,7 @@ QWidget* TfProprietesCompte::creeOngletDescription() {
     m_cbDevise = new QComboBox(gbDescription);
     m_cbDevise->setObjectName(QStringLiteral("cbDevise"));
     m_cbCompteSolde = new QCheckBox(QStringLiteral("Compte soldé (les opérations passées dans ce compte ne "
-                                                   "peuvent plus être modiifées)"),
+                                                   "peuvent plus être modifiées)"),
                                     gbDescription);
     m_cbCompteSolde->setObjectName(QStringLiteral("cbCompteSolde"));
     auto* formDescription = new QFormLayout(gbDescription);
@@ -355,4 +358,19 @@ bool ProposeCreationCompte(TdmDossier& dossier, const QString& titre, const QStr
         return false;
     cree();
     return !dossier.dmComptes().ListeComptes().isEmpty();
+}
+
+void AccedeServiceEnLigne(TdmDossier& dossier, int codeCompte, const std::function<void()>& proprietes) {
+    if (const std::optional<ServiceEnLigne> service = dossier.dmComptes().AccedeServiceEnLigne(codeCompte)) {
+        if (!service->identifiant.isEmpty())
+            QGuiApplication::clipboard()->setText(service->identifiant);
+        QDesktopServices::openUrl(service->adresse);
+        return;
+    }
+    if (QuestionOuiNon(
+            QStringLiteral("Accès au service en ligne"),
+            QStringLiteral("Souhaitez-vous configurer l'accès au service en ligne pour ce compte maintenant ?"),
+            QStringLiteral("L'accès au service en ligne doit d'abord être configuré pour chaque compte pour "
+                           "pouvoir utiliser cette fonctionnalité.")) == QDialogButtonBox::Yes)
+        proprietes();
 }

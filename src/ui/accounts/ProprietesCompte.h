@@ -80,3 +80,8 @@ private:
 // exists afterwards.
 bool ProposeCreationCompte(TdmDossier& dossier, const QString& titre, const QString& texte,
                            const std::function<void()>& cree);
+
+// "Accéder au service en ligne" of the account pages: the account's connection identifier to the
+// clipboard (left as it was when the account has none) and its web address in the browser. When
+// the service is not configured, asks whether to configure it now and runs `proprietes` on Yes.
+void AccedeServiceEnLigne(TdmDossier& dossier, int codeCompte, const std::function<void()>& proprietes);

@@ -58,6 +58,7 @@ void TfSaisieOperation::construit() {
     m_cbDevise = CreeChamp<QComboBox>("cbDevise", this);
     m_cbPointee = new QCheckBox(QStringLiteral("Opération pointée"), this);
     m_cbPointee->setObjectName(QStringLiteral("cbPointee"));
+    m_lAnnulee = CreeMarqueAnnulee("lAnnulee", this);
     m_grille = new TGrilleVentilation(m_dossier, this);
     QPushButton* bCalculatrice = CreeBoutonCalculatrice(this);
     creeCommentaires();
@@ -88,6 +89,7 @@ void TfSaisieOperation::construit() {
     devise->addWidget(bCalculatrice);
     champs->addLayout(devise, 4, 4, 1, 2);
     champs->addWidget(m_cbPointee, 5, 1, 1, 2);
+    champs->addWidget(m_lAnnulee, 5, 3, 1, 2);
 
     auto* gauche = new QVBoxLayout;
     gauche->addLayout(champs);
@@ -137,9 +139,11 @@ void TfSaisieOperation::charge(int code) {
             m_chargee = false;
             return;
         }
-        if (m_mode == ModeSaisie::Modification)
-            m_codeOperation = o->codeOperation;
         chargeOperation(*o, m_mode == ModeSaisie::Modification);
+        if (m_mode == ModeSaisie::Modification) {
+            m_codeOperation = o->codeOperation;
+            MontreAnnulation(*o, m_lAnnulee, m_cbPointee);
+        }
         break;
     }
     case ModeSaisie::Echeance: {

@@ -5,6 +5,7 @@
 #include "saisie/SaisieBase.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TChampDate;
 class TEditeurMontant;
@@ -65,5 +66,6 @@ private:
     TEditeurMontant* m_cxceDebit;
     TEditeurMontant* m_cxceCredit;
     QCheckBox* m_cbPointee;
+    QLabel* m_lAnnulee;
     TGrilleVentilation* m_grille;
 };

@@ -47,6 +47,8 @@ void TfSaisieVirement::construit() {
     m_cxdeDateCredit = CreeChamp<TChampDate>("cxdeDateCredit", this);
     m_cbCreditPointe = new QCheckBox(QStringLiteral("Crédit pointé"), this);
     m_cbCreditPointe->setObjectName(QStringLiteral("cbCreditPointe"));
+    m_lDebitAnnule = CreeMarqueAnnulee("lDebitAnnule", this);
+    m_lCreditAnnule = CreeMarqueAnnulee("lCreditAnnule", this);
     m_cbModePaiement = CreeListeSaisie("cbModePaiement", this);
     m_eNumeroCheque = new QLineEdit(this);
     m_eNumeroCheque->setObjectName(QStringLiteral("eNumeroCheque"));
@@ -70,7 +72,8 @@ void TfSaisieVirement::construit() {
     haut->addLayout(montant, 2, 1, 1, 3);
 
     const auto cadreCompte = [this](const QString& titre, const QString& legende, QChar raccourci,
-                                    QComboBox* compte, TChampDate* date, QCheckBox* pointe, const char* nom) {
+                                    QComboBox* compte, TChampDate* date, QCheckBox* pointe, QLabel* annule,
+                                    const char* nom) {
         auto* cadre = new QGroupBox(titre, this);
         cadre->setObjectName(QLatin1String(nom));
         auto* grille = new QGridLayout(cadre);
@@ -78,12 +81,13 @@ void TfSaisieVirement::construit() {
         AjouteChamp(grille, 0, 0, legende, compte, raccourci, 3);
         AjouteChamp(grille, 1, 0, QStringLiteral("Date de valeur:"), date);
         grille->addWidget(pointe, 1, 2);
+        grille->addWidget(annule, 1, 3);
         return cadre;
     };
     QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du compte:"), u'c',
-                                   m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, "gbDebit");
+                                   m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, m_lDebitAnnule, "gbDebit");
     QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S',
-                                    m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, "gbCredit");
+                                    m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, m_lCreditAnnule, "gbCredit");
 
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);
@@ -112,7 +116,8 @@ void TfSaisieVirement::construit() {
                        m_cbModePaiement, m_eNumeroCheque});
 
     SurSortieTiers(m_cbTiers, [this] { quitteTiers(); });
-    SurSortie(m_cbDuCompte, [this] { NormaliseTexteListe(m_cbDuCompte); });
+    SurSortie(m_cbDuCompte, [this] { quitteCompteDebit(); });
+    connect(m_cbDevise, &QComboBox::activated, this, [this] { m_deviseChoisie = true; });
     SurSortie(m_cbSurCompte, [this] { NormaliseTexteListe(m_cbSurCompte); });
     SurSortie(m_cbModePaiement, [this] { NormaliseTexteListe(m_cbModePaiement); });
     SurEntree(m_mCommentaires,
@@ -163,6 +168,8 @@ void TfSaisieVirement::charge(int code) {
             m_codeCredit = moities.credit.codeOperation;
             m_cxdeDateDebit->setDate(d.dateDebit);
             m_cxdeDateCredit->setDate(moities.credit.dateDebit);
+            MontreAnnulation(d, m_lDebitAnnule, m_cbDebitPointe);
+            MontreAnnulation(moities.credit, m_lCreditAnnule, m_cbCreditPointe);
         }
         break;
     }
@@ -193,6 +200,7 @@ void TfSaisieVirement::charge(int code) {
     RemplitListe(m_cbSurCompte, libelles);
     m_cbDuCompte->setEditText(compteDebit > 0 ? comptes.DonneLibelleCompte(compteDebit) : QString());
     m_cbSurCompte->setEditText(compteCredit > 0 ? comptes.DonneLibelleCompte(compteCredit) : QString());
+    quitteCompteDebit();
     m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
 }
 
@@ -227,6 +235,19 @@ void TfSaisieVirement::quitteTiers() {
     const auto [du, sur] = ComptesVirement(m_dossier, *moitie);
     m_cbDuCompte->setEditText(du);
     m_cbSurCompte->setEditText(sur);
+    // The currency came with that transfer: leaving its account must not replace it.
+    m_compteDevise = du;
+}
+
+void TfSaisieVirement::quitteCompteDebit() {
+    NormaliseTexteListe(m_cbDuCompte);
+    const QString libelle = m_cbDuCompte->currentText();
+    if (m_mode != ModeSaisie::Nouveau || m_deviseChoisie || libelle == m_compteDevise)
+        return;
+    if (const std::optional<Compte> compte = compteNomme(m_cbDuCompte)) {
+        m_compteDevise = libelle;
+        ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
+    }
 }
 
 void TfSaisieVirement::proposeCheque(int carnet) {

@@ -5,6 +5,7 @@
 #include "saisie/SaisieBase.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class TChampDate;
 class TEditeurMontant;
@@ -41,6 +42,7 @@ private:
     void construit();
     void charge(int code);
     void quitteTiers();
+    void quitteCompteDebit();
     void proposeCheque(int carnet);
     bool enregistre() override;
     void videPourSuivante() override;
@@ -52,6 +54,10 @@ private:
     int m_codeCredit = -1;
     int m_codeEcheance = -1;
     int m_carnet = 0;
+    // A new transfer's currency follows the debited account until the user picks one; the
+    // account whose currency was last proposed.
+    bool m_deviseChoisie = false;
+    QString m_compteDevise;
 
     TChampDate* m_cxdeDateOperation;
     TEditeurMontant* m_cxceMontant;
@@ -61,5 +67,7 @@ private:
     QComboBox* m_cbSurCompte;
     TChampDate* m_cxdeDateCredit;
     QCheckBox* m_cbCreditPointe;
+    QLabel* m_lDebitAnnule;
+    QLabel* m_lCreditAnnule;
     QLineEdit* m_eNumeroCheque;
 };

@@ -1,11 +1,14 @@
 #include "base/EditeurDate.h"
 
 #include "app/Dates.h"
+#include "base/MsgDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -37,7 +40,6 @@ QDate TChampDate::date() const {
 }
 
 void TChampDate::setDate(const QDate& date) {
-    m_derniere = date;
     setText(date.isValid() ? date.toString(FORMAT_DATE) : QString());
 }
 
@@ -54,14 +56,32 @@ void TChampDate::keyPressEvent(QKeyEvent* event) {
 void TChampDate::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // The calendar popup takes the focus for a moment: the field is not left.
-    if (event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || m_verification)
         return;
-    const QDate lue = date();
-    if (lue.isValid() || text().trimmed().isEmpty())
-        setDate(lue);
-    else
-        setDate(m_derniere);
+    if (!texteLisible()) {
+        // The text stays as typed, to be corrected. A button (the dialog's Cancel among them) or
+        // another window takes the focus without a word.
+        const bool versBouton = qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+        if (event->reason() != Qt::ActiveWindowFocusReason && !versBouton)
+            verifie();
+        return;
+    }
+    setDate(date());
     Q_EMIT quitte();
+}
+
+bool TChampDate::texteLisible() const {
+    return text().trimmed().isEmpty() || date().isValid();
+}
+
+bool TChampDate::verifie() {
+    if (texteLisible())
+        return true;
+    m_verification = true;
+    RefuseTexte(this, window()->windowTitle(), QStringLiteral("La date '%1' n'est pas valide").arg(text().trimmed()),
+                QStringLiteral("Saisissez une date qui existe, au format jj/mm/aaaa, par exemple 01/02/2024."));
+    m_verification = false;
+    return false;
 }
 
 void TChampDate::ouvreCalendrier() {

@@ -26,7 +26,7 @@ QString cheminLogo(const QString& nom) {
     if (!NomLogoValide(nom))
         return {};
     initialiseRessourcesLogos();
-    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+    for (const QString& dossier : DossiersLogos() << QStringLiteral(":/logos"))
         for (const QString& extension : Extensions) {
             const QString chemin = QDir(dossier).filePath(nom + QLatin1Char('.') + extension);
             if (QFileInfo(chemin).isFile())
@@ -37,8 +37,18 @@ QString cheminLogo(const QString& nom) {
 
 } // namespace
 
-QString DossierLogos() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logos"));
+QStringList DossiersLogos() {
+    const QDir programme(QCoreApplication::applicationDirPath());
+    QStringList dossiers;
+    QStringList canoniques;
+    for (const QString& nom : {QStringLiteral("Logos"), QStringLiteral("logos")}) {
+        const QFileInfo dossier(programme.filePath(nom));
+        if (dossier.isDir() && !canoniques.contains(dossier.canonicalFilePath())) {
+            dossiers << dossier.filePath();
+            canoniques << dossier.canonicalFilePath();
+        }
+    }
+    return dossiers;
 }
 
 bool NomLogoValide(const QString& nom) {
@@ -51,7 +61,7 @@ bool NomLogoValide(const QString& nom) {
 QStringList ListeLogos() {
     initialiseRessourcesLogos();
     QStringList noms;
-    for (const QString& dossier : {DossierLogos(), QStringLiteral(":/logos")})
+    for (const QString& dossier : DossiersLogos() << QStringLiteral(":/logos"))
         for (const QFileInfo& fichier : QDir(dossier).entryInfoList(filtres(), QDir::Files))
             noms << fichier.completeBaseName();
     noms.removeIf([](const QString& n) { return !NomLogoValide(n); });

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 
 namespace {
@@ -124,4 +125,10 @@ void AfficheErreurBase(const DbError& erreur) {
         QStringLiteral("La commande a été interrompue : les données de votre fichier sont restées telles "
                        "qu'elles étaient avant son lancement."),
         QStringLiteral("Code d'erreur du moteur de base de données : %1").arg(erreur.code()));
+}
+
+void RefuseTexte(QLineEdit* champ, const QString& titre, const QString& instruction, const QString& texte) {
+    MessageAvertissement(titre, instruction, texte);
+    champ->setFocus(Qt::OtherFocusReason);
+    champ->selectAll();
 }

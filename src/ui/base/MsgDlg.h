@@ -6,6 +6,7 @@
 #include <QString>
 
 class DbError;
+class QLineEdit;
 
 // The five standard message boxes: each plays its sound, shows a task dialog owned by the
 // active window (the main window when none is) and gives the button pressed. Details start
@@ -45,6 +46,10 @@ QDialogButtonBox::StandardButton QuestionOuiNon(const ContenuMessage& message);
 // Shows `boite` with the check box "Ne plus afficher ce message à l'avenir" and gives the button
 // pressed; ticked, it turns `afficher` off (the preference that asked for the box).
 QDialogButtonBox::StandardButton ExecuteNePlusAfficher(TaskDialog& boite, bool& afficher);
+
+// A typed text refused: the warning box, then the focus back in `champ` with its text selected,
+// so that it is corrected there.
+void RefuseTexte(QLineEdit* champ, const QString& titre, const QString& instruction, const QString& texte);
 
 // A refusal in the box it names.
 void AfficheRefus(const Refus& refus);

@@ -1,5 +1,6 @@
 #include "budgets/CadreBudgets.h"
 
+#include "app/OrdreFrancais.h"
 #include "base/Commande.h"
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
@@ -12,7 +13,6 @@
 #include "lists/LibDevises.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -174,11 +174,7 @@ TfrmBudgets::~TfrmBudgets() {
 
 void TfrmBudgets::remplitListe() {
     QList<Budget> liste = m_dossier.dmBudgets().ListeBudgets();
-    QCollator ordre(QLocale(QLocale::French, QLocale::France));
-    ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(liste.begin(), liste.end(), [&ordre](const Budget& a, const Budget& b) {
-        return ordre.compare(a.libelleBudget, b.libelleBudget) < 0;
-    });
+    TrieParLibelle(liste, [](const Budget& b) { return b.libelleBudget; });
     const QSignalBlocker bloque(m_cbBudgets);
     auto* modele = static_cast<QStandardItemModel*>(m_cbBudgets->model());
     modele->removeRows(0, modele->rowCount());

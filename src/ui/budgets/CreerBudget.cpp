@@ -70,6 +70,12 @@ TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent)
     grille->addWidget(m_deDebut, 2, 2);
     grille->addWidget(new QLabel(QStringLiteral("au:")), 2, 3);
     grille->addWidget(m_deFin, 2, 4);
+    auto* note = new QLabel(QStringLiteral("Chaque mois du budget reçoit le réalisé de ce mois sur la période ; "
+                                           "sur plusieurs années, la moyenne de ces années."));
+    note->setObjectName(QStringLiteral("lNotePeriode"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    grille->addWidget(note, 3, 1, 1, 4);
     grille->setColumnMinimumWidth(0, 16);
     for (TChampDate* date : {m_deDebut, m_deFin})
         connect(date, &QLineEdit::textEdited, m_rbPeriode, [this] { m_rbPeriode->setChecked(true); });

@@ -2,6 +2,7 @@
 
 #include "app/Dates.h"
 #include "app/Horloge.h"
+#include "app/OrdreFrancais.h"
 #include "base/Commande.h"
 #include "base/Formulaire.h"
 #include "base/MsgDlg.h"

@@ -30,7 +30,7 @@ TfListeTiers::TfListeTiers(TdmTiers& tiers, QWidget* parent)
     QWidget* description = onglets.description;
 
     // Lengths of the Tiers columns.
-    m_eLibelle = champ("eLibelleTiers", 30);
+    m_eLibelle = champ("eLibelleTiers", kLongueurLibelleTiers);
     m_eAdresse1 = champ("eAdresse1", 50);
     m_eAdresse2 = champ("eAdresse2", 50);
     m_eAdresse3 = champ("eAdresse3", 50);

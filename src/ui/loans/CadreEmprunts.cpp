@@ -432,14 +432,15 @@ Donnees TfrmEmprunts::SupprimerEmprunt() {
 Donnees TfrmEmprunts::EcheanceRemboursement() {
     if (!verifieChoix(kTitreSelection, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts")))
         return {};
-    if (m_dossier.dmEmprunts().EmpruntRembourse(m_emprunt.codeEmprunt)) {
+    // Its schedule when it still exists, even once the loan is repaid; otherwise (none yet, or
+    // deleted since) a new one in loan mode, which the save hooks to the loan, unless nothing is
+    // left to repay.
+    const int echeance = m_emprunt.codeEcheance;
+    const bool existe = echeance > 0 && m_dossier.dmEcheances().RechercheEcheance(echeance).has_value();
+    if (!existe && m_dossier.dmEmprunts().EmpruntRembourse(m_emprunt.codeEmprunt)) {
         MessageInformation(TdmEmprunts::MessageEmpruntRembourse(QStringLiteral("Echéance de remboursement")));
         return {};
     }
-    // Its schedule when it still exists; otherwise (none yet, or deleted since) a new one in loan
-    // mode, which the save hooks to the loan.
-    const int echeance = m_emprunt.codeEcheance;
-    const bool existe = echeance > 0 && m_dossier.dmEcheances().RechercheEcheance(echeance).has_value();
     const int code =
         existe
             ? TfSaisieOperationPlanifiee::Saisit(m_dossier, ModeSaisieEcheance::Modification, echeance, this)

@@ -323,7 +323,7 @@ void TfProprietesEmprunt::calcule() {
     const Emprunt e = saisie();
     ComposantesEmprunt composantes;
     composantes.montantEmprunte = e.montantEmprunte;
-    composantes.tauxNominalAnnuel = std::isnan(e.tauxNominalAnnuel) ? 0.0 : e.tauxNominalAnnuel;
+    composantes.tauxNominalAnnuel = e.tauxNominalAnnuel;
     composantes.nombreEcheances = e.nombreEcheances;
     composantes.montantEcheance = e.montantEcheance;
     const CalculEmprunt calcul = CalculeValeurManquante(composantes, windowTitle());

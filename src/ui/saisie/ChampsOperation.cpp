@@ -16,6 +16,7 @@
 #include "store/LibParametres.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
@@ -300,6 +301,25 @@ QPushButton* CreeBoutonCalculatrice(QWidget* parent) {
     bouton->setAutoDefault(false);
     QObject::connect(bouton, &QPushButton::clicked, bouton, [] { LanceCalculatrice(); });
     return bouton;
+}
+
+QLabel* CreeMarqueAnnulee(const char* nom, QWidget* parent) {
+    auto* marque = new QLabel(QStringLiteral("Opération annulée"), parent);
+    marque->setObjectName(QLatin1String(nom));
+    marque->setTextFormat(Qt::PlainText);
+    QFont police = marque->font();
+    police.setBold(true);
+    marque->setFont(police);
+    marque->hide();
+    return marque;
+}
+
+void MontreAnnulation(const Operation& o, QLabel* marque, QCheckBox* pointee) {
+    if (o.etatOperation != ETAT_ANNULEE)
+        return;
+    marque->show();
+    pointee->setChecked(false);
+    pointee->setEnabled(false);
 }
 
 void MontreMontantVentile(TdmDossier& dossier, const Operation& o, TEditeurMontant* debit,

@@ -11,6 +11,7 @@
 #include <utility>
 
 struct ContenuMessage;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -101,6 +102,11 @@ QMenu* CreeMenuLibelleAutomatique(QPlainTextEdit* commentaires, QWidget* parent)
 QPushButton* CreeBoutonLibelleAutomatique(QPlainTextEdit* commentaires, QWidget* parent);
 // The calculator button (bCalculatrice, hint "Calculatrice").
 QPushButton* CreeBoutonCalculatrice(QWidget* parent);
+// The line "Opération annulée" (object name `nom`), hidden until MontreAnnulation shows it.
+QLabel* CreeMarqueAnnulee(const char* nom, QWidget* parent);
+// A cancelled operation being modified keeps its state when saved: its mark is shown and its
+// cleared box, which the save then ignores, is disabled. Nothing changes for another state.
+void MontreAnnulation(const Operation& o, QLabel* marque, QCheckBox* pointee);
 
 // An operation's amount in the "Débit" or the "Crédit" field as its direction says (the other
 // emptied), and its split (none without one) in the grid below.

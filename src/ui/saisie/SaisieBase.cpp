@@ -2,13 +2,16 @@
 
 #include "accounts/LibComptes.h"
 #include "base/Aide.h"
+#include "base/EditeurDate.h"
 #include "base/Formulaire.h"
 #include "dossier/Dossier.h"
+#include "lists/LibTiers.h"
 #include "saisie/ChampsOperation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,6 +83,7 @@ void TfSaisieBase::ordonneTabulation(QList<QWidget*> champs) {
 void TfSaisieBase::remplitListes() {
     RemplitListe(m_cbModePaiement, LibellesPaiements(m_dossier));
     RemplitListe(m_cbTiers, LibellesTiersCreer(m_dossier));
+    m_cbTiers->lineEdit()->setMaxLength(kLongueurLibelleTiers);
     m_cbDevise->addItems(LibellesDevises(m_dossier));
     m_cbDevise->setCurrentIndex(-1);
     for (QComboBox* liste : {m_cbModePaiement, m_cbTiers})
@@ -90,15 +94,19 @@ void TfSaisieBase::quitteCompte(QComboBox* cbCompte) {
     NormaliseTexteListe(cbCompte);
     if (!m_cbModePaiement->currentText().trimmed().isEmpty() && m_cbDevise->currentIndex() >= 0)
         return;
-    TdmComptes& comptes = m_dossier.dmComptes();
-    const int code = comptes.CodeCompteParLibelle(cbCompte->currentText().trimmed());
-    const std::optional<Compte> compte = code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
+    const std::optional<Compte> compte = compteNomme(cbCompte);
     if (!compte)
         return;
     if (m_cbModePaiement->currentText().trimmed().isEmpty())
         m_cbModePaiement->setEditText(compte->modePaiementDefaut);
     if (m_cbDevise->currentIndex() < 0 && m_cbDevise->isEnabled())
         ChoisitDevise(m_dossier, m_cbDevise, compte->codeDevise);
+}
+
+std::optional<Compte> TfSaisieBase::compteNomme(const QComboBox* cbCompte) {
+    TdmComptes& comptes = m_dossier.dmComptes();
+    const int code = comptes.CodeCompteParLibelle(cbCompte->currentText().trimmed());
+    return code > 0 ? comptes.RechercheCompte(code) : std::nullopt;
 }
 
 std::optional<Operation> TfSaisieBase::quitteTiersOperation(bool nouvelle, const QComboBox* cbCompte) {
@@ -173,6 +181,9 @@ bool TfSaisieBase::focaliseCommun(ChampEcheance champ, QWidget* compte, QWidget*
 }
 
 bool TfSaisieBase::enregistreEtCompte() {
+    for (TChampDate* date : findChildren<TChampDate*>())
+        if (!date->verifie())
+            return false;
     if (!enregistre())
         return false;
     ++m_enregistrements;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "base/AncModale.h"
 #include "schedule/LibEcheances.h"
@@ -53,11 +54,14 @@ protected:
     // Tab goes through `champs`, then the comment, its button and the buttons.
     void ordonneTabulation(QList<QWidget*> champs);
 
-    // Fills the payee, payment method and currency lists; no text, no currency chosen.
+    // Fills the payee, payment method and currency lists; no text, no currency chosen. The payee
+    // takes at most kLongueurLibelleTiers characters.
     void remplitListes();
     // The account `cbCompte` left: its text normalised, and the account's default payment method
     // and currency proposed where none is given yet (the currency only while it may be changed).
     void quitteCompte(QComboBox* cbCompte);
+    // The account whose label `cbCompte` shows (case ignored, trimmed); none when it names none.
+    std::optional<Compte> compteNomme(const QComboBox* cbCompte);
     // The payee field left (see QuitteTiers). When a new entry is to be filled from that payee
     // (see SaisieAssistee), its last operation in the account `cbCompte` names, or its last
     // transfer (a half of it): payment method, currency and comment are taken from it, the rest is

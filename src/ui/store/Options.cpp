@@ -1,5 +1,6 @@
 #include "store/Options.h"
 
+#include "app/OrdreFrancais.h"
 #include "base/Aide.h"
 #include "base/Commande.h"
 #include "base/Formulaire.h"
@@ -9,7 +10,6 @@
 #include "store/LibParametres.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -195,9 +195,7 @@ void TfOptions::charge() {
     QStringList noms;
     for (const Devise& d : m_dossier.dmDevises().ListeDevises())
         noms << d.libelleDevise;
-    QCollator ordre(QLocale(QLocale::French, QLocale::France));
-    ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(noms.begin(), noms.end(), ordre);
+    TrieParLibelle(noms, [](const QString& nom) { return nom; });
     m_cbDeviseDossier->addItems(noms);
     m_cbDeviseContrevaleur->addItems(noms);
     selectionne(m_cbDeviseDossier,

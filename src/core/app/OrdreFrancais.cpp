@@ -1,4 +1,4 @@
-#include "lists/SaisieListe.h"
+#include "app/OrdreFrancais.h"
 
 #include <QCollator>
 #include <QLocale>

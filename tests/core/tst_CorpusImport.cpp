@@ -64,12 +64,14 @@ class TestCorpusImport final : public QObject {
     TdmDossier& dossier() { return m_test->dossier(); }
     Database& db() { return m_test->db(); }
 
-    // Every row of every table of the dossier, as text.
+    // Every row of every table of the dossier, as text; the folded texts derived from the
+    // operations (keyed without rowid) aside.
     QStringList contenu() {
         QStringList tables;
         {
             Statement st =
-                db().prepare("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name");
+                db().prepare("SELECT name FROM main.sqlite_master WHERE type = 'table' AND sql NOT LIKE "
+                             "'%WITHOUT ROWID' ORDER BY name");
             while (st.next())
                 tables << st.getText(0);
         }

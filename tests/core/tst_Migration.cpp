@@ -251,7 +251,8 @@ private:
             db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
         while (st.next())
             tables << st.getText(0);
-        QCOMPARE(ensemble(tables), ensemble(TablesDossier()));
+        // With the folded texts the ledger's filters read, derived from the operations.
+        QCOMPARE(ensemble(tables), ensemble(TablesDossier() << QStringLiteral("TextesOperations")));
         for (const QString& table : TablesDossier())
             QCOMPARE(ensemble(colonnesReelles(db, table)), ensemble(ColonnesTable(table)));
         QSet<QString> attendus;

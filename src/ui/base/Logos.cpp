@@ -26,7 +26,8 @@ QString cheminLogo(const QString& nom) {
     if (!NomLogoValide(nom))
         return {};
     initialiseRessourcesLogos();
-    for (const QString& dossier : DossiersLogos() << QStringLiteral(":/logos"))
+    const QStringList dossiers = DossiersLogos() << QStringLiteral(":/logos");
+    for (const QString& dossier : dossiers)
         for (const QString& extension : Extensions) {
             const QString chemin = QDir(dossier).filePath(nom + QLatin1Char('.') + extension);
             if (QFileInfo(chemin).isFile())
@@ -61,7 +62,8 @@ bool NomLogoValide(const QString& nom) {
 QStringList ListeLogos() {
     initialiseRessourcesLogos();
     QStringList noms;
-    for (const QString& dossier : DossiersLogos() << QStringLiteral(":/logos"))
+    const QStringList dossiers = DossiersLogos() << QStringLiteral(":/logos");
+    for (const QString& dossier : dossiers)
         for (const QFileInfo& fichier : QDir(dossier).entryInfoList(filtres(), QDir::Files))
             noms << fichier.completeBaseName();
     noms.removeIf([](const QString& n) { return !NomLogoValide(n); });

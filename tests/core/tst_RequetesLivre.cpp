@@ -185,8 +185,9 @@ private Q_SLOTS:
     void theCategoryTextDoesNotDependOnTheLineNumbers() {
         const auto renumerote = [this](const char* nom, int ancien, int nouveau) {
             d().db()
-                .prepare("UPDATE Ventilation SET NumeroLigne = :Nouveau WHERE NumeroLigne = :Ancien AND "
-                         "CodeVentilation = (SELECT CodeVentilation FROM Operations WHERE CodeOperation = :Code)")
+                .prepare(
+                    "UPDATE Ventilation SET NumeroLigne = :Nouveau WHERE NumeroLigne = :Ancien AND "
+                    "CodeVentilation = (SELECT CodeVentilation FROM Operations WHERE CodeOperation = :Code)")
                 .bind(":Nouveau", nouveau)
                 .bind(":Ancien", ancien)
                 .bind(":Code", op(nom))

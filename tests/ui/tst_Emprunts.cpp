@@ -109,9 +109,9 @@ private Q_SLOTS:
     }
     void theDialogFillsTheMissingFigureAsTheCalculator() {
         QFETCH(Figures, saisie);
-        ComposantesEmprunt attendu{nombre(saisie.montant), saisie.taux.isEmpty() ? qQNaN() : nombre(saisie.taux),
-                                   int(nombre(saisie.nombre)),
-                                   nombre(saisie.echeance)};
+        ComposantesEmprunt attendu{nombre(saisie.montant),
+                                   saisie.taux.isEmpty() ? qQNaN() : nombre(saisie.taux),
+                                   int(nombre(saisie.nombre)), nombre(saisie.echeance)};
         QVERIFY(CalculeValeurManquante(attendu, QStringLiteral("Nouvel emprunt")).verdict.accepte());
 
         Repondeurs r;

@@ -265,9 +265,9 @@ private Q_SLOTS:
         const QString avant = selection();
         w<QPushButton>("bRechercher")->click();
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites.at(0).instruction, refuse
-                                                 ? QStringLiteral("Le texte 'boulangerie' n'est pas un montant")
-                                                 : QStringLiteral("Fin de la recherche"));
+        QCOMPARE(r.boites.at(0).instruction,
+                 refuse ? QStringLiteral("Le texte 'boulangerie' n'est pas un montant")
+                        : QStringLiteral("Fin de la recherche"));
         QCOMPARE(r.boites.at(0).icone == IconeTache::Avertissement, refuse);
         QCOMPARE(selection(), avant);
     }

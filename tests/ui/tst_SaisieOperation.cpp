@@ -509,7 +509,8 @@ private Q_SLOTS:
         enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(10.0);
         enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->click();
         QVERIFY(r.boites.isEmpty());
-        QCOMPARE(d.operations().DonneOperation(dialogue.codeOperation())->modePaiement, QStringLiteral("Chèque"));
+        QCOMPARE(d.operations().DonneOperation(dialogue.codeOperation())->modePaiement,
+                 QStringLiteral("Chèque"));
         QCOMPARE(paiement->currentText(), QStringLiteral("Carte bancaire"));
     }
 

@@ -90,7 +90,9 @@ private Q_SLOTS:
     void aNewTransferProposesTheDebitedAccountsCurrency() {
         DossierVirements d;
         Repondeurs r;
-        const auto devise = [](QDialog& dialogue) { return enfant<QComboBox>(dialogue, "cbDevise")->currentText(); };
+        const auto devise = [](QDialog& dialogue) {
+            return enfant<QComboBox>(dialogue, "cbDevise")->currentText();
+        };
         {
             TfSaisieVirement depuisDollars(d.dossier(), ModeSaisie::Nouveau, d.dollars);
             QCOMPARE(devise(depuisDollars), QStringLiteral("Dollar américain"));

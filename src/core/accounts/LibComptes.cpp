@@ -275,8 +275,7 @@ std::optional<Compte> TdmComptes::RechercheCompte(int codeCompte) {
 
 QList<Compte> TdmComptes::ListeComptes() {
     QList<Compte> comptes;
-    Statement st =
-        m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("ORDER BY CodeCompte"));
+    Statement st = m_db.prepare(QString::fromUtf8(kSelectionCompte) + QStringLiteral("ORDER BY CodeCompte"));
     while (st.next())
         comptes.append(litCompte(st));
     TrieParLibelle(comptes, [](const Compte& c) { return c.libelleCompte; });

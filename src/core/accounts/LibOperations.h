@@ -193,8 +193,8 @@ public:
     Verdict<ChampOperation> EnregistreOperation(SaisieOperation& saisie);
     // Books a transfer: the debit half then the credit half (TypeOperation 7, no split lines),
     // each converted to its own account's currency with its own state (a cancelled half stays
-    // cancelled), and the link row for a new one. Refused, writing nothing, like EnregistreOperation. On success the two codes of
-    // the saisie are the halves written.
+    // cancelled), and the link row for a new one. Refused, writing nothing, like EnregistreOperation. On
+    // success the two codes of the saisie are the halves written.
     Verdict<ChampOperation> EnregistreVirement(SaisieVirement& saisie);
 
     // The two halves of the transfer that `codeOperation` (either half) belongs to, found through

@@ -66,8 +66,8 @@ struct EnregistrementQIF {
     QString commentaires;
     std::vector<VentilationQIF> ventilations;
     bool pointee = false; // a C line marks it cleared ("*", "c") or reconciled ("X", "R")
-    qint64 ligne = 0;    // the file line of its ^
-    qint64 position = 0; // bytes of the source up to the end of that line
+    qint64 ligne = 0;     // the file line of its ^
+    qint64 position = 0;  // bytes of the source up to the end of that line
 };
 
 // Given each record as soon as it is read, in file order; it may take the record's content.

@@ -425,8 +425,8 @@ std::optional<Emprunt> TdmEmprunts::RechercheEmprunt(int codeEmprunt) {
 
 QList<Emprunt> TdmEmprunts::ListeEmprunts() {
     QList<Emprunt> emprunts;
-    Statement st = m_db.prepare(QString::fromUtf8(kSelectionEmprunt) +
-                                QStringLiteral("ORDER BY CodeEmprunt"));
+    Statement st =
+        m_db.prepare(QString::fromUtf8(kSelectionEmprunt) + QStringLiteral("ORDER BY CodeEmprunt"));
     while (st.next())
         emprunts.append(litEmprunt(st));
     TrieParLibelle(emprunts, [](const Emprunt& e) { return e.libelleEmprunt; });

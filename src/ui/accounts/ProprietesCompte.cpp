@@ -15,8 +15,8 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,7 +369,8 @@ void AccedeServiceEnLigne(TdmDossier& dossier, int codeCompte, const std::functi
     }
     if (QuestionOuiNon(
             QStringLiteral("Accès au service en ligne"),
-            QStringLiteral("Souhaitez-vous configurer l'accès au service en ligne pour ce compte maintenant ?"),
+            QStringLiteral(
+                "Souhaitez-vous configurer l'accès au service en ligne pour ce compte maintenant ?"),
             QStringLiteral("L'accès au service en ligne doit d'abord être configuré pour chaque compte pour "
                            "pouvoir utiliser cette fonctionnalité.")) == QDialogButtonBox::Yes)
         proprietes();

@@ -86,8 +86,9 @@ void TfSaisieVirement::construit() {
     };
     QGroupBox* debit = cadreCompte(QStringLiteral("Compte débité"), QStringLiteral("Du compte:"), u'c',
                                    m_cbDuCompte, m_cxdeDateDebit, m_cbDebitPointe, m_lDebitAnnule, "gbDebit");
-    QGroupBox* credit = cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S',
-                                    m_cbSurCompte, m_cxdeDateCredit, m_cbCreditPointe, m_lCreditAnnule, "gbCredit");
+    QGroupBox* credit =
+        cadreCompte(QStringLiteral("Compte crédité"), QStringLiteral("Sur le compte:"), u'S', m_cbSurCompte,
+                    m_cxdeDateCredit, m_cbCreditPointe, m_lCreditAnnule, "gbCredit");
 
     auto* bas = new QGridLayout;
     bas->setColumnStretch(1, 1);

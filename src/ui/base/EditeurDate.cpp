@@ -78,8 +78,9 @@ bool TChampDate::verifie() {
     if (texteLisible())
         return true;
     m_verification = true;
-    RefuseTexte(this, window()->windowTitle(), QStringLiteral("La date '%1' n'est pas valide").arg(text().trimmed()),
-                QStringLiteral("Saisissez une date qui existe, au format jj/mm/aaaa, par exemple 01/02/2024."));
+    RefuseTexte(
+        this, window()->windowTitle(), QStringLiteral("La date '%1' n'est pas valide").arg(text().trimmed()),
+        QStringLiteral("Saisissez une date qui existe, au format jj/mm/aaaa, par exemple 01/02/2024."));
     m_verification = false;
     return false;
 }

@@ -70,8 +70,9 @@ TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent)
     grille->addWidget(m_deDebut, 2, 2);
     grille->addWidget(new QLabel(QStringLiteral("au:")), 2, 3);
     grille->addWidget(m_deFin, 2, 4);
-    auto* note = new QLabel(QStringLiteral("Chaque mois du budget reçoit le réalisé de ce mois sur la période ; "
-                                           "sur plusieurs années, la moyenne de ces années."));
+    auto* note =
+        new QLabel(QStringLiteral("Chaque mois du budget reçoit le réalisé de ce mois sur la période ; "
+                                  "sur plusieurs années, la moyenne de ces années."));
     note->setObjectName(QStringLiteral("lNotePeriode"));
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);

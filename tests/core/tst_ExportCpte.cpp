@@ -3,6 +3,7 @@
 #include "exchange/AncExportCpte.h"
 #include "exchange/ExportCpteCsv.h"
 #include "exchange/ExportCpteQif.h"
+#include "exchange/ImportFichier.h"
 #include "exchange/ImportQIF.h"
 #include "exchange/TablesImport.h"
 #include "lists/LibCategories.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -396,6 +398,7 @@ private Q_SLOTS:
         QList<Ecriture> ecritures{a, b, c};
         for (const Ecriture& e : ecritures)
             ecrit(e);
+        ecritures.removeLast(); // a cancelled operation is left out of the file
 
         ExportCpteQif qif;
         QByteArray contenu = exporte(qif);
@@ -436,6 +439,57 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(int(m_test->db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories"))), avant);
+    }
+
+    // A current debit, a cleared credit and a cancelled debit, exported then imported into an
+    // empty account: it gets the same balances, the cleared one cleared.
+    void qifImportedBackGivesTheSameBalances() {
+        Ecriture courante;
+        courante.date = QDate(2024, 1, 5);
+        courante.montant = 30.0;
+        Ecriture pointee;
+        pointee.date = QDate(2024, 1, 6);
+        pointee.sens = 2;
+        pointee.montant = 100.0;
+        pointee.etat = 1;
+        Ecriture annulee;
+        annulee.date = QDate(2024, 1, 7);
+        annulee.montant = 50.0;
+        annulee.etat = 9;
+        for (const Ecriture& e : {courante, pointee, annulee})
+            ecrit(e);
+        dossier().dmComptes().CalculeSoldesComptes();
+
+        ExportCpteQif qif;
+        const QStringList lignes = Lignes(exporte(qif));
+        QCOMPARE(lignes.count(QStringLiteral("^")), 2);
+        QCOMPARE(lignes.count(QStringLiteral("C*")), 1);
+        QTemporaryDir dossierFichier;
+        const QString chemin = dossierFichier.filePath(QStringLiteral("releve.qif"));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write(exporte(qif));
+        fichier.close();
+
+        const int copie = compte(QStringLiteral("Copie"));
+        ImportFichier import(dossier());
+        ParametresImportFichier p;
+        p.chemin = chemin;
+        p.codeCompte = copie;
+        p.codeDevise = QStringLiteral("EUR");
+        p.separateurDecimal = u',';
+        p.separateurMilliers = QChar();
+        p.mode = ModeImport::Creer;
+        QVERIFY(import.LitLignes(p).reussi());
+        import.PrepareLignes(p);
+        QVERIFY(import.Importe(p).reussi());
+        const Compte source = *dossier().dmComptes().RechercheCompte(m_compte);
+        const Compte lu = *dossier().dmComptes().RechercheCompte(copie);
+        QCOMPARE(lu.soldeEnCours, source.soldeEnCours);
+        QCOMPARE(lu.soldePointe, source.soldePointe);
+        QCOMPARE(lu.soldeAVenir, source.soldeAVenir);
+        QCOMPARE(lu.soldeEnCours, 70.0);
+        QCOMPARE(lu.soldePointe, 100.0);
     }
 
     // --- CSV --------------------------------------------------------------------------------------

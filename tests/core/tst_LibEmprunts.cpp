@@ -533,7 +533,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texte");       // a part of the box's text
         const QString faible = QStringLiteral("Le montant de l'échéance est trop faible");
         const QString eleve = QStringLiteral("Le montant de l'échéance est trop élevé");
-        const QString bornes = QStringLiteral("supérieure à 10,00 et d'au plus 1%1010,00").arg(QChar(0x00A0));
+        const QString bornes =
+            QStringLiteral("supérieure à 10,00 et d'au plus 1") + QChar(0x00A0) + QStringLiteral("010,00");
         QTest::newRow("the instalment the calculator gives") << 12.0 << 2 << 507.51 << QString() << QString();
         QTest::newRow("the largest accepted: the capital owed reaches zero at the last instalment")
             << 12.0 << 2 << 1010.0 << QString() << QString();

@@ -494,6 +494,26 @@ private Q_SLOTS:
         QCOMPARE(tiers->currentText().size(), kLongueurLibelleTiers);
     }
 
+    void saveAndContinueProposesTheAccountsPaymentMethodAgain() {
+        DossierOperations d;
+        const int compte = d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        Compte c = *d.comptes().RechercheCompte(compte);
+        c.modePaiementDefaut = QStringLiteral("Carte bancaire");
+        QVERIFY(d.comptes().EnregistreCompte(c).accepte());
+        Repondeurs r;
+        TfSaisieOperation dialogue(d.dossier(), ModeSaisie::Nouveau, compte);
+        montre(dialogue);
+        auto* paiement = enfant<QComboBox>(dialogue, "cbModePaiement");
+        QCOMPARE(paiement->currentText(), QStringLiteral("Carte bancaire"));
+        paiement->setEditText(QStringLiteral("Chèque"));
+        enfant<TEditeurMontant>(dialogue, "cxceDebit")->setMontant(10.0);
+        enfant<QPushButton>(dialogue, "bEnregistrerContinuer")->click();
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(d.operations().DonneOperation(dialogue.codeOperation())->modePaiement,
+                 QStringLiteral("Chèque"));
+        QCOMPARE(paiement->currentText(), QStringLiteral("Carte bancaire"));
+    }
+
     void payeeAutoFillWorksInNewModeOnly() {
         DossierOperations d;
         const int compte = d.creeCompte(QStringLiteral("Compte courant"));

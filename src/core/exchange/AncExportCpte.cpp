@@ -1,6 +1,7 @@
 #include "exchange/AncExportCpte.h"
 
 #include "accounts/LibComptes.h"
+#include "accounts/LibOperations.h"
 #include "dossier/Dossier.h"
 #include "store/Database.h"
 
@@ -214,8 +215,12 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
             "SELECT CodeOperation, CodeCompte, CodeVentilation, NombreLignesVentilation, DateDebit, "
             "Commentaires, LibelleTiers, NumeroCheque, ModePaiement, MontantDeviseCompte, SensOperation, "
             "EtatOperation, DateOperation FROM Operations WHERE CodeCompte = :CodeCompte") +
-        ConditionPeriode(parametres) + QStringLiteral(" ORDER BY DateOperation, CodeOperation"));
+        ConditionPeriode(parametres) +
+        (ExporteAnnulees() ? QString() : QStringLiteral(" AND IFNULL(EtatOperation, -1) <> :Annulee")) +
+        QStringLiteral(" ORDER BY DateOperation, CodeOperation"));
     st.bind(":CodeCompte", parametres.codeCompte);
+    if (!ExporteAnnulees())
+        st.bind(":Annulee", ETAT_ANNULEE);
     if (parametres.du.isValid())
         st.bind(":Du", parametres.du);
     if (parametres.au.isValid())

@@ -88,7 +88,8 @@ class AncExportCpte {
 public:
     virtual ~AncExportCpte() = default;
 
-    // Writes the account's operations (every state, cancelled included) dated within the period,
+    // Writes the account's operations (every state, cancelled ones unless the format leaves them
+    // out) dated within the period,
     // ordered by date then code, to the device, which must be open for writing. Nothing at all is
     // written when there is no such operation. Fails with its message when the device refuses the
     // data; throws DbError when the engine fails.
@@ -106,6 +107,8 @@ protected:
     virtual void EcrireEntete();
     virtual void EcrireOperation(const OperationExportee& operation) = 0;
     virtual void EcrirePied();
+    // Whether cancelled operations are written; the count covers only what is written.
+    virtual bool ExporteAnnulees() const { return true; }
 
     const ParametresExport& parametres() const { return m_parametres; }
     // Queues one line (CR LF added); written to the device in large blocks.

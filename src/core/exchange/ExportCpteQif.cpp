@@ -1,5 +1,6 @@
 #include "exchange/ExportCpteQif.h"
 
+#include "accounts/LibOperations.h"
 #include "store/Database.h"
 
 namespace {
@@ -58,6 +59,8 @@ void ExportCpteQif::EcrireOperation(const OperationExportee& o) {
     EcritLigne(QLatin1Char('D') + Date(o.dateOperation));
     EcritLigne(QLatin1Char('T') +
                Montant(o.sensOperation == 1 ? -o.montantDeviseCompte : o.montantDeviseCompte));
+    if (o.etatOperation == ETAT_POINTEE)
+        EcritLigne(QStringLiteral("C*"));
     if (!Blanc(o.modePaiement))
         EcritLigne(QLatin1Char('N') + SurUneLigne(o.modePaiement.trimmed()));
     if (!Blanc(o.libelleTiers))

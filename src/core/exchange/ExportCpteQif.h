@@ -6,8 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-// The QIF format of the account export: "!Type:Bank", then per operation its D, T, N, P, split
-// (S, $, E), M and ^ lines. State, cheque number and value date are not written. Every value stays
+// The QIF format of the account export: "!Type:Bank", then per operation its D, T, C (a cleared
+// operation's "C*"), N, P, split (S, $, E), M and ^ lines. Cancelled operations are left out: a
+// QIF file has no such state, and read back they would count. Cheque number and value date are
+// not written. Every value stays
 // on its line: line breaks inside a payee, payment method, category or split comment become blanks,
 // and the comment is cut at its first line break, so the file reads back record by record.
 class ExportCpteQif final : public AncExportCpte {
@@ -20,6 +22,7 @@ protected:
     void Prepare(Database& db, const ParametresExport& parametres) override;
     void EcrireEntete() override;
     void EcrireOperation(const OperationExportee& operation) override;
+    bool ExporteAnnulees() const override { return false; }
 
 private:
     struct LigneQif {

@@ -624,7 +624,7 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
             saisie.debit = ligne.montant;
         else
             saisie.credit = ligne.montant;
-        saisie.pointee = pointee;
+        saisie.pointee = pointee || ligne.pointee;
         saisie.commentaires = ligne.commentaires;
         saisie.remplacerBalises = false;
         const auto lignesVentilation = ventilations.find(ligne.codeVentilation);

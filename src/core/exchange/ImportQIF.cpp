@@ -627,6 +627,9 @@ public:
         case 'M':
             m_courant.commentaires = Decode(texte);
             break;
+        case 'C':
+            m_courant.pointee = !texte.isEmpty() && QByteArrayView("*cCxXrR").contains(texte[0]);
+            break;
         case 'L':
             if (m_p.importerCategories)
                 m_categorie = Decode(texte);
@@ -696,6 +699,7 @@ private:
         m_courant.tiers.clear();
         m_courant.commentaires.clear();
         m_courant.ventilations.clear();
+        m_courant.pointee = false;
         m_categorie.clear();
     }
 
@@ -829,6 +833,7 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
             ligne.montant = std::fabs(e.montant);
             ligne.codeVentilation = code;
             ligne.nbreLignesVentilation = int(e.ventilations.size());
+            ligne.pointee = e.pointee;
             import.ajoute(ligne);
             if (progression)
                 progression(e.position, taille);

@@ -65,8 +65,9 @@ struct EnregistrementQIF {
     QString tiers;
     QString commentaires;
     std::vector<VentilationQIF> ventilations;
-    qint64 ligne = 0;    // the file line of its ^
-    qint64 position = 0; // bytes of the source up to the end of that line
+    bool pointee = false; // a C line marks it cleared ("*", "c") or reconciled ("X", "R")
+    qint64 ligne = 0;     // the file line of its ^
+    qint64 position = 0;  // bytes of the source up to the end of that line
 };
 
 // Given each record as soon as it is read, in file order; it may take the record's content.

@@ -22,7 +22,8 @@ CREATE TABLE MEMORY.Import (
     TiersOperation TEXT,
     DebitOperation REAL,
     CreditOperation REAL,
-    CommentairesOperation TEXT);
+    CommentairesOperation TEXT,
+    Pointee INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX MEMORY."Import.idxPrimary" ON Import (NumeroLigne);
 CREATE TABLE MEMORY.ImportVentilation (
     CodeVentilation INTEGER NOT NULL,
@@ -42,7 +43,7 @@ const char* const kSuppression = "DROP TABLE IF EXISTS MEMORY.Import;"
 const char* const kColonnesImport =
     "SELECT NumeroLigne, Date, Paiement, Tiers, Sens, Montant, CodeDevise, Commentaires, CodeVentilation, "
     "NbreLignesVentilation, OperationAImporter, OperationARapprocher, CodeOperation, DateOperation, "
-    "PaiementOperation, TiersOperation, DebitOperation, CreditOperation, CommentairesOperation "
+    "PaiementOperation, TiersOperation, DebitOperation, CreditOperation, CommentairesOperation, Pointee "
     "FROM MEMORY.Import ";
 
 const char* const kColonnesVentilation = "SELECT CodeVentilation, NumeroLigne, LibelleCategorie, Montant, "
@@ -88,6 +89,7 @@ LigneImport LitLigne(const Statement& st) {
     l.debitOperation = st.getOptionalDouble(16);
     l.creditOperation = st.getOptionalDouble(17);
     l.commentairesOperation = st.getText(18);
+    l.pointee = st.getInt(19) != 0;
     return l;
 }
 
@@ -284,12 +286,12 @@ EcritureImport::EcritureImport(TablesImport& tables)
           "Commentaires, "
           "CodeVentilation, NbreLignesVentilation, OperationAImporter, OperationARapprocher, CodeOperation, "
           "DateOperation, PaiementOperation, TiersOperation, DebitOperation, CreditOperation, "
-          "CommentairesOperation) VALUES (:NumeroLigne, :Date, :Paiement, :Tiers, :Sens, :Montant, "
+          "CommentairesOperation, Pointee) VALUES (:NumeroLigne, :Date, :Paiement, :Tiers, :Sens, :Montant, "
           ":CodeDevise, "
           ":Commentaires, :CodeVentilation, :NbreLignesVentilation, :OperationAImporter, "
           ":OperationARapprocher, "
           ":CodeOperation, :DateOperation, :PaiementOperation, :TiersOperation, :DebitOperation, "
-          ":CreditOperation, :CommentairesOperation)")) {}
+          ":CreditOperation, :CommentairesOperation, :Pointee)")) {}
 
 void EcritureImport::ajoute(const LigneImport& l) {
     m_insertion.bind(":NumeroLigne", l.numeroLigne)
@@ -311,6 +313,7 @@ void EcritureImport::ajoute(const LigneImport& l) {
         .bind(":DebitOperation", l.debitOperation)
         .bind(":CreditOperation", l.creditOperation)
         .bind(":CommentairesOperation", l.commentairesOperation)
+        .bind(":Pointee", l.pointee)
         .exec();
 }
 

@@ -34,6 +34,7 @@ struct LigneImport {
     bool operationAImporter = false;
     bool operationARapprocher = false;
     int codeOperation = 0; // the matched operation, 0 when none
+    bool pointee = false;  // the file marks it cleared: it is booked cleared
     // Copy of the matched operation; null (invalid, nullopt) when none.
     QDate dateOperation;
     QString paiementOperation;

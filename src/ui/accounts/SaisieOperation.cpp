@@ -278,5 +278,7 @@ void TfSaisieOperation::videPourSuivante() {
     m_cbPointee->setChecked(false);
     m_grille->setMontantOperation(0.0, 0.0);
     m_grille->vide();
+    // The next operation starts from the account's default payment method again.
+    quitteCompte(m_cbCompte);
     m_cxdeDateOperation->setFocus(Qt::OtherFocusReason);
 }

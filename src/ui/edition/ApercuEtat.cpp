@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -42,7 +43,7 @@ TfApercuEtat::TfApercuEtat(DescriptionEtat etat, QWidget* parent)
 
     auto* barre = new QToolBar(this);
     barre->setObjectName(QStringLiteral("tbApercu"));
-    barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barre->addAction(creeAction("aImprimer", QStringLiteral("Imprimer..."), QKeySequence::Print,
                                 [this] { imprime(); }));
     barre->addAction(creeAction("aExporter", QStringLiteral("Exporter..."), QKeySequence::Save,
@@ -69,6 +70,17 @@ TfApercuEtat::TfApercuEtat(DescriptionEtat etat, QWidget* parent)
                                 [this] { allerPage(m_page + 1); }));
     barre->addAction(creeAction("aDerniere", QStringLiteral("Dernière page"), QKeySequence(Qt::CTRL | Qt::Key_End),
                                 [this] { allerPage(m_etat.nombrePages() - 1); }));
+    // The page commands show their icon only, their text as a tooltip.
+    const std::pair<const char*, QStyle::StandardPixmap> icones[] = {
+        {"aPremiere", QStyle::SP_MediaSkipBackward},
+        {"aPrecedente", QStyle::SP_MediaSeekBackward},
+        {"aSuivante", QStyle::SP_MediaSeekForward},
+        {"aDerniere", QStyle::SP_MediaSkipForward}};
+    for (const auto& [nom, icone] : icones) {
+        auto* action = findChild<QAction*>(QLatin1String(nom));
+        action->setIcon(style()->standardIcon(icone));
+        action->setPriority(QAction::LowPriority);
+    }
     barre->addSeparator();
     m_edRecherche = new QLineEdit(barre);
     m_edRecherche->setObjectName(QStringLiteral("edRecherche"));

@@ -49,8 +49,9 @@ DescriptionEtat DescriptionBench(const QList<LigneBench>& lignes) {
     groupe.cle = [&lignes](int i) { return lignes[i].date.toString(QStringLiteral("yyyy-MM")); };
     groupe.entete = [&lignes](int i) { return QList<LigneEtat>{LigneColonnes({lignes[i].date})}; };
     groupe.pied = [](int premiere, int derniere) {
-        return QList<LigneEtat>{LigneEtat{{CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations"), 0, 2),
-                                           Cellule(double(derniere - premiere), 2)}}};
+        return QList<LigneEtat>{
+            LigneEtat{{CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations"), 0, 2),
+                       Cellule(double(derniere - premiere), 2)}}};
     };
     e.groupes = {groupe};
     e.piedPage = PiedPageStandard();
@@ -65,7 +66,8 @@ void BM_EtatPagination(benchmark::State& state) {
         benchmark::DoNotOptimize(etat.imagePage(0, 96 / 25.4));
         state.counters["pages"] = etat.nombrePages();
     }
-    state.counters["lignes/s"] = benchmark::Counter(double(lignes.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lignes/s"] =
+        benchmark::Counter(double(lignes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_EtatPagination)->Arg(200000)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +93,8 @@ void BM_EtatTableur(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
             ExporteEtat(etat, FormatExport::Tableur, dossier.filePath(QStringLiteral("etat.xlsx"))).etat);
-    state.counters["lignes/s"] = benchmark::Counter(double(lignes.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lignes/s"] =
+        benchmark::Counter(double(lignes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_EtatTableur)->Arg(100000)->Unit(benchmark::kMillisecond);
 

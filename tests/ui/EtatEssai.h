@@ -27,8 +27,9 @@ inline QList<LigneEssai> LignesEssai(int groupes = 3, int parGroupe = 40) {
     QList<LigneEssai> lignes;
     for (int g = 1; g <= groupes; ++g)
         for (int i = 0; i < parGroupe; ++i)
-            lignes << LigneEssai{QStringLiteral("Groupe %1").arg(g), QDate(2024, 3, 5).addDays((g - 1) * 40 + i),
-                                 TiersEssai(g, i), 10.0 * (i + 1) + 0.25 * g, i % 3};
+            lignes << LigneEssai{QStringLiteral("Groupe %1").arg(g),
+                                 QDate(2024, 3, 5).addDays((g - 1) * 40 + i), TiersEssai(g, i),
+                                 10.0 * (i + 1) + 0.25 * g, i % 3};
     if (lignes.size() < 4)
         return lignes;
     lignes[0].montant = 1234.5;
@@ -67,7 +68,8 @@ inline DescriptionEtat DescriptionEssai(const QList<LigneEssai>& lignes) {
     e.detail.nom = QStringLiteral("DetailVentilation");
     e.detail.nombre = [&lignes](int i) { return lignes[i].details; };
     e.detail.ligne = [&lignes](int i, int d) {
-        return LigneColonnes({QVariant(), QStringLiteral("Catégorie %1.%2").arg(i).arg(d), lignes[i].montant / 2});
+        return LigneColonnes(
+            {QVariant(), QStringLiteral("Catégorie %1.%2").arg(i).arg(d), lignes[i].montant / 2});
     };
     GroupeEtat groupe;
     groupe.cle = [&lignes](int i) { return lignes[i].groupe; };
@@ -81,11 +83,13 @@ inline DescriptionEtat DescriptionEssai(const QList<LigneEssai>& lignes) {
         for (int i = premiere; i <= derniere; ++i)
             somme += lignes[i].montant;
         return QList<LigneEtat>{
-            LigneEtat{{CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations"), 0, 2), Cellule(somme, 2)}}};
+            LigneEtat{{CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations"), 0, 2),
+                       Cellule(somme, 2)}}};
     };
     e.groupes = {groupe};
     e.resume = [](int) {
-        return QList<LigneEtat>{LigneEtat{{CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations au total"), 0, 0)}}};
+        return QList<LigneEtat>{LigneEtat{
+            {CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] opérations au total"), 0, 0)}}};
     };
     e.piedPage = PiedPageStandard();
     return e;

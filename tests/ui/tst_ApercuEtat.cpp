@@ -23,7 +23,9 @@ class TestApercuEtat final : public QObject {
 private:
     QList<LigneEssai> m_lignes = LignesEssai();
 
-    static void declenche(const TfApercuEtat& apercu, const char* nom) { enfant<QAction>(apercu, nom)->trigger(); }
+    static void declenche(const TfApercuEtat& apercu, const char* nom) {
+        enfant<QAction>(apercu, nom)->trigger();
+    }
 
 private Q_SLOTS:
     void opensOnTheFirstPageWithTheOutlineCollapsed() {
@@ -39,7 +41,8 @@ private Q_SLOTS:
             QVERIFY(!plan->topLevelItem(i)->isExpanded());
         const QAbstractItemModel* miniatures = enfant<QListView>(apercu, "lvMiniatures")->model();
         QCOMPARE(miniatures->rowCount(), pages);
-        QVERIFY(!miniatures->data(miniatures->index(pages - 1, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+        QVERIFY(
+            !miniatures->data(miniatures->index(pages - 1, 0), Qt::DecorationRole).value<QPixmap>().isNull());
     }
 
     void navigationAndZoom_data() {
@@ -47,16 +50,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("page"); // -1: the last
         QTest::addColumn<double>("zoom");
         QTest::newRow("last page") << QStringList{QStringLiteral("aDerniere")} << -1 << 1.0;
-        QTest::newRow("next then previous") << QStringList{QStringLiteral("aSuivante"), QStringLiteral("aSuivante"),
-                                                           QStringLiteral("aPrecedente")}
-                                            << 1 << 1.0;
-        QTest::newRow("previous stays on the first page") << QStringList{QStringLiteral("aPrecedente")} << 0 << 1.0;
+        QTest::newRow("next then previous")
+            << QStringList{QStringLiteral("aSuivante"), QStringLiteral("aSuivante"),
+                           QStringLiteral("aPrecedente")}
+            << 1 << 1.0;
+        QTest::newRow("previous stays on the first page")
+            << QStringList{QStringLiteral("aPrecedente")} << 0 << 1.0;
         QTest::newRow("next stops at the last page")
             << QStringList(20, QStringLiteral("aSuivante")) << -1 << 1.0;
-        QTest::newRow("first page") << QStringList{QStringLiteral("aDerniere"), QStringLiteral("aPremiere")} << 0
-                                    << 1.0;
+        QTest::newRow("first page") << QStringList{QStringLiteral("aDerniere"), QStringLiteral("aPremiere")}
+                                    << 0 << 1.0;
         QTest::newRow("zoom in twice then out")
-            << QStringList{QStringLiteral("aZoomAvant"), QStringLiteral("aZoomAvant"), QStringLiteral("aZoomArriere")}
+            << QStringList{QStringLiteral("aZoomAvant"), QStringLiteral("aZoomAvant"),
+                           QStringLiteral("aZoomArriere")}
             << 0 << 1.25;
     }
 

@@ -51,8 +51,8 @@ private Q_SLOTS:
     void pdfHoldsTheReportPageByPage() {
         const QString chemin = exporte(FormatExport::Pdf);
         QVERIFY(!chemin.isEmpty());
-        const QString texte = QString::fromUtf8(Sortie(QStringLiteral("pdftotext"),
-                                                       {QStringLiteral("-layout"), chemin, QStringLiteral("-")}));
+        const QString texte = QString::fromUtf8(
+            Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")}));
         const QStringList pages = texte.split(u'\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), m_etat.nombrePages());
         QVERIFY(pages[0].contains(QStringLiteral("Relevé de comptes")));
@@ -71,11 +71,13 @@ private Q_SLOTS:
         const QString chemin = exporte(FormatExport::Tableur);
         QVERIFY(!chemin.isEmpty());
         const QByteArray feuille =
-            Sortie(QStringLiteral("unzip"), {QStringLiteral("-p"), chemin, QStringLiteral("xl/worksheets/sheet1.xml")});
+            Sortie(QStringLiteral("unzip"),
+                   {QStringLiteral("-p"), chemin, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(!feuille.isEmpty());
         QVERIFY(feuille.contains("<v>1234.5</v>"));
         QVERIFY(!feuille.contains("<f>"));
-        QVERIFY(feuille.contains("<t>=HYPERLINK(\"x\")</t>") || feuille.contains("<t>=HYPERLINK(&quot;x&quot;)</t>"));
+        QVERIFY(feuille.contains("<t>=HYPERLINK(\"x\")</t>") ||
+                feuille.contains("<t>=HYPERLINK(&quot;x&quot;)</t>"));
         // 5 March 2024 as a serial date, and the headings row frozen.
         QVERIFY(feuille.contains("<v>45356</v>"));
         QVERIFY(feuille.contains("state=\"frozen\""));
@@ -89,7 +91,8 @@ private Q_SLOTS:
         QTest::newRow("HTML escapes every text")
             << FormatExport::Html
             << QStringList{QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;"),
-                           QStringLiteral("[Page] &lt;b&gt;x&lt;/b&gt;"), QStringLiteral("Compte [Page] &lt;i&gt;")}
+                           QStringLiteral("[Page] &lt;b&gt;x&lt;/b&gt;"),
+                           QStringLiteral("Compte [Page] &lt;i&gt;")}
             << QStringList{QStringLiteral("<script>"), QStringLiteral("<b>x")};
         QTest::newRow("XML escapes every text")
             << FormatExport::Xml
@@ -100,7 +103,8 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("<script>")};
         QTest::newRow("CSV keeps texts as text and quotes a formula")
             << FormatExport::Csv
-            << QStringList{QStringLiteral("Date;Tiers;Débit;P\r\nGroupe 1;;;\r\n05/03/2024;Tiers 1-0;1234,50;P\r\n"),
+            << QStringList{QStringLiteral(
+                               "Date;Tiers;Débit;P\r\nGroupe 1;;;\r\n05/03/2024;Tiers 1-0;1234,50;P\r\n"),
                            QStringLiteral(";<script>alert(1)</script>;"),
                            QStringLiteral(";\"'=HYPERLINK(\"\"x\"\")\";")}
             << QStringList{QStringLiteral(";=HYPERLINK")};
@@ -159,7 +163,8 @@ private Q_SLOTS:
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("etat.") + Suffixe(format));
         int rapports = 0;
-        const ResultatExport r = ExporteEtat(m_etat, format, chemin, [&](int, int) { return ++rapports < 2; });
+        const ResultatExport r =
+            ExporteEtat(m_etat, format, chemin, [&](int, int) { return ++rapports < 2; });
         QCOMPARE(r.etat, ResultatExport::Etat::Annule);
         QVERIFY(rapports >= 2);
         QVERIFY(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

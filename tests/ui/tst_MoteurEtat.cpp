@@ -17,8 +17,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("genre");
         QTest::addColumn<QString>("attendu");
         const QString e = QStringLiteral("\u00A0");
-        QTest::newRow("amount with thousands") << QVariant(1234567.5) << int(GenreCellule::Montant)
-                                               << QStringLiteral("1") + e + QStringLiteral("234") + e + QStringLiteral("567,50");
+        QTest::newRow("amount with thousands")
+            << QVariant(1234567.5) << int(GenreCellule::Montant)
+            << QStringLiteral("1") + e + QStringLiteral("234") + e + QStringLiteral("567,50");
         QTest::newRow("negative amount rounded") << QVariant(-1234.566) << int(GenreCellule::Montant)
                                                  << QStringLiteral("-1") + e + QStringLiteral("234,57");
         QTest::newRow("zero amount") << QVariant(0.0) << int(GenreCellule::Montant) << QStringLiteral("0,00");
@@ -26,7 +27,8 @@ private Q_SLOTS:
                                       << QStringLiteral("12") + e + QStringLiteral("500");
         QTest::newRow("date") << QVariant(QDate(2009, 1, 5)) << int(GenreCellule::Date)
                               << QStringLiteral("05/01/2009");
-        QTest::newRow("invalid date prints nothing") << QVariant(QDate()) << int(GenreCellule::Date) << QString();
+        QTest::newRow("invalid date prints nothing")
+            << QVariant(QDate()) << int(GenreCellule::Date) << QString();
         QTest::newRow("text stays as stored") << QVariant(QStringLiteral("<b>[Page]</b>"))
                                               << int(GenreCellule::Texte) << QStringLiteral("<b>[Page]</b>");
     }
@@ -41,13 +43,14 @@ private Q_SLOTS:
     void variables_data() {
         QTest::addColumn<QString>("modele");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("page and date") << QStringLiteral("Page [Page] du [Date]")
-                                       << QStringLiteral("Page 3 du 30/06/2024");
+        QTest::newRow("page and date")
+            << QStringLiteral("Page [Page] du [Date]") << QStringLiteral("Page 3 du 30/06/2024");
         QTest::newRow("a value holding a variable name is not substituted again")
             << QStringLiteral("[LibelleCompte]") << QStringLiteral("Compte [Page] <i>");
-        QTest::newRow("unknown name left as written") << QStringLiteral("[Inconnu] [") << QStringLiteral("[Inconnu] [");
-        QTest::newRow("count of the master band") << QStringLiteral("[COUNT(MaitreOperations)] opérations")
-                                                   << QStringLiteral("7 opérations");
+        QTest::newRow("unknown name left as written")
+            << QStringLiteral("[Inconnu] [") << QStringLiteral("[Inconnu] [");
+        QTest::newRow("count of the master band")
+            << QStringLiteral("[COUNT(MaitreOperations)] opérations") << QStringLiteral("7 opérations");
     }
 
     void variables() {

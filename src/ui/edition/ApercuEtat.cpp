@@ -39,36 +39,38 @@ TfApercuEtat::TfApercuEtat(DescriptionEtat etat, QWidget* parent)
     : TfAncModale(parent), m_etat(std::move(etat)) {
     setObjectName(QStringLiteral("TfApercuEtat"));
     setWindowTitle(QStringLiteral("Aperçu - ") + m_etat.description().titre);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint);
 
     auto* barre = new QToolBar(this);
     barre->setObjectName(QStringLiteral("tbApercu"));
     barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    barre->addAction(creeAction("aImprimer", QStringLiteral("Imprimer..."), QKeySequence::Print,
-                                [this] { imprime(); }));
-    barre->addAction(creeAction("aExporter", QStringLiteral("Exporter..."), QKeySequence::Save,
-                                [this] { exporte(); }));
+    barre->addAction(
+        creeAction("aImprimer", QStringLiteral("Imprimer..."), QKeySequence::Print, [this] { imprime(); }));
+    barre->addAction(
+        creeAction("aExporter", QStringLiteral("Exporter..."), QKeySequence::Save, [this] { exporte(); }));
     barre->addSeparator();
     barre->addAction(creeAction("aZoomArriere", QStringLiteral("Zoom -"), QKeySequence::ZoomOut,
                                 [this] { zoomArriere(); }));
     m_lZoom = new QLabel(barre);
     m_lZoom->setObjectName(QStringLiteral("lZoom"));
     barre->addWidget(m_lZoom);
-    barre->addAction(creeAction("aZoomAvant", QStringLiteral("Zoom +"), QKeySequence::ZoomIn,
-                                [this] { zoomAvant(); }));
+    barre->addAction(
+        creeAction("aZoomAvant", QStringLiteral("Zoom +"), QKeySequence::ZoomIn, [this] { zoomAvant(); }));
     barre->addAction(creeAction("aAjuster", QStringLiteral("Pleine largeur"), QKeySequence(),
                                 [this] { ajusteLargeur(); }));
     barre->addSeparator();
-    barre->addAction(creeAction("aPremiere", QStringLiteral("Première page"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                                [this] { allerPage(0); }));
-    barre->addAction(creeAction("aPrecedente", QStringLiteral("Page précédente"), QKeySequence(Qt::Key_PageUp),
-                                [this] { allerPage(m_page - 1); }));
+    barre->addAction(creeAction("aPremiere", QStringLiteral("Première page"),
+                                QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { allerPage(0); }));
+    barre->addAction(creeAction("aPrecedente", QStringLiteral("Page précédente"),
+                                QKeySequence(Qt::Key_PageUp), [this] { allerPage(m_page - 1); }));
     m_lPage = new QLabel(barre);
     m_lPage->setObjectName(QStringLiteral("lPage"));
     barre->addWidget(m_lPage);
     barre->addAction(creeAction("aSuivante", QStringLiteral("Page suivante"), QKeySequence(Qt::Key_PageDown),
                                 [this] { allerPage(m_page + 1); }));
-    barre->addAction(creeAction("aDerniere", QStringLiteral("Dernière page"), QKeySequence(Qt::CTRL | Qt::Key_End),
+    barre->addAction(creeAction("aDerniere", QStringLiteral("Dernière page"),
+                                QKeySequence(Qt::CTRL | Qt::Key_End),
                                 [this] { allerPage(m_etat.nombrePages() - 1); }));
     // The page commands show their icon only, their text as a tooltip.
     const std::pair<const char*, QStyle::StandardPixmap> icones[] = {
@@ -242,7 +244,8 @@ void TfApercuEtat::chercheSuivant() {
     allerPage(trouvee->page);
     m_vuePage->setSurlignage(trouvee->zoneMm);
     const double echelle = m_zoom * logicalDpiX() / 25.4;
-    m_saPage->ensureVisible(int(trouvee->zoneMm.center().x() * echelle), int(trouvee->zoneMm.center().y() * echelle));
+    m_saPage->ensureVisible(int(trouvee->zoneMm.center().x() * echelle),
+                            int(trouvee->zoneMm.center().y() * echelle));
 }
 
 void TfApercuEtat::imprime() {
@@ -257,10 +260,11 @@ void TfApercuEtat::imprime() {
     if (Repondeur::execute(dialogue) != QDialog::Accepted)
         return;
     const bool plage = imprimante.printRange() == QPrinter::PageRange;
-    TProgression progression(this, QStringLiteral("Imprimer"), QStringLiteral("Impression de l'état en cours..."),
-                             "pgImpression");
-    m_etat.imprime(imprimante, [&progression](int faites, int total) { return progression(faites, total); }, plage ? imprimante.fromPage() - 1 : 0,
-                   plage ? imprimante.toPage() - 1 : -1);
+    TProgression progression(this, QStringLiteral("Imprimer"),
+                             QStringLiteral("Impression de l'état en cours..."), "pgImpression");
+    m_etat.imprime(
+        imprimante, [&progression](int faites, int total) { return progression(faites, total); },
+        plage ? imprimante.fromPage() - 1 : 0, plage ? imprimante.toPage() - 1 : -1);
 }
 
 void TfApercuEtat::exporte() {
@@ -288,8 +292,8 @@ void TfApercuEtat::exporte() {
         chemin += QStringLiteral(".pdf");
     TProgression progression(this, QStringLiteral("Exporter l'état"),
                              QStringLiteral("Exportation de l'état en cours..."), "pgExport");
-    const ResultatExport resultat = ExporteEtat(m_etat, choisi, chemin,
-                                                 [&progression](int faites, int total) { return progression(faites, total); });
+    const ResultatExport resultat = ExporteEtat(
+        m_etat, choisi, chemin, [&progression](int faites, int total) { return progression(faites, total); });
     if (resultat.etat == ResultatExport::Etat::Echec)
         MessageErreur(QStringLiteral("Exporter l'état"), QStringLiteral("L'état n'a pas pu être exporté"),
                       resultat.raison, IconeTache::Aucune, QString(), resultat.details);

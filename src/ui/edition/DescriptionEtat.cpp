@@ -1,8 +1,8 @@
 #include "edition/DescriptionEtat.h"
 
-#include <algorithm>
-
 #include "lists/LibDevises.h"
+
+#include <algorithm>
 
 CelluleEtat Cellule(const QVariant& valeur, int colonne, int etendue) {
     CelluleEtat c;
@@ -57,7 +57,8 @@ QString ValeurVariable(const QString& nom, const DescriptionEtat& etat, const Co
 
 } // namespace
 
-QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat, const ContexteVariables& contexte) {
+QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat,
+                           const ContexteVariables& contexte) {
     QString resultat;
     qsizetype position = 0;
     while (position < texte.size()) {
@@ -67,7 +68,8 @@ QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat, co
             break;
         resultat += QStringView(texte).mid(position, ouvrant - position);
         bool connue = false;
-        const QString valeur = ValeurVariable(texte.mid(ouvrant + 1, fermant - ouvrant - 1), etat, contexte, connue);
+        const QString valeur =
+            ValeurVariable(texte.mid(ouvrant + 1, fermant - ouvrant - 1), etat, contexte, connue);
         resultat += connue ? valeur : QStringView(texte).mid(ouvrant, fermant - ouvrant + 1).toString();
         position = fermant + 1;
     }
@@ -104,7 +106,8 @@ QString FormateValeur(const QVariant& valeur, GenreCellule genre) {
     return valeur.toString();
 }
 
-QString TexteCellule(const CelluleEtat& cellule, const DescriptionEtat& etat, const ContexteVariables& contexte) {
+QString TexteCellule(const CelluleEtat& cellule, const DescriptionEtat& etat,
+                     const ContexteVariables& contexte) {
     if (cellule.modele)
         return SubstitueVariables(cellule.valeur.toString(), etat, contexte);
     return FormateValeur(cellule.valeur, GenreDe(cellule, etat));

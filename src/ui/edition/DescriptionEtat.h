@@ -48,9 +48,9 @@ struct CelluleEtat {
 // A line of a band: its cells, and how it is drawn.
 struct LigneEtat {
     QList<CelluleEtat> cellules;
-    double hauteurMm = 0;     // 0: the report's line height
-    double taillePolice = 0;  // points; 0: the report's
-    QColor fond;              // invalid: no background
+    double hauteurMm = 0;    // 0: the report's line height
+    double taillePolice = 0; // points; 0: the report's
+    QColor fond;             // invalid: no background
     bool filetDessous = false;
     bool filetDessus = false;
 };
@@ -58,7 +58,7 @@ struct LigneEtat {
 // A grouping level on a key read from the rows (consecutive rows of equal keys form a group).
 struct GroupeEtat {
     std::function<QString(int ligne)> cle;
-    std::function<QList<LigneEtat>(int premiere)> entete;            // may be empty
+    std::function<QList<LigneEtat>(int premiere)> entete;             // may be empty
     std::function<QList<LigneEtat>(int premiere, int derniere)> pied; // may be empty
     bool repeteEntete = false; // header reprinted at the top of every page the group spans
     std::function<QString(int ligne)> libellePlan; // the outline's text; empty: the key
@@ -68,7 +68,7 @@ struct GroupeEtat {
 struct BandeDetail {
     QString nom;
     bool visible = true;
-    std::function<int(int ligne)> nombre;                 // detail lines of a master row
+    std::function<int(int ligne)> nombre;                  // detail lines of a master row
     std::function<LigneEtat(int ligne, int detail)> ligne; // one detail line
     QColor fond = QColor(0xEE, 0xEE, 0xEE);
 };
@@ -79,7 +79,7 @@ struct DescriptionEtat {
     double margeMm = 10;
     double taillePolice = 8;
     double hauteurLigneMm = 4.6;
-    QDate dateEdition;                // [Date]
+    QDate dateEdition;                 // [Date]
     QHash<QString, QString> variables; // [Nom] → value, substituted as plain text
 
     QList<ColonneEtat> colonnes;
@@ -95,7 +95,7 @@ struct DescriptionEtat {
     std::function<QList<LigneEtat>(int ligne)> maitre; // exactly lignesParMaitre lines
     BandeDetail detail;
     std::function<QList<LigneEtat>(int nombre)> resume; // may be empty
-    QList<LigneEtat> piedPage;                         // every page, at the bottom
+    QList<LigneEtat> piedPage;                          // every page, at the bottom
 };
 
 // A cell holding `valeur` in that column, over `etendue` columns.
@@ -109,17 +109,19 @@ QList<LigneEtat> PiedPageStandard();
 
 // The values a template text may name, besides the report's variables.
 struct ContexteVariables {
-    int page = 0;  // 0: no page (exports)
+    int page = 0;    // 0: no page (exports)
     int compte = -1; // -1: no count here
 };
 
 // `texte` with each [Nom] naming a known variable replaced by its value; unknown names and
 // values are left as written.
-QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat, const ContexteVariables& contexte);
+QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat,
+                           const ContexteVariables& contexte);
 // The kind of a cell: its own, else its column's, else text.
 GenreCellule GenreDe(const CelluleEtat& cellule, const DescriptionEtat& etat);
 // How a cell's value is written (amounts, dates, substituted template texts).
-QString TexteCellule(const CelluleEtat& cellule, const DescriptionEtat& etat, const ContexteVariables& contexte);
+QString TexteCellule(const CelluleEtat& cellule, const DescriptionEtat& etat,
+                     const ContexteVariables& contexte);
 // A value written in the French format of its kind.
 QString FormateValeur(const QVariant& valeur, GenreCellule genre);
 // The last column a cell covers.

@@ -1,8 +1,8 @@
 #include "edition/EcrituresEtat.h"
 
 #include <QIODevice>
-#include <utility>
 #include <QXmlStreamWriter>
+#include <utility>
 
 namespace {
 
@@ -147,8 +147,8 @@ QString LigneHtml(const LigneEtat& ligne, const DescriptionEtat& etat, const Con
             texte = QStringLiteral("<b>") + texte + QStringLiteral("</b>");
         if (cellule->italique)
             texte = QStringLiteral("<i>") + texte + QStringLiteral("</i>");
-        html += QChar(u'<') + balise + AttributsCellule(*cellule, etat, etendue) + u'>' + texte + QStringLiteral("</") +
-                balise + u'>';
+        html += QChar(u'<') + balise + AttributsCellule(*cellule, etat, etendue) + u'>' + texte +
+                QStringLiteral("</") + balise + u'>';
         i += std::max(1, etendue);
     }
     return html + QStringLiteral("</tr>\n");
@@ -187,7 +187,8 @@ QString NomGenre(GenreCellule genre) {
 }
 
 // The raw value as XML text: ISO dates, amounts with a decimal point.
-QString ValeurXml(const CelluleEtat& cellule, const DescriptionEtat& etat, const ContexteVariables& contexte) {
+QString ValeurXml(const CelluleEtat& cellule, const DescriptionEtat& etat,
+                  const ContexteVariables& contexte) {
     const QVariant& v = cellule.valeur;
     if (cellule.modele)
         return TexteCellule(cellule, etat, contexte);
@@ -203,9 +204,10 @@ QString ValeurXml(const CelluleEtat& cellule, const DescriptionEtat& etat, const
 
 } // namespace
 
-bool ParcourtCorps(const DescriptionEtat& etat,
-                   const std::function<void(const LigneEtat&, BandeExport, const ContexteVariables&)>& visiteur,
-                   const ProgressionEtat& progression) {
+bool ParcourtCorps(
+    const DescriptionEtat& etat,
+    const std::function<void(const LigneEtat&, BandeExport, const ContexteVariables&)>& visiteur,
+    const ProgressionEtat& progression) {
     CurseurEtat curseur = ParcoursEtat::Debut(etat);
     int derniere = -kPasProgression;
     while (std::optional<BlocEtat> bloc = ParcoursEtat::Suivant(etat, curseur, true)) {

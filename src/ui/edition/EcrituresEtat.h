@@ -15,9 +15,10 @@ enum class BandeExport { EnteteGroupe, Maitre, Detail, PiedGroupe, Resume };
 
 // Walks every line of the body in print order (groups, rows, details, summary), reporting
 // progress by rows; false when cancelled.
-bool ParcourtCorps(const DescriptionEtat& etat,
-                   const std::function<void(const LigneEtat&, BandeExport, const ContexteVariables&)>& visiteur,
-                   const ProgressionEtat& progression);
+bool ParcourtCorps(
+    const DescriptionEtat& etat,
+    const std::function<void(const LigneEtat&, BandeExport, const ContexteVariables&)>& visiteur,
+    const ProgressionEtat& progression);
 // The headings as a line of bold cells.
 LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // The cell of each column on that line (a cell covering several columns at its first), or null.

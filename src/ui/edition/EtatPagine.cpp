@@ -43,8 +43,8 @@ Qt::Alignment AlignementCellule(const CelluleEtat& cellule, const DescriptionEta
     return Qt::AlignLeft;
 }
 
-void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneEtat& ligne, const QRectF& zoneMm,
-                  const ContexteVariables& contexte) {
+void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneEtat& ligne,
+                  const QRectF& zoneMm, const ContexteVariables& contexte) {
     const DescriptionEtat& etat = etatPagine.description();
     const QRectF zone = EnUnites(zoneMm);
     if (ligne.fond.isValid())
@@ -59,9 +59,8 @@ void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneE
         const QString texte = TexteCellule(cellule, etat, contexte);
         if (texte.isEmpty())
             continue;
-        const QRectF zoneTexte =
-            EnUnites(etatPagine.zoneCellule(cellule, zoneMm)).adjusted(kRetraitMm * kUnitesParMm, 0,
-                                                                        -kRetraitMm * kUnitesParMm, 0);
+        const QRectF zoneTexte = EnUnites(etatPagine.zoneCellule(cellule, zoneMm))
+                                     .adjusted(kRetraitMm * kUnitesParMm, 0, -kRetraitMm * kUnitesParMm, 0);
         peintre.setFont(PoliceCellule(taille, cellule));
         const QString visible =
             QFontMetricsF(peintre.font()).elidedText(texte, Qt::ElideRight, std::max(0.0, zoneTexte.width()));
@@ -157,9 +156,9 @@ void TEtatPagine::pagine() {
         }
         if (bloc->genre == BlocEtat::Genre::EnteteGroupe) {
             const GroupeEtat& groupe = m_etat.groupes[bloc->index];
-            m_plan << EntreePlan{bloc->index,
-                                 groupe.libellePlan ? groupe.libellePlan(bloc->ligne) : groupe.cle(bloc->ligne),
-                                 int(m_pages.size()) - 1};
+            m_plan << EntreePlan{
+                bloc->index, groupe.libellePlan ? groupe.libellePlan(bloc->ligne) : groupe.cle(bloc->ligne),
+                int(m_pages.size()) - 1};
         }
         y += bloc->hauteurMm;
     }

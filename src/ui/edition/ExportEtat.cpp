@@ -35,9 +35,10 @@ ResultatExport Echec(const QFileDevice& fichier, const QString& chemin) {
     switch (fichier.error()) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
-        r.raison = QStringLiteral("Le fichier « %1 » ne peut pas être créé : le dossier n'existe pas, n'est pas "
-                                  "accessible en écriture ou le fichier est protégé.")
-                       .arg(nom);
+        r.raison =
+            QStringLiteral("Le fichier « %1 » ne peut pas être créé : le dossier n'existe pas, n'est pas "
+                           "accessible en écriture ou le fichier est protégé.")
+                .arg(nom);
         break;
     case QFileDevice::WriteError:
     case QFileDevice::ResourceError:
@@ -118,7 +119,8 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
         if (!erreur.isEmpty() || !dossier.isValid()) {
             ResultatExport r;
             r.etat = ResultatExport::Etat::Echec;
-            r.raison = QStringLiteral("Le classeur « %1 » n'a pas pu être écrit.").arg(QDir::toNativeSeparators(chemin));
+            r.raison = QStringLiteral("Le classeur « %1 » n'a pas pu être écrit.")
+                           .arg(QDir::toNativeSeparators(chemin));
             r.details = erreur;
             return r;
         }

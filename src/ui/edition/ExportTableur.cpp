@@ -57,8 +57,8 @@ void EcritCellule(lxw_worksheet* feuille, Formats& formats, lxw_row_t ligne, con
     } else if (!cellule.modele && v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
         const QDate d = v.toDate();
         lxw_datetime date = {d.year(), d.month(), d.day(), 0, 0, 0};
-        worksheet_write_datetime(feuille, ligne, colonne, &date, formats.format(GenreCellule::Date, cellule.gras,
-                                                                                cellule.italique));
+        worksheet_write_datetime(feuille, ligne, colonne, &date,
+                                 formats.format(GenreCellule::Date, cellule.gras, cellule.italique));
     } else {
         // Always a string: a text that starts with "=" is never written as a formula.
         const QByteArray texte = TexteCellule(cellule, etat, contexte).toUtf8();

@@ -27,6 +27,17 @@ LigneEtat LigneColonnes(const QVariantList& valeurs) {
     return ligne;
 }
 
+LigneEtat LigneTitresColonnes(const DescriptionEtat& etat) {
+    LigneEtat ligne;
+    for (int i = 0; i < etat.colonnes.size(); ++i) {
+        CelluleEtat c = Cellule(etat.colonnes[i].titre, i);
+        c.genre = GenreCellule::Texte;
+        c.gras = true;
+        ligne.cellules << c;
+    }
+    return ligne;
+}
+
 QList<LigneEtat> PiedPageStandard() {
     LigneEtat ligne;
     CelluleEtat page = CelluleModele(QStringLiteral("Page [Page]"), 0, 0);
@@ -83,6 +94,16 @@ GenreCellule GenreDe(const CelluleEtat& cellule, const DescriptionEtat& etat) {
     if (cellule.colonne >= 0 && cellule.colonne < etat.colonnes.size())
         return etat.colonnes[cellule.colonne].genre;
     return GenreCellule::Texte;
+}
+
+Qt::Alignment AlignementDe(const CelluleEtat& cellule, const DescriptionEtat& etat) {
+    if (cellule.alignement)
+        return *cellule.alignement;
+    if (GenreDe(cellule, etat) == GenreCellule::Lettre)
+        return Qt::AlignHCenter;
+    if (cellule.colonne >= 0 && cellule.colonne < etat.colonnes.size())
+        return etat.colonnes[cellule.colonne].alignement;
+    return Qt::AlignLeft;
 }
 
 QString FormateValeur(const QVariant& valeur, GenreCellule genre) {

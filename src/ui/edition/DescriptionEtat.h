@@ -104,6 +104,8 @@ CelluleEtat Cellule(const QVariant& valeur, int colonne, int etendue = 1);
 CelluleEtat CelluleModele(const QString& texte, int colonne, int etendue = 1);
 // One cell per column, in order, each of its column's kind; a null value leaves the column empty.
 LigneEtat LigneColonnes(const QVariantList& valeurs);
+// The headings as a line of bold text cells, one per column.
+LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // "Page [Page]" centred above a rule.
 QList<LigneEtat> PiedPageStandard();
 
@@ -119,6 +121,8 @@ QString SubstitueVariables(const QString& texte, const DescriptionEtat& etat,
                            const ContexteVariables& contexte);
 // The kind of a cell: its own, else its column's, else text.
 GenreCellule GenreDe(const CelluleEtat& cellule, const DescriptionEtat& etat);
+// The alignment of a cell: its own, else centred for a letter, else its column's.
+Qt::Alignment AlignementDe(const CelluleEtat& cellule, const DescriptionEtat& etat);
 // How a cell's value is written (amounts, dates, substituted template texts).
 QString TexteCellule(const CelluleEtat& cellule, const DescriptionEtat& etat,
                      const ContexteVariables& contexte);

@@ -89,9 +89,7 @@ QString LigneTexte(const LigneEtat& ligne, const DescriptionEtat& etat, const QL
         // One line per line: breaks become blanks; the no-break spaces of amounts stay.
         valeur.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
         valeur.truncate(largeur);
-        Qt::Alignment alignement = cellule.alignement.value_or(etat.colonnes[cellule.colonne].alignement);
-        if (GenreDe(cellule, etat) == GenreCellule::Lettre && !cellule.alignement)
-            alignement = Qt::AlignHCenter;
+        const Qt::Alignment alignement = AlignementDe(cellule, etat);
         int decalage = 0;
         if (alignement & Qt::AlignRight)
             decalage = largeur - int(valeur.size());
@@ -114,13 +112,7 @@ QString AttributsCellule(const CelluleEtat& cellule, const DescriptionEtat& etat
     QString attributs;
     if (etendue > 1)
         attributs += QStringLiteral(" colspan=\"%1\"").arg(etendue);
-    Qt::Alignment alignement = Qt::AlignLeft;
-    if (cellule.alignement)
-        alignement = *cellule.alignement;
-    else if (GenreDe(cellule, etat) == GenreCellule::Lettre)
-        alignement = Qt::AlignHCenter;
-    else if (cellule.colonne < etat.colonnes.size())
-        alignement = etat.colonnes[cellule.colonne].alignement;
+    const Qt::Alignment alignement = AlignementDe(cellule, etat);
     if (alignement & Qt::AlignRight)
         attributs += QStringLiteral(" align=\"right\"");
     else if (alignement & Qt::AlignHCenter)
@@ -220,17 +212,6 @@ bool ParcourtCorps(
             visiteur(ligne, BandeDe(bloc->genre), bloc->contexte);
     }
     return !progression || progression(etat.nombreLignes, etat.nombreLignes);
-}
-
-LigneEtat LigneTitresColonnes(const DescriptionEtat& etat) {
-    LigneEtat ligne;
-    for (int i = 0; i < etat.colonnes.size(); ++i) {
-        CelluleEtat c = Cellule(etat.colonnes[i].titre, i);
-        c.genre = GenreCellule::Texte;
-        c.gras = true;
-        ligne.cellules << c;
-    }
-    return ligne;
 }
 
 QList<const CelluleEtat*> CellulesParColonne(const LigneEtat& ligne, const DescriptionEtat& etat) {

@@ -19,8 +19,6 @@ bool ParcourtCorps(
     const DescriptionEtat& etat,
     const std::function<void(const LigneEtat&, BandeExport, const ContexteVariables&)>& visiteur,
     const ProgressionEtat& progression);
-// The headings as a line of bold cells.
-LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // The cell of each column on that line (a cell covering several columns at its first), or null.
 QList<const CelluleEtat*> CellulesParColonne(const LigneEtat& ligne, const DescriptionEtat& etat);
 

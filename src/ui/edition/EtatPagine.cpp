@@ -33,16 +33,6 @@ QFont PoliceCellule(double taillePoints, const CelluleEtat& cellule) {
     return police;
 }
 
-Qt::Alignment AlignementCellule(const CelluleEtat& cellule, const DescriptionEtat& etat) {
-    if (cellule.alignement)
-        return *cellule.alignement;
-    if (GenreDe(cellule, etat) == GenreCellule::Lettre)
-        return Qt::AlignHCenter;
-    if (cellule.colonne >= 0 && cellule.colonne < etat.colonnes.size())
-        return etat.colonnes[cellule.colonne].alignement;
-    return Qt::AlignLeft;
-}
-
 void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneEtat& ligne,
                   const QRectF& zoneMm, const ContexteVariables& contexte) {
     const DescriptionEtat& etat = etatPagine.description();
@@ -64,7 +54,7 @@ void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneE
         peintre.setFont(PoliceCellule(taille, cellule));
         const QString visible =
             QFontMetricsF(peintre.font()).elidedText(texte, Qt::ElideRight, std::max(0.0, zoneTexte.width()));
-        peintre.drawText(zoneTexte, int(AlignementCellule(cellule, etat) | Qt::AlignVCenter), visible);
+        peintre.drawText(zoneTexte, int(AlignementDe(cellule, etat) | Qt::AlignVCenter), visible);
     }
 }
 
@@ -86,15 +76,10 @@ double TEtatPagine::basCorps() const {
 QList<LigneEtat> TEtatPagine::enteteColonnes() const {
     if (!m_etat.enteteColonnes)
         return {};
-    LigneEtat ligne;
+    LigneEtat ligne = LigneTitresColonnes(m_etat);
     ligne.filetDessous = true;
-    for (int i = 0; i < m_etat.colonnes.size(); ++i) {
-        CelluleEtat c = Cellule(m_etat.colonnes[i].titre, i);
-        c.gras = true;
+    for (CelluleEtat& c : ligne.cellules)
         c.alignement = Qt::AlignHCenter;
-        c.genre = GenreCellule::Texte;
-        ligne.cellules << c;
-    }
     return {ligne};
 }
 

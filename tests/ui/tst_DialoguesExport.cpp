@@ -209,11 +209,12 @@ private Q_SLOTS:
         p.aujourdhui = QDate(2024, 3, 15);
         std::vector<EnregistrementQIF> lus;
         QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi());
-        QCOMPARE(int(lus.size()), 3);
+        // The cancelled debit of 8,25 is left out of a QIF file.
+        QCOMPARE(int(lus.size()), 2);
         double total = 0.0;
         for (const EnregistrementQIF& e : lus)
             total += e.montant;
-        QCOMPARE(qRound64(total * 100), qRound64(m_totalMars * 100));
+        QCOMPARE(qRound64(total * 100), qRound64((m_totalMars + 8.25) * 100));
         QCOMPARE(int(lus.at(1).ventilations.size()), 2);
         QCOMPARE(lus.at(1).ventilations.at(0).libelleCategorie, QStringLiteral("Alimentation : Courses"));
     }

@@ -1,10 +1,11 @@
 #include "DossierOperations.h"
 #include "LanceCli.h"
+#include "app/OrdreFrancais.h"
 
 #include <QTest>
 #include <algorithm>
 
-// The list of accounts of the command-line program: every account in label order with its
+// The list of accounts of the command-line program: every account in French label order with its
 // currency, its three stored balances and its operation count, labels exactly as stored.
 class TestCliComptes final : public QObject {
     Q_OBJECT
@@ -54,13 +55,15 @@ private Q_SLOTS:
 
         QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);
         const QList<Compte> comptes = d.comptes().ListeComptes();
-        QCOMPARE(comptes.size(), LibellesHostiles().size());
+        QStringList attendus = LibellesHostiles();
+        std::sort(attendus.begin(), attendus.end(), LibelleAvant); // French order
+        QCOMPARE(comptes.size(), attendus.size());
         for (qsizetype i = 0; i < comptes.size(); ++i) {
             const Compte& c = comptes[i];
             // Only a tab or a line break becomes a blank; every other character is as stored.
             QString libelle = c.libelleCompte;
             libelle.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            QCOMPARE(libelle, QString(LibellesHostiles()[i])
+            QCOMPARE(libelle, QString(attendus[i])
                                   .replace(QLatin1Char('\t'), QLatin1Char(' '))
                                   .replace(QLatin1Char('\n'), QLatin1Char(' ')));
             const QStringList champs = lignes[i + 1].split(QLatin1Char('\t'));
@@ -72,11 +75,17 @@ private Q_SLOTS:
             QCOMPARE(champs.mid(2), (QStringList{Tsv(c.soldeEnCours), Tsv(c.soldePointe), Tsv(c.soldeAVenir),
                                                  QString::number(c.nombreOperations)}));
         }
-        QCOMPARE(lignes[3], QStringLiteral("Courant\tEUR\t-974.55\t250.00\t-974.55\t2"));
-        QCOMPARE(lignes[1], QStringLiteral("'; DROP TABLE Comptes;--\tEUR\t250.00\t250.00\t250.00\t0"));
-        QCOMPARE(lignes[4], QStringLiteral("Ligne 1 Ligne 2\tEUR\t250.00\t250.00\t250.00\t0"));
-        QCOMPARE(lignes[7], QStringLiteral("حساب جاري\tEUR\t0.00\t-0.50\t1000000000000.00\t7"));
-        QCOMPARE(lignes[8], QStringLiteral("銀行口座\tUSD\t250.00\t250.00\t250.00\t0"));
+        const auto ligne = [&](const QString& libelle) { return lignes[attendus.indexOf(libelle) + 1]; };
+        QCOMPARE(ligne(QStringLiteral("Courant")),
+                 QStringLiteral("Courant\tEUR\t-974.55\t250.00\t-974.55\t2"));
+        QCOMPARE(ligne(QStringLiteral("'; DROP TABLE Comptes;--")),
+                 QStringLiteral("'; DROP TABLE Comptes;--\tEUR\t250.00\t250.00\t250.00\t0"));
+        QCOMPARE(ligne(QStringLiteral("Ligne 1\nLigne 2")),
+                 QStringLiteral("Ligne 1 Ligne 2\tEUR\t250.00\t250.00\t250.00\t0"));
+        QCOMPARE(ligne(QStringLiteral("حساب جاري")),
+                 QStringLiteral("حساب جاري\tEUR\t0.00\t-0.50\t1000000000000.00\t7"));
+        QCOMPARE(ligne(QStringLiteral("銀行口座")),
+                 QStringLiteral("銀行口座\tUSD\t250.00\t250.00\t250.00\t0"));
     }
 
     void readableListShowsLabelsAsStored() {

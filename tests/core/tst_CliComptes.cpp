@@ -1,10 +1,11 @@
 #include "DossierOperations.h"
 #include "LanceCli.h"
+#include "app/OrdreFrancais.h"
 
 #include <QTest>
 #include <algorithm>
 
-// The list of accounts of the command-line program: every account in label order with its
+// The list of accounts of the command-line program: every account in French label order with its
 // currency, its three stored balances and its operation count, labels exactly as stored.
 class TestCliComptes final : public QObject {
     Q_OBJECT
@@ -54,18 +55,17 @@ private Q_SLOTS:
 
         QCOMPARE(d.dossier().OuvreFichier(d.chemin()).etat, EtatOuverture::Ouvert);
         const QList<Compte> comptes = d.comptes().ListeComptes();
-        QCOMPARE(comptes.size(), LibellesHostiles().size());
-        // Listed in French order, as the program lists them.
-        QStringList hostiles;
-        for (QString l : LibellesHostiles())
-            hostiles << l.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QStringList attendus = LibellesHostiles();
+        std::sort(attendus.begin(), attendus.end(), LibelleAvant); // French order
+        QCOMPARE(comptes.size(), attendus.size());
         for (qsizetype i = 0; i < comptes.size(); ++i) {
             const Compte& c = comptes[i];
             // Only a tab or a line break becomes a blank; every other character is as stored.
             QString libelle = c.libelleCompte;
             libelle.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            QVERIFY2(hostiles.contains(libelle), qPrintable(libelle));
+            QCOMPARE(libelle, QString(attendus[i])
+                                  .replace(QLatin1Char('\t'), QLatin1Char(' '))
+                                  .replace(QLatin1Char('\n'), QLatin1Char(' ')));
             const QStringList champs = lignes[i + 1].split(QLatin1Char('\t'));
             QCOMPARE(champs.size(), 6);
             QCOMPARE(champs[0], libelle);
@@ -75,17 +75,12 @@ private Q_SLOTS:
             QCOMPARE(champs.mid(2), (QStringList{Tsv(c.soldeEnCours), Tsv(c.soldePointe), Tsv(c.soldeAVenir),
                                                  QString::number(c.nombreOperations)}));
         }
-        const auto ligne = [&lignes](const QString& libelle) {
-            for (const QString& l : lignes)
-                if (l.startsWith(libelle + QLatin1Char('\t')))
-                    return l;
-            return QString();
-        };
+        const auto ligne = [&](const QString& libelle) { return lignes[attendus.indexOf(libelle) + 1]; };
         QCOMPARE(ligne(QStringLiteral("Courant")),
                  QStringLiteral("Courant\tEUR\t-974.55\t250.00\t-974.55\t2"));
         QCOMPARE(ligne(QStringLiteral("'; DROP TABLE Comptes;--")),
                  QStringLiteral("'; DROP TABLE Comptes;--\tEUR\t250.00\t250.00\t250.00\t0"));
-        QCOMPARE(ligne(QStringLiteral("Ligne 1 Ligne 2")),
+        QCOMPARE(ligne(QStringLiteral("Ligne 1\nLigne 2")),
                  QStringLiteral("Ligne 1 Ligne 2\tEUR\t250.00\t250.00\t250.00\t0"));
         QCOMPARE(ligne(QStringLiteral("حساب جاري")),
                  QStringLiteral("حساب جاري\tEUR\t0.00\t-0.50\t1000000000000.00\t7"));

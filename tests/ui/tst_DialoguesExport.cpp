@@ -209,7 +209,7 @@ private Q_SLOTS:
         p.aujourdhui = QDate(2024, 3, 15);
         std::vector<EnregistrementQIF> lus;
         QVERIFY(LitEnregistrementsQIF(f, p, lus).reussi());
-        // The cancelled operation of 9 March is left out: the file's balance is the account's.
+        // The cancelled debit of 8,25 is left out of a QIF file.
         QCOMPARE(int(lus.size()), 2);
         double total = 0.0;
         for (const EnregistrementQIF& e : lus)

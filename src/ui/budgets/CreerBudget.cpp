@@ -2,6 +2,7 @@
 
 #include "app/Horloge.h"
 #include "base/Commande.h"
+#include "base/Formulaire.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "lists/ChampsSaisie.h"
@@ -70,11 +71,10 @@ TfCreerBudget::TfCreerBudget(TdmDossier& dossier, QWidget* parent)
     grille->addWidget(m_deDebut, 2, 2);
     grille->addWidget(new QLabel(QStringLiteral("au:")), 2, 3);
     grille->addWidget(m_deFin, 2, 4);
-    auto* note =
-        new QLabel(QStringLiteral("Chaque mois du budget reçoit le réalisé de ce mois sur la période ; "
-                                  "sur plusieurs années, la moyenne de ces années."));
-    note->setObjectName(QStringLiteral("lNotePeriode"));
-    note->setTextFormat(Qt::PlainText);
+    QLabel* note =
+        ::Libelle(QStringLiteral("Chaque mois du budget reçoit le réalisé de ce mois sur la période ; "
+                                 "sur plusieurs années, la moyenne de ces années."),
+                  {.nom = "lNotePeriode"});
     note->setWordWrap(true);
     grille->addWidget(note, 3, 1, 1, 4);
     grille->setColumnMinimumWidth(0, 16);

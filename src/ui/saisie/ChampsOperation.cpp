@@ -304,9 +304,7 @@ QPushButton* CreeBoutonCalculatrice(QWidget* parent) {
 }
 
 QLabel* CreeMarqueAnnulee(const char* nom, QWidget* parent) {
-    auto* marque = new QLabel(QStringLiteral("Opération annulée"), parent);
-    marque->setObjectName(QLatin1String(nom));
-    marque->setTextFormat(Qt::PlainText);
+    QLabel* marque = Libelle(QStringLiteral("Opération annulée"), {.parent = parent, .nom = nom});
     QFont police = marque->font();
     police.setBold(true);
     marque->setFont(police);

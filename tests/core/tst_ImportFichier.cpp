@@ -662,6 +662,37 @@ private Q_SLOTS:
         QCOMPARE(import.ControleParametres(p).champ, ChampImport::CompteSource);
     }
 
+    void theClosingBoxCountsCreatedAndMatchedOperations_data() {
+        QTest::addColumn<int>("creees");
+        QTest::addColumn<int>("pointees");
+        QTest::addColumn<int>("dejaPointees");
+        QTest::addColumn<int>("introuvables");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("created only")
+            << 3 << 0 << 0 << 0 << "Opérations créées : 3\nOpérations rapprochées : 0";
+        QTest::newRow("matched ones already cleared count as matched")
+            << 1 << 2 << 1 << 0 << "Opérations créées : 1\nOpérations rapprochées : 3";
+        QTest::newRow("matched ones gone from the account are told apart")
+            << 0 << 1 << 0 << 2
+            << "Opérations créées : 0\nOpérations rapprochées : 1\n"
+               "Opérations rapprochées qui n'existaient plus dans le compte : 2";
+    }
+    void theClosingBoxCountsCreatedAndMatchedOperations() {
+        ResultatImport resultat;
+        QFETCH(int, creees);
+        QFETCH(int, pointees);
+        QFETCH(int, dejaPointees);
+        QFETCH(int, introuvables);
+        resultat.nombreCreees = creees;
+        resultat.nombrePointees = pointees;
+        resultat.nombreDejaPointees = dejaPointees;
+        resultat.nombreIntrouvables = introuvables;
+        const ContenuMessage message = MessageImportTermine(resultat);
+        QCOMPARE(message.titre, QStringLiteral("Importer un fichier"));
+        QCOMPARE(message.instruction, QStringLiteral("Importation terminée"));
+        QTEST(message.texte, "texte");
+    }
+
     void stepOneChecksComeInTheWizardsOrder_data() {
         QTest::addColumn<QString>("chemin");
         QTest::addColumn<bool>("compte");

@@ -178,15 +178,17 @@ private Q_SLOTS:
         QVERIFY(r.boites.isEmpty());
     }
 
-    void browsingUsesTheQifAndOfxFiltersAndRefusesAnyOtherExtension() {
+    void browsingOffersEveryStatementKindThenEachAndRefusesAnyOtherExtension() {
         Repondeurs r;
         const QString texte = ecrit(QStringLiteral("releve.txt"), "!Type:Bank\n");
         r.surFichier = [&](const DemandeFichier&) { return texte; };
         TfImportFichier d(dossier(), m_compte);
         enfant<QPushButton>(d, "bParcourir")->click();
         QCOMPARE(r.demandes.size(), 1);
-        QCOMPARE(r.demandes.at(0).titre, QStringLiteral("Sélectionner le fichier QIF à importer"));
-        QCOMPARE(r.demandes.at(0).filtre, QStringLiteral("Fichiers QIF (*.qif);;Fichiers OFX (*.ofx)"));
+        QCOMPARE(r.demandes.at(0).titre, QStringLiteral("Sélectionner le fichier à importer"));
+        QCOMPARE(r.demandes.at(0).filtre.split(QStringLiteral(";;")),
+                 (QStringList{QStringLiteral("Relevés (*.ofx *.qif)"), QStringLiteral("Fichiers OFX (*.ofx)"),
+                              QStringLiteral("Fichiers QIF (*.qif)")}));
         QCOMPARE(r.demandes.at(0).suffixe, QStringLiteral("qif"));
         QVERIFY(!r.demandes.at(0).enregistrement);
         QCOMPARE(r.boites.size(), 1);
@@ -291,7 +293,11 @@ private Q_SLOTS:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(db().scalarText(QStringLiteral("SELECT group_concat(LibelleTiers) FROM Operations")),
                  QStringLiteral("Boulangerie"));
-        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).titre, QStringLiteral("Importer un fichier"));
+        QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Importation terminée"));
+        QCOMPARE(r.boites.at(0).icone, IconeTache::Information);
+        QCOMPARE(r.boites.at(0).texte, QStringLiteral("Opérations créées : 1\nOpérations rapprochées : 0"));
     }
 
     void reconcileModeMatchesWithinTheWindowAndClearsTheMatchedOperations() {
@@ -338,6 +344,8 @@ private Q_SLOTS:
 
         d.Suivant();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).texte, QStringLiteral("Opérations créées : 2\nOpérations rapprochées : 2"));
         QCOMPARE(etat(courses), 1);
         QCOMPARE(etat(salaire), 1);
         QCOMPARE(etat(ailleurs), 0);
@@ -391,6 +399,8 @@ private Q_SLOTS:
                                            "(SELECT * FROM Operations WHERE LibelleTiers <> '' ORDER BY "
                                            "CodeOperation)")),
             pointer ? QStringLiteral("Doublon:1,Café:1") : QStringLiteral("Doublon:0,Café:0"));
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites.at(0).texte, QStringLiteral("Opérations créées : 2\nOpérations rapprochées : 0"));
     }
 
     void theSelectionButtonsTickEveryRow() {

@@ -328,6 +328,20 @@ private Q_SLOTS:
         QCOMPARE(serie->slices().at(1)->label(), QStringLiteral("Intérêts"));
         QCOMPARE(serie->slices().at(1)->value(), 0.0);
         QCOMPARE(serie->slices().at(0)->value(), 1000.0);
+        // Every name whole under the pie, however narrow the pane.
+        page.resize(1100, 700);
+        page.show();
+        QCoreApplication::processEvents();
+        QStringList noms;
+        for (const QLabel* l :
+             enfant<QWidget>(page, "lgCoutEmprunt")->findChildren<QLabel*>(QStringLiteral("lPartLegende"))) {
+            noms << l->text();
+            QVERIFY2(l->width() >= l->fontMetrics().horizontalAdvance(l->text()) ||
+                         l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(l->text()));
+        }
+        QCOMPARE(noms, (QStringList{QStringLiteral("Capital"), QStringLiteral("Intérêts"),
+                                    QStringLiteral("Assurance"), QStringLiteral("Frais")}));
     }
 
     void theSituationCountsAnInstalmentDueThatDayAsRepaid_data() {

@@ -200,6 +200,12 @@ private Q_SLOTS:
         for (const QPieSlice* t : serie->slices())
             tranches << t->label();
         QCOMPARE(tranches, (QStringList{QStringLiteral("Courant"), QStringLiteral("Livret")}));
+        // The slices are named beside the pie, in their order.
+        QStringList noms;
+        for (const QLabel* l :
+             enfant<QWidget>(page, "lgSoldes")->findChildren<QLabel*>(QStringLiteral("lPartLegende")))
+            noms << l->text();
+        QCOMPARE(noms, tranches);
         QCOMPARE(
             texte(page, "lLegendeGraphique"),
             QStringLiteral("Répartition des soldes en cours positifs : 2 comptes au solde nul ou négatif ne "

@@ -9,6 +9,7 @@
 #include "store/LibParametres.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -188,6 +189,85 @@ private Q_SLOTS:
         w<QPushButton>("bRAZ")->click();
         QCOMPARE(lignes(), 6);
         QVERIFY(w<QLineEdit>(champs.at(0).toLatin1().constData())->text().isEmpty());
+    }
+
+    void filterBoxesRefuseWhatIsNotADateOrAnAmount_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("valeur");
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("a day February does not have") << "eDateDebut"
+                                                      << "31/02/2024"
+                                                      << "La date '31/02/2024' n'est pas valide";
+        QTest::newRow("an end date that is no date") << "eDateFin"
+                                                     << "12/13/2024"
+                                                     << "La date '12/13/2024' n'est pas valide";
+        QTest::newRow("an amount with two commas") << "eMontantMaximum"
+                                                   << "1,2,3"
+                                                   << "Le montant '1,2,3' n'est pas valide";
+    }
+    void filterBoxesRefuseWhatIsNotADateOrAnAmount() {
+        QFETCH(QString, champ);
+        QFETCH(QString, valeur);
+        Repondeurs r;
+        ouvrePage();
+        saisit(champ.toLatin1().constData(), valeur);
+        applique();
+        QCOMPARE(r.boites.size(), 1);
+        QTEST(r.boites.at(0).instruction, "instruction");
+        QCOMPARE(lignes(), 6);
+    }
+
+    void theDateFiltersOpenTheCalendarWithF4() {
+        ouvrePage();
+        page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page()));
+        for (const char* nom : {"eDateDebut", "eDateFin"}) {
+            auto* e = w<QLineEdit>(nom);
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_F4);
+            auto* calendrier = e->findChild<QCalendarWidget*>(QStringLiteral("calDate"));
+            QVERIFY2(calendrier, nom);
+            calendrier->setSelectedDate(QDate(2024, 2, 1));
+            Q_EMIT calendrier->activated(QDate(2024, 2, 1));
+            QCOMPARE(e->text(), QStringLiteral("01/02/2024"));
+        }
+        applique();
+        QCOMPARE(lignes(), 1);
+        QCOMPARE(selection(), QStringLiteral("salaire"));
+    }
+
+    void theTotalCaptionsShowOnlyWithTheirFigures() {
+        ouvrePage();
+        const char* libelles[] = {"lLibelleTotalDebit", "lLibelleTotalCredit", "lLibelleTotalSolde"};
+        for (const char* nom : libelles)
+            QVERIFY2(!w<QLabel>(nom)->isVisible(), nom);
+        w<QCheckBox>("cbCalculerTotaux")->setChecked(true);
+        for (const char* nom : libelles)
+            QVERIFY2(w<QLabel>(nom)->isVisible(), nom);
+        QCOMPARE(texte("lTotalCredit"), QStringLiteral("1\u00A0500,00 €"));
+        w<QCheckBox>("cbCalculerTotaux")->setChecked(false);
+        for (const char* nom : libelles)
+            QVERIFY2(!w<QLabel>(nom)->isVisible(), nom);
+        QVERIFY(!w<QLabel>("lTotalCredit")->isVisible());
+    }
+
+    void ctrlWithEitherEnterKeyOpensTheAccountProperties_data() {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("modificateurs");
+        QTest::newRow("Ctrl+Enter of the main keys") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Enter of the keypad")
+            << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+    void ctrlWithEitherEnterKeyOpensTheAccountProperties() {
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        Repondeurs r;
+        ouvrePage();
+        page().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page()));
+        grille()->setFocus();
+        QTest::keyClick(grille(), Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fProprietesCompte")});
     }
 
     void noStateBoxListsCancelledAndDeferredToo() {

@@ -5,6 +5,7 @@
 #include "shell/Main4.h"
 #include "store/LibParametres.h"
 #include "tasks/CadreTableauBord.h"
+#include "tasks/ModeleTaches.h"
 #include "tasks/TableauBord.h"
 
 #include <QAbstractItemView>
@@ -13,8 +14,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -311,6 +314,57 @@ private Q_SLOTS:
                                        QStringLiteral("dialogue:fProprietesCompte")}));
         QCOMPARE(fenetre.pageVisible(), page);
         fenetre.FermeFichier(false);
+    }
+
+    void importWithoutAccountShowsTheAccountsPageBeforeOfferingOne() {
+        QTemporaryDir dir;
+        const QString chemin = dir.filePath(QStringLiteral("Vide.tvd"));
+        HorlogeFixe horloge(kMaintenant);
+        QVERIFY(TdmDossier::CreeFichier(chemin, horloge));
+        Repondeurs r;
+        TfMain4 fenetre(&horloge);
+        QVERIFY(fenetre.OuvreFichier(chemin));
+        auto* page = enfant<TfrmTableauBord>(fenetre, "frmTableauBord");
+        QString pageDuMessage;
+        r.surBoite = [&](TaskDialog&) {
+            pageDuMessage = fenetre.pageVisible()->objectName();
+            return QDialogButtonBox::Yes;
+        };
+        enfant<QAction>(*page, "aImporterFichier")->trigger();
+        QCOMPARE(pageDuMessage, QStringLiteral("frmGestionnaireComptes"));
+        QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Importer des opérations"),
+                                       QStringLiteral("dialogue:fProprietesCompte")}));
+        QCOMPARE(fenetre.pageVisible()->objectName(), QStringLiteral("frmGestionnaireComptes"));
+        fenetre.FermeFichier(false);
+    }
+
+    void theLeftColumnTakesHalfTheWindowLessAHundredWhenShown_data() {
+        QTest::addColumn<int>("fenetre");
+        QTest::addColumn<int>("gauche");
+        QTest::newRow("a wide window") << 1400 << 600;
+        QTest::newRow("an odd width rounds down") << 1201 << 500;
+    }
+    void theLeftColumnTakesHalfTheWindowLessAHundredWhenShown() {
+        QFETCH(int, fenetre);
+        DossierOperations d(kMaintenant);
+        d.creeCompte(QStringLiteral("Compte courant"), 100.0);
+        TfrmTableauBord page(d.dossier(), nullptr);
+        page.resize(fenetre, 700);
+        page.show();
+        QCoreApplication::processEvents();
+        QTEST(enfant<QWidget>(page, "voletGauche")->width(), "gauche");
+    }
+
+    void theTaskDueDateCaptionIsWhole() {
+        DossierOperations d(kMaintenant);
+        TfrmTableauBord page(d.dossier(), nullptr);
+        page.show();
+        const QHeaderView* entete = enfant<QTableView>(page, "cxgTaches")->horizontalHeader();
+        QCOMPARE(entete->model()->headerData(TModeleTaches::DateEcheance, Qt::Horizontal).toString(),
+                 QStringLiteral("Date Echéance"));
+        // The header's own hint counts the caption with its margins and sort arrow room.
+        QVERIFY(entete->sectionSize(TModeleTaches::DateEcheance) >=
+                entete->sectionSizeHint(TModeleTaches::DateEcheance));
     }
 
     // The left column keeps its width and the right one takes the rest, whatever their content asks.

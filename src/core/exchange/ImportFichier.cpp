@@ -150,15 +150,37 @@ private:
     std::vector<std::size_t> m_suivant;
 };
 
+// Every statement kind the import reads, in the order the file dialog lists them.
+struct GenreReleve {
+    const char* extension;
+    TypeFichierImport type;
+    const char* libelle;
+};
+constexpr GenreReleve kGenresReleve[] = {
+    {"ofx", TypeFichierImport::OFX, "Fichiers OFX"},
+    {"qif", TypeFichierImport::QIF, "Fichiers QIF"},
+};
+
 } // namespace
 
 std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin) {
     const QString extension = QFileInfo(chemin).suffix().toLower();
-    if (extension == QLatin1String("qif"))
-        return TypeFichierImport::QIF;
-    if (extension == QLatin1String("ofx"))
-        return TypeFichierImport::OFX;
+    for (const GenreReleve& g : kGenresReleve)
+        if (extension == QLatin1String(g.extension))
+            return g.type;
     return std::nullopt;
+}
+
+QString FiltreFichiersImport() {
+    QStringList motifs;
+    QStringList filtres;
+    for (const GenreReleve& g : kGenresReleve) {
+        const QString motif = QStringLiteral("*.") + QLatin1String(g.extension);
+        motifs << motif;
+        filtres << QStringLiteral("%1 (%2)").arg(QLatin1String(g.libelle), motif);
+    }
+    filtres.prepend(QStringLiteral("Relevés (%1)").arg(motifs.join(u' ')));
+    return filtres.join(QStringLiteral(";;"));
 }
 
 ContenuMessage MessageOFXIlisible(const OFXError& erreur) {
@@ -178,6 +200,16 @@ ContenuMessage MessageFormatNonReconnu() {
         TitreImport(), QStringLiteral("Format de fichier à importer non reconnu"),
         QStringLiteral("Choisissez un fichier au format QIF ou OFX. Le format QIF permet également "
                        "d'importer les catégories de recettes et de dépenses associées aux opérations"));
+}
+
+ContenuMessage MessageImportTermine(const ResultatImport& resultat) {
+    QString texte = QStringLiteral("Opérations créées : %1\nOpérations rapprochées : %2")
+                        .arg(resultat.nombreCreees)
+                        .arg(resultat.nombrePointees + resultat.nombreDejaPointees);
+    if (resultat.nombreIntrouvables > 0)
+        texte += QStringLiteral("\nOpérations rapprochées qui n'existaient plus dans le compte : %1")
+                     .arg(resultat.nombreIntrouvables);
+    return Message(TitreImport(), QStringLiteral("Importation terminée"), texte);
 }
 
 QString TexteNombreOperations(int nombre) {

@@ -96,8 +96,13 @@ using ProgressionImport = std::function<void(int fait, int total)>;
 
 // The file kind named by the extension (.qif or .ofx, any case); nothing for any other.
 std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin);
+// The file dialog's filters: every kind read together, then each kind alone.
+QString FiltreFichiersImport();
 // The error box of a file whose extension is neither QIF nor OFX.
 ContenuMessage MessageFormatNonReconnu();
+// The information box closing an import: the operations created and matched (those gone from the
+// account since the matching counted apart).
+ContenuMessage MessageImportTermine(const ResultatImport& resultat);
 // The error box of an OFX file the reader refused: its error, explained for an unreadable amount.
 ContenuMessage MessageOFXIlisible(const OFXError& erreur);
 // "Aucune opération", "1 opération" or "n opérations".

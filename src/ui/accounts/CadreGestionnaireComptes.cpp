@@ -33,6 +33,8 @@
 namespace {
 
 const QString NomGrille = QStringLiteral("GESTCOMPTES");
+// Account names are long: two to a row under the pie.
+constexpr int kColonnesLegende = 2;
 const QString TexteSaisieSansCompte = QStringLiteral(
     "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
@@ -193,6 +195,8 @@ QWidget* TfrmGestionnaireComptes::creeSynthese() {
     m_graphique = CreeVueGraphique(CreeCamembert({}, false, false));
     m_graphique->setObjectName(QStringLiteral("chSoldes"));
     m_graphique->setFixedHeight(170);
+    m_partsGraphique = new QWidget;
+    m_partsGraphique->setObjectName(QStringLiteral("lgSoldes"));
     m_lLegendeGraphique = new QLabel;
     m_lLegendeGraphique->setObjectName(QStringLiteral("lLegendeGraphique"));
     m_lLegendeGraphique->setTextFormat(Qt::PlainText);
@@ -206,6 +210,7 @@ QWidget* TfrmGestionnaireComptes::creeSynthese() {
     colonne->addLayout(grille);
     colonne->addWidget(m_lNombreOperations);
     colonne->addWidget(m_graphique);
+    colonne->addWidget(m_partsGraphique);
     colonne->addWidget(m_lLegendeGraphique);
     return synthese;
 }
@@ -262,6 +267,7 @@ void TfrmGestionnaireComptes::actualiseSynthese(const QString& masque) {
     }
     RemplaceGraphique(m_graphique, graphique);
     m_graphique->setVisible(!parts.isEmpty());
+    LegendeParts(m_partsGraphique, parts, kColonnesLegende);
 
     QString legende;
     if (parts.isEmpty())

@@ -71,5 +71,6 @@ private:
     QLabel* m_lTotalSoldeAVenir = nullptr;
     QLabel* m_lNombreOperations = nullptr;
     QChartView* m_graphique = nullptr;
+    QWidget* m_partsGraphique = nullptr; // the slices' names
     QLabel* m_lLegendeGraphique = nullptr;
 };

@@ -98,8 +98,11 @@ void TfrmLivreComptes::apresCommande() {
 
 void TfrmLivreComptes::creeCommandes() {
     using F = TfrmLivreComptes;
-    commande("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
-             QKeySequence(Qt::CTRL | Qt::Key_Return), &F::commandeProprietesCompte);
+    QAction* proprietes = commande("aProprietesCompte", QStringLiteral("Propriétés du compte..."),
+                                   QKeySequence(), &F::commandeProprietesCompte);
+    // The keypad's Enter is Key_Enter: Ctrl with either Enter key opens the properties.
+    proprietes->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     commande("aNouvelleOperation", QStringLiteral("Nouvelle opération..."), QKeySequence(Qt::Key_Insert),
              &F::commandeNouvelleOperation);
     commande("aNouveauVirement", QStringLiteral("Nouveau virement..."),

@@ -4,6 +4,8 @@
 #include "app/Dates.h"
 #include "app/Global.h"
 #include "app/Refus.h"
+#include "base/EditeurDate.h"
+#include "base/EditeurMontant.h"
 #include "base/Formulaire.h"
 #include "base/MsgDlg.h"
 #include "base/Palette.h"
@@ -26,9 +28,11 @@ namespace {
 
 // The totals and balances keep their width as their figures change.
 constexpr int kLargeurValeur = 110;
+// Room for dd/MM/yyyy and the calendar button.
+constexpr int kLargeurFiltre = 110;
 
-QLineEdit* champ(const char* nom, int largeur = 0) {
-    auto* e = new QLineEdit;
+template <typename Champ = QLineEdit> Champ* champ(const char* nom, int largeur = 0) {
+    auto* e = new Champ;
     e->setObjectName(QLatin1String(nom));
     if (largeur > 0)
         e->setFixedWidth(largeur);
@@ -67,12 +71,10 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
 
     m_cbDebits = case_("cbDebits", QStringLiteral("Débits"));
     m_cbCredits = case_("cbCredits", QStringLiteral("Crédits"));
-    m_eDateDebut = champ("eDateDebut", 90);
-    m_eDateFin = champ("eDateFin", 90);
-    m_eMontantMinimum = champ("eMontantMinimum", 90);
-    m_eMontantMaximum = champ("eMontantMaximum", 90);
-    for (QLineEdit* e : {m_eDateDebut, m_eDateFin})
-        e->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
+    m_eDateDebut = champ<TChampDate>("eDateDebut", kLargeurFiltre);
+    m_eDateFin = champ<TChampDate>("eDateFin", kLargeurFiltre);
+    m_eMontantMinimum = champ<TEditeurMontant>("eMontantMinimum", kLargeurFiltre);
+    m_eMontantMaximum = champ<TEditeurMontant>("eMontantMaximum", kLargeurFiltre);
     m_cbPointees = case_("cbPointees", QStringLiteral("Pointées"));
     m_cbNonPointees = case_("cbNonPointees", QStringLiteral("Non pointées"));
     m_cbAnnulees = case_("cbAnnulees", QStringLiteral("Annulées"));
@@ -142,12 +144,14 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
     for (QLabel* l : {m_lTotalDebit, m_lTotalCredit, m_lSolde})
         l->setMinimumWidth(kLargeurValeur);
     dispositionTotaux->addWidget(m_cbTotaux, 0, 0, 1, 2);
-    dispositionTotaux->addWidget(Libelle(QStringLiteral("Total débit:")), 1, 0);
-    dispositionTotaux->addWidget(m_lTotalDebit, 1, 1);
-    dispositionTotaux->addWidget(Libelle(QStringLiteral("Total crédit:")), 2, 0);
-    dispositionTotaux->addWidget(m_lTotalCredit, 2, 1);
-    dispositionTotaux->addWidget(Libelle(QStringLiteral("Solde:")), 3, 0);
-    dispositionTotaux->addWidget(m_lSolde, 3, 1);
+    m_libellesTotaux = {Libelle(QStringLiteral("Total débit:"), {.nom = "lLibelleTotalDebit"}),
+                        Libelle(QStringLiteral("Total crédit:"), {.nom = "lLibelleTotalCredit"}),
+                        Libelle(QStringLiteral("Solde:"), {.nom = "lLibelleTotalSolde"})};
+    const QList<QLabel*> valeurs{m_lTotalDebit, m_lTotalCredit, m_lSolde};
+    for (int i = 0; i < valeurs.size(); ++i) {
+        dispositionTotaux->addWidget(m_libellesTotaux.at(i), i + 1, 0);
+        dispositionTotaux->addWidget(valeurs.at(i), i + 1, 1);
+    }
     grille->addWidget(totaux, 0, 8, 5, 1);
     grille->setColumnStretch(6, 1);
     grille->setColumnStretch(9, 1);
@@ -163,8 +167,9 @@ QWidget* TOngletsLivreComptes::creeFiltres() {
     });
     for (QCheckBox* c : {m_cbDebits, m_cbCredits, m_cbPointees, m_cbNonPointees, m_cbAnnulees, m_cbDifferees})
         connect(c, &QCheckBox::toggled, this, &TOngletsLivreComptes::filtreModifie);
-    for (QLineEdit* e : {m_eDateDebut, m_eDateFin, m_eMontantMinimum, m_eMontantMaximum, m_eTiers,
-                         m_ePaiement, m_eCommentaire}) {
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{m_eDateDebut, m_eDateFin, m_eMontantMinimum, m_eMontantMaximum,
+                                           m_eTiers, m_ePaiement, m_eCommentaire}) {
         connect(e, &QLineEdit::textEdited, this, &TOngletsLivreComptes::filtreModifie);
         connect(e, &QLineEdit::returnPressed, m_bAppliquer, &QPushButton::click);
     }
@@ -320,8 +325,8 @@ std::optional<int> TOngletsLivreComptes::litCategorie() {
 }
 
 std::optional<FiltreLivre> TOngletsLivreComptes::LitFiltre(int codeCompte) {
-    for (QLineEdit* e : {m_eTiers, m_ePaiement, m_eCommentaire, m_eDateDebut, m_eDateFin, m_eMontantMinimum,
-                         m_eMontantMaximum})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_eTiers, m_ePaiement, m_eCommentaire, m_eDateDebut,
+                                                          m_eDateFin, m_eMontantMinimum, m_eMontantMaximum})
         e->setText(e->text().trimmed());
     const std::optional<int> categorie = litCategorie();
     if (!categorie)
@@ -333,7 +338,7 @@ std::optional<FiltreLivre> TOngletsLivreComptes::LitFiltre(int codeCompte) {
     for (QLineEdit* e : {m_eDateDebut, m_eDateFin}) {
         if (e->text().isEmpty())
             continue;
-        const QDate date = QDate::fromString(e->text(), FORMAT_DATE);
+        const QDate date = TChampDate::LitDate(e->text());
         if (!date.isValid()) {
             MessageErreur(QStringLiteral("Filtrer sur une date"),
                           QStringLiteral("La date '%1' n'est pas valide").arg(e->text()),
@@ -343,18 +348,18 @@ std::optional<FiltreLivre> TOngletsLivreComptes::LitFiltre(int codeCompte) {
         }
         (e == m_eDateDebut ? f.dateDebut : f.dateFin) = date;
     }
-    for (QLineEdit* e : {m_eMontantMinimum, m_eMontantMaximum}) {
-        if (e->text().isEmpty())
-            continue;
-        const double montant = TexteEnReel(e->text(), qQNaN());
-        if (qIsNaN(montant)) {
+    for (TEditeurMontant* e : {m_eMontantMinimum, m_eMontantMaximum}) {
+        bool valide = false;
+        const std::optional<double> montant = TEditeurMontant::LitMontant(e->text(), &valide);
+        if (!valide) {
             MessageErreur(QStringLiteral("Filtrer sur un montant"),
                           QStringLiteral("Le montant '%1' n'est pas valide").arg(e->text()),
                           QStringLiteral("Saisissez un montant, par exemple 1 234,56."));
             e->setFocus();
             return std::nullopt;
         }
-        (e == m_eMontantMinimum ? f.montantMinimum : f.montantMaximum) = montant;
+        if (montant)
+            (e == m_eMontantMinimum ? f.montantMinimum : f.montantMaximum) = *montant;
     }
     // The order of the state boxes: "Pointées", "Non pointées", "Annulées", "Différées".
     if (m_cbPointees->isChecked())
@@ -381,9 +386,11 @@ void TOngletsLivreComptes::Raz() {
         const QSignalBlocker b(c);
         c->setChecked(false);
     }
-    for (QLineEdit* e : {m_eDateDebut, m_eDateFin, m_eMontantMinimum, m_eMontantMaximum, m_eTiers,
-                         m_ePaiement, m_eCommentaire})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{m_eDateDebut, m_eDateFin, m_eTiers, m_ePaiement, m_eCommentaire})
         e->clear();
+    m_eMontantMinimum->setMontant(std::nullopt);
+    m_eMontantMaximum->setMontant(std::nullopt);
     m_cbCategorie->setCurrentText(QString());
     chargeSousCategories();
     m_cbSousCategorie->setCurrentText(QString());
@@ -425,7 +432,7 @@ bool TOngletsLivreComptes::totauxDemandes() const {
 }
 
 void TOngletsLivreComptes::AfficheTotaux(const std::optional<TotauxLivre>& totaux, const QString& masque) {
-    for (QLabel* l : {m_lTotalDebit, m_lTotalCredit, m_lSolde})
+    for (QLabel* l : m_libellesTotaux + QList<QLabel*>{m_lTotalDebit, m_lTotalCredit, m_lSolde})
         l->setVisible(totaux.has_value());
     if (!totaux)
         return;

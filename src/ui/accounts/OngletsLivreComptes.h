@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TChampDate;
+class TEditeurMontant;
 class TdmDossier;
 
 // The three tabs under the ledger grid: "Sélectionner des opérations" (the filters and the
@@ -64,10 +66,10 @@ private:
 
     QCheckBox* m_cbDebits = nullptr;
     QCheckBox* m_cbCredits = nullptr;
-    QLineEdit* m_eDateDebut = nullptr;
-    QLineEdit* m_eDateFin = nullptr;
-    QLineEdit* m_eMontantMinimum = nullptr;
-    QLineEdit* m_eMontantMaximum = nullptr;
+    TChampDate* m_eDateDebut = nullptr;
+    TChampDate* m_eDateFin = nullptr;
+    TEditeurMontant* m_eMontantMinimum = nullptr;
+    TEditeurMontant* m_eMontantMaximum = nullptr;
     QCheckBox* m_cbPointees = nullptr;
     QCheckBox* m_cbNonPointees = nullptr;
     QCheckBox* m_cbAnnulees = nullptr;
@@ -83,6 +85,7 @@ private:
     QLabel* m_lTotalDebit = nullptr;
     QLabel* m_lTotalCredit = nullptr;
     QLabel* m_lSolde = nullptr;
+    QList<QLabel*> m_libellesTotaux; // hidden with the figures
 
     QLineEdit* m_eRecherche = nullptr;
     QPushButton* m_bRechercher = nullptr;

@@ -93,8 +93,8 @@ ParametresImportFichier TfImportFichier::parametres() const {
 
 void TfImportFichier::parcourir() {
     DemandeFichier demande;
-    demande.titre = QStringLiteral("Sélectionner le fichier QIF à importer");
-    demande.filtre = QStringLiteral("Fichiers QIF (*.qif);;Fichiers OFX (*.ofx)");
+    demande.titre = QStringLiteral("Sélectionner le fichier à importer");
+    demande.filtre = FiltreFichiersImport();
     demande.suffixe = QStringLiteral("qif");
     const QString chemin = Repondeur::demandeFichier(this, demande);
     if (!chemin.isEmpty())
@@ -323,6 +323,7 @@ void TfImportFichier::importe() {
         AfficheRefus(*resultat.refus);
         return;
     }
+    MessageInformation(MessageImportTermine(resultat));
     accept();
 }
 

@@ -36,6 +36,8 @@ const QString kGrille = QStringLiteral("EMPRUNTS");
 const QString kTitreSelection = QStringLiteral("Sélectionner un emprunt");
 const QString kTitreSuppression = QStringLiteral("Supprimer un emprunt");
 const QSize kTailleLogo(120, 60);
+// The pie's names in two columns under it: the pane is too narrow for four side by side.
+constexpr int kColonnesLegende = 2;
 
 } // namespace
 
@@ -139,6 +141,9 @@ QWidget* TfrmEmprunts::creeDetail() {
     m_vueCamembert->setMinimumHeight(230);
     m_vueCamembert->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     disposition->addWidget(m_vueCamembert);
+    m_legendeCamembert = new QWidget;
+    m_legendeCamembert->setObjectName(QStringLiteral("lgCoutEmprunt"));
+    disposition->addWidget(m_legendeCamembert);
     return detail;
 }
 
@@ -318,19 +323,18 @@ void TfrmEmprunts::afficheGraphiques() {
     const bool avec3D = m_cb3D->isChecked();
     if (m_emprunt.codeEmprunt <= 0) {
         RemplaceGraphique(m_vueCamembert, CreeCamembert({}, avec3D, false));
+        LegendeParts(m_legendeCamembert, {}, kColonnesLegende);
         RemplaceGraphique(m_vueCourbes, CreeCourbesDates({}, {}, avec3D));
         return;
     }
     // A slice below zero (a table whose last interest went negative) is drawn empty: the figures
     // of the detail stay as they are.
-    RemplaceGraphique(m_vueCamembert,
-                      CreeCamembert({{QStringLiteral("Capital"), m_emprunt.montantEmprunte, {}},
+    const QList<PartGraphique> parts{{QStringLiteral("Capital"), m_emprunt.montantEmprunte, {}},
                                      {QStringLiteral("Intérêts"), m_emprunt.montantTotalInterets, {}},
                                      {QStringLiteral("Assurance"), m_emprunt.montantTotalAssurance, {}},
-                                     {QStringLiteral("Frais"), m_emprunt.montantFrais, {}}},
-                                    avec3D, true));
-    // Under the pie: beside it the names would be cut in a pane this narrow.
-    m_vueCamembert->chart()->legend()->setAlignment(Qt::AlignBottom);
+                                     {QStringLiteral("Frais"), m_emprunt.montantFrais, {}}};
+    RemplaceGraphique(m_vueCamembert, CreeCamembert(parts, avec3D, false));
+    LegendeParts(m_legendeCamembert, parts, kColonnesLegende);
     const TableauAmortissement& tableau = m_modele->Tableau();
     QList<QDate> dates;
     SerieGraphique capital{QStringLiteral("Capital à rembourser"), {}, {}};

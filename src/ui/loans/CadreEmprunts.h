@@ -68,6 +68,7 @@ private:
     QLabel* m_lMotif = nullptr;
     QMap<QString, QLabel*> m_valeurs; // by object name
     QChartView* m_vueCamembert = nullptr;
+    QWidget* m_legendeCamembert = nullptr;
     QChartView* m_vueCourbes = nullptr;
     QCheckBox* m_cb3D = nullptr;
     TChampDate* m_deSituation = nullptr;

@@ -7,6 +7,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QLocale>
@@ -43,6 +45,13 @@ QColor couleurDe(const QBrush& b) {
     return b.color();
 }
 
+// The side of a legend's colour mark.
+constexpr int kCoteMarque = 10;
+
+QColor couleurPart(const PartGraphique& part, int rang) {
+    return part.couleur.isValid() ? part.couleur : CouleurPalette(rang);
+}
+
 QChart* nouveauGraphique() {
     auto* graphique = new QChart;
     graphique->setLocalizeNumbers(true);
@@ -66,8 +75,7 @@ QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecL
     int rang = 0;
     for (const auto& part : parts) {
         auto* tranche = serie->append(part.libelle, std::max(0.0, part.valeur));
-        const QColor couleur = part.couleur.isValid() ? part.couleur : CouleurPalette(rang);
-        tranche->setBrush(brosse(couleur, avec3D));
+        tranche->setBrush(brosse(couleurPart(part, rang), avec3D));
         tranche->setPen(QPen(Qt::white, 1));
         ++rang;
     }
@@ -75,6 +83,31 @@ QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecL
     graphique->legend()->setVisible(avecLegende);
     graphique->legend()->setAlignment(Qt::AlignRight);
     return graphique;
+}
+
+void LegendeParts(QWidget* cadre, const QList<PartGraphique>& parts, int colonnes) {
+    delete cadre->layout();
+    qDeleteAll(cadre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* grille = new QGridLayout(cadre);
+    grille->setContentsMargins(0, 0, 0, 0);
+    grille->setHorizontalSpacing(4);
+    grille->setVerticalSpacing(2);
+    const int n = std::max(colonnes, 1);
+    for (int rang = 0; rang < parts.size(); ++rang) {
+        auto* marque = new QLabel(cadre);
+        marque->setFixedSize(kCoteMarque, kCoteMarque);
+        marque->setStyleSheet(
+            QStringLiteral("background-color: %1;").arg(couleurPart(parts.at(rang), rang).name()));
+        auto* nom = new QLabel(parts.at(rang).libelle, cadre);
+        nom->setObjectName(QStringLiteral("lPartLegende"));
+        nom->setTextFormat(Qt::PlainText);
+        nom->setWordWrap(true);
+        const int ligne = rang / n;
+        const int colonne = 2 * (rang % n);
+        grille->addWidget(marque, ligne, colonne, Qt::AlignTop | Qt::AlignHCenter);
+        grille->addWidget(nom, ligne, colonne + 1);
+        grille->setColumnStretch(colonne + 1, 1);
+    }
 }
 
 QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D) {

@@ -32,7 +32,11 @@ struct SerieGraphique {
 QColor CouleurPalette(int rang);
 
 // A pie chart; slices whose value is not positive are drawn as empty (the caller says why).
+// Its own legend elides names once they outgrow a narrow view: pages use LegendeParts instead.
 QChart* CreeCamembert(const QList<PartGraphique>& parts, bool avec3D, bool avecLegende = true);
+// Fills `cadre` (emptied first) with one coloured mark and full name per part, in the colours
+// CreeCamembert gives them, `colonnes` to a row; names wrap rather than being cut.
+void LegendeParts(QWidget* cadre, const QList<PartGraphique>& parts, int colonnes);
 // A bar chart with one bar per part, labelled under the axis.
 QChart* CreeHistogramme(const QList<PartGraphique>& barres, bool avec3D);
 // One bar per part in its own colour, side by side, its value written above it and its label

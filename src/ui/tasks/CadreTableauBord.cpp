@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,9 @@ const QString kGrilleComptes = QStringLiteral("TABLEAUBORD_CPTES");
 const QString kGrilleEcheances = QStringLiteral("TABLEAUBORD_ECHEANCES");
 const QString kGrilleTaches = QStringLiteral("TABLEAUBORD_TACHES");
 constexpr int kLargeurGauche = 350;
+// Shown, the left column takes half the window less this.
+constexpr int kRetraitGauche = 100;
+constexpr int kLargeurDate = 90;
 const QString kTexteSansCompte = QStringLiteral(
     "Pour pouvoir saisir des opérations bancaires ou des échéances, vous devez créer au moins un compte.");
 
@@ -62,9 +66,9 @@ TfrmTableauBord::TfrmTableauBord(TdmDossier& dossier, QWidget* parent, TRegistre
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     auto* gauche = new TVoletCommandes;
+    m_voletGauche = gauche;
     gauche->setObjectName(QStringLiteral("voletGauche"));
-    gauche->setMinimumWidth(kLargeurGauche);
-    gauche->setMaximumWidth(kLargeurGauche);
+    gauche->setFixedWidth(kLargeurGauche);
     auto* droite = new TVoletCommandes;
     droite->setObjectName(QStringLiteral("voletDroite"));
     droite->setMinimumWidth(400);
@@ -116,7 +120,10 @@ void TfrmTableauBord::construitGauche(TVoletCommandes* colonne) {
     m_cxgTaches->setModel(m_modeleTaches);
     m_cxgTaches->horizontalHeader()->setStretchLastSection(true);
     m_cxgTaches->setColumnWidth(TModeleTaches::Image, 24);
-    m_cxgTaches->setColumnWidth(TModeleTaches::DateEcheance, 90);
+    // Wide enough for a date and for its whole caption, whatever the font.
+    m_cxgTaches->setColumnWidth(TModeleTaches::DateEcheance,
+                                std::max(kLargeurDate, m_cxgTaches->horizontalHeader()->sectionSizeHint(
+                                                           TModeleTaches::DateEcheance)));
     taches->ajouteWidget(m_cxgTaches);
     taches->ajouteAction(lienCommande(IdCommande::PageTaches, QStringLiteral("Tâches planifiées")));
 
@@ -294,6 +301,7 @@ void TfrmTableauBord::Rafraichit() {
 
 void TfrmTableauBord::showEvent(QShowEvent* event) {
     TCadrePage::showEvent(event);
+    m_voletGauche->setFixedWidth(std::max(window()->width() / 2 - kRetraitGauche, 0));
     if (m_panneauxPerimes)
         calculePanneaux();
 }
@@ -356,6 +364,8 @@ Donnees TfrmTableauBord::NouvelleOperation() {
 
 Donnees TfrmTableauBord::ImporterFichier() {
     if (m_dossier.dmComptes().ListeComptes().isEmpty()) {
+        // Accounts are made on the accounts page: it shows before the offer to create one.
+        lanceCommande(IdCommande::PageGestionnaireComptes);
         compteDisponible(
             QStringLiteral("Importer des opérations"),
             QStringLiteral("Pour pouvoir importer un fichier QIF ou OFX, vous devez au préalable "

@@ -69,6 +69,7 @@ private:
 
     TGrilleLecture* m_cxgTaches = nullptr;
     TModeleTaches* m_modeleTaches = nullptr;
+    TVoletCommandes* m_voletGauche = nullptr;
     TGrilleLecture* m_cxgComptes = nullptr;
     TModeleComptesTableauBord* m_modeleComptes = nullptr;
     QTableView* m_cxgComptesPied = nullptr;

@@ -119,13 +119,6 @@ int TModeleGestionnaireComptes::codeLigne(int rang) const {
     return rang >= 0 && rang < m_lignes.size() ? m_lignes.at(rang).compte.codeCompte : -1;
 }
 
-int TModeleGestionnaireComptes::ligneCode(int codeCompte) const {
-    for (int i = 0; i < m_lignes.size(); ++i)
-        if (m_lignes.at(i).compte.codeCompte == codeCompte)
-            return i;
-    return -1;
-}
-
 int TModeleGestionnaireComptes::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_lignes.size());
 }

@@ -61,7 +61,6 @@ public:
     const LigneGestionnaireComptes& ligne(int rang) const { return m_lignes.at(rang); }
     // Rows and account codes.
     int codeLigne(int rang) const override;
-    int ligneCode(int codeCompte) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

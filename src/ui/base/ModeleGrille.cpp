@@ -1,5 +1,12 @@
 #include "base/ModeleGrille.h"
 
+int TModeleGrille::ligneCode(int code) const {
+    for (int ligne = 0; ligne < rowCount(); ++ligne)
+        if (codeLigne(ligne) == code)
+            return ligne;
+    return -1;
+}
+
 QModelIndex TModeleGrille::indexCode(int code, int colonne) const {
     const int ligne = ligneCode(code);
     return ligne < 0 ? QModelIndex() : index(ligne, colonne);

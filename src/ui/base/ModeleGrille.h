@@ -17,8 +17,9 @@ public:
 
     // The code of the item shown at `ligne`; -1 outside the grid.
     virtual int codeLigne(int ligne) const = 0;
-    // The row showing the item of that code; -1 when the grid does not hold it.
-    virtual int ligneCode(int code) const = 0;
+    // The row showing the item of that code (the first, when several do); -1 when the grid does
+    // not hold it. Walks the rows; a lazy model answers from the codes it holds.
+    virtual int ligneCode(int code) const;
     // The index in `colonne` of the row showing that code; invalid when none.
     QModelIndex indexCode(int code, int colonne = 0) const;
 

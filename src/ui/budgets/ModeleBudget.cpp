@@ -97,13 +97,6 @@ int TModeleBudget::codeLigne(int ligne) const {
     return l && l->codeCategorie > 0 ? l->codeCategorie : -1;
 }
 
-int TModeleBudget::ligneCode(int codeCategorie) const {
-    for (int i = 0; i < m_nombreLignes; ++i)
-        if (codeLigne(i) == codeCategorie)
-            return i;
-    return -1;
-}
-
 QVariant TModeleBudget::valeur(const QModelIndex& index) const {
     const LigneEditionBudget* l = Ligne(index.row());
     if (!l)

@@ -41,7 +41,6 @@ public:
     // Rows and category codes: the headers and totals show no category (-1); a category's own
     // amounts row under it has its code too, and the category row is the one found.
     int codeLigne(int ligne) const override;
-    int ligneCode(int codeCategorie) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

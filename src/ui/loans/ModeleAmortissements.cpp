@@ -85,13 +85,6 @@ int TModeleAmortissements::codeLigne(int ligne) const {
     return ligne >= 0 && ligne < m_tableau.lignes.size() ? m_tableau.lignes.at(ligne).numeroEcheance : -1;
 }
 
-int TModeleAmortissements::ligneCode(int numeroEcheance) const {
-    for (int i = 0; i < m_tableau.lignes.size(); ++i)
-        if (m_tableau.lignes.at(i).numeroEcheance == numeroEcheance)
-            return i;
-    return -1;
-}
-
 QVariant TModeleAmortissements::valeur(const QModelIndex& index) const {
     if (index.row() >= m_tableau.lignes.size())
         return {};

@@ -43,7 +43,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Rows and instalment numbers.
     int codeLigne(int ligne) const override;
-    int ligneCode(int numeroEcheance) const override;
 
 protected:
     QVariant donnee(const QModelIndex& index, int role) const override;

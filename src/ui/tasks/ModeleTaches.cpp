@@ -35,13 +35,6 @@ int TModeleTaches::codeLigne(int ligne) const {
     return t ? t->codeTache : -1;
 }
 
-int TModeleTaches::ligneCode(int codeTache) const {
-    for (int i = 0; i < m_taches.size(); ++i)
-        if (m_taches.at(i).codeTache == codeTache)
-            return i;
-    return -1;
-}
-
 QVariant TModeleTaches::valeur(const QModelIndex& index) const {
     const Tache* t = tache(index.row());
     if (!t)

@@ -23,7 +23,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     int codeLigne(int ligne) const override;
-    int ligneCode(int codeTache) const override;
 
 protected:
     QVariant donnee(const QModelIndex& index, int role) const override;

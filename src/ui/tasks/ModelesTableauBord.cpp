@@ -55,13 +55,6 @@ int TModeleComptesTableauBord::codeLigne(int ligne) const {
     return ligne >= 0 && ligne < m_comptes.size() ? m_comptes.at(ligne).codeCompte : -1;
 }
 
-int TModeleComptesTableauBord::ligneCode(int codeCompte) const {
-    for (int i = 0; i < m_comptes.size(); ++i)
-        if (m_comptes.at(i).codeCompte == codeCompte)
-            return i;
-    return -1;
-}
-
 QVariant TModeleComptesTableauBord::valeur(const QModelIndex& index) const {
     if (index.row() >= m_comptes.size())
         return {};
@@ -165,13 +158,6 @@ int TModeleEcheancesTableauBord::columnCount(const QModelIndex& parent) const {
 
 int TModeleEcheancesTableauBord::codeLigne(int ligne) const {
     return ligne >= 0 && ligne < m_lignes.size() ? m_lignes.at(ligne).code : -1;
-}
-
-int TModeleEcheancesTableauBord::ligneCode(int codeEcheance) const {
-    for (int i = 0; i < m_lignes.size(); ++i)
-        if (m_lignes.at(i).code == codeEcheance)
-            return i;
-    return -1;
 }
 
 QVariant TModeleEcheancesTableauBord::valeur(const QModelIndex& index) const {

@@ -26,7 +26,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     int codeLigne(int ligne) const override;
-    int ligneCode(int codeCompte) const override;
 
 protected:
     QVariant donnee(const QModelIndex& index, int role) const override;
@@ -55,7 +54,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     int codeLigne(int ligne) const override;
-    int ligneCode(int codeEcheance) const override;
 
 protected:
     QVariant donnee(const QModelIndex& index, int role) const override;

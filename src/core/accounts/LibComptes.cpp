@@ -7,6 +7,7 @@
 #include "lists/LibDevises.h"
 #include "store/Database.h"
 
+#include <QHash>
 #include <cmath>
 #include <vector>
 
@@ -240,6 +241,26 @@ SoldesCompte TdmComptes::SoldesCompteDate(int codeCompte, const QDate& dateArret
         return {};
     const SoldesCompte soldes = litSoldes(st);
     return st.next() ? SoldesCompte{} : soldes;
+}
+
+QList<Compte> TdmComptes::ComptesADate(const QDate& dateArrete) {
+    Statement st = m_db.prepare(
+        selectionSoldes() +
+        QStringLiteral("FROM Comptes C LEFT OUTER JOIN Operations O ON (C.CodeCompte = O.CodeCompte AND "
+                       "O.DateOperation <= :DateArrete) GROUP BY C.CodeCompte, C.SoldeInitial"));
+    lieCodesSoldes(st).bind(":DateArrete", dateArrete);
+    QHash<int, SoldesCompte> soldes;
+    while (st.next())
+        soldes.insert(st.getInt(0), litSoldes(st));
+    QList<Compte> comptes = ListeComptes();
+    for (Compte& c : comptes) {
+        const SoldesCompte s = soldes.value(c.codeCompte);
+        c.soldeEnCours = s.soldeEnCours;
+        c.soldePointe = s.soldePointe;
+        c.soldeAVenir = s.soldeAVenir;
+        c.nombreOperations = s.nombreOperations;
+    }
+    return comptes;
 }
 
 int TdmComptes::CodeCompteParLibelle(const QString& libelleCompte) {

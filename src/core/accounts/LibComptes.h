@@ -115,6 +115,9 @@ public:
     // The balances counting only the operations dated on or before dateArrete (in their present
     // state), from the opening balance; zeros for an unknown account.
     SoldesCompte SoldesCompteDate(int codeCompte, const QDate& dateArrete);
+    // Every account as ListeComptes gives it, its three balances and its count of operations
+    // (cancelled ones included) taken at the end of dateArrete, with one grouped query.
+    QList<Compte> ComptesADate(const QDate& dateArrete);
 
     // The code of the only account with that label (case ignored); -1 when
     // none or several.

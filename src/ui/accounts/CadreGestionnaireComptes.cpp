@@ -118,9 +118,11 @@ TfrmGestionnaireComptes::TfrmGestionnaireComptes(TdmDossier& dossier, QWidget* p
                                          serviceEnLigne();
                                          return Donnees();
                                      });
-    // The balances report is not available yet.
     QAction* aImprimer = creeCommande("aImprimerSoldes", QStringLiteral("Imprimer les soldes..."),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr);
+                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] {
+                                          lanceCommande(IdCommande::EtatSoldesComptes, CompteSelectionne());
+                                          return Donnees();
+                                      });
     QAction* aVoir = creeCommande("aVoirOperations", QStringLiteral("Ouvrir le livre de comptes"),
                                   {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, [this] {
                                       voirOperations();

@@ -126,10 +126,12 @@ void TfrmLivreComptes::creeCommandes() {
              QKeySequence(Qt::CTRL | Qt::Key_E), &F::commandeServiceEnLigne);
     commande("aImporterFichier", QStringLiteral("Importer un fichier..."), QKeySequence(Qt::CTRL | Qt::Key_F),
              &F::commandeImporterFichier);
-    // The statement report comes with the reports.
     m_actions.insert(QStringLiteral("aImprimerReleve"),
                      creeCommande("aImprimerReleve", QStringLiteral("Imprimer un relevé..."),
-                                  {QKeySequence(Qt::CTRL | Qt::Key_I)}, nullptr));
+                                  {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] {
+                                      lanceCommande(IdCommande::EtatReleveComptes, m_codeCompte);
+                                      return Donnees();
+                                  }));
     commande("aContrepartieVirement", QString(), QKeySequence(Qt::Key_F2), &F::commandeContrepartieVirement);
     commande("aNouveauCompte", QString(), QKeySequence(), &F::commandeNouveauCompte);
 

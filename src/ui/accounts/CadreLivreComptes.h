@@ -41,6 +41,7 @@ public:
     void AfficheCompte(int codeCompte);
 
     int compteAffiche() const { return m_codeCompte; }
+    int compteCourant() const override { return m_codeCompte; }
     // The operation of the selected row; -1 when none is.
     int operationSelectionnee() const;
     // Selects the row of that operation; false when the filter leaves it out.

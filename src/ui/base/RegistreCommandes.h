@@ -37,8 +37,11 @@ enum class IdCommande {
     NouveauCompte,    // the accounts page: the properties dialog of a new account
     NouvelleEcheance, // the schedule page: a new scheduled operation
     // Dialogs of one folder that pages of another open, given a code.
-    ImporterFichier,   // the import wizard on an account (code, or -1 for none)
-    PlanifierOperation // the scheduled entry filled from an operation (code)
+    ImporterFichier,    // the import wizard on an account (code, or -1 for none)
+    PlanifierOperation, // the scheduled entry filled from an operation (code)
+    // Reports that pages print, given their current account (or -1).
+    EtatReleveComptes,
+    EtatSoldesComptes
 };
 
 // Owned by the main window and handed to its pages; a page standing alone (in a test) has none,

@@ -47,6 +47,12 @@ QList<LigneEtat> PiedPageStandard() {
     return {ligne};
 }
 
+QList<LigneEtat> EntetePageStandard() {
+    CelluleEtat edition = CelluleModele(QStringLiteral("Edition du [Date]"), 0, 0);
+    edition.alignement = Qt::AlignRight;
+    return {LigneEtat{{CelluleModele(QStringLiteral("[LibelleDossier]"), 0, 0), edition}}};
+}
+
 namespace {
 
 QString ValeurVariable(const QString& nom, const DescriptionEtat& etat, const ContexteVariables& contexte,
@@ -120,6 +126,8 @@ QString FormateValeur(const QVariant& valeur, GenreCellule genre) {
         if (valeur.typeId() == QMetaType::QDate)
             return valeur.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         return valeur.toString();
+    case GenreCellule::Image:
+        return {};
     case GenreCellule::Texte:
     case GenreCellule::Lettre:
         break;

@@ -21,6 +21,7 @@ enum class GenreCellule {
     Entier,  // thousands grouped, no decimals
     Date,    // dd/MM/yyyy; an invalid date prints nothing
     Lettre,  // one letter, centred
+    Image,   // a QImage fitted into the cell keeping its proportions; no text, nothing exported
 };
 
 // A column: heading, share of the printable width, alignment and kind of its cells.
@@ -43,6 +44,7 @@ struct CelluleEtat {
     bool gras = false;
     bool italique = false;
     bool modele = false;
+    bool cadre = false; // a frame around the cell
 };
 
 // A line of a band: its cells, and how it is drawn.
@@ -53,6 +55,7 @@ struct LigneEtat {
     QColor fond;             // invalid: no background
     bool filetDessous = false;
     bool filetDessus = false;
+    bool filetPointille = false; // the rules dotted, as a line to cut along
 };
 
 // A grouping level on a key read from the rows (consecutive rows of equal keys form a group).
@@ -108,6 +111,8 @@ LigneEtat LigneColonnes(const QVariantList& valeurs);
 LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // "Page [Page]" centred above a rule.
 QList<LigneEtat> PiedPageStandard();
+// "[LibelleDossier]" on the left, "Edition du [Date]" on the right.
+QList<LigneEtat> EntetePageStandard();
 
 // The values a template text may name, besides the report's variables.
 struct ContexteVariables {

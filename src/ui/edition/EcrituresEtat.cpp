@@ -173,6 +173,7 @@ QString NomGenre(GenreCellule genre) {
     case GenreCellule::Lettre:
         return QStringLiteral("lettre");
     case GenreCellule::Texte:
+    case GenreCellule::Image:
         break;
     }
     return QStringLiteral("texte");

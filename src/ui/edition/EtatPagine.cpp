@@ -33,19 +33,41 @@ QFont PoliceCellule(double taillePoints, const CelluleEtat& cellule) {
     return police;
 }
 
+// The picture as large as the area allows, its proportions kept, placed as `alignement` says.
+void DessineImage(QPainter& peintre, const QImage& image, const QRectF& zone, Qt::Alignment alignement) {
+    if (image.isNull() || zone.isEmpty())
+        return;
+    const QSizeF taille = QSizeF(image.size()).scaled(zone.size(), Qt::KeepAspectRatio);
+    QRectF cible(zone.topLeft(), taille);
+    if (alignement & Qt::AlignHCenter)
+        cible.moveLeft(zone.center().x() - taille.width() / 2);
+    else if (alignement & Qt::AlignRight)
+        cible.moveRight(zone.right());
+    cible.moveTop(zone.center().y() - taille.height() / 2);
+    peintre.drawImage(cible, image);
+}
+
 void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneEtat& ligne,
                   const QRectF& zoneMm, const ContexteVariables& contexte) {
     const DescriptionEtat& etat = etatPagine.description();
     const QRectF zone = EnUnites(zoneMm);
     if (ligne.fond.isValid())
         peintre.fillRect(zone, ligne.fond);
-    peintre.setPen(QPen(Qt::black, 0));
+    peintre.setPen(QPen(Qt::black, 0, ligne.filetPointille ? Qt::DotLine : Qt::SolidLine));
     if (ligne.filetDessus)
         peintre.drawLine(zone.topLeft(), zone.topRight());
     if (ligne.filetDessous)
         peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
+    peintre.setPen(QPen(Qt::black, 0));
     const double taille = ligne.taillePolice > 0 ? ligne.taillePolice : etat.taillePolice;
     for (const CelluleEtat& cellule : ligne.cellules) {
+        if (cellule.cadre)
+            peintre.drawRect(EnUnites(etatPagine.zoneCellule(cellule, zoneMm)));
+        if (GenreDe(cellule, etat) == GenreCellule::Image) {
+            DessineImage(peintre, cellule.valeur.value<QImage>(),
+                         EnUnites(etatPagine.zoneCellule(cellule, zoneMm)), AlignementDe(cellule, etat));
+            continue;
+        }
         const QString texte = TexteCellule(cellule, etat, contexte);
         if (texte.isEmpty())
             continue;

@@ -8,7 +8,7 @@
 #include "base/MsgDlg.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
-#include "reports/ListePeriodes.h"
+#include "reports/GroupePeriode.h"
 #include "reports/SmartDateEdit.h"
 
 #include <QComboBox>
@@ -26,16 +26,6 @@
 namespace {
 
 const QString kTitre = QStringLiteral("Exporter les opérations bancaires");
-
-TSmartDateEdit* boiteDate(const char* nom) {
-    auto* boite = new TSmartDateEdit;
-    boite->setObjectName(QLatin1String(nom));
-    boite->setDateKind(TSmartDateEdit::sdkDDMMYYYY);
-    boite->setCheckDate(true);
-    boite->setNullAllowed(true);
-    boite->setFixedWidth(100);
-    return boite;
-}
 
 } // namespace
 
@@ -66,19 +56,8 @@ TfAncExportCpte::TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* p
     ligneCompte->addRow(LibelleChamp(QStringLiteral("&Compte:"), m_cbCompte), m_cbCompte);
     principal->addLayout(ligneCompte);
 
-    auto* gbPeriode = new QGroupBox(QStringLiteral("Période"));
-    gbPeriode->setObjectName(QStringLiteral("gbPeriode"));
-    auto* lignesPeriode = new QFormLayout(gbPeriode);
-    m_cbPeriode = new TListePeriodes;
-    m_cbPeriode->setObjectName(QStringLiteral("cbPeriode"));
-    m_eDateDebut = boiteDate("eDateDebut");
-    m_eDateFin = boiteDate("eDateFin");
-    m_cbPeriode->lieDates(m_eDateDebut, m_eDateFin, &dossier.horloge());
-    m_cbPeriode->choisit(PERIODE_TOUTES_DATES);
-    lignesPeriode->addRow(LibelleChamp(QStringLiteral("&Période:"), m_cbPeriode), m_cbPeriode);
-    lignesPeriode->addRow(LibelleChamp(QStringLiteral("Date de &début:"), m_eDateDebut), m_eDateDebut);
-    lignesPeriode->addRow(LibelleChamp(QStringLiteral("Date de &fin:"), m_eDateFin), m_eDateFin);
-    principal->addWidget(gbPeriode);
+    m_periode = new TGroupePeriode(dossier.horloge(), PERIODE_TOUTES_DATES);
+    principal->addWidget(m_periode);
 
     auto* gbFichier = new QGroupBox(QStringLiteral("Fichier export"));
     gbFichier->setObjectName(QStringLiteral("gbFichier"));
@@ -164,8 +143,9 @@ void TfAncExportCpte::parcourir() {
 ParametresExport TfAncExportCpte::parametres() const {
     ParametresExport p;
     p.codeCompte = m_codeCompte;
-    p.du = m_eDateDebut->date();
-    p.au = m_eDateFin->date();
+    const BornesDates bornes = m_periode->bornes();
+    p.du = bornes.debut;
+    p.au = bornes.fin;
     p.formatDate = m_cbFormatDate->currentText().trimmed();
     p.separateurDecimal = m_cbSeparateurDecimal->currentText().isEmpty()
                               ? QChar(u',')
@@ -180,7 +160,7 @@ QWidget* TfAncExportCpte::champ(ChampExport champ) {
     case ChampExport::Fichier:
         return m_eNomFichier;
     case ChampExport::Periode:
-        return m_eDateDebut;
+        return m_periode->debut();
     case ChampExport::SeparateurDecimal:
         return m_cbSeparateurDecimal;
     case ChampExport::FormatDate:
@@ -192,7 +172,7 @@ QWidget* TfAncExportCpte::champ(ChampExport champ) {
 
 bool TfAncExportCpte::Exporte() {
     // What leaving the date boxes does, for a date typed and confirmed with Enter.
-    if (!m_eDateDebut->Controle() || !m_eDateFin->Controle())
+    if (!m_periode->controle())
         return false;
     actualiseCompte();
     const ParametresExport p = parametres();

@@ -12,8 +12,7 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class TdmDossier;
-class TListePeriodes;
-class TSmartDateEdit;
+class TGroupePeriode;
 
 // The base of the two account export dialogs: the account, the period with its two date boxes,
 // the file, the decimal separator and the date pattern, the checks of "OK" in their order, and the
@@ -52,9 +51,7 @@ private:
     int m_codeCompte = -1;
     QString m_fichierConfirme; // the file whose replacement the file dialog already agreed to
     QComboBox* m_cbCompte;
-    TListePeriodes* m_cbPeriode;
-    TSmartDateEdit* m_eDateDebut;
-    TSmartDateEdit* m_eDateFin;
+    TGroupePeriode* m_periode;
     QLineEdit* m_eNomFichier;
     QPushButton* m_bParcourir;
     QComboBox* m_cbSeparateurDecimal;

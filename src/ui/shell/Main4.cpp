@@ -61,6 +61,7 @@ TfMain4::TfMain4(const Horloge* horloge, QWidget* parent)
     creeInterface();
     creeCommandes();
     EnregistreDialoguesPages(m_registre, m_dossier);
+    EnregistreEtatsPages(m_registre, m_dossier);
     ActiveCommandesDossier(false);
     m_recents.Charge();
     construitMenuRecents();

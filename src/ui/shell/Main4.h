@@ -4,6 +4,7 @@
 #include "base/Donnees.h"
 #include "base/RegistreCommandes.h"
 #include "dossier/Dossier.h"
+#include "shell/EtatsMain4.h"
 #include "shell/FichiersRecents.h"
 #include "shell/PagesMain4.h"
 
@@ -62,6 +63,8 @@ public:
     TdmDossier& dossier() { return m_dossier; }
     const TListeFichiersRecents& fichiersRecents() const { return m_recents; }
     TCadrePage* pageVisible() const;
+    // What the reports opened from the menu preselect: the ledger's account while it is shown.
+    ContexteEtat contexteEtat() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "exchange/OuvertureEchange.h"
 #include "lists/OutilsListes.h"
 #include "shell/APropos.h"
+#include "shell/EtatsMain4.h"
 #include "shell/Main4.h"
 #include "shell/PagesMain4.h"
 
@@ -252,40 +253,26 @@ void TfMain4::creeMenuOutils() {
 void TfMain4::creeMenuResultats() {
     m_menuResultats = menu(m_barreMenus, "tbxsResultats", QStringLiteral("&Résultats"),
                            QStringLiteral("Etats et graphiques d'analyse et de synthèse"));
-    // Without an effect: the report dialogs come with their own subsystems.
-    const auto aVenir = [](const char* nom, const char* libelle, const char* conseil) {
-        return EntreeMenu{EntreeMenu::Commande,       nom, QString::fromUtf8(libelle),
-                          QString::fromUtf8(conseil), {},  true};
-    };
-    const EntreeMenu separateur{EntreeMenu::Separateur};
-    remplitMenu(m_menuResultats,
-                {aVenir("aResultatsSoldesComptes", "Soldes des comptes...",
-                        "Edition des soldes des comptes à date donnée"),
-                 aVenir("aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
-                        "Edition de l'évolution des soldes des comptes dans le temps"),
-                 separateur,
-                 aVenir("aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte"),
-                 aVenir("aResultatsOperationsTiers", "Opérations par tiers...",
-                        "Edition des opérations classées par tiers"),
-                 aVenir("aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
-                        "Edition des opérations par mode de paiement"),
-                 aVenir("aResultatsOperationsCategorie", "Opérations par catégorie...",
-                        "Edition des opérations par catégorie"),
-                 separateur,
-                 aVenir("aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements"),
-                 aVenir("aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
-                        "Edition du tableau d'amortissement d'un emprunt"),
-                 separateur,
-                 aVenir("aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
-                        "Edition des recettes et dépenses par catégorie"),
-                 aVenir("aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
-                        "Edition de l'évolution dans le temps des recettes et dépenses"),
-                 separateur, aVenir("aResultatsBudgets", "Budgets...", "Impression des budgets"),
-                 aVenir("aResultatsSuiviBudget", "Suivi budgétaire...",
-                        "Suivi du budget permettant de comparer le budgété et le réalisé"),
-                 separateur,
-                 aVenir("aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
-                        "Editer un relevé d'identité bancaire ou postal d'un compte")});
+    QList<EntreeMenu> entrees;
+    for (const DescriptionEtatMenu& e : EtatsMain4()) {
+        if (e.separateurAvant)
+            entrees << EntreeMenu{EntreeMenu::Separateur};
+        // A report still to come has no effect: its command stays disabled.
+        std::function<void()> effet;
+        if (e.cree)
+            effet = [this, nom = e.nom] { OuvreEtat(nom, m_dossier, contexteEtat(), this); };
+        entrees << EntreeMenu{
+            EntreeMenu::Commande, e.nom, QString::fromUtf8(e.libelle), QString::fromUtf8(e.conseil),
+            std::move(effet),     true};
+    }
+    remplitMenu(m_menuResultats, entrees);
+}
+
+ContexteEtat TfMain4::contexteEtat() const {
+    ContexteEtat contexte;
+    if (const TCadrePage* page = pageVisible())
+        contexte.compte = page->compteCourant();
+    return contexte;
 }
 
 void TfMain4::creeMenuAide() {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/Verdict.h"
+#include "reports/FiltreOperations.h"
+#include "reports/Periodes.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class Database;
+
+// The rows of the operation-list reports of one account: the statement and the lists by payee,
+// by payment method and by category. Read in one pass each (no query per row), in the order the
+// report prints them; the running balance and the totals are computed here so that every report
+// agrees with the pages.
+
+// What the report dialogs ask: one account, a period whose bounds may be null, and the states,
+// directions and amount range of the filter (its account selection is not used).
+struct CriteresEtatOperations {
+    int codeCompte = -1;
+    BornesDates periode;
+    FiltreOperations filtre;
+};
+
+// One printed line. In the category list it is one split line: `sens` and `montant` are the
+// split line's, `categorie` and `commentaireVentilation` its category and comment.
+struct LigneOperationEtat {
+    int codeOperation = 0;
+    QDate date;
+    QString modePaiement;
+    QString numeroCheque;
+    QString tiers;
+    QDate dateValeur; // null when it is the operation's date
+    int sens = 0;
+    double montant = 0.0; // in the account's currency
+    int etat = 0;
+    QString commentaires;
+    QString categorie;
+    QString commentaireVentilation;
+    double solde = 0.0; // the statement's running balance after this line
+};
+
+// A split line under an operation of the statement or of the payee and payment lists.
+struct LigneVentilationEtat {
+    QString categorie; // "Parent : Sous-catégorie" for a sub-category
+    int sens = 0;
+    double montant = 0.0;
+    QString commentaires;
+};
+
+// The lines of a report; the split lines of line i are ventilations[debuts[i] .. debuts[i + 1]).
+struct OperationsEtat {
+    std::vector<LigneOperationEtat> lignes;
+    std::vector<LigneVentilationEtat> ventilations;
+    std::vector<int> debuts; // lignes.size() + 1 entries when the split lines were read, else empty
+
+    int nombreVentilations(int ligne) const;
+    const LigneVentilationEtat& ventilation(int ligne, int rang) const;
+};
+
+// How the lines are grouped: by date for the statement, else by the group's label in French
+// order, each group by date and code.
+enum class GroupementEtat { Aucun, Tiers, ModePaiement, Categorie };
+
+// The lines of the account that pass the criteria. Grouped by payee or payment method, lines
+// without one are left out; grouped by category, there is one line per split line, and
+// operations without split lines are left out. `avecVentilations` also reads the split lines
+// (not for the category list).
+OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
+                                 GroupementEtat groupement, bool avecVentilations);
+
+// Fills each line's running balance from `soldeDebut`: only current and cleared operations
+// move it; deferred and cancelled ones show the balance unchanged.
+void CalculeSoldesEnCours(std::vector<LigneOperationEtat>& lignes, double soldeDebut);
+
+// The debits and credits of lines [premiere, derniere], counting only current and cleared
+// operations (a deferred or cancelled one is printed, not totalled).
+struct TotauxEtat {
+    double debits = 0.0;
+    double credits = 0.0;
+    double solde() const { return credits - debits; }
+};
+TotauxEtat TotalisePlage(const std::vector<LigneOperationEtat>& lignes, int premiere, int derniere);
+
+// The state letter printed beside a line: "P" cleared, "V" deferred, "A" cancelled, else none.
+QString LettreEtat(int etat);
+
+// The warning "Sélectionner un compte" of a report dialog whose account text names no account.
+ContenuMessage MessageCompteEtatAbsent();
+// The warning "Saisie de la date d'arrêté" of the balances report dated after today.
+ContenuMessage MessageDateArreteFuture();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "reports/OperationsEtat.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class TChoixCompte;
+class TEditeurMontant;
+class TGroupePeriode;
+class TdmDossier;
+
+// The criteria of the operation-list reports: the account, the period ("Mois en cours" at
+// first), the states, the directions, the amount range and, when asked, the split-line detail.
+// Every box starts ticked and both amounts empty.
+class TCriteresOperations final : public QWidget {
+    Q_OBJECT
+public:
+    TCriteresOperations(TdmDossier& dossier, int codeCompte, bool avecDetail, QWidget* parent = nullptr);
+
+    // The account check, then the period check, each showing its warning and taking the focus
+    // when it fails (both run); true when both pass.
+    bool controle();
+    // The criteria as ticked and typed; the account is the one the text names.
+    CriteresEtatOperations criteres() const;
+    // "Afficher le détail des catégories de chaque opération" ticked (false without the box).
+    bool detail() const;
+    // LibelleCompte, LibelleDeviseCompte and PlageDates of the chosen account and period.
+    QHash<QString, QString> variables() const;
+
+    TChoixCompte* compte() const { return m_compte; }
+    TGroupePeriode* periode() const { return m_periode; }
+
+private:
+    QCheckBox* caseACocher(const QString& texte, const char* nom);
+
+    TdmDossier& m_dossier;
+    TChoixCompte* m_compte;
+    TGroupePeriode* m_periode;
+    QCheckBox* m_rapprochees;
+    QCheckBox* m_nonRapprochees;
+    QCheckBox* m_annulees;
+    QCheckBox* m_aVenir;
+    QCheckBox* m_debits;
+    QCheckBox* m_credits;
+    TEditeurMontant* m_minimum;
+    TEditeurMontant* m_maximum;
+    QCheckBox* m_detail = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "shell/EtatsMain4.h"
+
+#include "base/RegistreCommandes.h"
+#include "reports/EtatOperationsGroupees.h"
+#include "reports/EtatRIB.h"
+#include "reports/EtatReleveComptes.h"
+#include "reports/EtatSoldesComptes.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+template <typename Dialogue>
+TfDialogueEtat* surCompte(TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent) {
+    return new Dialogue(dossier, contexte.compte, parent);
+}
+
+TfDialogueEtat* soldes(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
+    return new TfEtatSoldesComptes(dossier, parent);
+}
+
+constexpr DescriptionEtatMenu kEtats[] = {
+    {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
+     false, "Etats", soldes},
+    {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
+     "Edition de l'évolution des soldes des comptes dans le temps", false, "Etats", nullptr},
+    {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true, "Etats",
+     surCompte<TfEtatReleveComptes>},
+    {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers",
+     false, "Etats", surCompte<TfEtatOperationsTiers>},
+    {"aResultatsOperationsModePaiement", "Opérations par mode de paiement...",
+     "Edition des opérations par mode de paiement", false, "Etats", surCompte<TfEtatOperationsPaiement>},
+    {"aResultatsOperationsCategorie", "Opérations par catégorie...", "Edition des opérations par catégorie",
+     false, "Etats", surCompte<TfEtatOperationsCategorie>},
+    {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true, "Etats",
+     nullptr},
+    {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
+     "Edition du tableau d'amortissement d'un emprunt", false, "Etats", nullptr},
+    {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
+     "Edition des recettes et dépenses par catégorie", true, "Etats", nullptr},
+    {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
+     "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats", nullptr},
+    {"aResultatsBudgets", "Budgets...", "Impression des budgets", true, "Etats", nullptr},
+    {"aResultatsSuiviBudget", "Suivi budgétaire...",
+     "Suivi du budget permettant de comparer le budgété et le réalisé", false, "Etats", nullptr},
+    {"aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
+     "Editer un relevé d'identité bancaire ou postal d'un compte", true, "Etats", surCompte<TfEtatRIB>},
+};
+
+} // namespace
+
+std::span<const DescriptionEtatMenu> EtatsMain4() {
+    return kEtats;
+}
+
+bool OuvreEtat(const char* nom, TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent) {
+    for (const DescriptionEtatMenu& e : kEtats) {
+        if (std::strcmp(e.nom, nom) != 0 || !e.cree)
+            continue;
+        const std::unique_ptr<TfDialogueEtat> dialogue(e.cree(dossier, contexte, parent));
+        dialogue->fixePageAide(QString::fromUtf8(e.aide));
+        dialogue->execute();
+        return true;
+    }
+    return false;
+}
+
+void EnregistreEtatsPages(TRegistreCommandes& registre, TdmDossier& dossier) {
+    const auto enregistre = [&registre, &dossier](IdCommande id, const char* nom) {
+        registre.enregistre(id, [&dossier, nom](int code, QWidget* parent) {
+            ContexteEtat contexte;
+            contexte.compte = code;
+            OuvreEtat(nom, dossier, contexte, parent);
+            return false; // a report writes nothing
+        });
+    };
+    enregistre(IdCommande::EtatReleveComptes, "aResultatsReleveComptes");
+    enregistre(IdCommande::EtatSoldesComptes, "aResultatsSoldesComptes");
+}

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +145,22 @@ private Q_SLOTS:
         TfApercuEtat apercu(DescriptionEssai(m_lignes));
         declenche(apercu, "aImprimer");
         QCOMPARE(repondeurs.ordre, QStringList{QStringLiteral("dialogue:pdImprimer")});
+    }
+
+    // A printer that cannot start the job is reported, not taken for a printed report.
+    void failedPrintSaysSo() {
+        QTemporaryDir dossier;
+        Repondeurs repondeurs;
+        repondeurs.surDialogue = [&](QDialog& d) {
+            auto& impression = static_cast<QPrintDialog&>(d);
+            impression.printer()->setOutputFormat(QPrinter::PdfFormat);
+            impression.printer()->setOutputFileName(dossier.filePath(QStringLiteral("absent/etat.pdf")));
+            return int(QDialog::Accepted);
+        };
+        TfApercuEtat apercu(DescriptionEssai(m_lignes));
+        declenche(apercu, "aImprimer");
+        QCOMPARE(repondeurs.boites.size(), 1);
+        QCOMPARE(repondeurs.boites[0].instruction, QStringLiteral("L'état n'a pas pu être imprimé"));
     }
 };
 

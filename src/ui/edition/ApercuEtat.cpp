@@ -262,9 +262,19 @@ void TfApercuEtat::imprime() {
     const bool plage = imprimante.printRange() == QPrinter::PageRange;
     TProgression progression(this, QStringLiteral("Imprimer"),
                              QStringLiteral("Impression de l'état en cours..."), "pgImpression");
-    m_etat.imprime(
-        imprimante, [&progression](int faites, int total) { return progression(faites, total); },
+    bool annule = false;
+    const bool imprime = m_etat.imprime(
+        imprimante,
+        [&progression, &annule](int faites, int total) {
+            annule = !progression(faites, total);
+            return !annule;
+        },
         plage ? imprimante.fromPage() - 1 : 0, plage ? imprimante.toPage() - 1 : -1);
+    // A printer that is missing or refuses the job must not pass for a printed report.
+    if (!imprime && !annule)
+        MessageErreur(QStringLiteral("Imprimer"), QStringLiteral("L'état n'a pas pu être imprimé"),
+                      QStringLiteral("L'imprimante n'est pas disponible ou a refusé l'impression. Vérifiez "
+                                     "l'imprimante choisie, ou exportez l'état en PDF pour l'imprimer plus tard."));
 }
 
 void TfApercuEtat::exporte() {

@@ -1,5 +1,6 @@
 // The ledger page on the demonstration dossier of a million operations, offscreen.
 #include "../DossierDemo.h"
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -62,16 +62,6 @@ void peint(TfrmLivreComptes& p) {
     p.findChild<QTableView*>(QStringLiteral("cxLivreComptes"))->viewport()->repaint();
 }
 
-long pointeMemoireKo() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& ligne : f.readAll().split('\n'))
-        if (ligne.startsWith("VmHWM:"))
-            return ligne.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 void operationsCompte(benchmark::State& state, int code) {
     state.counters["operations"] = double(dossier().dmComptes().RechercheCompte(code)->nombreOperations);
 }
@@ -90,7 +80,7 @@ void BM_LivreComptesAffiche(benchmark::State& state) {
         peint(p);
     }
     operationsCompte(state, code);
-    state.counters["pic_memoire_Mo"] = double(pointeMemoireKo()) / 1024.0;
+    state.counters["pic_memoire_Mo"] = double(bench::PointeMemoireKo()) / 1024.0;
 }
 
 // The floor: the ordered code list, the rows of the first screen and the account row.

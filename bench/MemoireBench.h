@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+namespace bench {
+
+// The process's peak resident memory in kB, as the kernel counts it.
+inline long PointeMemoireKo() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith("VmHWM:"))
+            return ligne.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Starts counting the peak again from the present memory, so that a measure does not include
+// what building the dossier took.
+inline void RemetPointeMemoire() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+} // namespace bench

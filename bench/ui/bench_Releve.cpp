@@ -92,7 +92,7 @@ void BM_ReleveXlsx(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReleveRequete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReleveApercu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleveRequete)->MinTime(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleveApercu)->MinTime(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelevePdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReleveXlsx)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,7 @@
 #include "shell/SplashScreen.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
+#include "Photographe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,73 +67,6 @@
 
 namespace {
 
-// A file name of plain letters: accents dropped, every other run of signs made one dash.
-QString nomFichier(const QString& texte) {
-    QString nom;
-    for (const QChar c : texte.normalized(QString::NormalizationForm_D))
-        if (c.isLetterOrNumber() && c.unicode() < 128)
-            nom += c;
-        else if (!c.isMark() && !nom.endsWith(QLatin1Char('-')))
-            nom += QLatin1Char('-');
-    while (nom.endsWith(QLatin1Char('-')))
-        nom.chop(1);
-    return nom;
-}
-
-class Photographe final {
-public:
-    explicit Photographe(const QString& dossier) : m_sortie(dossier) {}
-
-    // What the next dialogs are answered with; by default they are photographed and cancelled.
-    std::function<int(QDialog&)> surDialogue;
-    std::function<QString(const DemandeFichier&)> surFichier;
-
-    void photographie(QWidget& w, const QString& nom) {
-        if (!w.isVisible()) {
-            w.show();
-            w.adjustSize();
-        }
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        const QString fichier = m_sortie.filePath(
-            QStringLiteral("%1-%2.png").arg(++m_numero, 2, 10, QLatin1Char('0')).arg(nomFichier(nom)));
-        if (!w.grab().save(fichier))
-            QTextStream(stderr) << "Impossible d'écrire " << fichier << "\n";
-        else
-            m_fichiers << fichier;
-    }
-
-    int repond(QDialog& d) {
-        if (surDialogue)
-            return surDialogue(d);
-        return photographieEtAnnule(d, nomDialogue(d));
-    }
-
-    int photographieEtAnnule(QDialog& d, const QString& nom) {
-        photographie(d, nom);
-        d.hide();
-        if (auto* t = qobject_cast<TaskDialog*>(&d)) {
-            for (auto b : {QDialogButtonBox::Cancel, QDialogButtonBox::No, QDialogButtonBox::Ok})
-                if (t->boutons().testFlag(b)) {
-                    t->repond(b);
-                    return t->result();
-                }
-        }
-        return QDialog::Rejected;
-    }
-
-    static QString nomDialogue(const QDialog& d) {
-        return nomFichier(d.windowTitle().isEmpty() ? d.objectName() : d.windowTitle());
-    }
-
-    const QStringList& fichiers() const { return m_fichiers; }
-
-private:
-    QDir m_sortie;
-    int m_numero = 0;
-    QStringList m_fichiers;
-};
-
 // Photographs the progress boxes as they appear (they are not modal loops of their own).
 class GuetteurProgression final : public QObject {
 public:
@@ -150,11 +84,6 @@ private:
     Photographe& m_p;
 };
 
-void declenche(TfMain4& f, const char* action) {
-    if (QAction* a = f.findChild<QAction*>(QLatin1String(action)))
-        a->trigger();
-    QApplication::processEvents();
-}
 
 // The ledger on the demo dossier: a month filtered with its totals, a search, the balances at an
 // older operation and a reconciliation under way.
@@ -703,6 +632,7 @@ int main(int argc, char* argv[]) {
     photographieListes(p, fenetre, travail.filePath(QStringLiteral("Vide.tvd")), horloge);
     photographieEchange(p, fenetre, travail.path());
     photographieSaisies(p, fenetre.dossier());
+    PhotographieEtats(p, fenetre, travail.path());
 
     // Dialogs of the dossier.
     declenche(fenetre, "aFichierMotPasse");

@@ -5,9 +5,13 @@
 #include "store/Database.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
+
+// Operations whose split lines are read together when one of them is drawn.
+constexpr std::size_t kLignesParBloc = 200;
 
 // The category of a split line as the reports print it.
 const char* const kLibelleCategorie =
@@ -99,62 +103,50 @@ void trieGroupes(OperationsEtat& etat, GroupementEtat g) {
 
     std::vector<LigneOperationEtat> lignes;
     lignes.reserve(etat.lignes.size());
-    std::vector<LigneVentilationEtat> ventilations;
-    std::vector<int> debuts;
-    const bool avecVentilations = !etat.debuts.empty();
-    if (avecVentilations) {
-        ventilations.reserve(etat.ventilations.size());
-        debuts.reserve(etat.debuts.size());
-    }
-    for (int i : ordre) {
-        lignes.push_back(std::move(etat.lignes[i]));
-        if (!avecVentilations)
-            continue;
-        debuts.push_back(int(ventilations.size()));
-        for (int v = etat.debuts[i]; v < etat.debuts[i + 1]; ++v)
-            ventilations.push_back(std::move(etat.ventilations[v]));
-    }
-    if (avecVentilations)
-        debuts.push_back(int(ventilations.size()));
+    for (int i : ordre)
+        lignes.push_back(std::move(etat.lignes[std::size_t(i)]));
     etat.lignes = std::move(lignes);
-    etat.ventilations = std::move(ventilations);
-    etat.debuts = std::move(debuts);
-}
-
-// The split lines of the operations read, in the same order, matched to them in one walk.
-void litVentilations(Database& db, const CriteresEtatOperations& criteres, const Condition& condition,
-                     OperationsEtat& etat) {
-    Statement st = db.prepare(
-        QStringLiteral("SELECT O.CodeOperation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
-                       "FROM Operations O JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
-                       "LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                       "WHERE O.CodeVentilation > 0 AND %2 "
-                       "ORDER BY O.DateOperation, O.CodeOperation, V.NumeroLigne")
-            .arg(QLatin1String(kLibelleCategorie), condition.texte));
-    condition.lie(st, criteres);
-    etat.debuts.assign(etat.lignes.size() + 1, 0);
-    std::size_t ligne = 0;
-    while (st.next()) {
-        const int code = st.getInt(0);
-        while (ligne < etat.lignes.size() && etat.lignes[ligne].codeOperation != code)
-            etat.debuts[++ligne] = int(etat.ventilations.size());
-        if (ligne == etat.lignes.size())
-            break;
-        etat.ventilations.push_back({st.getText(1), st.getInt(2), st.getDouble(3), st.getText(4)});
-        etat.debuts[ligne + 1] = int(etat.ventilations.size());
-    }
-    while (ligne < etat.lignes.size())
-        etat.debuts[++ligne] = int(etat.ventilations.size());
 }
 
 } // namespace
 
 int OperationsEtat::nombreVentilations(int ligne) const {
-    return debuts.empty() ? 0 : debuts[std::size_t(ligne) + 1] - debuts[std::size_t(ligne)];
+    return m_db ? m_nombres[std::size_t(ligne)] : 0;
 }
 
 const LigneVentilationEtat& OperationsEtat::ventilation(int ligne, int rang) const {
-    return ventilations[std::size_t(debuts[std::size_t(ligne)] + rang)];
+    static const LigneVentilationEtat kAbsente;
+    const std::size_t bloc = std::size_t(ligne) / kLignesParBloc;
+    if (!m_blocsLus[bloc])
+        litBloc(bloc);
+    const auto it = m_ventilations.find(m_codesVentilation[std::size_t(ligne)]);
+    if (it == m_ventilations.end() || rang < 0 || std::size_t(rang) >= it->second.size())
+        return kAbsente;
+    return it->second[std::size_t(rang)];
+}
+
+void OperationsEtat::litBloc(std::size_t bloc) const {
+    QStringList parametres;
+    std::vector<int> codes;
+    for (std::size_t i = bloc * kLignesParBloc; i < std::min(lignes.size(), (bloc + 1) * kLignesParBloc); ++i)
+        if (m_codesVentilation[i] > 0 && !m_ventilations.contains(m_codesVentilation[i])) {
+            codes.push_back(m_codesVentilation[i]);
+            parametres << QStringLiteral(":V%1").arg(codes.size());
+        }
+    m_blocsLus[bloc] = true;
+    if (codes.empty())
+        return;
+    Statement st = m_db->prepare(
+        QStringLiteral("SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
+                       "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+                       "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
+            .arg(QLatin1String(kLibelleCategorie), parametres.join(QStringLiteral(", "))));
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        st.bind(parametres[qsizetype(i)].toLatin1().constData(), codes[i]);
+    for (int code : codes)
+        m_ventilations[code];
+    while (st.next())
+        m_ventilations[st.getInt(0)].push_back({st.getText(1), st.getInt(2), st.getDouble(3), st.getText(4)});
 }
 
 OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
@@ -187,16 +179,32 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
         texte += QStringLiteral(" AND O.LibelleTiers <> ''");
     else if (groupement == GroupementEtat::ModePaiement)
         texte += QStringLiteral(" AND O.ModePaiement <> ''");
-    Statement st = db.prepare(QStringLiteral("SELECT %1 FROM Operations O WHERE %2 "
-                                             "ORDER BY O.DateOperation, O.CodeOperation")
-                                  .arg(QLatin1String(kColonnesOperation), texte));
+    // The account's count bounds the lines: one allocation instead of moving them as they grow.
+    Statement nombre = db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
+    nombre.bind(":CodeCompte", criteres.codeCompte);
+    if (nombre.next())
+        etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT %1, O.CodeVentilation, O.NombreLignesVentilation FROM Operations O "
+                                  "WHERE %2 ORDER BY O.DateOperation, O.CodeOperation")
+                       .arg(QLatin1String(kColonnesOperation), texte));
     condition.lie(st, criteres);
-    while (st.next())
-        etat.lignes.push_back(litOperation(st));
-    if (avecVentilations)
-        litVentilations(db, criteres, condition, etat);
+    while (st.next()) {
+        LigneOperationEtat l = litOperation(st);
+        l.codeVentilation = st.getInt(10);
+        l.nombreVentilations = l.codeVentilation > 0 ? st.getInt(11) : 0;
+        etat.lignes.push_back(std::move(l));
+    }
     if (groupement != GroupementEtat::Aucun)
         trieGroupes(etat, groupement);
+    if (avecVentilations) {
+        etat.m_db = &db;
+        for (const LigneOperationEtat& l : etat.lignes) {
+            etat.m_codesVentilation.push_back(l.codeVentilation);
+            etat.m_nombres.push_back(l.nombreVentilations);
+        }
+        etat.m_blocsLus.assign((etat.lignes.size() + kLignesParBloc - 1) / kLignesParBloc, false);
+    }
     return etat;
 }
 

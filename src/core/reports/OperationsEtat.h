@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -38,6 +39,8 @@ struct LigneOperationEtat {
     QString commentaires;
     QString categorie;
     QString commentaireVentilation;
+    int codeVentilation = 0;
+    int nombreVentilations = 0;
     double solde = 0.0; // the statement's running balance after this line
 };
 
@@ -49,24 +52,37 @@ struct LigneVentilationEtat {
     QString commentaires;
 };
 
-// The lines of a report; the split lines of line i are ventilations[debuts[i] .. debuts[i + 1]).
-struct OperationsEtat {
-    std::vector<LigneOperationEtat> lignes;
-    std::vector<LigneVentilationEtat> ventilations;
-    std::vector<int> debuts; // lignes.size() + 1 entries when the split lines were read, else empty
-
-    int nombreVentilations(int ligne) const;
-    const LigneVentilationEtat& ventilation(int ligne, int rang) const;
-};
-
 // How the lines are grouped: by date for the statement, else by the group's label in French
 // order, each group by date and code.
 enum class GroupementEtat { Aucun, Tiers, ModePaiement, Categorie };
 
+// The lines of a report. Their split lines are read only when asked for, by blocks of lines, so
+// that a report opens on its first page without reading the split lines of every operation.
+class OperationsEtat {
+public:
+    std::vector<LigneOperationEtat> lignes;
+
+    // The split lines of line i, as counted with its operation (0 when they were not asked for).
+    int nombreVentilations(int ligne) const;
+    // One of them; an empty line when the dossier holds fewer than counted.
+    const LigneVentilationEtat& ventilation(int ligne, int rang) const;
+
+private:
+    friend OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
+                                            GroupementEtat groupement, bool avecVentilations);
+    void litBloc(std::size_t bloc) const;
+
+    Database* m_db = nullptr; // null: the split lines were not asked for
+    std::vector<int> m_codesVentilation;
+    std::vector<int> m_nombres;
+    mutable std::vector<bool> m_blocsLus;
+    mutable std::unordered_map<int, std::vector<LigneVentilationEtat>> m_ventilations;
+};
+
 // The lines of the account that pass the criteria. Grouped by payee or payment method, lines
 // without one are left out; grouped by category, there is one line per split line, and
-// operations without split lines are left out. `avecVentilations` also reads the split lines
-// (not for the category list).
+// operations without split lines are left out. `avecVentilations` makes the split lines
+// readable (not for the category list).
 OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
                                  GroupementEtat groupement, bool avecVentilations);
 

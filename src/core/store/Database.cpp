@@ -202,8 +202,21 @@ QByteArray Statement::getBlob(int col) const {
 }
 
 QDate Statement::getDate(int col) const {
-    const QString text = getText(col);
-    return text.size() >= 10 ? QDate::fromString(text.left(10), FORMAT_DATE_STOCKEE) : QDate();
+    // Read straight from the stored "yyyy-MM-dd" bytes: the reports read hundreds of thousands
+    // of dates, and the general parser costs more than the query.
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    if (!t || sqlite3_column_bytes(m_stmt, col) < 10 || t[4] != '-' || t[7] != '-')
+        return QDate();
+    int champs[3] = {0, 0, 0};
+    const int debuts[3] = {0, 5, 8};
+    const int longueurs[3] = {4, 2, 2};
+    for (int c = 0; c < 3; ++c)
+        for (int i = debuts[c]; i < debuts[c] + longueurs[c]; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return QDate();
+            champs[c] = champs[c] * 10 + (t[i] - '0');
+        }
+    return QDate(champs[0], champs[1], champs[2]);
 }
 
 QDateTime Statement::getDateTime(int col) const {

@@ -53,7 +53,8 @@ void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneE
     const QRectF zone = EnUnites(zoneMm);
     if (ligne.fond.isValid())
         peintre.fillRect(zone, ligne.fond);
-    peintre.setPen(QPen(Qt::black, 0, ligne.filetPointille ? Qt::DotLine : Qt::SolidLine));
+    // A cutting line's dashes are drawn in paper units, so they show at any resolution.
+    peintre.setPen(ligne.filetPointille ? QPen(Qt::black, 0.25 * kUnitesParMm, Qt::DashLine) : QPen(Qt::black, 0));
     if (ligne.filetDessus)
         peintre.drawLine(zone.topLeft(), zone.topRight());
     if (ligne.filetDessous)

@@ -26,6 +26,7 @@ std::optional<DescriptionEtat> TfEtatListeOperations::prepareEtat() {
     etat.piedPage = PiedPageStandard();
     etat.nomMaitre = QStringLiteral("MaitreOperations");
     etat.nombreLignes = int(m_operations.lignes.size());
+    etat.taillePolice = 7.5;
     etat = decrisEtat(std::move(etat));
     etat.detail.visible = m_criteres->detail();
     return etat;
@@ -50,6 +51,19 @@ QList<LigneEtat> Titre(const QString& titre) {
             LigneEtat{{centree(QStringLiteral("[LibelleCompte]"), true, true)}, 6, 11},
             LigneEtat{{centree(QStringLiteral("[PlageDates]"), false, true)}},
             LigneEtat{{centree(QStringLiteral("En [LibelleDeviseCompte]"), false, true)}}};
+}
+
+QList<ColonneEtat> Colonnes(bool tiers) {
+    QList<ColonneEtat> colonnes{{QStringLiteral("Date"), 1.4, Qt::AlignLeft, GenreCellule::Date},
+                                {QStringLiteral("Paiement"), 1.4},
+                                {QStringLiteral("N° Chq"), 1.1, Qt::AlignRight}};
+    if (tiers)
+        colonnes << ColonneEtat{QStringLiteral("Tiers"), 2.4};
+    colonnes << ColonneEtat{QStringLiteral("Date val."), 1.4, Qt::AlignLeft, GenreCellule::Date}
+             << ColonneEtat{QStringLiteral("Débit"), 1.3, Qt::AlignRight, GenreCellule::Montant}
+             << ColonneEtat{QStringLiteral("Crédit"), 1.3, Qt::AlignRight, GenreCellule::Montant}
+             << ColonneEtat{QStringLiteral("P"), 0.3, Qt::AlignHCenter, GenreCellule::Lettre};
+    return colonnes;
 }
 
 QList<LigneEtat> Legende() {

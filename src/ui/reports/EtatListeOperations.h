@@ -41,6 +41,9 @@ namespace BandesOperations {
 // `titre` then [LibelleCompte] centred in bold italics, [PlageDates] and "En [LibelleDeviseCompte]"
 // in italics.
 QList<LigneEtat> Titre(const QString& titre);
+// "Date", "Paiement", "N° Chq", ["Tiers",] "Date val.", "Débit", "Crédit", "P": the columns every
+// operation list begins with.
+QList<ColonneEtat> Colonnes(bool tiers);
 // "Légende:" and the meaning of the three state letters.
 QList<LigneEtat> Legende();
 // The split lines of a line: the category from column `colonneCategorie` up to the debit

@@ -9,18 +9,10 @@ const QString kNote = QStringLiteral("Sélectionner le compte et les critères d
 DescriptionEtat TfEtatOperationsGroupees::decrisGroupes(DescriptionEtat etat, const QString& titre,
                                                         const Colonnes& colonnes) {
     const std::vector<LigneOperationEtat>& lignes = this->lignes().lignes;
-    etat.colonnes = {{QStringLiteral("Date"), 1.15, Qt::AlignLeft, GenreCellule::Date},
-                     {QStringLiteral("Paiement"), 1.2},
-                     {QStringLiteral("N° Chq"), 1.0, Qt::AlignRight}};
-    if (colonnes.tiers)
-        etat.colonnes << ColonneEtat{QStringLiteral("Tiers"), 2.6};
-    const int colonneDebit = int(etat.colonnes.size()) + 1;
-    etat.colonnes << ColonneEtat{QStringLiteral("Date val."), 1.15, Qt::AlignLeft, GenreCellule::Date}
-                  << ColonneEtat{QStringLiteral("Débit"), 1.35, Qt::AlignRight, GenreCellule::Montant}
-                  << ColonneEtat{QStringLiteral("Crédit"), 1.35, Qt::AlignRight, GenreCellule::Montant}
-                  << ColonneEtat{QStringLiteral("P"), 0.35, Qt::AlignHCenter, GenreCellule::Lettre};
+    etat.colonnes = BandesOperations::Colonnes(colonnes.tiers);
+    const int colonneDebit = int(etat.colonnes.size()) - 3;
     for (const QString& c : colonnes.commentaires)
-        etat.colonnes << ColonneEtat{c, 4.6 / double(colonnes.commentaires.size())};
+        etat.colonnes << ColonneEtat{c, 4.0 / double(colonnes.commentaires.size())};
     etat.enteteColonnes = false;
     etat.titreEtat = BandesOperations::Titre(titre);
 

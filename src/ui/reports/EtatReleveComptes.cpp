@@ -31,16 +31,9 @@ DescriptionEtat TfEtatReleveComptes::decrisEtat(DescriptionEtat etat) {
     std::vector<LigneOperationEtat>& lignes = this->lignes().lignes;
     CalculeSoldesEnCours(lignes, m_soldeDebut);
 
-    etat.colonnes = {{QStringLiteral("Date"), 1.15, Qt::AlignLeft, GenreCellule::Date},
-                     {QStringLiteral("Paiement"), 1.2},
-                     {QStringLiteral("N° Chq"), 1.0, Qt::AlignRight},
-                     {QStringLiteral("Tiers"), 2.6},
-                     {QStringLiteral("Date val."), 1.15, Qt::AlignLeft, GenreCellule::Date},
-                     {QStringLiteral("Débit"), 1.35, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Crédit"), 1.35, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("P"), 0.35, Qt::AlignHCenter, GenreCellule::Lettre},
-                     {QStringLiteral("Solde"), 1.45, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Commentaires"), 2.4}};
+    etat.colonnes = BandesOperations::Colonnes(true);
+    etat.colonnes << ColonneEtat{QStringLiteral("Solde"), 1.4, Qt::AlignRight, GenreCellule::Montant}
+                  << ColonneEtat{QStringLiteral("Commentaires"), 2.0};
     etat.titreEtat = BandesOperations::Titre(QStringLiteral("Relevé de comptes"));
 
     GroupeEtat compte;

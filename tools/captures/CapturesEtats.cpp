@@ -1,0 +1,71 @@
+#include "Photographe.h"
+#include "edition/ApercuEtat.h"
+#include "edition/ExportEtat.h"
+#include "reports/DialogueEtat.h"
+#include "reports/EtatReleveComptes.h"
+#include "shell/EtatsMain4.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <optional>
+
+namespace {
+
+// The first page of the report as a printed sheet: written to PDF, then rendered by pdftoppm.
+void photographiePremierePage(Photographe& p, const DescriptionEtat& etat, const QString& travail,
+                              const QString& nom) {
+    const QString pdf = QDir(travail).filePath(nomFichier(nom) + QStringLiteral(".pdf"));
+    if (ExporteEtat(TEtatPagine(etat), FormatExport::Pdf, pdf).etat != ResultatExport::Etat::Fait) {
+        QTextStream(stderr) << "Impossible d'écrire " << pdf << "\n";
+        return;
+    }
+    const QString prefixe = QDir(travail).filePath(nomFichier(nom));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                                QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, prefixe});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
+        QTextStream(stderr) << "pdftoppm n'a pas pu rendre " << pdf << "\n";
+        return;
+    }
+    p.enregistre(QImage(prefixe + QStringLiteral(".png")), nom + QStringLiteral("-page-1"));
+}
+
+// The preview of the statement on page 1, then with a payee found.
+void photographieApercu(Photographe& p, TfDialogueEtat& dialogue, const DescriptionEtat& etat) {
+    TfApercuEtat apercu(etat, &dialogue);
+    apercu.show();
+    apercu.resize(1100, 800);
+    p.photographie(apercu, QStringLiteral("Apercu-releve"));
+    apercu.findChild<QLineEdit*>(QStringLiteral("edRecherche"))->setText(QStringLiteral("Pharmacie"));
+    apercu.chercheSuivant();
+    p.photographie(apercu, QStringLiteral("Apercu-releve-recherche"));
+    apercu.hide();
+}
+
+} // namespace
+
+void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
+    // From the ledger, so that the reports on one account preselect its account.
+    declenche(f, "aPageLivreComptes");
+    for (const DescriptionEtatMenu& e : EtatsMain4()) {
+        if (!e.cree)
+            continue;
+        p.surDialogue = [&](QDialog& d) {
+            auto* dialogue = qobject_cast<TfDialogueEtat*>(&d);
+            if (!dialogue)
+                return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+            p.photographie(d, Photographe::nomDialogue(d));
+            if (const std::optional<DescriptionEtat> etat = dialogue->prepareEtat()) {
+                if (qobject_cast<TfEtatReleveComptes*>(dialogue))
+                    photographieApercu(p, *dialogue, *etat);
+                photographiePremierePage(p, *etat, travail, Photographe::nomDialogue(d));
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        };
+        declenche(f, e.nom);
+    }
+    p.surDialogue = nullptr;
+}

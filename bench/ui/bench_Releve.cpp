@@ -6,6 +6,7 @@
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "edition/ApercuEtat.h"
+#include "edition/EcrituresEtat.h"
 #include "edition/ExportEtat.h"
 #include "reports/EtatReleveComptes.h"
 #include "reports/ListePeriodes.h"
@@ -86,8 +87,14 @@ void BM_ReleveXlsx(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
             ExporteEtat(etat, FormatExport::Tableur, dossierSortie.filePath(QStringLiteral("releve.xlsx"))).etat);
-    state.counters["lignes/s"] = benchmark::Counter(double(etat.description().nombreLignes),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    // The workbook holds a row per operation, per split line, per group and summary line.
+    int lignesClasseur = 1;
+    ParcourtCorps(
+        etat.description(), [&](const LigneEtat&, BandeExport, const ContexteVariables&) { ++lignesClasseur; }, {});
+    state.counters["lignes/s"] =
+        benchmark::Counter(double(lignesClasseur), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["operations/s"] = benchmark::Counter(double(etat.description().nombreLignes),
+                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

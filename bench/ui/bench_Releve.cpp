@@ -86,11 +86,12 @@ void BM_ReleveXlsx(benchmark::State& state) {
     const QTemporaryDir dossierSortie;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            ExporteEtat(etat, FormatExport::Tableur, dossierSortie.filePath(QStringLiteral("releve.xlsx"))).etat);
+            ExporteEtat(etat, FormatExport::Tableur, dossierSortie.filePath(QStringLiteral("releve.xlsx")))
+                .etat);
     // The workbook holds a row per operation, per split line, per group and summary line.
     int lignesClasseur = 1;
-    ParcourtCorps(
-        etat.description(), [&](const LigneEtat&, BandeExport, const ContexteVariables&) { ++lignesClasseur; }, {});
+    ParcourtCorps(etat.description(),
+                  [&](const LigneEtat&, BandeExport, const ContexteVariables&) { ++lignesClasseur; }, {});
     state.counters["lignes/s"] =
         benchmark::Counter(double(lignesClasseur), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["operations/s"] = benchmark::Counter(double(etat.description().nombreLignes),

@@ -1,6 +1,7 @@
 // Renders the main window and every dialog to PNG files, with no person at the keyboard: each
 // dialog the program opens is handed to the responder, photographed, then answered.
 // Usage: trevalis-captures FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+#include "Photographe.h"
 #include "accounts/CadreLivreComptes.h"
 #include "accounts/LibComptes.h"
 #include "accounts/RequetesLivre.h"
@@ -41,7 +42,6 @@
 #include "shell/SplashScreen.h"
 #include "store/LibParametres.h"
 #include "store/Registr.h"
-#include "Photographe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +83,6 @@ protected:
 private:
     Photographe& m_p;
 };
-
 
 // The ledger on the demo dossier: a month filtered with its totals, a search, the balances at an
 // older operation and a reconciliation under way.

@@ -22,9 +22,10 @@ void photographiePremierePage(Photographe& p, const DescriptionEtat& etat, const
     }
     const QString prefixe = QDir(travail).filePath(nomFichier(nom));
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
-                                                QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, prefixe});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                    QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                    QStringLiteral("-l"), QStringLiteral("1"), pdf, prefixe});
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
         QTextStream(stderr) << "pdftoppm n'a pas pu rendre " << pdf << "\n";
         return;

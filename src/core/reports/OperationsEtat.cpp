@@ -137,9 +137,10 @@ void OperationsEtat::litBloc(std::size_t bloc) const {
     if (codes.empty())
         return;
     Statement st = m_db->prepare(
-        QStringLiteral("SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
-                       "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                       "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
+        QStringLiteral(
+            "SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
+            "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+            "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
             .arg(QLatin1String(kLibelleCategorie), parametres.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < codes.size(); ++i)
         st.bind(parametres[qsizetype(i)].toLatin1().constData(), codes[i]);
@@ -180,7 +181,8 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
     else if (groupement == GroupementEtat::ModePaiement)
         texte += QStringLiteral(" AND O.ModePaiement <> ''");
     // The account's count bounds the lines: one allocation instead of moving them as they grow.
-    Statement nombre = db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
+    Statement nombre =
+        db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
     nombre.bind(":CodeCompte", criteres.codeCompte);
     if (nombre.next())
         etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));

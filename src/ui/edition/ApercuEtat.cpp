@@ -272,9 +272,10 @@ void TfApercuEtat::imprime() {
         plage ? imprimante.fromPage() - 1 : 0, plage ? imprimante.toPage() - 1 : -1);
     // A printer that is missing or refuses the job must not pass for a printed report.
     if (!imprime && !annule)
-        MessageErreur(QStringLiteral("Imprimer"), QStringLiteral("L'état n'a pas pu être imprimé"),
-                      QStringLiteral("L'imprimante n'est pas disponible ou a refusé l'impression. Vérifiez "
-                                     "l'imprimante choisie, ou exportez l'état en PDF pour l'imprimer plus tard."));
+        MessageErreur(
+            QStringLiteral("Imprimer"), QStringLiteral("L'état n'a pas pu être imprimé"),
+            QStringLiteral("L'imprimante n'est pas disponible ou a refusé l'impression. Vérifiez "
+                           "l'imprimante choisie, ou exportez l'état en PDF pour l'imprimer plus tard."));
 }
 
 void TfApercuEtat::exporte() {

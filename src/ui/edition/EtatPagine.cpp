@@ -54,7 +54,8 @@ void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneE
     if (ligne.fond.isValid())
         peintre.fillRect(zone, ligne.fond);
     // A cutting line's dashes are drawn in paper units, so they show at any resolution.
-    peintre.setPen(ligne.filetPointille ? QPen(Qt::black, 0.25 * kUnitesParMm, Qt::DashLine) : QPen(Qt::black, 0));
+    peintre.setPen(ligne.filetPointille ? QPen(Qt::black, 0.25 * kUnitesParMm, Qt::DashLine)
+                                        : QPen(Qt::black, 0));
     if (ligne.filetDessus)
         peintre.drawLine(zone.topLeft(), zone.topRight());
     if (ligne.filetDessous)

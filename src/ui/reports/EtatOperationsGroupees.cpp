@@ -12,7 +12,7 @@ DescriptionEtat TfEtatOperationsGroupees::decrisGroupes(DescriptionEtat etat, co
     etat.colonnes = BandesOperations::Colonnes(colonnes.tiers);
     const int colonneDebit = int(etat.colonnes.size()) - 3;
     for (const QString& c : colonnes.commentaires)
-        etat.colonnes << ColonneEtat{c, 4.0 / double(colonnes.commentaires.size())};
+        etat.colonnes << ColonneEtat{c, colonnes.commentaires.size() > 1 ? 2.4 : 4.0};
     etat.enteteColonnes = false;
     etat.titreEtat = BandesOperations::Titre(titre);
 

@@ -205,6 +205,20 @@ private:
             compte.libelleBanque = texte(c.banque);
             compte.logoBanque = texte(c.logo);
             compte.intituleCompte = QStringLiteral("M. et Mme Durand");
+            // A made-up branch, so that the bank identity sheet of the demo is complete.
+            const int rang = int(m_comptes.size()) + 1;
+            compte.adresseDomiciliation1 = QStringLiteral("Agence Centre");
+            compte.adresseDomiciliation2 = QStringLiteral("12 place de la République");
+            compte.codePostalDomiciliation = QStringLiteral("69002");
+            compte.villeDomiciliation = QStringLiteral("Lyon");
+            compte.codeBanque = QStringLiteral("19990");
+            compte.codeGuichet = QStringLiteral("00420");
+            compte.numeroCompte = QStringLiteral("0004210%1").arg(rang, 4, 10, QLatin1Char('0'));
+            compte.cleRIB = QStringLiteral("%1").arg(11 * rang % 97, 2, 10, QLatin1Char('0'));
+            compte.codeIBAN = QStringLiteral("FR76 1999 0004 2000 0421 0%1 %2")
+                                  .arg(rang, 3, 10, QLatin1Char('0'))
+                                  .arg(compte.cleRIB);
+            compte.codeSWIFT = QStringLiteral("CREGFRPPXXX");
             ExigeAccord(comptes.EnregistreCompte(compte));
             m_comptes.push_back(compte.codeCompte);
             m_devisesComptes.push_back(indexDevise(compte.codeDevise));

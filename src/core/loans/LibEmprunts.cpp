@@ -171,6 +171,10 @@ std::optional<Verdict<ChampEmprunt>> refusEcheance(const Emprunt& saisie, const 
 
 } // namespace
 
+double CoutEmprunt(const Emprunt& emprunt) {
+    return emprunt.montantFrais + emprunt.montantTotalInterets + emprunt.montantTotalAssurance;
+}
+
 QStringList LibellesTypesAssurance() {
     return {QStringLiteral("Sans assurance"), QStringLiteral("Montant fixe"),
             QStringLiteral("Pourcentage du capital emprunté"),

@@ -51,6 +51,9 @@ struct Emprunt {
     QString commentaire;
 };
 
+// What the loan costs: its fees, total interest and total insurance.
+double CoutEmprunt(const Emprunt& emprunt);
+
 // One row of an amortisation table.
 struct Amortissement {
     int numeroEcheance = 0;

@@ -10,14 +10,6 @@
 
 namespace {
 
-// Operations whose split lines are read together when one of them is drawn.
-constexpr std::size_t kLignesParBloc = 200;
-
-// The category of a split line as the reports print it.
-const char* const kLibelleCategorie =
-    "CASE WHEN C.SousCategorie <> 0 AND IFNULL(C.LibelleCategorieParente, '') <> '' "
-    "THEN C.LibelleCategorieParente || ' : ' || C.LibelleCategorie ELSE IFNULL(C.LibelleCategorie, '') END";
-
 // The account, the period and the filter's conditions on the operations aliased O.
 struct Condition {
     QString texte;
@@ -110,46 +102,6 @@ void trieGroupes(OperationsEtat& etat, GroupementEtat g) {
 
 } // namespace
 
-int OperationsEtat::nombreVentilations(int ligne) const {
-    return m_db ? m_nombres[std::size_t(ligne)] : 0;
-}
-
-const LigneVentilationEtat& OperationsEtat::ventilation(int ligne, int rang) const {
-    static const LigneVentilationEtat kAbsente;
-    const std::size_t bloc = std::size_t(ligne) / kLignesParBloc;
-    if (!m_blocsLus[bloc])
-        litBloc(bloc);
-    const auto it = m_ventilations.find(m_codesVentilation[std::size_t(ligne)]);
-    if (it == m_ventilations.end() || rang < 0 || std::size_t(rang) >= it->second.size())
-        return kAbsente;
-    return it->second[std::size_t(rang)];
-}
-
-void OperationsEtat::litBloc(std::size_t bloc) const {
-    QStringList parametres;
-    std::vector<int> codes;
-    for (std::size_t i = bloc * kLignesParBloc; i < std::min(lignes.size(), (bloc + 1) * kLignesParBloc); ++i)
-        if (m_codesVentilation[i] > 0 && !m_ventilations.contains(m_codesVentilation[i])) {
-            codes.push_back(m_codesVentilation[i]);
-            parametres << QStringLiteral(":V%1").arg(codes.size());
-        }
-    m_blocsLus[bloc] = true;
-    if (codes.empty())
-        return;
-    Statement st = m_db->prepare(
-        QStringLiteral(
-            "SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
-            "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-            "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
-            .arg(QLatin1String(kLibelleCategorie), parametres.join(QStringLiteral(", "))));
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        st.bind(parametres[qsizetype(i)].toLatin1().constData(), codes[i]);
-    for (int code : codes)
-        m_ventilations[code];
-    while (st.next())
-        m_ventilations[st.getInt(0)].push_back({st.getText(1), st.getInt(2), st.getDouble(3), st.getText(4)});
-}
-
 OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
                                  GroupementEtat groupement, bool avecVentilations) {
     const Condition condition(criteres);
@@ -163,7 +115,7 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                            "LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
                            "WHERE O.CodeVentilation > 0 AND %2 "
                            "ORDER BY O.DateOperation, O.CodeOperation, V.NumeroLigne")
-                .arg(QLatin1String(kLibelleCategorie), condition.texte));
+                .arg(QLatin1String(kLibelleCategorieEtat), condition.texte));
         condition.lie(st, criteres);
         while (st.next()) {
             LigneOperationEtat l = litOperation(st);
@@ -200,12 +152,15 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
     if (groupement != GroupementEtat::Aucun)
         trieGroupes(etat, groupement);
     if (avecVentilations) {
-        etat.m_db = &db;
+        std::vector<int> codes;
+        std::vector<int> nombres;
+        codes.reserve(etat.lignes.size());
+        nombres.reserve(etat.lignes.size());
         for (const LigneOperationEtat& l : etat.lignes) {
-            etat.m_codesVentilation.push_back(l.codeVentilation);
-            etat.m_nombres.push_back(l.nombreVentilations);
+            codes.push_back(l.codeVentilation);
+            nombres.push_back(l.nombreVentilations);
         }
-        etat.m_blocsLus.assign((etat.lignes.size() + kLignesParBloc - 1) / kLignesParBloc, false);
+        etat.m_ventilations = VentilationsEtat(db, std::move(codes), std::move(nombres));
     }
     return etat;
 }

@@ -3,10 +3,10 @@
 #include "app/Verdict.h"
 #include "reports/FiltreOperations.h"
 #include "reports/Periodes.h"
+#include "reports/VentilationsEtat.h"
 
 #include <QDate>
 #include <QString>
-#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -44,14 +44,6 @@ struct LigneOperationEtat {
     double solde = 0.0; // the statement's running balance after this line
 };
 
-// A split line under an operation of the statement or of the payee and payment lists.
-struct LigneVentilationEtat {
-    QString categorie; // "Parent : Sous-catégorie" for a sub-category
-    int sens = 0;
-    double montant = 0.0;
-    QString commentaires;
-};
-
 // How the lines are grouped: by date for the statement, else by the group's label in French
 // order, each group by date and code.
 enum class GroupementEtat { Aucun, Tiers, ModePaiement, Categorie };
@@ -63,20 +55,17 @@ public:
     std::vector<LigneOperationEtat> lignes;
 
     // The split lines of line i, as counted with its operation (0 when they were not asked for).
-    int nombreVentilations(int ligne) const;
+    int nombreVentilations(int ligne) const { return m_ventilations.nombre(ligne); }
     // One of them; an empty line when the dossier holds fewer than counted.
-    const LigneVentilationEtat& ventilation(int ligne, int rang) const;
+    const LigneVentilationEtat& ventilation(int ligne, int rang) const {
+        return m_ventilations.ligne(ligne, rang);
+    }
 
 private:
     friend OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
                                             GroupementEtat groupement, bool avecVentilations);
-    void litBloc(std::size_t bloc) const;
 
-    Database* m_db = nullptr; // null: the split lines were not asked for
-    std::vector<int> m_codesVentilation;
-    std::vector<int> m_nombres;
-    mutable std::vector<bool> m_blocsLus;
-    mutable std::unordered_map<int, std::vector<LigneVentilationEtat>> m_ventilations;
+    VentilationsEtat m_ventilations;
 };
 
 // The lines of the account that pass the criteria. Grouped by payee or payment method, lines

@@ -35,6 +35,9 @@ public:
     // The account the page is showing, which the reports opened from the menu preselect; -1 for
     // a page that shows no single account.
     virtual int compteCourant() const { return -1; }
+    // The same for the loan and the budget shown.
+    virtual int empruntCourant() const { return -1; }
+    virtual int budgetCourant() const { return -1; }
     // False for a page that computes its figures on demand: showing it does not reload it.
     virtual bool RafraichitALAffichage() const { return true; }
     // The page's reminder when a dossier opens (not when it is reopened after a backup, a

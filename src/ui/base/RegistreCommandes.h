@@ -41,7 +41,12 @@ enum class IdCommande {
     PlanifierOperation, // the scheduled entry filled from an operation (code)
     // Reports that pages print, given their current account (or -1).
     EtatReleveComptes,
-    EtatSoldesComptes
+    EtatSoldesComptes,
+    // ... and given their loan or budget (or -1).
+    EtatEcheancier,
+    EtatEmprunt,
+    EtatBudget,
+    EtatSuiviBudget
 };
 
 // Owned by the main window and handed to its pages; a page standing alone (in a test) has none,

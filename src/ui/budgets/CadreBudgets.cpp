@@ -72,11 +72,20 @@ TfrmBudgets::TfrmBudgets(TdmDossier& dossier, QWidget* parent, TRegistreCommande
             return Donnees();
         },
         QStringLiteral("Supprimer le budget et ses montants"));
-    // The budget reports come with the reports.
-    m_aImprimerBudget = creeCommande("aImprimerBudget", QStringLiteral("Imprimer le budget..."), {}, {},
-                                     QStringLiteral("Imprimer le budget"));
-    m_aSuiviBudget = creeCommande("aSuiviBudget", QStringLiteral("Suivi budgétaire..."), {}, {},
-                                  QStringLiteral("Comparer le budgété et le réalisé"));
+    m_aImprimerBudget = creeCommande(
+        "aImprimerBudget", QStringLiteral("Imprimer le budget..."), {},
+        [this] {
+            lanceCommande(IdCommande::EtatBudget, m_codeBudget);
+            return Donnees();
+        },
+        QStringLiteral("Imprimer le budget"));
+    m_aSuiviBudget = creeCommande(
+        "aSuiviBudget", QStringLiteral("Suivi budgétaire..."), {},
+        [this] {
+            lanceCommande(IdCommande::EtatSuiviBudget, m_codeBudget);
+            return Donnees();
+        },
+        QStringLiteral("Comparer le budgété et le réalisé"));
     m_aRepartirMontant = creeCommande(
         "aRepartirMontant", QStringLiteral("Répartir le montant"), {},
         [this] {
@@ -234,8 +243,8 @@ void TfrmBudgets::ChoisitBudget(int codeBudget) {
 
 void TfrmBudgets::ActualiseCommandes() {
     const bool choisi = m_codeBudget > 0;
-    for (QAction* a :
-         {m_aProprietesBudget, m_aSupprimerBudget, m_aRepartirMontant, m_aRecopierDroite, m_aRecopierGauche})
+    for (QAction* a : {m_aProprietesBudget, m_aSupprimerBudget, m_aImprimerBudget, m_aSuiviBudget,
+                       m_aRepartirMontant, m_aRecopierDroite, m_aRecopierGauche})
         a->setEnabled(choisi);
 }
 

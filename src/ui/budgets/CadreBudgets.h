@@ -42,6 +42,7 @@ public:
     // Shows that budget (0: none): the grid built from its lines, focus on "Jan".
     void ChoisitBudget(int codeBudget);
     int BudgetChoisi() const { return m_codeBudget; }
+    int budgetCourant() const override { return m_codeBudget > 0 ? m_codeBudget : -1; }
 
     void NouveauBudget();
     void ProprietesBudget();

@@ -18,6 +18,14 @@ CelluleEtat CelluleModele(const QString& texte, int colonne, int etendue) {
     return c;
 }
 
+CelluleEtat CelluleCentree(const QString& texte, bool gras, bool italique) {
+    CelluleEtat c = CelluleModele(texte, 0, 0);
+    c.alignement = Qt::AlignHCenter;
+    c.gras = gras;
+    c.italique = italique;
+    return c;
+}
+
 LigneEtat LigneColonnes(const QVariantList& valeurs) {
     LigneEtat ligne;
     ligne.cellules.reserve(valeurs.size());

@@ -45,6 +45,7 @@ struct CelluleEtat {
     bool italique = false;
     bool modele = false;
     bool cadre = false; // a frame around the cell
+    QColor fond;        // invalid: the line's
 };
 
 // A line of a band: its cells, and how it is drawn.
@@ -105,6 +106,8 @@ struct DescriptionEtat {
 CelluleEtat Cellule(const QVariant& valeur, int colonne, int etendue = 1);
 // A template text (see CelluleEtat::modele).
 CelluleEtat CelluleModele(const QString& texte, int colonne, int etendue = 1);
+// A template text over the whole width, centred.
+CelluleEtat CelluleCentree(const QString& texte, bool gras = false, bool italique = false);
 // One cell per column, in order, each of its column's kind; a null value leaves the column empty.
 LigneEtat LigneColonnes(const QVariantList& valeurs);
 // The headings as a line of bold text cells, one per column.

@@ -112,6 +112,8 @@ QString AttributsCellule(const CelluleEtat& cellule, const DescriptionEtat& etat
     QString attributs;
     if (etendue > 1)
         attributs += QStringLiteral(" colspan=\"%1\"").arg(etendue);
+    if (cellule.fond.isValid())
+        attributs += QStringLiteral(" bgcolor=\"%1\"").arg(cellule.fond.name());
     const Qt::Alignment alignement = AlignementDe(cellule, etat);
     if (alignement & Qt::AlignRight)
         attributs += QStringLiteral(" align=\"right\"");

@@ -63,6 +63,8 @@ void DessineLigne(QPainter& peintre, const TEtatPagine& etatPagine, const LigneE
     peintre.setPen(QPen(Qt::black, 0));
     const double taille = ligne.taillePolice > 0 ? ligne.taillePolice : etat.taillePolice;
     for (const CelluleEtat& cellule : ligne.cellules) {
+        if (cellule.fond.isValid())
+            peintre.fillRect(EnUnites(etatPagine.zoneCellule(cellule, zoneMm)), cellule.fond);
         if (cellule.cadre)
             peintre.drawRect(EnUnites(etatPagine.zoneCellule(cellule, zoneMm)));
         if (GenreDe(cellule, etat) == GenreCellule::Image) {

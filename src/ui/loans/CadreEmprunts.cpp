@@ -62,10 +62,13 @@ TfrmEmprunts::TfrmEmprunts(TdmDossier& dossier, QWidget* parent, TRegistreComman
         "aEcheanceRemboursement", QStringLiteral("Echéance de remboursement..."), {},
         [this] { return EcheanceRemboursement(); },
         QStringLiteral("Planifier le remboursement de l'emprunt dans l'échéancier"));
-    // The loan report comes with the reports.
-    m_aImprimerEmprunt = creeCommande("aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"),
-                                      {QKeySequence(Qt::CTRL | Qt::Key_I)}, {},
-                                      QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"));
+    m_aImprimerEmprunt = creeCommande(
+        "aImprimerEmprunt", QStringLiteral("Imprimer l'emprunt"), {QKeySequence(Qt::CTRL | Qt::Key_I)},
+        [this] {
+            lanceCommande(IdCommande::EtatEmprunt, m_emprunt.codeEmprunt);
+            return Donnees();
+        },
+        QStringLiteral("Imprimer le tableau d'amortissement de l'emprunt"));
 
     TVoletCommandes* volet = installeVolet(creeContenu());
     TGroupeVolet* mesEmprunts = volet->ajouteGroupe("gpMesEmprunts", QStringLiteral("Mes emprunts"));
@@ -303,8 +306,7 @@ void TfrmEmprunts::afficheDetail() {
     m_valeurs[QStringLiteral("lMontantTotalInterets")]->setText(montant(m_emprunt.montantTotalInterets));
     m_valeurs[QStringLiteral("lMontantTotalAssurance")]->setText(montant(m_emprunt.montantTotalAssurance));
     m_valeurs[QStringLiteral("lMontantFrais")]->setText(montant(m_emprunt.montantFrais));
-    m_valeurs[QStringLiteral("lCoutEmprunt")]->setText(
-        montant(m_emprunt.montantTotalInterets + m_emprunt.montantTotalAssurance + m_emprunt.montantFrais));
+    m_valeurs[QStringLiteral("lCoutEmprunt")]->setText(montant(CoutEmprunt(m_emprunt)));
 }
 
 void TfrmEmprunts::afficheSituation() {
@@ -371,7 +373,7 @@ void TfrmEmprunts::videPanneaux() {
 
 void TfrmEmprunts::ActualiseCommandes() {
     const bool choisi = m_emprunt.codeEmprunt > 0;
-    for (QAction* a : {m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt})
+    for (QAction* a : {m_aProprietesEmprunt, m_aCopierEmprunt, m_aSupprimerEmprunt, m_aImprimerEmprunt})
         a->setEnabled(choisi);
     m_aEcheanceRemboursement->setEnabled(choisi);
 }

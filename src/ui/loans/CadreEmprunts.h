@@ -35,6 +35,7 @@ public:
     // Shows that loan (0: none): detail, situation, table and charts; the commands follow.
     void ChoisitEmprunt(int codeEmprunt);
     int EmpruntChoisi() const { return m_emprunt.codeEmprunt; }
+    int empruntCourant() const override { return m_emprunt.codeEmprunt > 0 ? m_emprunt.codeEmprunt : -1; }
 
     // The commands, as their actions run them.
     Donnees NouvelEmprunt();

@@ -34,23 +34,11 @@ std::optional<DescriptionEtat> TfEtatListeOperations::prepareEtat() {
 
 namespace BandesOperations {
 
-namespace {
-
-CelluleEtat centree(const QString& texte, bool gras, bool italique) {
-    CelluleEtat c = CelluleModele(texte, 0, 0);
-    c.alignement = Qt::AlignHCenter;
-    c.gras = gras;
-    c.italique = italique;
-    return c;
-}
-
-} // namespace
-
 QList<LigneEtat> Titre(const QString& titre) {
-    return {LigneEtat{{centree(titre, true, true)}, 8, 14},
-            LigneEtat{{centree(QStringLiteral("[LibelleCompte]"), true, true)}, 6, 11},
-            LigneEtat{{centree(QStringLiteral("[PlageDates]"), false, true)}},
-            LigneEtat{{centree(QStringLiteral("En [LibelleDeviseCompte]"), false, true)}}};
+    return {LigneEtat{{CelluleCentree(titre, true, true)}, 8, 14},
+            LigneEtat{{CelluleCentree(QStringLiteral("[LibelleCompte]"), true, true)}, 6, 11},
+            LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}},
+            LigneEtat{{CelluleCentree(QStringLiteral("En [LibelleDeviseCompte]"), false, true)}}};
 }
 
 QList<ColonneEtat> Colonnes(bool tiers) {

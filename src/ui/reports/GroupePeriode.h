@@ -25,6 +25,9 @@ public:
     // What leaving the boxes does, for a date typed and confirmed with Enter: false (the box's
     // refusal shown, the focus in it) when one holds a wrong date.
     bool controle() const;
+    // The range check of the report dialogs: false, the warning "Choisir la période" shown and
+    // the focus on the start box, when both dates are given and the end is before the start.
+    bool controlePlage() const;
 
 private:
     TListePeriodes* m_liste;

@@ -80,9 +80,11 @@ TfrmEcheancier::TfrmEcheancier(TdmDossier& dossier, QWidget* parent, TRegistreCo
                                           saisitEcheances();
                                           return Donnees();
                                       });
-    // The schedule report comes with the reports.
     m_aImprimerEcheancier = creeCommande("aImprimerEcheancier", QStringLiteral("Imprimer l'échéancier..."),
-                                         {QKeySequence(Qt::CTRL | Qt::Key_I)}, {});
+                                         {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] {
+                                             lanceCommande(IdCommande::EtatEcheancier);
+                                             return Donnees();
+                                         });
 
     m_menuContextuel = new QMenu(this);
     m_menuContextuel->setObjectName(QStringLiteral("pmEcheancier"));
@@ -222,7 +224,7 @@ void TfrmEcheancier::suitSelection() {
 void TfrmEcheancier::ActualiseCommandes() {
     const bool avecLigne = m_modele->rowCount() > 0;
     for (QAction* a : {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation,
-                       m_aReplanifierOperation, m_aSaisirOperation, m_aSaisirEcheances})
+                       m_aReplanifierOperation, m_aSaisirOperation, m_aSaisirEcheances, m_aImprimerEcheancier})
         a->setEnabled(avecLigne);
 }
 

@@ -1,10 +1,14 @@
 #include "shell/EtatsMain4.h"
 
 #include "base/RegistreCommandes.h"
+#include "reports/EtatBudget.h"
+#include "reports/EtatEcheancier.h"
+#include "reports/EtatEmprunt.h"
 #include "reports/EtatOperationsGroupees.h"
 #include "reports/EtatRIB.h"
 #include "reports/EtatReleveComptes.h"
 #include "reports/EtatSoldesComptes.h"
+#include "reports/EtatSuiviBudget.h"
 
 #include <cstring>
 #include <memory>
@@ -16,8 +20,21 @@ TfDialogueEtat* surCompte(TdmDossier& dossier, const ContexteEtat& contexte, QWi
     return new Dialogue(dossier, contexte.compte, parent);
 }
 
+template <typename Dialogue>
+TfDialogueEtat* surBudget(TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent) {
+    return new Dialogue(dossier, contexte.budget, parent);
+}
+
 TfDialogueEtat* soldes(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
     return new TfEtatSoldesComptes(dossier, parent);
+}
+
+TfDialogueEtat* echeancier(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
+    return new TfEtatEcheancier(dossier, parent);
+}
+
+TfDialogueEtat* emprunt(TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent) {
+    return new TfEtatEmprunt(dossier, contexte.emprunt, parent);
 }
 
 constexpr DescriptionEtatMenu kEtats[] = {
@@ -34,16 +51,17 @@ constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsOperationsCategorie", "Opérations par catégorie...", "Edition des opérations par catégorie",
      false, "Etats", surCompte<TfEtatOperationsCategorie>},
     {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true, "Etats",
-     nullptr},
+     echeancier},
     {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
-     "Edition du tableau d'amortissement d'un emprunt", false, "Etats", nullptr},
+     "Edition du tableau d'amortissement d'un emprunt", false, "Etats", emprunt},
     {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
      "Edition des recettes et dépenses par catégorie", true, "Etats", nullptr},
     {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
      "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats", nullptr},
-    {"aResultatsBudgets", "Budgets...", "Impression des budgets", true, "Etats", nullptr},
+    {"aResultatsBudgets", "Budgets...", "Impression des budgets", true, "Etats", surBudget<TfEtatBudget>},
     {"aResultatsSuiviBudget", "Suivi budgétaire...",
-     "Suivi du budget permettant de comparer le budgété et le réalisé", false, "Etats", nullptr},
+     "Suivi du budget permettant de comparer le budgété et le réalisé", false, "Etats",
+     surBudget<TfEtatSuiviBudget>},
     {"aResultatsRIB", "Relevé d'Identité Bancaire ou postal...",
      "Editer un relevé d'identité bancaire ou postal d'un compte", true, "Etats", surCompte<TfEtatRIB>},
 };
@@ -67,14 +85,20 @@ bool OuvreEtat(const char* nom, TdmDossier& dossier, const ContexteEtat& context
 }
 
 void EnregistreEtatsPages(TRegistreCommandes& registre, TdmDossier& dossier) {
-    const auto enregistre = [&registre, &dossier](IdCommande id, const char* nom) {
-        registre.enregistre(id, [&dossier, nom](int code, QWidget* parent) {
+    // The page's code goes where the report reads it: its account, loan or budget.
+    const auto enregistre = [&registre, &dossier](IdCommande id, const char* nom,
+                                                  int ContexteEtat::*champ = &ContexteEtat::compte) {
+        registre.enregistre(id, [&dossier, nom, champ](int code, QWidget* parent) {
             ContexteEtat contexte;
-            contexte.compte = code;
+            contexte.*champ = code;
             OuvreEtat(nom, dossier, contexte, parent);
             return false; // a report writes nothing
         });
     };
     enregistre(IdCommande::EtatReleveComptes, "aResultatsReleveComptes");
     enregistre(IdCommande::EtatSoldesComptes, "aResultatsSoldesComptes");
+    enregistre(IdCommande::EtatEcheancier, "aResultatsEcheancier");
+    enregistre(IdCommande::EtatEmprunt, "aResultatsEmprunts", &ContexteEtat::emprunt);
+    enregistre(IdCommande::EtatBudget, "aResultatsBudgets", &ContexteEtat::budget);
+    enregistre(IdCommande::EtatSuiviBudget, "aResultatsSuiviBudget", &ContexteEtat::budget);
 }

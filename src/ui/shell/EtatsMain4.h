@@ -32,6 +32,7 @@ std::span<const DescriptionEtatMenu> EtatsMain4();
 // a command that is no report or a report still to come.
 bool OuvreEtat(const char* nom, TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent);
 
-// Registers in `registre` the reports the pages open with their current account: the ledger's
-// statement and the accounts manager's balances.
+// Registers in `registre` the reports the pages open with their current account, loan or budget:
+// the ledger's statement, the accounts manager's balances, the schedule page's schedule, the loans
+// page's amortisation table, the budget page's budget and follow-up.
 void EnregistreEtatsPages(TRegistreCommandes& registre, TdmDossier& dossier);

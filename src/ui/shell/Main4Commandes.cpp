@@ -270,8 +270,11 @@ void TfMain4::creeMenuResultats() {
 
 ContexteEtat TfMain4::contexteEtat() const {
     ContexteEtat contexte;
-    if (const TCadrePage* page = pageVisible())
+    if (const TCadrePage* page = pageVisible()) {
         contexte.compte = page->compteCourant();
+        contexte.emprunt = page->empruntCourant();
+        contexte.budget = page->budgetCourant();
+    }
     return contexte;
 }
 

@@ -1,0 +1,66 @@
+#include "reports/BandesBudget.h"
+
+namespace BandesBudget {
+
+namespace {
+
+const QColor kGrisTotaux(0xD6, 0xD6, 0xD6);
+
+bool LigneTotal(const LigneEditionBudget& ligne) {
+    switch (ligne.typeLigne) {
+    case LIGNE_TOTAL_RECETTES:
+    case LIGNE_TOTAL_DEPENSES:
+    case LIGNE_SOLDE:
+    case LIGNE_SOLDE_CUMULE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int ColonneTotal(bool avecCles) {
+    return avecCles ? 2 : 1;
+}
+
+void Cadre(DescriptionEtat& etat, bool avecCles, const QStringList& sousTitres) {
+    etat.orientation = QPageLayout::Landscape;
+    etat.taillePolice = 7;
+    etat.entetePage = EntetePageStandard();
+    etat.piedPage = PiedPageStandard();
+    etat.colonnes = {{QString(), 3.4}};
+    if (avecCles)
+        etat.colonnes << ColonneEtat{QString(), 0.3, Qt::AlignRight};
+    etat.colonnes << ColonneEtat{QStringLiteral("Total"), 1.3, Qt::AlignRight, GenreCellule::Montant};
+    for (const char* mois : {"Janv.", "Févr.", "Mars", "Avril", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.",
+                             "Nov.", "Déc."})
+        etat.colonnes << ColonneEtat{QString::fromUtf8(mois), 1.15, Qt::AlignRight, GenreCellule::Montant};
+    etat.titreEtat = {LigneEtat{{CelluleCentree(QStringLiteral("Suivi budgétaire"), true, true)}, 8, 14}};
+    for (const QString& texte : sousTitres)
+        etat.titreEtat << LigneEtat{{CelluleCentree(texte, false, true)}};
+}
+
+QList<CelluleEtat> Montants(const std::optional<double>& total, const MontantsMois& mois, int premiere,
+                            bool sansTotal) {
+    QList<CelluleEtat> cellules;
+    if (total && !sansTotal)
+        cellules << Cellule(*total, premiere);
+    for (int m = 0; m < 12; ++m)
+        if (mois[std::size_t(m)])
+            cellules << Cellule(*mois[std::size_t(m)], premiere + 1 + m);
+    return cellules;
+}
+
+QColor Fond(const LigneEditionBudget& ligne, const QColor& fondCategories) {
+    return LigneTotal(ligne) ? kGrisTotaux : fondCategories;
+}
+
+CelluleEtat Libelle(const LigneEditionBudget& ligne) {
+    CelluleEtat c = Cellule(ligne.libelleCategorieAffiche, kColonneLibelle);
+    c.genre = GenreCellule::Texte;
+    c.gras = LigneTotal(ligne);
+    return c;
+}
+
+} // namespace BandesBudget

@@ -401,9 +401,9 @@ private Q_SLOTS:
                 QVERIFY(OuvreEtat(e.nom, dossier(), contexte, nullptr));
                 ++ouverts;
             }
-        QCOMPARE(ouverts, 6);
+        QCOMPARE(ouverts, 10);
         QCOMPARE(comptes, QStringList(5, QStringLiteral("Épargne")));
-        QVERIFY(!OuvreEtat("aResultatsBudgets", dossier(), contexte, nullptr));
+        QVERIFY(!OuvreEtat("aResultatsEvolutionSoldes", dossier(), contexte, nullptr));
     }
 };
 

@@ -23,10 +23,11 @@ TChoixBudget::TChoixBudget(TdmBudgets& budgets, int codeBudget, QWidget* parent)
     auto* vue = new QTreeView;
     vue->setRootIsDecorated(false);
     vue->setAllColumnsShowFocus(true);
+    setView(vue);
+    // The sections exist once the view shows the model.
     vue->header()->setStretchLastSection(false);
     vue->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     vue->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    setView(vue);
     setCurrentIndex(findData(codeBudget));
 }
 

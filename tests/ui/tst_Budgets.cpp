@@ -353,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(cellule(page, QStringLiteral("Médecin"), kJan), QStringLiteral("0,00 €"));
         QCOMPARE(enfant<QComboBox>(page, "cbBudgets")->currentText(), QStringLiteral("Budget 2025"));
         QVERIFY(page.findChild<QAction*>(QStringLiteral("aSupprimerBudget"))->isEnabled());
-        QVERIFY(!page.findChild<QAction*>(QStringLiteral("aSuiviBudget"))->isEnabled());
+        QVERIFY(page.findChild<QAction*>(QStringLiteral("aSuiviBudget"))->isEnabled());
     }
 
     void aFailedCreationShowsTheErrorAndLeavesNothing() {

@@ -4,8 +4,11 @@
 #include "OutilsTestUi.h"
 #include "RepondeurTest.h"
 #include "base/EditeurMontant.h"
+#include "base/RegistreCommandes.h"
+#include "budgets/CadreBudgets.h"
 #include "budgets/LibBudgets.h"
 #include "lists/LibDevises.h"
+#include "loans/CadreEmprunts.h"
 #include "loans/LibEmprunts.h"
 #include "reports/ChoixBudget.h"
 #include "reports/EtatBudget.h"
@@ -15,9 +18,11 @@
 #include "reports/ListePeriodes.h"
 #include "reports/SelectionComptes.h"
 #include "reports/SmartDateEdit.h"
+#include "schedule/CadreEcheancier.h"
 #include "schedule/LibEcheances.h"
 #include "shell/EtatsMain4.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -600,6 +605,43 @@ private Q_SLOTS:
             QVERIFY2(OuvreEtat(nom, dossier(), contexte, nullptr), nom);
         QCOMPARE(choisis, (QStringList{QStringLiteral("Voiture"), QStringLiteral("Prévisions 2024"),
                                        QStringLiteral("Prévisions 2024")}));
+    }
+
+    // The pages' print commands open their reports through the registry, on what they show.
+    void thePagesPrintWhatTheyShow() {
+        const int code = emprunt();
+        echeance(QStringLiteral("Loyer"), QDate(2024, 3, 16), 50.0, PERIODICITE_MOIS);
+        TRegistreCommandes registre;
+        EnregistreEtatsPages(registre, dossier());
+        Repondeurs r;
+        QStringList vus;
+        r.surDialogue = [&vus](QDialog& d) {
+            QString choix;
+            if (auto* b = d.findChild<TChoixBudget*>(QStringLiteral("cbBudget")))
+                choix = b->currentText();
+            else if (auto* e = d.findChild<QComboBox*>(QStringLiteral("cbEmprunt")))
+                choix = e->currentText();
+            vus << d.windowTitle() + QStringLiteral(": ") + choix;
+            return int(QDialog::Rejected);
+        };
+        TfrmBudgets budgets(dossier(), nullptr, &registre);
+        budgets.ChoisitBudget(m_budget);
+        TfrmEmprunts emprunts(dossier(), nullptr, &registre);
+        emprunts.ChoisitEmprunt(code);
+        TfrmEcheancier echeancier(dossier(), nullptr, &registre);
+        echeancier.Rafraichit();
+        for (const auto& [page, nom] : {std::pair<QWidget*, const char*>(&budgets, "aImprimerBudget"),
+                                        {&budgets, "aSuiviBudget"},
+                                        {&emprunts, "aImprimerEmprunt"},
+                                        {&echeancier, "aImprimerEcheancier"}}) {
+            QAction* a = enfant<QAction>(*page, nom);
+            QVERIFY2(a->isEnabled(), nom);
+            a->trigger();
+        }
+        QCOMPARE(vus, (QStringList{QStringLiteral("Imprimer un budget: Prévisions 2024"),
+                                   QStringLiteral("Suivi budgétaire: Prévisions 2024"),
+                                   QStringLiteral("Imprimer un emprunt: Voiture"),
+                                   QStringLiteral("Imprimer l'échéancier: ")}));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -45,14 +46,26 @@ void photographieApercu(Photographe& p, TfDialogueEtat& dialogue, const Descript
     apercu.hide();
 }
 
+// The page a report is opened from, so that it preselects what the page shows: the loan and the
+// budget of their pages, else the ledger's account.
+const char* pageDe(const char* etat) {
+    const std::pair<const char*, const char*> pages[] = {{"aResultatsEcheancier", "aPageEcheancier"},
+                                                         {"aResultatsEmprunts", "aPageEmprunts"},
+                                                         {"aResultatsBudgets", "aPageBudgets"},
+                                                         {"aResultatsSuiviBudget", "aPageBudgets"}};
+    for (const auto& [nom, page] : pages)
+        if (std::strcmp(nom, etat) == 0)
+            return page;
+    return "aPageLivreComptes";
+}
+
 } // namespace
 
 void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
-    // From the ledger, so that the reports on one account preselect its account.
-    declenche(f, "aPageLivreComptes");
     for (const DescriptionEtatMenu& e : EtatsMain4()) {
         if (!e.cree)
             continue;
+        declenche(f, pageDe(e.nom));
         p.surDialogue = [&](QDialog& d) {
             auto* dialogue = qobject_cast<TfDialogueEtat*>(&d);
             if (!dialogue)

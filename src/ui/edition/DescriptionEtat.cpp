@@ -56,9 +56,12 @@ QList<LigneEtat> PiedPageStandard() {
 }
 
 QList<LigneEtat> EntetePageStandard() {
+    // Both alignments are the cells' own: the first column's may be any.
+    CelluleEtat dossier = CelluleModele(QStringLiteral("[LibelleDossier]"), 0, 0);
+    dossier.alignement = Qt::AlignLeft;
     CelluleEtat edition = CelluleModele(QStringLiteral("Edition du [Date]"), 0, 0);
     edition.alignement = Qt::AlignRight;
-    return {LigneEtat{{CelluleModele(QStringLiteral("[LibelleDossier]"), 0, 0), edition}}};
+    return {LigneEtat{{dossier, edition}}};
 }
 
 namespace {

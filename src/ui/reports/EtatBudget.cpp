@@ -16,6 +16,7 @@ TfEtatBudget::TfEtatBudget(TdmDossier& dossier, int codeBudget, QWidget* parent)
     : TfDialogueEtat(dossier, QStringLiteral("Imprimer un budget"), parent),
       m_budgets(new TChoixBudget(dossier.dmBudgets(), codeBudget)) {
     setObjectName(QStringLiteral("fEtatBudget"));
+    setMinimumWidth(440); // the note on one line
     ajouteNote(QStringLiteral("Sélectionner le budget à imprimer dans la liste des budgets."));
     auto* ligne = new QFormLayout;
     ligne->addRow(LibelleChamp(QStringLiteral("&Budget:"), m_budgets), m_budgets);

@@ -57,14 +57,14 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
     etat.piedPage = PiedPageStandard();
     etat.taillePolice = 7.5;
     etat.colonnes = {{QStringLiteral("Echéance"), 1.4, Qt::AlignLeft, GenreCellule::Date},
-                     {QStringLiteral("Libellé"), 2.6},
+                     {QStringLiteral("Libellé"), 2.9},
                      {QStringLiteral("Périodicité"), 1.9},
                      {QStringLiteral("Paiement"), 1.4},
-                     {QStringLiteral("Tiers"), 2.2},
+                     {QStringLiteral("Tiers"), 2.0},
                      {QStringLiteral("Montant"), 1.5, Qt::AlignRight, GenreCellule::Montant},
                      {QString(), 0.5},
                      {QStringLiteral("P"), 0.3, Qt::AlignHCenter, GenreCellule::Lettre},
-                     {QStringLiteral("Commentaires"), 2.4}};
+                     {QStringLiteral("Commentaires"), 2.3}};
     etat.titreEtat = {LigneEtat{{CelluleCentree(QStringLiteral("Echéancier des paiements"), true, true)}, 8, 14},
                       LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}}};
     etat.nomMaitre = QStringLiteral("MaitreOperations");

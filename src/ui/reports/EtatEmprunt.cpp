@@ -26,10 +26,10 @@ CelluleEtat texte(const QString& valeur, int colonne, int etendue, bool gras = f
 
 // A caption over the first columns and its value after them: an amount or a text.
 LigneEtat rubrique(const QString& libelle, const QVariant& valeur) {
-    CelluleEtat v = Cellule(valeur, CapitalDu, 4);
+    CelluleEtat v = Cellule(valeur, Amorti, 4);
     v.genre = valeur.typeId() == QMetaType::Double ? GenreCellule::Montant : GenreCellule::Texte;
     v.alignement = Qt::AlignLeft;
-    return LigneEtat{{texte(libelle, Numero, 2, true), v}};
+    return LigneEtat{{texte(libelle, Numero, Amorti - Numero, true), v}};
 }
 
 } // namespace
@@ -37,6 +37,7 @@ LigneEtat rubrique(const QString& libelle, const QVariant& valeur) {
 TfEtatEmprunt::TfEtatEmprunt(TdmDossier& dossier, int codeEmprunt, QWidget* parent)
     : TfDialogueEtat(dossier, QStringLiteral("Imprimer un emprunt"), parent), m_emprunts(new QComboBox) {
     setObjectName(QStringLiteral("fEtatEmprunt"));
+    setMinimumWidth(440); // the note on one line
     ajouteNote(QStringLiteral("Sélectionner l'emprunt à imprimer dans la liste ci dessous."));
     m_emprunts->setObjectName(QStringLiteral("cbEmprunt"));
     m_emprunts->setEditable(true);
@@ -70,14 +71,16 @@ std::optional<DescriptionEtat> TfEtatEmprunt::prepareEtat() {
                           dossier().dmDevises().LibelleDeviseParCode(m_emprunt.codeDevise));
     etat.entetePage = EntetePageStandard();
     etat.piedPage = PiedPageStandard();
-    etat.colonnes = {{QStringLiteral("N° Ech."), 0.8, Qt::AlignRight, GenreCellule::Entier},
-                     {QStringLiteral("Date"), 1.1, Qt::AlignLeft, GenreCellule::Date},
-                     {QStringLiteral("Capital dû"), 1.45, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Capital amorti"), 1.45, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Intérêts"), 1.45, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Assurance"), 1.45, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Montant échéance"), 1.6, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Capital dû après éch."), 1.9, Qt::AlignRight, GenreCellule::Montant}};
+    // Widths for the headings whole at this size.
+    etat.taillePolice = 7.5;
+    etat.colonnes = {{QStringLiteral("N° Ech."), 1.5, Qt::AlignRight, GenreCellule::Entier},
+                     {QStringLiteral("Date"), 1.5, Qt::AlignLeft, GenreCellule::Date},
+                     {QStringLiteral("Capital dû"), 2.0, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Capital amorti"), 2.3, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Intérêts"), 1.9, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Assurance"), 2.0, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Montant échéance"), 3.0, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Capital dû après éch."), 3.4, Qt::AlignRight, GenreCellule::Montant}};
 
     CelluleEtat libelleEmprunt = Cellule(m_emprunt.libelleEmprunt, 0, 0);
     libelleEmprunt.genre = GenreCellule::Texte;

@@ -129,10 +129,9 @@ DescriptionEtat TfEtatSuiviBudget::decrisEtat(const Budget& budget) {
     DescriptionEtat etat = nouvelEtat(QStringLiteral("Suivi budgétaire"));
     etat.variables.insert(QStringLiteral("LibelleDeviseBudget"),
                           dossier().dmDevises().LibelleDeviseParCode(budget.codeDevise));
+    // No category is chosen here: the line of [LibelleCategories] would stay blank.
     etat.variables.insert(QStringLiteral("LibelleCategories"), QString());
-    BandesBudget::Cadre(etat, true,
-                        {QStringLiteral("[PlageDates]"), QStringLiteral("[LibelleCategories]"),
-                         QStringLiteral("En [LibelleDeviseBudget]")});
+    BandesBudget::Cadre(etat, true, {QStringLiteral("[PlageDates]"), QStringLiteral("En [LibelleDeviseBudget]")});
     constexpr int kCle = 1;
     const int total = BandesBudget::ColonneTotal(true);
     etat.nomMaitre = QStringLiteral("MaitreBudget");

@@ -1,0 +1,148 @@
+// The planning reports on the demonstration dossier of a million operations: the budget follow-up
+// over the previous year beside the core's work table alone, and the schedule report over 100,000
+// more schedules, from OK to page 1 in the preview.
+#include "../DossierDemo.h"
+#include "../TailleBench.h"
+#include "accounts/LibComptes.h"
+#include "app/Horloge.h"
+#include "budgets/LibBudgets.h"
+#include "dossier/Dossier.h"
+#include "edition/ApercuEtat.h"
+#include "reports/EtatEcheancier.h"
+#include "reports/EtatSuiviBudget.h"
+#include "reports/ListePeriodes.h"
+#include "schedule/LibEcheances.h"
+#include "store/Database.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const int kEcheances = bench::Taille(100000);
+
+// Every other schedule carries two split lines, as a schedule that shares an amount out does.
+void ajouteEcheances(TdmDossier& dossier, int nombre) {
+    Database& db = dossier.db();
+    const int compte = dossier.dmComptes().ListeComptes().value(0).codeCompte;
+    const int categorie = int(db.scalarInt(QStringLiteral("SELECT MIN(CodeCategorie) FROM Categories")));
+    int codeVentilation = int(db.scalarInt(QStringLiteral("SELECT IFNULL(MAX(CodeVentilation), 0) FROM Ventilation")));
+    const QDate aujourdhui = dossier.horloge().aujourdhui();
+    Transaction transaction(db);
+    Statement echeance = db.prepare(
+        "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, TypeEcheance, CodeCompte, "
+        "DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, NombreLignesVentilation, "
+        "CodeVentilation, CodeDevise, MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) "
+        "VALUES (:Libelle, :Periodicite, :Type, :Compte, :Date, 0, :Tiers, 'Prélèvement', :Lignes, "
+        ":Ventilation, 'EUR', :Montant, 0, 'Commentaire', 0)");
+    Statement ligne = db.prepare(
+        "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) "
+        "VALUES (:Code, :Numero, :Categorie, 1, :Montant, :Montant, :Montant, '')");
+    for (int i = 0; i < nombre; ++i) {
+        const double montant = 10.0 + i % 500;
+        const bool ventilee = i % 2 == 0;
+        if (ventilee) {
+            ++codeVentilation;
+            for (int numero = 1; numero <= 2; ++numero)
+                ligne.bind(":Code", codeVentilation)
+                    .bind(":Numero", numero)
+                    .bind(":Categorie", categorie)
+                    .bind(":Montant", montant / 2)
+                    .exec();
+        }
+        echeance.bind(":Libelle", QStringLiteral("Echéance %1").arg(i + 1))
+            .bind(":Periodicite", i % NOMBRE_PERIODICITES)
+            .bind(":Type", i % 3 == 0 ? ECHEANCE_CREDIT : ECHEANCE_DEBIT)
+            .bind(":Compte", compte)
+            .bind(":Date", aujourdhui.addDays(i % 3650))
+            .bind(":Tiers", QStringLiteral("Tiers %1").arg(i % 200))
+            .bind(":Lignes", ventilee ? 2 : 0)
+            .bind(":Ventilation", ventilee ? codeVentilation : 0)
+            .bind(":Montant", montant)
+            .exec();
+    }
+    transaction.commit();
+}
+
+TdmDossier& dossier() {
+    static QTemporaryDir dir;
+    static HorlogeSysteme horloge;
+    static std::unique_ptr<TdmDossier> d;
+    if (!d) {
+        d = bench::CreeDossierDemo(dir, horloge, QStringLiteral("planification.tvd"), bench::Taille(1000000));
+        ajouteEcheances(*d, kEcheances);
+    }
+    return *d;
+}
+
+int budgetDemo() {
+    return dossier().dmBudgets().CodeBudgetParLibelle(
+        QStringLiteral("Budget %1").arg(dossier().horloge().aujourdhui().year()));
+}
+
+// The previous calendar year, as the follow-up reads it.
+BornesDates annee() {
+    return DatesPeriode(PERIODE_ANNEE_PRECEDENTE, dossier().horloge().aujourdhui());
+}
+
+// The core's part of the follow-up: the work table with the realised amounts and every sum.
+void BM_SuiviBudgetNoyau(benchmark::State& state) {
+    const int code = budgetDemo();
+    if (code < 0)
+        state.SkipWithError("pas de budget de démonstration");
+    for (auto _ : state) {
+        dossier().dmBudgets().CalculeRealiseBudget(code, FiltreOperations::DefautAnalyses(), annee().debut,
+                                                   annee().fin);
+        benchmark::DoNotOptimize(dossier().dmBudgets().EditionBudget(EDITION_ETATS_BUDGET).size());
+    }
+}
+
+// The follow-up from OK to page 1 painted in the preview, over the same year.
+void BM_SuiviBudgetApercu(benchmark::State& state) {
+    TfEtatSuiviBudget d(dossier(), budgetDemo());
+    d.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_ANNEE_PRECEDENTE);
+    int pages = 0;
+    for (auto _ : state) {
+        std::optional<DescriptionEtat> etat = d.prepareEtat();
+        if (!etat) {
+            state.SkipWithError("suivi refusé");
+            break;
+        }
+        TfApercuEtat apercu(std::move(*etat), &d);
+        apercu.show();
+        apercu.repaint();
+        QApplication::processEvents();
+        pages = apercu.etat().nombrePages();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The schedule report over every schedule with their split lines, from OK to page 1 painted.
+void BM_EcheancierApercu(benchmark::State& state) {
+    TfEtatEcheancier d(dossier());
+    int pages = 0;
+    for (auto _ : state) {
+        std::optional<DescriptionEtat> etat = d.prepareEtat();
+        if (!etat) {
+            state.SkipWithError("échéancier refusé");
+            break;
+        }
+        TfApercuEtat apercu(std::move(*etat), &d);
+        apercu.show();
+        apercu.repaint();
+        QApplication::processEvents();
+        pages = apercu.etat().nombrePages();
+    }
+    state.counters["echeances"] = double(d.echeances().lignes.size());
+    state.counters["pages"] = pages;
+}
+
+} // namespace
+
+BENCHMARK(BM_SuiviBudgetNoyau)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuiviBudgetApercu)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcheancierApercu)->MinTime(2)->Unit(benchmark::kMillisecond);

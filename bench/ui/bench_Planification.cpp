@@ -29,7 +29,8 @@ void ajouteEcheances(TdmDossier& dossier, int nombre) {
     Database& db = dossier.db();
     const int compte = dossier.dmComptes().ListeComptes().value(0).codeCompte;
     const int categorie = int(db.scalarInt(QStringLiteral("SELECT MIN(CodeCategorie) FROM Categories")));
-    int codeVentilation = int(db.scalarInt(QStringLiteral("SELECT IFNULL(MAX(CodeVentilation), 0) FROM Ventilation")));
+    int codeVentilation =
+        int(db.scalarInt(QStringLiteral("SELECT IFNULL(MAX(CodeVentilation), 0) FROM Ventilation")));
     const QDate aujourdhui = dossier.horloge().aujourdhui();
     Transaction transaction(db);
     Statement echeance = db.prepare(
@@ -38,10 +39,10 @@ void ajouteEcheances(TdmDossier& dossier, int nombre) {
         "CodeVentilation, CodeDevise, MontantDeviseEcheance, CodeCompteCredit, Commentaires, CodeEmprunt) "
         "VALUES (:Libelle, :Periodicite, :Type, :Compte, :Date, 0, :Tiers, 'Prélèvement', :Lignes, "
         ":Ventilation, 'EUR', :Montant, 0, 'Commentaire', 0)");
-    Statement ligne = db.prepare(
-        "INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
-        "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) "
-        "VALUES (:Code, :Numero, :Categorie, 1, :Montant, :Montant, :Montant, '')");
+    Statement ligne =
+        db.prepare("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
+                   "MontantDeviseOperation, MontantDeviseCompte, MontantDeviseDossier, Commentaires) "
+                   "VALUES (:Code, :Numero, :Categorie, 1, :Montant, :Montant, :Montant, '')");
     for (int i = 0; i < nombre; ++i) {
         const double montant = 10.0 + i % 500;
         const bool ventilee = i % 2 == 0;

@@ -25,8 +25,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,8 +163,8 @@ private Q_SLOTS:
         m_livret = o.compte(QStringLiteral("Livret"));
 
         TdmBudgets& budgets = dossier().dmBudgets();
-        QVERIFY(budgets.CreeBudget({QStringLiteral("Prévisions 2024"), 2024, QStringLiteral("EUR"), false, {}, {}},
-                                   &m_budget));
+        QVERIFY(budgets.CreeBudget(
+            {QStringLiteral("Prévisions 2024"), 2024, QStringLiteral("EUR"), false, {}, {}}, &m_budget));
         budgets.EnregistreLigneBudget(m_budget, m_salaire, mois(Mois(12, 2000.0)));
         budgets.EnregistreLigneBudget(m_budget, m_courses, mois(Mois(12, 300.0)));
         MontantsMois restaurant;
@@ -237,7 +237,8 @@ private Q_SLOTS:
     // its split lines under it.
     void schedulePrintsSignedAmountsFrequenciesAndSplitLines() {
         const QList<SaisieLigneVentilation> ventilation{
-            {QStringLiteral("Alimentation"), QStringLiteral("Courses"), 30.0, std::nullopt, QStringLiteral("marché")},
+            {QStringLiteral("Alimentation"), QStringLiteral("Courses"), 30.0, std::nullopt,
+             QStringLiteral("marché")},
             {QStringLiteral("Salaire"), QString(), std::nullopt, 10.0, QString()},
             {QStringLiteral("Loisirs"), QString(), 30.0, std::nullopt, QString()}};
         echeance(QStringLiteral("Loyer"), QDate(2024, 3, 16), 50.0, PERIODICITE_MOIS, ventilation);
@@ -251,9 +252,10 @@ private Q_SLOTS:
         QCOMPARE(etat->nombreLignes, 2);
         // Due before today + the reminder's 3 days: the 16th is, the 28th is not.
         QCOMPARE(colonnes(*etat, etat->maitre(0).first()),
-                 (QStringList{QStringLiteral("16/03/2024"), QStringLiteral("Loyer"), QStringLiteral("Tous les mois"),
-                              QStringLiteral("Prélèvement"), QStringLiteral("Bailleur"), QStringLiteral("-50,00"),
-                              symbole, QStringLiteral("E"), QString()}));
+                 (QStringList{QStringLiteral("16/03/2024"), QStringLiteral("Loyer"),
+                              QStringLiteral("Tous les mois"), QStringLiteral("Prélèvement"),
+                              QStringLiteral("Bailleur"), QStringLiteral("-50,00"), symbole,
+                              QStringLiteral("E"), QString()}));
         const QStringList salaire = colonnes(*etat, etat->maitre(1).first());
         QCOMPARE(salaire[2], QStringLiteral("Tous les 3 mois"));
         QCOMPARE(salaire[5], montant(2100.0));
@@ -269,9 +271,9 @@ private Q_SLOTS:
         QCOMPARE(colonnes(*etat, etat->detail.ligne(0, 1))[5], QStringLiteral("10,00"));
 
         const QStringList t = textes(*etat);
-        for (const char* attendu : {"Echéancier des paiements", "Toutes les dates", "Echéance", "Périodicité",
-                                    "Montant", "Légende:", "E - Opération arrivée à échéance", "2 échéances",
-                                    "Page 1"})
+        for (const char* attendu :
+             {"Echéancier des paiements", "Toutes les dates", "Echéance", "Périodicité", "Montant",
+              "Légende:", "E - Opération arrivée à échéance", "2 échéances", "Page 1"})
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
 
         // Without the detail box the split lines are neither read nor printed.
@@ -339,9 +341,9 @@ private Q_SLOTS:
 
         const QStringList t = textes(*etat);
         for (const char* attendu :
-             {"Tableau d'amortissement d'emprunt", "en Euro", "Emprunt:", "Achat d'une voiture", "Banque du Nord",
-              "Montant emprunté:", "Taux nominal annuel:", "4,50 %", "Durée:", "12,00 mois", "N° Ech.",
-              "Capital dû après éch.", "12 échéances", "Total assurance:"})
+             {"Tableau d'amortissement d'emprunt", "en Euro", "Emprunt:", "Achat d'une voiture",
+              "Banque du Nord", "Montant emprunté:", "Taux nominal annuel:", "4,50 %", "Durée:", "12,00 mois",
+              "N° Ech.", "Capital dû après éch.", "12 échéances", "Total assurance:"})
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
         QVERIFY(t.contains(montant(10000.0)));
     }
@@ -369,7 +371,8 @@ private Q_SLOTS:
         }
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites[0].titre, QStringLiteral("Sélectionner un emprunt"));
-        QCOMPARE(r.boites[0].instruction, QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts"));
+        QCOMPARE(r.boites[0].instruction,
+                 QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts"));
         QCOMPARE(d.focusWidget(), enfant<QWidget>(d, "cbEmprunt"));
     }
 
@@ -400,8 +403,8 @@ private Q_SLOTS:
         for (int i = 0; i < etat->nombreLignes; ++i) {
             const LigneEtat l = etat->maitre(i).first();
             const int type = d.lignes()[std::size_t(i)].typeLigne;
-            const bool total = type == LIGNE_TOTAL_RECETTES || type == LIGNE_TOTAL_DEPENSES || type == LIGNE_SOLDE ||
-                               type == LIGNE_SOLDE_CUMULE;
+            const bool total = type == LIGNE_TOTAL_RECETTES || type == LIGNE_TOTAL_DEPENSES ||
+                               type == LIGNE_SOLDE || type == LIGNE_SOLDE_CUMULE;
             QCOMPARE(l.fond, total ? gris : QColor());
         }
         // Alimentation sums its sub-categories: 300 a month and 100 more in March.
@@ -443,12 +446,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("libelles");
         QTest::addColumn<QString>("categorie");
         QTest::addColumn<Mois>("realise");
-        const QStringList tout{
-            QStringLiteral("Salaire"),    QStringLiteral("TOTAL RECETTES"), QStringLiteral("Alimentation"),
-            QStringLiteral("Courses"),    QStringLiteral("Restaurant"),     QStringLiteral("Loisirs"),
-            QStringLiteral("TOTAL DEPENSES"), QStringLiteral("SOLDE"),      QStringLiteral("SOLDE CUMULE")};
-        const QStringList sansSous{QStringLiteral("Salaire"),      QStringLiteral("TOTAL RECETTES"),
-                                   QStringLiteral("Alimentation"), QStringLiteral("Loisirs"),
+        const QStringList tout{QStringLiteral("Salaire"),        QStringLiteral("TOTAL RECETTES"),
+                               QStringLiteral("Alimentation"),   QStringLiteral("Courses"),
+                               QStringLiteral("Restaurant"),     QStringLiteral("Loisirs"),
+                               QStringLiteral("TOTAL DEPENSES"), QStringLiteral("SOLDE"),
+                               QStringLiteral("SOLDE CUMULE")};
+        const QStringList sansSous{QStringLiteral("Salaire"),        QStringLiteral("TOTAL RECETTES"),
+                                   QStringLiteral("Alimentation"),   QStringLiteral("Loisirs"),
                                    QStringLiteral("TOTAL DEPENSES"), QStringLiteral("SOLDE"),
                                    QStringLiteral("SOLDE CUMULE")};
         const QString t1 = QStringLiteral("01/01/2024");
@@ -456,9 +460,8 @@ private Q_SLOTS:
         QTest::newRow("a quarter: a parent sums its sub-categories")
             << t1 << t3 << QStringList() << false << false << tout << QStringLiteral("Alimentation")
             << Mois{250, 340, 130};
-        QTest::newRow("a quarter: a sub-category")
-            << t1 << t3 << QStringList() << false << false << tout << QStringLiteral("Courses")
-            << Mois{250, 280, 130};
+        QTest::newRow("a quarter: a sub-category") << t1 << t3 << QStringList() << false << false << tout
+                                                   << QStringLiteral("Courses") << Mois{250, 280, 130};
         QTest::newRow("a quarter: expenses of both accounts")
             << t1 << t3 << QStringList() << false << false << tout << QStringLiteral("TOTAL DEPENSES")
             << Mois{250, 360, 130};
@@ -471,14 +474,13 @@ private Q_SLOTS:
         QTest::newRow("the month in course only") << QString() << QString() << QStringList() << false << false
                                                   << tout << QStringLiteral("Courses") << Mois{0, 0, 130};
         QTest::newRow("cleared operations only")
-            << t1 << t3 << QStringList{QStringLiteral("cbNonRapprochees"), QStringLiteral("cbAVenir")} << false
-            << false << tout << QStringLiteral("Courses") << Mois{250, 280};
+            << t1 << t3 << QStringList{QStringLiteral("cbNonRapprochees"), QStringLiteral("cbAVenir")}
+            << false << false << tout << QStringLiteral("Courses") << Mois{250, 280};
         QTest::newRow("debits only: the salary is gone")
             << t1 << t3 << QStringList{QStringLiteral("cbCredits")} << false << false << tout
             << QStringLiteral("TOTAL RECETTES") << Mois{};
-        QTest::newRow("the savings account only")
-            << t1 << t3 << QStringList() << false << true << tout << QStringLiteral("TOTAL DEPENSES")
-            << Mois{0, 20};
+        QTest::newRow("the savings account only") << t1 << t3 << QStringList() << false << true << tout
+                                                  << QStringLiteral("TOTAL DEPENSES") << Mois{0, 20};
     }
     void followUpRealisedAmounts() {
         QFETCH(QString, debut);
@@ -492,7 +494,8 @@ private Q_SLOTS:
         OperationsTest o(m_test->db());
         o.operation(m_compte, QDate(2024, 1, 25), 1, 2, 2100.0, m_salaire);
         o.operation(m_compte, QDate(2024, 1, 10), 1, 1, 250.0, m_courses);
-        o.operation(m_compte, QDate(2024, 2, 10), 1, 1, 340.0, {{m_courses, 1, 280.0}, {m_restaurant, 1, 60.0}});
+        o.operation(m_compte, QDate(2024, 2, 10), 1, 1, 340.0,
+                    {{m_courses, 1, 280.0}, {m_restaurant, 1, 60.0}});
         o.operation(m_livret, QDate(2024, 2, 12), 1, 1, 20.0, m_loisirs);
         o.operation(m_compte, QDate(2024, 3, 5), 0, 1, 100.0, m_courses);
         o.operation(m_compte, QDate(2024, 3, 20), 7, 1, 30.0, m_courses);
@@ -560,7 +563,8 @@ private Q_SLOTS:
                                d.lignes()[std::size_t(i)].typeLigne != LIGNE_CATEGORIE_DEPENSE;
             for (const LigneEtat& l : etat->maitre(i)) {
                 QCOMPARE(l.cellules.first().colonne, 0);
-                QCOMPARE(l.cellules.first().fond, total ? QColor(0xD6, 0xD6, 0xD6) : QColor(0xF5, 0xF5, 0xF5));
+                QCOMPARE(l.cellules.first().fond,
+                         total ? QColor(0xD6, 0xD6, 0xD6) : QColor(0xF5, 0xF5, 0xF5));
                 QVERIFY(!l.fond.isValid());
             }
         }
@@ -577,8 +581,8 @@ private Q_SLOTS:
         d.show();
         fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
         QVERIFY(!d.prepareEtat());
-        QCOMPARE(r.ordre,
-                 (QStringList{QStringLiteral("boite:Suivi budgétaire"), QStringLiteral("boite:Choisir la période")}));
+        QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Suivi budgétaire"),
+                                       QStringLiteral("boite:Choisir la période")}));
         QCOMPARE(r.boites[0].instruction, QStringLiteral("Sélectionner un budget dans la liste des budgets"));
         QCOMPARE(d.focusWidget(), enfant<QWidget>(d, "eDateDebut"));
     }
@@ -600,8 +604,8 @@ private Q_SLOTS:
         ContexteEtat contexte;
         contexte.budget = m_budget;
         contexte.emprunt = code;
-        for (const char* nom : {"aResultatsEcheancier", "aResultatsEmprunts", "aResultatsBudgets",
-                                "aResultatsSuiviBudget"})
+        for (const char* nom :
+             {"aResultatsEcheancier", "aResultatsEmprunts", "aResultatsBudgets", "aResultatsSuiviBudget"})
             QVERIFY2(OuvreEtat(nom, dossier(), contexte, nullptr), nom);
         QCOMPARE(choisis, (QStringList{QStringLiteral("Voiture"), QStringLiteral("Prévisions 2024"),
                                        QStringLiteral("Prévisions 2024")}));

@@ -32,7 +32,8 @@ EcheancesEtat LitEcheancesEtat(Database& db, const CriteresEtatEcheances& criter
     if (criteres.periode.fin.isValid())
         st.bind(":dtfin", criteres.periode.fin);
     if (criteres.debits != criteres.credits)
-        st.bind(":Sens", criteres.debits ? ECHEANCE_DEBIT : ECHEANCE_CREDIT).bind(":Virement", ECHEANCE_VIREMENT);
+        st.bind(":Sens", criteres.debits ? ECHEANCE_DEBIT : ECHEANCE_CREDIT)
+            .bind(":Virement", ECHEANCE_VIREMENT);
     if (criteres.montantMinimum)
         st.bind(":Minimum", *criteres.montantMinimum);
     if (criteres.montantMaximum)

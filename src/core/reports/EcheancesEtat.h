@@ -29,8 +29,8 @@ struct LigneEcheanceEtat {
     QString periodicite; // the frequency's label
     QString modePaiement;
     QString tiers;
-    double montant = 0.0; // MontantDeviseEcheance, negative for a debit
-    QString symbole;      // of the schedule's currency
+    double montant = 0.0;  // MontantDeviseEcheance, negative for a debit
+    QString symbole;       // of the schedule's currency
     QString symboleCompte; // of the account's currency, in which the split lines are kept
     bool due = false;      // next date come (the schedule page's rule), schedule not ended
     QString commentaires;

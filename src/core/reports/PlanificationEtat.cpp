@@ -23,7 +23,8 @@ std::vector<LigneEditionBudget> LignesEtatBudget(const std::vector<LigneEditionB
     return lignes;
 }
 
-std::optional<double> EcartBudget(const std::optional<double>& budgete, const std::optional<double>& realise) {
+std::optional<double> EcartBudget(const std::optional<double>& budgete,
+                                  const std::optional<double>& realise) {
     if (!budgete && !realise)
         return std::nullopt;
     return budgete.value_or(0.0) - realise.value_or(0.0);

@@ -50,9 +50,10 @@ void VentilationsEtat::litBloc(std::size_t bloc) const {
     if (codes.empty())
         return;
     Statement st = m_db->prepare(
-        QStringLiteral("SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
-                       "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                       "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
+        QStringLiteral(
+            "SELECT V.CodeVentilation, %1, V.SensVentilation, V.MontantDeviseCompte, V.Commentaires "
+            "FROM Ventilation V LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+            "WHERE V.CodeVentilation IN (%2) ORDER BY V.CodeVentilation, V.NumeroLigne")
             .arg(QLatin1String(kLibelleCategorieEtat), parametres.join(QStringLiteral(", "))));
     for (std::size_t i = 0; i < codes.size(); ++i)
         st.bind(parametres[qsizetype(i)].toLatin1().constData(), codes[i]);

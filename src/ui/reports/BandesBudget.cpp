@@ -33,8 +33,8 @@ void Cadre(DescriptionEtat& etat, bool avecCles, const QStringList& sousTitres) 
     if (avecCles)
         etat.colonnes << ColonneEtat{QString(), 0.3, Qt::AlignRight};
     etat.colonnes << ColonneEtat{QStringLiteral("Total"), 1.3, Qt::AlignRight, GenreCellule::Montant};
-    for (const char* mois : {"Janv.", "Févr.", "Mars", "Avril", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.",
-                             "Nov.", "Déc."})
+    for (const char* mois :
+         {"Janv.", "Févr.", "Mars", "Avril", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.", "Nov.", "Déc."})
         etat.colonnes << ColonneEtat{QString::fromUtf8(mois), 1.15, Qt::AlignRight, GenreCellule::Montant};
     etat.titreEtat = {LigneEtat{{CelluleCentree(QStringLiteral("Suivi budgétaire"), true, true)}, 8, 14}};
     for (const QString& texte : sousTitres)

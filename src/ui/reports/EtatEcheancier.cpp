@@ -3,9 +3,9 @@
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
-#include "store/LibParametres.h"
 #include "reports/GroupeMontants.h"
 #include "reports/GroupePeriode.h"
+#include "store/LibParametres.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -52,7 +52,8 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
                                    m_detail->isChecked());
 
     DescriptionEtat etat = nouvelEtat(QStringLiteral("Echéancier des paiements"));
-    etat.variables.insert(QStringLiteral("PlageDates"), PlageDates(criteres.periode.debut, criteres.periode.fin));
+    etat.variables.insert(QStringLiteral("PlageDates"),
+                          PlageDates(criteres.periode.debut, criteres.periode.fin));
     etat.entetePage = EntetePageStandard();
     etat.piedPage = PiedPageStandard();
     etat.taillePolice = 7.5;
@@ -65,16 +66,17 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
                      {QString(), 0.5},
                      {QStringLiteral("P"), 0.3, Qt::AlignHCenter, GenreCellule::Lettre},
                      {QStringLiteral("Commentaires"), 2.3}};
-    etat.titreEtat = {LigneEtat{{CelluleCentree(QStringLiteral("Echéancier des paiements"), true, true)}, 8, 14},
-                      LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}}};
+    etat.titreEtat = {
+        LigneEtat{{CelluleCentree(QStringLiteral("Echéancier des paiements"), true, true)}, 8, 14},
+        LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}}};
     etat.nomMaitre = QStringLiteral("MaitreOperations");
     etat.nombreLignes = int(m_echeances.lignes.size());
     const std::vector<LigneEcheanceEtat>& lignes = m_echeances.lignes;
     etat.maitre = [&lignes](int i) {
         const LigneEcheanceEtat& l = lignes[std::size_t(i)];
-        return QList<LigneEtat>{LigneColonnes({l.date, l.libelle, l.periodicite, l.modePaiement, l.tiers,
-                                               l.montant, l.symbole, LettreEcheanceDue(l.due),
-                                               l.commentaires})};
+        return QList<LigneEtat>{
+            LigneColonnes({l.date, l.libelle, l.periodicite, l.modePaiement, l.tiers, l.montant, l.symbole,
+                           LettreEcheanceDue(l.due), l.commentaires})};
     };
     etat.detail.nom = QStringLiteral("DetailVentilation");
     etat.detail.visible = m_detail->isChecked();
@@ -94,11 +96,9 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
         legende.gras = true;
         CelluleEtat nombre = CelluleModele(QStringLiteral("[COUNT(MaitreOperations)] échéances"), 0, 0);
         nombre.gras = true;
-        return QList<LigneEtat>{LigneEtat{{}, 3},
-                                LigneEtat{{legende}},
+        return QList<LigneEtat>{LigneEtat{{}, 3}, LigneEtat{{legende}},
                                 LigneEtat{{texte(QStringLiteral("E - Opération arrivée à échéance"), 0, 0)}},
-                                LigneEtat{{}, 3},
-                                LigneEtat{{nombre}}};
+                                LigneEtat{{}, 3}, LigneEtat{{nombre}}};
     };
     return etat;
 }

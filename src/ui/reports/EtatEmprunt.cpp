@@ -87,7 +87,8 @@ std::optional<DescriptionEtat> TfEtatEmprunt::prepareEtat() {
     libelleEmprunt.alignement = Qt::AlignHCenter;
     libelleEmprunt.gras = libelleEmprunt.italique = true;
     const QList<Amortissement>& lignes = m_tableau.lignes;
-    const QVariant montantEmprunte = lignes.isEmpty() ? QVariant() : QVariant(lignes.first().montantCapitalDu);
+    const QVariant montantEmprunte =
+        lignes.isEmpty() ? QVariant() : QVariant(lignes.first().montantCapitalDu);
     etat.titreEtat = {
         LigneEtat{{CelluleCentree(QStringLiteral("Tableau d'amortissement d'emprunt"), true, true)}, 8, 14},
         LigneEtat{{libelleEmprunt}, 6, 11},
@@ -107,16 +108,19 @@ std::optional<DescriptionEtat> TfEtatEmprunt::prepareEtat() {
     etat.nombreLignes = int(lignes.size());
     etat.maitre = [&lignes](int i) {
         const Amortissement& a = lignes[i];
-        return QList<LigneEtat>{LigneColonnes(
-            {a.numeroEcheance, a.dateEcheance, a.montantCapitalDu, a.montantAmortissement, a.montantInterets,
-             a.montantAssurance, a.montantEcheance, ArrondiDecimales(2, a.montantCapitalDu - a.montantAmortissement)})};
+        return QList<LigneEtat>{
+            LigneColonnes({a.numeroEcheance, a.dateEcheance, a.montantCapitalDu, a.montantAmortissement,
+                           a.montantInterets, a.montantAssurance, a.montantEcheance,
+                           ArrondiDecimales(2, a.montantCapitalDu - a.montantAmortissement)})};
     };
     etat.resume = [tableau = m_tableau, emprunt = m_emprunt](int) {
-        CelluleEtat nombre = CelluleModele(QStringLiteral("[COUNT(MaitreAmortissement)] échéances"), Numero, 2);
+        CelluleEtat nombre =
+            CelluleModele(QStringLiteral("[COUNT(MaitreAmortissement)] échéances"), Numero, 2);
         CelluleEtat total = texte(QStringLiteral("Total:"), CapitalDu, 1);
         total.alignement = Qt::AlignRight;
         LigneEtat totaux{{nombre, total, Cellule(tableau.totalAmortissement, Amorti),
-                          Cellule(tableau.totalInterets, Interets), Cellule(tableau.totalAssurance, Assurance),
+                          Cellule(tableau.totalInterets, Interets),
+                          Cellule(tableau.totalAssurance, Assurance),
                           Cellule(tableau.totalEcheances, Echeance)}};
         totaux.filetDessus = true;
         for (CelluleEtat& c : totaux.cellules)

@@ -47,7 +47,8 @@ TfEtatSuiviBudget::TfEtatSuiviBudget(TdmDossier& dossier, int codeBudget, QWidge
     : TfDialogueEtat(dossier, QStringLiteral("Suivi budgétaire"), parent),
       m_budgets(new TChoixBudget(dossier.dmBudgets(), codeBudget)),
       m_comptes(new TBoutonSelectionComptes(dossier.dmComptes())),
-      m_periode(new TGroupePeriode(dossier.horloge(), PERIODE_MOIS_EN_COURS)), m_etats(new TGroupeEtats(false)),
+      m_periode(new TGroupePeriode(dossier.horloge(), PERIODE_MOIS_EN_COURS)),
+      m_etats(new TGroupeEtats(false)),
       m_montants(new TGroupeMontants(QStringLiteral("Montants des opérations à sélectionner"))),
       m_tableau(new QRadioButton(QStringLiteral("Tableau croisé détaillé"))),
       m_graphique(new QRadioButton(QStringLiteral("Représentation graphique"))),
@@ -114,11 +115,13 @@ std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
         m_progression->setValue(0);
         m_progression->show();
         const auto cacheProgression = qScopeGuard([this] { m_progression->hide(); });
-        budgets.CalculeRealiseBudget(budget->codeBudget, filtre, bornes.debut, bornes.fin, [this](int fait, int total) {
-            m_progression->setMaximum(total);
-            m_progression->setValue(fait);
-        });
-        m_lignes = LignesEtatBudget(budgets.EditionBudget(EDITION_ETATS_BUDGET), m_sansSousCategories->isChecked());
+        budgets.CalculeRealiseBudget(budget->codeBudget, filtre, bornes.debut, bornes.fin,
+                                     [this](int fait, int total) {
+                                         m_progression->setMaximum(total);
+                                         m_progression->setValue(fait);
+                                     });
+        m_lignes =
+            LignesEtatBudget(budgets.EditionBudget(EDITION_ETATS_BUDGET), m_sansSousCategories->isChecked());
     }
     DescriptionEtat etat = decrisEtat(*budget);
     etat.variables.insert(QStringLiteral("PlageDates"), PlageDates(bornes.debut, bornes.fin));
@@ -131,7 +134,8 @@ DescriptionEtat TfEtatSuiviBudget::decrisEtat(const Budget& budget) {
                           dossier().dmDevises().LibelleDeviseParCode(budget.codeDevise));
     // No category is chosen here: the line of [LibelleCategories] would stay blank.
     etat.variables.insert(QStringLiteral("LibelleCategories"), QString());
-    BandesBudget::Cadre(etat, true, {QStringLiteral("[PlageDates]"), QStringLiteral("En [LibelleDeviseBudget]")});
+    BandesBudget::Cadre(etat, true,
+                        {QStringLiteral("[PlageDates]"), QStringLiteral("En [LibelleDeviseBudget]")});
     constexpr int kCle = 1;
     const int total = BandesBudget::ColonneTotal(true);
     etat.nomMaitre = QStringLiteral("MaitreBudget");

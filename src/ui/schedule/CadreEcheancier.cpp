@@ -223,8 +223,9 @@ void TfrmEcheancier::suitSelection() {
 
 void TfrmEcheancier::ActualiseCommandes() {
     const bool avecLigne = m_modele->rowCount() > 0;
-    for (QAction* a : {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation,
-                       m_aReplanifierOperation, m_aSaisirOperation, m_aSaisirEcheances, m_aImprimerEcheancier})
+    for (QAction* a :
+         {m_aModifierOperation, m_aCopierOperation, m_aSupprimerOperation, m_aReplanifierOperation,
+          m_aSaisirOperation, m_aSaisirEcheances, m_aImprimerEcheancier})
         a->setEnabled(avecLigne);
 }
 

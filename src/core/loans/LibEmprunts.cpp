@@ -175,6 +175,16 @@ double CoutEmprunt(const Emprunt& emprunt) {
     return emprunt.montantFrais + emprunt.montantTotalInterets + emprunt.montantTotalAssurance;
 }
 
+ContenuMessage MessageEmpruntEtatAbsent() {
+    return {QStringLiteral("Sélectionner un emprunt"),
+            QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts"),
+            QStringLiteral("Vous devez choisir l'emprunt dont il faut imprimer les caractéristiques et "
+                           "l'échéancier"),
+            {},
+            IconePied::Aucune,
+            {}};
+}
+
 QStringList LibellesTypesAssurance() {
     return {QStringLiteral("Sans assurance"), QStringLiteral("Montant fixe"),
             QStringLiteral("Pourcentage du capital emprunté"),

@@ -53,6 +53,8 @@ struct Emprunt {
 
 // What the loan costs: its fees, total interest and total insurance.
 double CoutEmprunt(const Emprunt& emprunt);
+// The warning of the loan report without a loan, "Sélectionner un emprunt".
+ContenuMessage MessageEmpruntEtatAbsent();
 
 // One row of an amortisation table.
 struct Amortissement {

@@ -2,11 +2,11 @@
 
 #include "base/Formulaire.h"
 #include "base/Sablier.h"
+#include "budgets/EtatsBudget.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "reports/BandesBudget.h"
 #include "reports/ChoixBudget.h"
-#include "reports/PlanificationEtat.h"
 
 #include <QFormLayout>
 #include <QLabel>

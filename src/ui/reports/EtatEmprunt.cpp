@@ -4,7 +4,6 @@
 #include "base/Formulaire.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
-#include "reports/PlanificationEtat.h"
 
 #include <QComboBox>
 #include <QFormLayout>

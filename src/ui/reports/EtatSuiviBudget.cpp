@@ -2,6 +2,7 @@
 
 #include "base/Formulaire.h"
 #include "base/Sablier.h"
+#include "budgets/EtatsBudget.h"
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "reports/BandesBudget.h"
@@ -10,7 +11,6 @@
 #include "reports/GroupeEtats.h"
 #include "reports/GroupeMontants.h"
 #include "reports/GroupePeriode.h"
-#include "reports/PlanificationEtat.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

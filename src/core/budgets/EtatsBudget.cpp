@@ -1,4 +1,4 @@
-#include "reports/PlanificationEtat.h"
+#include "budgets/EtatsBudget.h"
 
 std::vector<LigneEditionBudget> LignesEtatBudget(const std::vector<LigneEditionBudget>& edition,
                                                  bool sansSousCategories) {
@@ -28,16 +28,6 @@ std::optional<double> EcartBudget(const std::optional<double>& budgete,
     if (!budgete && !realise)
         return std::nullopt;
     return budgete.value_or(0.0) - realise.value_or(0.0);
-}
-
-ContenuMessage MessageEmpruntEtatAbsent() {
-    return {QStringLiteral("Sélectionner un emprunt"),
-            QStringLiteral("Sélectionnez un emprunt dans la liste des emprunts"),
-            QStringLiteral("Vous devez choisir l'emprunt dont il faut imprimer les caractéristiques et "
-                           "l'échéancier"),
-            {},
-            IconePied::Aucune,
-            {}};
 }
 
 ContenuMessage MessageBudgetEtatAbsent() {

@@ -102,44 +102,36 @@ void BM_SuiviBudgetNoyau(benchmark::State& state) {
     }
 }
 
-// The follow-up from OK to page 1 painted in the preview, over the same year.
+// From OK to page 1 painted in the preview, as often as the state asks; gives the page count.
+int apercus(benchmark::State& state, TfDialogueEtat& d) {
+    int pages = 0;
+    for (auto _ : state) {
+        std::optional<DescriptionEtat> etat = d.prepareEtat();
+        if (!etat) {
+            state.SkipWithError("état refusé");
+            break;
+        }
+        TfApercuEtat apercu(std::move(*etat), &d);
+        apercu.show();
+        apercu.repaint();
+        QApplication::processEvents();
+        pages = apercu.etat().nombrePages();
+    }
+    return pages;
+}
+
+// The follow-up over the same year.
 void BM_SuiviBudgetApercu(benchmark::State& state) {
     TfEtatSuiviBudget d(dossier(), budgetDemo());
     d.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_ANNEE_PRECEDENTE);
-    int pages = 0;
-    for (auto _ : state) {
-        std::optional<DescriptionEtat> etat = d.prepareEtat();
-        if (!etat) {
-            state.SkipWithError("suivi refusé");
-            break;
-        }
-        TfApercuEtat apercu(std::move(*etat), &d);
-        apercu.show();
-        apercu.repaint();
-        QApplication::processEvents();
-        pages = apercu.etat().nombrePages();
-    }
-    state.counters["pages"] = pages;
+    state.counters["pages"] = apercus(state, d);
 }
 
-// The schedule report over every schedule with their split lines, from OK to page 1 painted.
+// The schedule report over every schedule, with their split lines.
 void BM_EcheancierApercu(benchmark::State& state) {
     TfEtatEcheancier d(dossier());
-    int pages = 0;
-    for (auto _ : state) {
-        std::optional<DescriptionEtat> etat = d.prepareEtat();
-        if (!etat) {
-            state.SkipWithError("échéancier refusé");
-            break;
-        }
-        TfApercuEtat apercu(std::move(*etat), &d);
-        apercu.show();
-        apercu.repaint();
-        QApplication::processEvents();
-        pages = apercu.etat().nombrePages();
-    }
+    state.counters["pages"] = apercus(state, d);
     state.counters["echeances"] = double(d.echeances().lignes.size());
-    state.counters["pages"] = pages;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
+#include "DialogueEtatTest.h"
 #include "DossierTest.h"
-#include "EtatEssai.h"
 #include "OperationsTest.h"
 #include "OutilsTestUi.h"
 #include "RepondeurTest.h"
@@ -31,21 +31,6 @@ QStringList noms(std::initializer_list<const char*> textes) {
     for (const char* t : textes)
         l << QString::fromUtf8(t);
     return l;
-}
-
-// The texts of every page, one list.
-QStringList textes(const DescriptionEtat& description) {
-    const TEtatPagine etat(description);
-    QStringList tout;
-    for (const QStringList& page : TextesPages(etat))
-        tout << page;
-    return tout;
-}
-
-void fixePeriode(QWidget& d, const QString& debut, const QString& fin) {
-    enfant<TListePeriodes>(d, "cbPeriode")->choisit(PERIODE_PERSONNALISEE);
-    enfant<TSmartDateEdit>(d, "eDateDebut")->setText(debut);
-    enfant<TSmartDateEdit>(d, "eDateFin")->setText(fin);
 }
 
 } // namespace
@@ -117,7 +102,7 @@ private Q_SLOTS:
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         QCOMPARE(d.soldeDebut(), 988.0);
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* attendu : {"Relevé de comptes",
                                     "Compte courant",
                                     "Du 01/03/2024 au 31/03/2024",
@@ -203,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(etat);
         QCOMPARE(d.soldeDebut(), 1000.0);
         QCOMPARE(int(d.operations().lignes.size()), 6);
-        QVERIFY(textes(*etat).contains(QStringLiteral("Toutes les dates")));
+        QVERIFY(TextesEtat(*etat).contains(QStringLiteral("Toutes les dates")));
     }
 
     // Both checks run, each with its box, and the focus ends on the period.
@@ -212,7 +197,7 @@ private Q_SLOTS:
         TfEtatReleveComptes d(dossier(), m_compte);
         d.show();
         enfant<TChoixCompte>(d, "cbCompte")->setEditText(QStringLiteral("Inconnu"));
-        fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        FixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
         QVERIFY(!d.prepareEtat());
         QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Sélectionner un compte"),
                                        QStringLiteral("boite:Choisir la période")}));
@@ -223,7 +208,7 @@ private Q_SLOTS:
         // Blanks around the label and equal dates pass.
         r.ordre.clear();
         enfant<TChoixCompte>(d, "cbCompte")->setEditText(QStringLiteral("  compte courant "));
-        fixePeriode(d, QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024"));
+        FixePeriode(d, QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024"));
         QVERIFY(d.prepareEtat());
         QVERIFY(r.ordre.isEmpty());
         QCOMPARE(int(d.operations().lignes.size()), 1);
@@ -240,7 +225,7 @@ private Q_SLOTS:
             for (const LigneOperationEtat& l : d.operations().lignes)
                 tiers << l.tiers;
             QCOMPARE(tiers, (noms({"Assurance", "Employeur", "Épicerie", "Épicerie", "Zoo"})));
-            const QStringList t = textes(*etat);
+            const QStringList t = TextesEtat(*etat);
             QVERIFY(t.contains(QStringLiteral("Liste des opérations par tiers")));
             QVERIFY(t.contains(QStringLiteral("Total et évolution sur la période:")));
             QVERIFY(t.contains(QStringLiteral("2 opérations")));
@@ -269,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(lignes, (QList<QPair<QString, double>>{{QStringLiteral("Alimentation : Courses"), 60.0},
                                                         {QStringLiteral("Salaire"), 2100.0},
                                                         {QStringLiteral("Salaire"), 40.0}}));
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         QVERIFY(t.contains(QStringLiteral("Comm. catégorie")));
         QVERIFY(t.contains(QStringLiteral("1 opérations")));
         QVERIFY(t.contains(QStringLiteral("Total Débit/Crédit et Solde sur la période:")));
@@ -315,7 +300,7 @@ private Q_SLOTS:
         // An account without operations prints its opening balance and a count of 0.
         QCOMPARE(d.lignes()[1].soldeEnCours, 50.0);
         QCOMPARE(d.lignes()[1].nombreOperations, 0);
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* attendu : {"Soldes des comptes", "au 15/03/2024", "en Euro", "2 comptes",
                                     "Total:", "Solde en cours", "Solde pointé", "Solde à venir"})
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
@@ -342,7 +327,7 @@ private Q_SLOTS:
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         QVERIFY(r.boites.isEmpty());
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         QCOMPARE(t.count(QStringLiteral("Relevé d'identité bancaire")), 2);
         for (const char* attendu : {"M. Durand", "30004", "42", "FR76 3000", "Code établissement", "Clé RIB",
                                     "Titulaire du compte:", "Domiciliation:", "IBAN:", "SWIFT:"})

@@ -1,5 +1,5 @@
+#include "DialogueEtatTest.h"
 #include "DossierTest.h"
-#include "EtatEssai.h"
 #include "OperationsTest.h"
 #include "OutilsTestUi.h"
 #include "RepondeurTest.h"
@@ -35,27 +35,12 @@
 
 namespace {
 
-// The texts of every page, one list.
-QStringList textes(const DescriptionEtat& description) {
-    const TEtatPagine etat(description);
-    QStringList tout;
-    for (const QStringList& page : TextesPages(etat))
-        tout << page;
-    return tout;
-}
-
 // A printed line as its columns show it (empty where it has no cell).
 QStringList colonnes(const DescriptionEtat& etat, const LigneEtat& ligne) {
     QStringList textes(etat.colonnes.size());
     for (const CelluleEtat& c : ligne.cellules)
         textes[c.colonne] = TexteCellule(c, etat, {});
     return textes;
-}
-
-void fixePeriode(QWidget& d, const QString& debut, const QString& fin) {
-    enfant<TListePeriodes>(d, "cbPeriode")->choisit(PERIODE_PERSONNALISEE);
-    enfant<TSmartDateEdit>(d, "eDateDebut")->setText(debut);
-    enfant<TSmartDateEdit>(d, "eDateFin")->setText(fin);
 }
 
 QString montant(double valeur) {
@@ -225,7 +210,7 @@ private Q_SLOTS:
         enfant<QCheckBox>(d, "cbCredits")->setChecked(credits);
         enfant<TEditeurMontant>(d, "eMontantMinimum")->setMontant(TEditeurMontant::LitMontant(minimum));
         if (!debut.isEmpty())
-            fixePeriode(d, debut, QString());
+            FixePeriode(d, debut, QString());
         QVERIFY(d.prepareEtat());
         QStringList lus;
         for (const LigneEcheanceEtat& l : d.echeances().lignes)
@@ -270,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(courses[8], QStringLiteral("marché"));
         QCOMPARE(colonnes(*etat, etat->detail.ligne(0, 1))[5], QStringLiteral("10,00"));
 
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* attendu :
              {"Echéancier des paiements", "Toutes les dates", "Echéance", "Périodicité", "Montant",
               "Légende:", "E - Opération arrivée à échéance", "2 échéances", "Page 1"})
@@ -280,14 +265,14 @@ private Q_SLOTS:
         enfant<QCheckBox>(d, "cbDetailVentilation")->setChecked(false);
         etat = d.prepareEtat();
         QVERIFY(!etat->detail.visible);
-        QVERIFY(!textes(*etat).contains(QStringLiteral("Alimentation : Courses")));
+        QVERIFY(!TextesEtat(*etat).contains(QStringLiteral("Alimentation : Courses")));
     }
 
     void schedulePeriodCheck() {
         Repondeurs r;
         TfEtatEcheancier d(dossier());
         d.show();
-        fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        FixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
         QVERIFY(!d.prepareEtat());
         QCOMPARE(r.ordre, QStringList{QStringLiteral("boite:Choisir la période")});
         QCOMPARE(d.focusWidget(), enfant<QWidget>(d, "eDateDebut"));
@@ -339,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(ligneDe(QStringLiteral("Coût de l'emprunt:"))[3],
                  montant(150.0 + e->montantTotalInterets + e->montantTotalAssurance));
 
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* attendu :
              {"Tableau d'amortissement d'emprunt", "en Euro", "Emprunt:", "Achat d'une voiture",
               "Banque du Nord", "Montant emprunté:", "Taux nominal annuel:", "4,50 %", "Durée:", "12,00 mois",
@@ -393,7 +378,7 @@ private Q_SLOTS:
                                         QStringLiteral("Restaurant"), QStringLiteral("Loisirs"),
                                         QStringLiteral("TOTAL DEPENSES"), QStringLiteral("SOLDE"),
                                         QStringLiteral("SOLDE CUMULE")}));
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* absent : {"RECETTES", "DEPENSES"})
             QVERIFY2(!t.contains(QString::fromUtf8(absent)), absent);
         for (const char* attendu : {"Suivi budgétaire", "En Euro", "Total", "Janv.", "Févr.", "Août", "Déc."})
@@ -510,7 +495,7 @@ private Q_SLOTS:
         QVERIFY(!enfant<QRadioButton>(d, "rbGraphique")->isEnabled());
         QVERIFY(!enfant<QCheckBox>(d, "cbMasquerSousCategories")->isChecked());
         if (!debut.isEmpty())
-            fixePeriode(d, debut, fin);
+            FixePeriode(d, debut, fin);
         for (const QString& nom : decochees)
             enfant<QCheckBox>(d, nom.toLatin1().constData())->setChecked(false);
         enfant<QCheckBox>(d, "cbMasquerSousCategories")->setChecked(sansSousCategories);
@@ -568,7 +553,7 @@ private Q_SLOTS:
                 QVERIFY(!l.fond.isValid());
             }
         }
-        const QStringList t = textes(*etat);
+        const QStringList t = TextesEtat(*etat);
         for (const char* attendu : {"Suivi budgétaire", "Du 01/03/2024 au 31/03/2024", "En Euro", "Légende",
                                     "- Budget", "- Réalisé", "- Ecart Budget/Réalisé", "Janv."})
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
@@ -579,7 +564,7 @@ private Q_SLOTS:
         Repondeurs r;
         TfEtatSuiviBudget d(dossier(), -1);
         d.show();
-        fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        FixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
         QVERIFY(!d.prepareEtat());
         QCOMPARE(r.ordre, (QStringList{QStringLiteral("boite:Suivi budgétaire"),
                                        QStringLiteral("boite:Choisir la période")}));

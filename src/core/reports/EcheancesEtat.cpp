@@ -5,17 +5,18 @@
 
 EcheancesEtat LitEcheancesEtat(Database& db, const CriteresEtatEcheances& criteres, const QDate& aujourdhui,
                                int nombreJoursAvantRappel, bool avecVentilations) {
+    const FiltreOperations& f = criteres.filtre;
     QString condition = QStringLiteral("(1=1)");
     if (criteres.periode.debut.isValid())
         condition += QStringLiteral(" AND E.DateProchaineEcheance >= :dtdeb");
     if (criteres.periode.fin.isValid())
         condition += QStringLiteral(" AND E.DateProchaineEcheance <= :dtfin");
     // A transfer is both a debit and a credit: either box keeps it.
-    if (criteres.debits != criteres.credits)
+    if (f.debits != f.credits)
         condition += QStringLiteral(" AND E.TypeEcheance IN (:Sens, :Virement)");
-    if (criteres.montantMinimum)
+    if (f.montantMinimum)
         condition += QStringLiteral(" AND E.MontantDeviseEcheance >= :Minimum");
-    if (criteres.montantMaximum)
+    if (f.montantMaximum)
         condition += QStringLiteral(" AND E.MontantDeviseEcheance <= :Maximum");
     Statement st = db.prepare(
         QStringLiteral("SELECT E.DateProchaineEcheance, E.LibelleEcheance, E.PeriodiciteEcheance, "
@@ -31,13 +32,12 @@ EcheancesEtat LitEcheancesEtat(Database& db, const CriteresEtatEcheances& criter
         st.bind(":dtdeb", criteres.periode.debut);
     if (criteres.periode.fin.isValid())
         st.bind(":dtfin", criteres.periode.fin);
-    if (criteres.debits != criteres.credits)
-        st.bind(":Sens", criteres.debits ? ECHEANCE_DEBIT : ECHEANCE_CREDIT)
-            .bind(":Virement", ECHEANCE_VIREMENT);
-    if (criteres.montantMinimum)
-        st.bind(":Minimum", *criteres.montantMinimum);
-    if (criteres.montantMaximum)
-        st.bind(":Maximum", *criteres.montantMaximum);
+    if (f.debits != f.credits)
+        st.bind(":Sens", f.debits ? ECHEANCE_DEBIT : ECHEANCE_CREDIT).bind(":Virement", ECHEANCE_VIREMENT);
+    if (f.montantMinimum)
+        st.bind(":Minimum", *f.montantMinimum);
+    if (f.montantMaximum)
+        st.bind(":Maximum", *f.montantMaximum);
 
     const QStringList periodicites = LibellesPeriodicites();
     EcheancesEtat etat;

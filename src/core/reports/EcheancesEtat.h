@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/FiltreOperations.h"
 #include "reports/Periodes.h"
 #include "reports/VentilationsEtat.h"
 
@@ -13,13 +14,12 @@ class Database;
 // The rows of the schedule report: the scheduled operations and transfers whose next date lies
 // in the period, by next date then code, read in one pass; their split lines are read when drawn.
 
-// What the schedule report's dialog asks.
+// What the schedule report's dialog asks: the period on DateProchaineEcheance (a null bound
+// sets no limit), and of the filter only the directions and the amount range, on
+// MontantDeviseEcheance. "Débits" keeps debits and transfers, "Crédits" credits and transfers.
 struct CriteresEtatEcheances {
-    BornesDates periode;                  // on DateProchaineEcheance; a null bound sets no limit
-    bool debits = true;                   // keeps debits and transfers
-    bool credits = true;                  // keeps credits and transfers; neither: no condition
-    std::optional<double> montantMinimum; // on MontantDeviseEcheance, bounds included
-    std::optional<double> montantMaximum;
+    BornesDates periode;
+    FiltreOperations filtre;
 };
 
 // One printed scheduled operation.

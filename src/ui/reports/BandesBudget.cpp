@@ -7,15 +7,9 @@ namespace {
 const QColor kGrisTotaux(0xD6, 0xD6, 0xD6);
 
 bool LigneTotal(const LigneEditionBudget& ligne) {
-    switch (ligne.typeLigne) {
-    case LIGNE_TOTAL_RECETTES:
-    case LIGNE_TOTAL_DEPENSES:
-    case LIGNE_SOLDE:
-    case LIGNE_SOLDE_CUMULE:
-        return true;
-    default:
-        return false;
-    }
+    const int t = ligne.typeLigne;
+    return t == LIGNE_TOTAL_RECETTES || t == LIGNE_TOTAL_DEPENSES || t == LIGNE_SOLDE ||
+           t == LIGNE_SOLDE_CUMULE;
 }
 
 } // namespace

@@ -57,10 +57,7 @@ CriteresEtatOperations TCriteresOperations::criteres() const {
     c.codeCompte = m_compte->codeCompte();
     c.periode = m_periode->bornes();
     c.filtre.etats = m_etats->etats();
-    c.filtre.debits = m_montants->debits();
-    c.filtre.credits = m_montants->credits();
-    c.filtre.montantMinimum = m_montants->minimum();
-    c.filtre.montantMaximum = m_montants->maximum();
+    m_montants->completeFiltre(c.filtre);
     return c;
 }
 

@@ -43,10 +43,7 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
         return std::nullopt;
     CriteresEtatEcheances criteres;
     criteres.periode = m_periode->bornes();
-    criteres.debits = m_montants->debits();
-    criteres.credits = m_montants->credits();
-    criteres.montantMinimum = m_montants->minimum();
-    criteres.montantMaximum = m_montants->maximum();
+    m_montants->completeFiltre(criteres.filtre);
     m_echeances = LitEcheancesEtat(dossier().db(), criteres, dossier().horloge().aujourdhui(),
                                    dossier().dmParametres().preferences.echeancesNbJoursAvantRappel,
                                    m_detail->isChecked());

@@ -104,10 +104,7 @@ std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
 
     FiltreOperations filtre;
     filtre.etats = m_etats->etats();
-    filtre.debits = m_montants->debits();
-    filtre.credits = m_montants->credits();
-    filtre.montantMinimum = m_montants->minimum();
-    filtre.montantMaximum = m_montants->maximum();
+    m_montants->completeFiltre(filtre);
     filtre.comptes = m_comptes->comptes();
     const BornesDates bornes = m_periode->bornes();
     {

@@ -47,18 +47,9 @@ TGroupeMontants::TGroupeMontants(const QString& titre, QWidget* parent)
     colonne->addLayout(plage);
 }
 
-bool TGroupeMontants::debits() const {
-    return m_debits->isChecked();
-}
-
-bool TGroupeMontants::credits() const {
-    return m_credits->isChecked();
-}
-
-std::optional<double> TGroupeMontants::minimum() const {
-    return m_minimum->montant();
-}
-
-std::optional<double> TGroupeMontants::maximum() const {
-    return m_maximum->montant();
+void TGroupeMontants::completeFiltre(FiltreOperations& filtre) const {
+    filtre.debits = m_debits->isChecked();
+    filtre.credits = m_credits->isChecked();
+    filtre.montantMinimum = m_minimum->montant();
+    filtre.montantMaximum = m_maximum->montant();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "reports/FiltreOperations.h"
+
 #include <QGroupBox>
-#include <optional>
 
 class QCheckBox;
 class TEditeurMontant;
@@ -14,11 +15,8 @@ class TGroupeMontants final : public QGroupBox {
 public:
     explicit TGroupeMontants(const QString& titre, QWidget* parent = nullptr);
 
-    bool debits() const;
-    bool credits() const;
-    // The bounds typed; nothing for an empty box.
-    std::optional<double> minimum() const;
-    std::optional<double> maximum() const;
+    // The directions ticked and the bounds typed (nothing for an empty box) into the filter.
+    void completeFiltre(FiltreOperations& filtre) const;
 
 private:
     QCheckBox* m_debits;

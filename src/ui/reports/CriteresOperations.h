@@ -8,7 +8,8 @@
 
 class QCheckBox;
 class TChoixCompte;
-class TEditeurMontant;
+class TGroupeEtats;
+class TGroupeMontants;
 class TGroupePeriode;
 class TdmDossier;
 
@@ -34,18 +35,10 @@ public:
     TGroupePeriode* periode() const { return m_periode; }
 
 private:
-    QCheckBox* caseACocher(const QString& texte, const char* nom);
-
     TdmDossier& m_dossier;
     TChoixCompte* m_compte;
     TGroupePeriode* m_periode;
-    QCheckBox* m_rapprochees;
-    QCheckBox* m_nonRapprochees;
-    QCheckBox* m_annulees;
-    QCheckBox* m_aVenir;
-    QCheckBox* m_debits;
-    QCheckBox* m_credits;
-    TEditeurMontant* m_minimum;
-    TEditeurMontant* m_maximum;
+    TGroupeEtats* m_etats;
+    TGroupeMontants* m_montants;
     QCheckBox* m_detail = nullptr;
 };

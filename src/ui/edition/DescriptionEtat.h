@@ -64,6 +64,7 @@ struct GroupeEtat {
     std::function<QList<LigneEtat>(int premiere)> entete;             // may be empty
     std::function<QList<LigneEtat>(int premiere, int derniere)> pied; // may be empty
     bool repeteEntete = false; // header reprinted at the top of every page the group spans
+    bool nouvellePage = false; // each group after the first starts a page
     std::function<QString(int ligne)> libellePlan; // the outline's text; empty: the key
 };
 

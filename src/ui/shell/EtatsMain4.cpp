@@ -1,9 +1,11 @@
 #include "shell/EtatsMain4.h"
 
 #include "base/RegistreCommandes.h"
+#include "reports/EtatEvolutionRecettesDepenses.h"
 #include "reports/EtatOperationsGroupees.h"
 #include "reports/EtatRIB.h"
 #include "reports/EtatReleveComptes.h"
+#include "reports/EtatRepartitionCategorie.h"
 #include "reports/EtatSoldesComptes.h"
 
 #include <cstring>
@@ -16,13 +18,14 @@ TfDialogueEtat* surCompte(TdmDossier& dossier, const ContexteEtat& contexte, QWi
     return new Dialogue(dossier, contexte.compte, parent);
 }
 
-TfDialogueEtat* soldes(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
-    return new TfEtatSoldesComptes(dossier, parent);
+template <typename Dialogue>
+TfDialogueEtat* surDossier(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
+    return new Dialogue(dossier, parent);
 }
 
 constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
-     false, "Etats", soldes},
+     false, "Etats", surDossier<TfEtatSoldesComptes>},
     {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
      "Edition de l'évolution des soldes des comptes dans le temps", false, "Etats", nullptr},
     {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true, "Etats",
@@ -38,9 +41,10 @@ constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
      "Edition du tableau d'amortissement d'un emprunt", false, "Etats", nullptr},
     {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
-     "Edition des recettes et dépenses par catégorie", true, "Etats", nullptr},
+     "Edition des recettes et dépenses par catégorie", true, "Etats", surDossier<TfEtatRepartitionCategorie>},
     {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
-     "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats", nullptr},
+     "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats",
+     surDossier<TfEtatEvolutionRecettesDepenses>},
     {"aResultatsBudgets", "Budgets...", "Impression des budgets", true, "Etats", nullptr},
     {"aResultatsSuiviBudget", "Suivi budgétaire...",
      "Suivi du budget permettant de comparer le budgété et le réalisé", false, "Etats", nullptr},

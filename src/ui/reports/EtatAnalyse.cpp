@@ -153,6 +153,8 @@ std::optional<DescriptionEtat> TfEtatAnalyse::prepareEtat() {
                       centree(QStringLiteral("[PlageDates]"), false, 0),
                       centree(QStringLiteral("En [LibelleDeviseDossier]"), false, 0),
                       centree(QStringLiteral("[LibelleCategories]"), false, 0)};
+    // Small enough for "-1 234,56" and "Sept 2024" to fit the narrow period columns.
+    etat.taillePolice = 7;
     const auto [libelles, colonnes] = largeurs();
     DecritTableauCroise(etat, m_tableau, libelles, colonnes);
     return etat;

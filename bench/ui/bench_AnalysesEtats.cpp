@@ -1,8 +1,6 @@
 // The category cross table on the demonstration dossier of a million operations: monthly over ten
 // years, all accounts, the core's totals alone and from OK to page 1 painted in the preview.
 #include "../DossierDemo.h"
-#include "../TailleBench.h"
-#include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "edition/ApercuEtat.h"
 #include "reports/AnalysesPeriodes.h"
@@ -12,19 +10,13 @@
 
 #include <QApplication>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 TdmDossier& dossier() {
-    static QTemporaryDir dir;
-    static HorlogeSysteme horloge;
-    static std::unique_ptr<TdmDossier> d;
-    if (!d)
-        d = bench::CreeDossierDemo(dir, horloge, QStringLiteral("analyses.tvd"), bench::Taille(1000000));
-    return *d;
+    return bench::DossierDemoEtats();
 }
 
 QDate fin() {

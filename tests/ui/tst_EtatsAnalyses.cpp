@@ -37,7 +37,8 @@ const TableauCroise::Ligne* ligne(const TableauCroise& t, const QString& libelle
 // The numbers of each row of the workbook's sheet, strings left out, by row number.
 QMap<int, QList<double>> nombresParLigne(const QString& classeur) {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), classeur, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), classeur, QStringLiteral("xl/worksheets/sheet1.xml")});
     unzip.waitForFinished(60000);
     QXmlStreamReader xml(unzip.readAllStandardOutput());
     QMap<int, QList<double>> lignes;
@@ -113,10 +114,11 @@ private Q_SLOTS:
                  (QList<std::optional<double>>{-50.0, 1950.0, 1850.0, std::nullopt}));
         for (const TableauCroise::Ligne& l : t.lignes)
             if (l.valeurs.last())
-                QCOMPARE(*l.valeurs.last(), l.valeurs[0].value_or(0) + l.valeurs[1].value_or(0) + l.valeurs[2].value_or(0));
+                QCOMPARE(*l.valeurs.last(),
+                         l.valeurs[0].value_or(0) + l.valeurs[1].value_or(0) + l.valeurs[2].value_or(0));
         const QStringList textes = TextesPages(TEtatPagine(*etat)).value(0);
-        for (const char* attendu : {"Répartition des recettes et dépenses par catégorie", "Du 01/01/2024 au 31/03/2024",
-                                    "En Euro", "Solde cumulé"})
+        for (const char* attendu : {"Répartition des recettes et dépenses par catégorie",
+                                    "Du 01/01/2024 au 31/03/2024", "En Euro", "Solde cumulé"})
             QVERIFY2(textes.contains(QString::fromUtf8(attendu)), attendu);
 
         // Hidden sub-categories leave the parent with their movements; one period has no total.
@@ -125,7 +127,8 @@ private Q_SLOTS:
         QVERIFY(d.prepareEtat());
         QCOMPARE(d.tableau().colonnes, QStringList{QStringLiteral("Cumul")});
         QVERIFY(!ligne(d.tableau(), QStringLiteral("Courses")));
-        QCOMPARE(ligne(d.tableau(), QStringLiteral("Alimentation"))->valeurs, (QList<std::optional<double>>{-150.0}));
+        QCOMPARE(ligne(d.tableau(), QStringLiteral("Alimentation"))->valeurs,
+                 (QList<std::optional<double>>{-150.0}));
     }
 
     // The workbook holds the figures as numbers, and each row's total is the sum of its cells.
@@ -137,7 +140,8 @@ private Q_SLOTS:
         QVERIFY(etat);
         QTemporaryDir dir;
         const QString chemin = dir.filePath(QStringLiteral("categories.xlsx"));
-        QCOMPARE(ExporteEtat(TEtatPagine(*etat), FormatExport::Tableur, chemin).etat, ResultatExport::Etat::Fait);
+        QCOMPARE(ExporteEtat(TEtatPagine(*etat), FormatExport::Tableur, chemin).etat,
+                 ResultatExport::Etat::Fait);
         const QMap<int, QList<double>> lignes = nombresParLigne(chemin);
         int completes = 0;
         for (const QList<double>& valeurs : lignes)
@@ -181,13 +185,16 @@ private Q_SLOTS:
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         const TableauCroise& t = d.tableau();
-        QCOMPARE(t.colonnes, (QStringList{QStringLiteral("Recette"), QStringLiteral("Dépense"), QStringLiteral("Total")}));
+        QCOMPARE(t.colonnes, (QStringList{QStringLiteral("Recette"), QStringLiteral("Dépense"),
+                                          QStringLiteral("Total")}));
         QCOMPARE(t.lignes.size(), 4);
         QCOMPARE(t.lignes[0].valeurs, (QList<std::optional<double>>{0.0, -50.0, -50.0}));
         QCOMPARE(t.lignes[1].valeurs, (QList<std::optional<double>>{2000.0, 0.0, 2000.0}));
         QCOMPARE(t.lignes[3].libelle, QStringLiteral("Total"));
         QCOMPARE(t.lignes[3].valeurs, (QList<std::optional<double>>{2000.0, -150.0, std::nullopt}));
-        QVERIFY(TextesPages(TEtatPagine(*etat)).value(0).contains(QStringLiteral("Evolution des recettes et dépenses ")));
+        QVERIFY(TextesPages(TEtatPagine(*etat))
+                    .value(0)
+                    .contains(QStringLiteral("Evolution des recettes et dépenses ")));
     }
 
     void periodCheck() {

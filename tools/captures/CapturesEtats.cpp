@@ -86,7 +86,8 @@ void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
         photographiePremierePage(p, *etat, travail, QStringLiteral("Repartition-mensuelle-sur-deux-ans"));
         const TEtatPagine pagine(*etat);
         if (pagine.nombrePages() > 1)
-            p.enregistre(pagine.imagePage(1, 90 / 25.4), QStringLiteral("Repartition-mensuelle-sur-deux-ans-page-2"));
+            p.enregistre(pagine.imagePage(1, 90 / 25.4),
+                         QStringLiteral("Repartition-mensuelle-sur-deux-ans-page-2"));
     }
     mensuel.hide();
 }

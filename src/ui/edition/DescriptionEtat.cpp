@@ -47,6 +47,14 @@ QList<LigneEtat> PiedPageStandard() {
     return {ligne};
 }
 
+LigneEtat LigneTitre(const QString& modele, bool gras, double taillePolice) {
+    CelluleEtat c = CelluleModele(modele, 0, 0);
+    c.alignement = Qt::AlignHCenter;
+    c.gras = gras;
+    c.italique = true;
+    return LigneEtat{{c}, taillePolice > 0 ? taillePolice * 0.55 : 0.0, taillePolice};
+}
+
 QList<LigneEtat> EntetePageStandard() {
     CelluleEtat edition = CelluleModele(QStringLiteral("Edition du [Date]"), 0, 0);
     edition.alignement = Qt::AlignRight;

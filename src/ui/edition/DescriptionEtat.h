@@ -112,6 +112,9 @@ LigneEtat LigneColonnes(const QVariantList& valeurs);
 LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // "Page [Page]" centred above a rule.
 QList<LigneEtat> PiedPageStandard();
+// A title line: the template text centred in italics over the whole width, bold and in
+// `taillePolice` points (with a taller line) when given, else in the report's size.
+LigneEtat LigneTitre(const QString& modele, bool gras, double taillePolice = 0);
 // "[LibelleDossier]" on the left, "Edition du [Date]" on the right.
 QList<LigneEtat> EntetePageStandard();
 

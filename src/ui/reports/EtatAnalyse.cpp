@@ -142,17 +142,10 @@ std::optional<DescriptionEtat> TfEtatAnalyse::prepareEtat() {
     etat.variables.insert(QStringLiteral("PlageDates"), PlageDates(bornes.debut, bornes.fin));
     etat.entetePage = EntetePageStandard();
     etat.piedPage = PiedPageStandard();
-    const auto centree = [](const QString& texte, bool gras, double taille) {
-        CelluleEtat c = CelluleModele(texte, 0, 0);
-        c.alignement = Qt::AlignHCenter;
-        c.gras = gras;
-        c.italique = true;
-        return LigneEtat{{c}, taille > 0 ? 8.0 : 0.0, taille};
-    };
-    etat.titreEtat = {centree(m_modele.titreEtat, true, 14),
-                      centree(QStringLiteral("[PlageDates]"), false, 0),
-                      centree(QStringLiteral("En [LibelleDeviseDossier]"), false, 0),
-                      centree(QStringLiteral("[LibelleCategories]"), false, 0)};
+    etat.titreEtat = {LigneTitre(m_modele.titreEtat, true, 14),
+                      LigneTitre(QStringLiteral("[PlageDates]"), false),
+                      LigneTitre(QStringLiteral("En [LibelleDeviseDossier]"), false),
+                      LigneTitre(QStringLiteral("[LibelleCategories]"), false)};
     // Small enough for "-1 234,56" and "Sept 2024" to fit the narrow period columns.
     etat.taillePolice = 7;
     const auto [libelles, colonnes] = largeurs();

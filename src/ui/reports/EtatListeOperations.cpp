@@ -34,23 +34,10 @@ std::optional<DescriptionEtat> TfEtatListeOperations::prepareEtat() {
 
 namespace BandesOperations {
 
-namespace {
-
-CelluleEtat centree(const QString& texte, bool gras, bool italique) {
-    CelluleEtat c = CelluleModele(texte, 0, 0);
-    c.alignement = Qt::AlignHCenter;
-    c.gras = gras;
-    c.italique = italique;
-    return c;
-}
-
-} // namespace
-
 QList<LigneEtat> Titre(const QString& titre) {
-    return {LigneEtat{{centree(titre, true, true)}, 8, 14},
-            LigneEtat{{centree(QStringLiteral("[LibelleCompte]"), true, true)}, 6, 11},
-            LigneEtat{{centree(QStringLiteral("[PlageDates]"), false, true)}},
-            LigneEtat{{centree(QStringLiteral("En [LibelleDeviseCompte]"), false, true)}}};
+    return {LigneTitre(titre, true, 14), LigneTitre(QStringLiteral("[LibelleCompte]"), true, 11),
+            LigneTitre(QStringLiteral("[PlageDates]"), false),
+            LigneTitre(QStringLiteral("En [LibelleDeviseCompte]"), false)};
 }
 
 QList<ColonneEtat> Colonnes(bool tiers) {

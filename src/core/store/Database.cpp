@@ -52,6 +52,53 @@ void majuscules(sqlite3_context* contexte, int, sqlite3_value** arguments) {
     sqlite3_result_text(contexte, resultat.constData(), int(resultat.size()), SQLITE_TRANSIENT);
 }
 
+// The value of `n` ASCII digits; -1 when one of them is not a digit.
+int chiffres(const char* texte, int n) {
+    int valeur = 0;
+    for (int i = 0; i < n; ++i) {
+        if (texte[i] < '0' || texte[i] > '9')
+            return -1;
+        valeur = valeur * 10 + (texte[i] - '0');
+    }
+    return valeur;
+}
+
+// The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" read by hand: Qt's pattern parser costs
+// tens of microseconds a value, which a scan of many rows pays on every row. Nothing when the text
+// has another form or names no valid date, so that the pattern parser decides those.
+std::optional<QDate> dateStockee(const char* texte, int taille) {
+    if (!texte || taille < 10 || texte[4] != '-' || texte[7] != '-')
+        return std::nullopt;
+    const int annee = chiffres(texte, 4);
+    const int mois = chiffres(texte + 5, 2);
+    const int jour = chiffres(texte + 8, 2);
+    if (annee < 0 || mois < 0 || jour < 0)
+        return std::nullopt;
+    const QDate date(annee, mois, jour);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+std::optional<QDateTime> instantStocke(const char* texte, int taille) {
+    const std::optional<QDate> date = dateStockee(texte, taille);
+    if (!date)
+        return std::nullopt;
+    if (taille == 10)
+        return QDateTime(*date, QTime(0, 0));
+    if (taille < 19 || texte[10] != ' ' || texte[13] != ':' || texte[16] != ':')
+        return std::nullopt;
+    const int heures = chiffres(texte + 11, 2);
+    const int minutes = chiffres(texte + 14, 2);
+    const int secondes = chiffres(texte + 17, 2);
+    if (heures < 0 || minutes < 0 || secondes < 0 || !QTime::isValid(heures, minutes, secondes))
+        return std::nullopt;
+    const QTime heure(heures, minutes, secondes);
+    const QDateTime instant(*date, heure);
+    // A local time the clocks skipped is moved by the constructor: the pattern parser decides it.
+    if (instant.date() != *date || instant.time() != heure)
+        return std::nullopt;
+    return instant;
+}
+
 } // namespace
 
 DbError::DbError(int code, const QString& message, const QString& sql)
@@ -202,11 +249,19 @@ QByteArray Statement::getBlob(int col) const {
 }
 
 QDate Statement::getDate(int col) const {
+    const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const int taille = sqlite3_column_bytes(m_stmt, col);
+    if (const std::optional<QDate> date = dateStockee(octets, taille))
+        return *date;
     const QString text = getText(col);
     return text.size() >= 10 ? QDate::fromString(text.left(10), FORMAT_DATE_STOCKEE) : QDate();
 }
 
 QDateTime Statement::getDateTime(int col) const {
+    const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const int taille = sqlite3_column_bytes(m_stmt, col);
+    if (const std::optional<QDateTime> instant = instantStocke(octets, taille))
+        return *instant;
     const QString text = getText(col);
     if (text.size() == 10)
         return QDateTime(QDate::fromString(text, FORMAT_DATE_STOCKEE), QTime(0, 0));

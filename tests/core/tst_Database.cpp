@@ -47,12 +47,12 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("instant");
         QTest::newRow("a stored date is midnight of that day")
             << "2024-03-05" << QDate(2024, 3, 5) << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
-        QTest::newRow("a stored date and time")
-            << "2024-12-31 23:59:58" << QDate(2024, 12, 31) << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58));
+        QTest::newRow("a stored date and time") << "2024-12-31 23:59:58" << QDate(2024, 12, 31)
+                                                << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58));
         QTest::newRow("a day the calendar does not have is no date")
             << "2023-02-29" << QDate() << QDateTime();
-        QTest::newRow("an hour past the day is no time") << "2024-03-05 24:00:00" << QDate(2024, 3, 5)
-                                                         << QDateTime();
+        QTest::newRow("an hour past the day is no time")
+            << "2024-03-05 24:00:00" << QDate(2024, 3, 5) << QDateTime();
         QTest::newRow("a date without its leading zeros") << "2024-3-5" << QDate() << QDateTime();
         QTest::newRow("a text that is no date") << "hier" << QDate() << QDateTime();
     }

@@ -644,10 +644,12 @@ private Q_SLOTS:
             QCOMPARE(ContenuFichier(chemin), QByteArray("ancien"));
 
         rapports.clear();
-        QVERIFY(qif.ExporteFichier(dossier(), p, chemin, [&](int faites, int total) {
-                       rapports.append({faites, total});
-                       return true;
-                   }).reussi());
+        QVERIFY(qif.ExporteFichier(dossier(), p, chemin,
+                                   [&](int faites, int total) {
+                                       rapports.append({faites, total});
+                                       return true;
+                                   })
+                    .reussi());
         QCOMPARE(rapports, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
         QCOMPARE(Lignes(ContenuFichier(chemin)).count(QStringLiteral("^")), 3);
     }

@@ -587,10 +587,15 @@ private Q_SLOTS:
             Ligne(1, LitMouvement(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
         nouvelle.codeVentilation = 1;
         nouvelle.nbreLignesVentilation = 1;
-        import.tables().AjouteLignes({nouvelle, Ligne(2, LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"))),
+        import.tables().AjouteLignes({nouvelle,
+                                      Ligne(2, LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"))),
                                       Ligne(3, LitMouvement(QStringLiteral("2024-03-12 D 9 EUR")))});
         import.tables().AjouteVentilations(
-            {{1, 1, QStringLiteral("Catégorie inédite:Détail"), 80.0, QStringLiteral("")}});
+            {{ 1,
+               1,
+               QStringLiteral("Catégorie inédite:Détail"),
+               80.0,
+               QStringLiteral("") }});
     }
 
     // What the wizard's grid shows of the staged rows and the operations matched.
@@ -600,7 +605,8 @@ private Q_SLOTS:
                    "OperationARapprocher || ':' || CodeOperation || ':' || IFNULL(DateOperation, '-'), ',') "
                    "FROM (SELECT * FROM MEMORY.Import ORDER BY NumeroLigne)")) +
                u'|' +
-               db().scalarText(QStringLiteral("SELECT group_concat(CodeOperation) FROM MEMORY.Rapprochements"));
+               db().scalarText(
+                   QStringLiteral("SELECT group_concat(CodeOperation) FROM MEMORY.Rapprochements"));
     }
 
     // The progress callback cancels at its first report of `arret` rows done or more.

@@ -7,8 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>

@@ -516,8 +516,8 @@ private Q_SLOTS:
         for (int i = 0; i < etape; ++i)
             d.Suivant();
         QCOMPARE(d.etape(), etape);
-        const QString lignesAvant = db().scalarText(
-            QStringLiteral("SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import"));
+        const QString lignesAvant = db().scalarText(QStringLiteral(
+            "SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import"));
 
         // Pressed while the work runs: the window then processes its events.
         QStringList actifs;
@@ -546,9 +546,10 @@ private Q_SLOTS:
         QVERIFY(r.boites.isEmpty());
         QCOMPARE(etatDossier(), avant);
         if (etape > 0)
-            QCOMPARE(db().scalarText(QStringLiteral(
-                         "SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import")),
-                     lignesAvant);
+            QCOMPARE(
+                db().scalarText(QStringLiteral(
+                    "SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import")),
+                lignesAvant);
         QVERIFY(enfant<QPushButton>(d, "bSuivant")->isEnabled());
         QCOMPARE(enfant<QPushButton>(d, "bPrecedent")->isEnabled(), etape > 0);
 

@@ -261,17 +261,17 @@ bool TfImportFichier::litFichier() {
 void TfImportFichier::prepareLignes() {
     const ParametresImportFichier p = parametres();
     ResultatRapprochement resultat;
-    const bool fini =
-        ExecuteCommande(
-            {QStringLiteral("Rapprocher les opérations"),
-             [&] {
-                 OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher ? kRapprochement
-                                                                                     : kImportation);
-                 resultat = m_import.PrepareLignes(
-                     p, [this](int fait, int total) { return progression(fait, total); });
-                 return Donnees();
-             }})
-            .aboutie;
+    const bool fini = ExecuteCommande({QStringLiteral("Rapprocher les opérations"),
+                                       [&] {
+                                           OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher
+                                                                                  ? kRapprochement
+                                                                                  : kImportation);
+                                           resultat = m_import.PrepareLignes(p, [this](int fait, int total) {
+                                               return progression(fait, total);
+                                           });
+                                           return Donnees();
+                                       }})
+                          .aboutie;
     m_modele->Recharge();
     if (!fini || resultat.annule)
         return;
@@ -310,18 +310,18 @@ void TfImportFichier::importe() {
     ResultatImport resultat;
     bool ecrit = false;
     const bool fini =
-        ExecuteCommande(
-            {QStringLiteral("Importer les opérations"),
-             [&] {
-                 if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
-                     return Donnees();
-                 OccupationImport occupation(*this, kImportation);
-                 resultat = m_import.Importe(
-                     p, [this](int fait, int total) { return progression(fait, total); });
-                 ecrit = !resultat.annule;
-                 return resultat.reussi() ? Donnees(Donnee::Operations | Donnee::Comptes | Donnee::Listes)
-                                          : Donnees();
-             }})
+        ExecuteCommande({QStringLiteral("Importer les opérations"),
+                         [&] {
+                             if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
+                                 return Donnees();
+                             OccupationImport occupation(*this, kImportation);
+                             resultat = m_import.Importe(
+                                 p, [this](int fait, int total) { return progression(fait, total); });
+                             ecrit = !resultat.annule;
+                             return resultat.reussi()
+                                        ? Donnees(Donnee::Operations | Donnee::Comptes | Donnee::Listes)
+                                        : Donnees();
+                         }})
             .aboutie;
     if (!fini || !ecrit)
         return;

@@ -221,19 +221,20 @@ bool TfAncExportCpte::Exporte() {
 
     ResultatExport resultat;
     const bool fini =
-        ExecuteCommande(
-            {QStringLiteral("Exporter les opérations"),
-             [&] {
-                 SablierActif sablier;
-                 // Window-modal: the dialog takes no input while the export runs, its "Annuler" does.
-                 TProgression progression(this, kTitre,
-                                          QStringLiteral("Exportation des opérations en cours..."),
-                                          "pdExport");
-                 resultat = creeExport()->ExporteFichier(
-                     m_dossier, p, chemin,
-                     [&progression](int faites, int total) { return progression(faites, total); });
-                 return Donnees();
-             }})
+        ExecuteCommande({QStringLiteral("Exporter les opérations"),
+                         [&] {
+                             SablierActif sablier;
+                             // Window-modal: the dialog takes no input while the export runs, its "Annuler"
+                             // does.
+                             TProgression progression(
+                                 this, kTitre, QStringLiteral("Exportation des opérations en cours..."),
+                                 "pdExport");
+                             resultat = creeExport()->ExporteFichier(m_dossier, p, chemin,
+                                                                     [&progression](int faites, int total) {
+                                                                         return progression(faites, total);
+                                                                     });
+                             return Donnees();
+                         }})
             .aboutie;
     if (!fini || resultat.annule)
         return false;

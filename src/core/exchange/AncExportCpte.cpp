@@ -215,7 +215,7 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
     m_erreur = false;
     ResultatExport resultat;
     m_db = &dossier.db();
-    Database& db = dossier.db();
+    Database& db = *m_db;
     const QString devise = dossier.dmComptes().DonneDeviseCompte(parametres.codeCompte);
 
     const QString condition =

@@ -60,9 +60,8 @@ struct ResultatExport {
     bool reussi() const { return !refus && !annule; }
 };
 
-// Told as the export goes, with the operations written and their number (none written yet while the
-// export reads what it needs), never more than a few milliseconds apart; the window processes its
-// events there. Answering false cancels the export.
+// Told before each operation is written and once all are, with the operations written and their
+// number; the window processes its events there. Answering false cancels the export.
 using ProgressionExport = std::function<bool(int faites, int total)>;
 
 // The date written with the pattern: DD day and MM month on two digits (one letter: no leading

@@ -729,14 +729,14 @@ std::optional<Echec> ControleParametres(const ParametresImportQIF& parametres) {
     return std::nullopt;
 }
 
-// Reads the open source, giving each record to recoit; *fin gets the bytes read.
 ResultatImportQIF Annulation() {
     ResultatImportQIF resultat;
     resultat.annule = true;
     return resultat;
 }
 
-// Reads the records of the source, telling progression (bytes read against the size) after each line.
+// Reads the open source, giving each record to recoit and telling progression the bytes read after
+// each line; *fin gets the bytes read.
 ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parametres,
                             const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr,
                             const ProgressionImportQIF& progression = {}) {

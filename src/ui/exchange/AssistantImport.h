@@ -38,7 +38,6 @@ public:
     // 0, 1 or 2.
     int etape() const { return m_etape; }
     bool occupe() const { return m_occupe; }
-    bool annulationDemandee() const { return m_annulation; }
     ImportFichier& import() { return m_import; }
     ParametresImportFichier parametres() const;
 

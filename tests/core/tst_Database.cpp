@@ -88,6 +88,34 @@ private Q_SLOTS:
         QCOMPARE(rows, 3);
     }
 
+    // The commit runs on a worker while the caller waits; its failure still reaches the caller.
+    void aCommitOnAWorkerWritesOrPassesItsFailureOn_data() {
+        QTest::addColumn<bool>("orpheline");
+        QTest::newRow("a valid transaction is committed") << false;
+        QTest::newRow("a commit the engine refuses is passed on and rolled back") << true;
+    }
+    void aCommitOnAWorkerWritesOrPassesItsFailureOn() {
+        QFETCH(bool, orpheline);
+        Database db = ouvre();
+        db.execute("PRAGMA foreign_keys = ON; CREATE TABLE IF NOT EXISTS P (Code INTEGER PRIMARY KEY); "
+                   "CREATE TABLE IF NOT EXISTS E (Parent INTEGER REFERENCES P (Code) DEFERRABLE INITIALLY "
+                   "DEFERRED); DELETE FROM E; DELETE FROM P");
+        bool echec = false;
+        try {
+            Transaction tx(db);
+            if (!orpheline)
+                db.prepare("INSERT INTO P (Code) VALUES (5)").exec();
+            db.prepare("INSERT INTO E (Parent) VALUES (5)").exec();
+            tx.commit([] {});
+        } catch (const DbError& e) {
+            echec = true;
+            QCOMPARE(e.code(), 19); // SQLITE_CONSTRAINT
+        }
+        QCOMPARE(echec, orpheline);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM E")), orpheline ? 0 : 1);
+    }
+
     void transactionRollsBackUnlessCommitted() {
         Database db = ouvre();
         {

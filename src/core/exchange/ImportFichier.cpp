@@ -726,8 +726,13 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
     resultat.nombreTiersCrees = int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers")) - tiersAvant);
     resultat.nombreCategoriesCreees =
         int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories")) - categoriesAvant);
-    transaction.commit();
-    if (progression)
+    // Past this point the import can no longer be cancelled, but the window still repaints while the
+    // commit writes and syncs the journal.
+    if (progression) {
+        transaction.commit([&] { progression(nombre, nombre); });
         progression(nombre, nombre);
+    } else {
+        transaction.commit();
+    }
     return resultat;
 }

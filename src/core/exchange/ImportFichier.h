@@ -100,7 +100,8 @@ struct ResultatImport {
 
 // Told as a long step goes, with the rows done and the total (none done yet while the step reads what
 // it needs), never more than a few milliseconds apart; the window processes its events there.
-// Answering false cancels the step: it stops at once, its transaction rolled back.
+// Answering false cancels the step: it stops at once, its transaction rolled back. While the import
+// commits, past cancelling, the window is still told.
 using ProgressionImport = std::function<bool(int fait, int total)>;
 
 // The file kind named by the extension (.qif or .ofx, any case); nothing for any other.

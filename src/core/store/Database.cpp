@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
 const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// How often the caller waiting for a commit on a worker is told.
+constexpr std::chrono::milliseconds kAttenteCommit(10);
 
 QString engineMessage(sqlite3* db, int rc) {
     if (db && sqlite3_errcode(db) == rc)
@@ -511,5 +516,18 @@ void Transaction::commit() {
         m_db.execute("COMMIT");
     else
         m_db.execute(QStringLiteral("RELEASE %1").arg(m_savepoint));
+    m_done = true;
+}
+
+void Transaction::commit(const std::function<void()>& attente) {
+    // The connection is opened serialized: the engine then allows another thread to run the commit.
+    if (!attente || !m_savepoint.isEmpty() || sqlite3_threadsafe() == 0) {
+        commit();
+        return;
+    }
+    std::future<void> fin = std::async(std::launch::async, [this] { m_db.execute("COMMIT"); });
+    while (fin.wait_for(kAttenteCommit) != std::future_status::ready)
+        attente();
+    fin.get();
     m_done = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 // The demonstration dossier the page and engine benchmarks measure on.
+#include "TailleBench.h"
 #include "app/Horloge.h"
 #include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
@@ -37,6 +38,18 @@ inline std::unique_ptr<TdmDossier> CreeDossierDemo(const QTemporaryDir& dir, con
     if (bilan)
         *bilan = ecrit.bilan;
     return dossier;
+}
+
+// The demonstration dossier of a million operations (smoke size under TREVALIS_BENCH_FUMEE) that
+// the report benchmarks share, made once on first use. They only read it, but for the schedules
+// the schedule report's benchmark adds, which no other report reads.
+inline TdmDossier& DossierDemoEtats() {
+    static QTemporaryDir dir;
+    static HorlogeSysteme horloge;
+    static std::unique_ptr<TdmDossier> dossier;
+    if (!dossier)
+        dossier = CreeDossierDemo(dir, horloge, QStringLiteral("etats.tvd"), Taille(1000000));
+    return *dossier;
 }
 
 } // namespace bench

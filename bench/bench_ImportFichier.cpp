@@ -6,6 +6,8 @@
 #include "exchange/ImportFichier.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -22,7 +24,7 @@ void BM_RapprocheReleve(benchmark::State& state) {
     tables.AjouteLignes(d.releve);
     int rapprochees = 0;
     for (auto _ : state) {
-        rapprochees = RapprocheLignes(tables, d.compte, 3);
+        rapprochees = RapprocheLignes(tables, d.compte, 3).nombreRapprochees;
         benchmark::DoNotOptimize(rapprochees);
     }
     state.counters["rapprochees"] = rapprochees;
@@ -55,15 +57,25 @@ void BM_ExporteCompteQif(benchmark::State& state) {
     DossierBench& d = dossierBench(int(state.range(0)), bench::Taille(10000));
     ParametresExport p;
     p.codeCompte = d.compte;
+    // The longest wait between two progress reports: how long the dialog's window could go unpainted.
+    qint64 ecart = 0;
+    QElapsedTimer depuis;
+    const auto progression = [&](int, int) {
+        ecart = std::max(ecart, depuis.restart());
+        return true;
+    };
     for (auto _ : state) {
         QBuffer sortie;
         sortie.open(QIODevice::WriteOnly);
         ExportCpteQif qif;
-        const ResultatExport resultat = qif.Exporte(d.dossier, p, sortie);
+        depuis.start();
+        const ResultatExport resultat = qif.Exporte(d.dossier, p, sortie, progression);
+        ecart = std::max(ecart, depuis.elapsed());
         if (!resultat.reussi())
             state.SkipWithError("export refusé");
         state.counters["octets"] = double(sortie.size());
     }
+    state.counters["ecart_max_ms"] = double(ecart);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -2,9 +2,7 @@
 // over the previous year beside the core's work table alone, and the schedule report over 100,000
 // more schedules, from OK to page 1 in the preview.
 #include "../DossierDemo.h"
-#include "../TailleBench.h"
 #include "accounts/LibComptes.h"
-#include "app/Horloge.h"
 #include "budgets/LibBudgets.h"
 #include "dossier/Dossier.h"
 #include "edition/ApercuEtat.h"
@@ -15,10 +13,7 @@
 #include "store/Database.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -69,15 +64,16 @@ void ajouteEcheances(TdmDossier& dossier, int nombre) {
     transaction.commit();
 }
 
+// The reports' shared demonstration dossier, with the schedules added once: no other report
+// reads schedules.
 TdmDossier& dossier() {
-    static QTemporaryDir dir;
-    static HorlogeSysteme horloge;
-    static std::unique_ptr<TdmDossier> d;
-    if (!d) {
-        d = bench::CreeDossierDemo(dir, horloge, QStringLiteral("planification.tvd"), bench::Taille(1000000));
-        ajouteEcheances(*d, kEcheances);
+    static bool echeances = false;
+    TdmDossier& d = bench::DossierDemoEtats();
+    if (!echeances) {
+        ajouteEcheances(d, kEcheances);
+        echeances = true;
     }
-    return *d;
+    return d;
 }
 
 int budgetDemo() {

@@ -2,8 +2,6 @@
 // account over every date, from OK to page 1 in the preview, to PDF and to a workbook.
 #include "../DossierDemo.h"
 #include "../MemoireBench.h"
-#include "../TailleBench.h"
-#include "app/Horloge.h"
 #include "dossier/Dossier.h"
 #include "edition/ApercuEtat.h"
 #include "edition/EcrituresEtat.h"
@@ -20,12 +18,7 @@
 namespace {
 
 TdmDossier& dossier() {
-    static QTemporaryDir dir;
-    static HorlogeSysteme horloge;
-    static std::unique_ptr<TdmDossier> d;
-    if (!d)
-        d = bench::CreeDossierDemo(dir, horloge, QStringLiteral("releve.tvd"), bench::Taille(1000000));
-    return *d;
+    return bench::DossierDemoEtats();
 }
 
 int compte() {

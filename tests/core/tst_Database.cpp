@@ -40,6 +40,34 @@ private Q_SLOTS:
         QVERIFY(!st.next());
     }
 
+    // Stored dates are read by hand; anything else keeps the pattern parser's answer.
+    void readsDatesAndTimesAsStored_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::newRow("a stored date is midnight of that day")
+            << "2024-03-05" << QDate(2024, 3, 5) << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("a stored date and time") << "2024-12-31 23:59:58" << QDate(2024, 12, 31)
+                                                << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58));
+        QTest::newRow("a day the calendar does not have is no date")
+            << "2023-02-29" << QDate() << QDateTime();
+        QTest::newRow("an hour past the day is no time")
+            << "2024-03-05 24:00:00" << QDate(2024, 3, 5) << QDateTime();
+        QTest::newRow("a date without its leading zeros") << "2024-3-5" << QDate() << QDateTime();
+        QTest::newRow("a text that is no date") << "hier" << QDate() << QDateTime();
+    }
+    void readsDatesAndTimesAsStored() {
+        QFETCH(QString, texte);
+        QFETCH(QDate, date);
+        QFETCH(QDateTime, instant);
+        Database db = ouvre();
+        Statement st = db.prepare("SELECT :Texte");
+        st.bind(":Texte", texte);
+        QVERIFY(st.next());
+        QCOMPARE(st.getDate(0), date);
+        QCOMPARE(st.getDateTime(0), instant);
+    }
+
     void unknownParameterAndBadSqlThrow() {
         Database db = ouvre();
         QVERIFY_THROWS_EXCEPTION(DbError, db.prepare("SELECT * FROM T WHERE Code = :Code").bind(":Autre", 1));
@@ -58,6 +86,34 @@ private Q_SLOTS:
             ++rows;
         }
         QCOMPARE(rows, 3);
+    }
+
+    // The commit runs on a worker while the caller waits; its failure still reaches the caller.
+    void aCommitOnAWorkerWritesOrPassesItsFailureOn_data() {
+        QTest::addColumn<bool>("orpheline");
+        QTest::newRow("a valid transaction is committed") << false;
+        QTest::newRow("a commit the engine refuses is passed on and rolled back") << true;
+    }
+    void aCommitOnAWorkerWritesOrPassesItsFailureOn() {
+        QFETCH(bool, orpheline);
+        Database db = ouvre();
+        db.execute("PRAGMA foreign_keys = ON; CREATE TABLE IF NOT EXISTS P (Code INTEGER PRIMARY KEY); "
+                   "CREATE TABLE IF NOT EXISTS E (Parent INTEGER REFERENCES P (Code) DEFERRABLE INITIALLY "
+                   "DEFERRED); DELETE FROM E; DELETE FROM P");
+        bool echec = false;
+        try {
+            Transaction tx(db);
+            if (!orpheline)
+                db.prepare("INSERT INTO P (Code) VALUES (5)").exec();
+            db.prepare("INSERT INTO E (Parent) VALUES (5)").exec();
+            tx.commit([] {});
+        } catch (const DbError& e) {
+            echec = true;
+            QCOMPARE(e.code(), 19); // SQLITE_CONSTRAINT
+        }
+        QCOMPARE(echec, orpheline);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM E")), orpheline ? 0 : 1);
     }
 
     void transactionRollsBackUnlessCommitted() {

@@ -610,6 +610,50 @@ private Q_SLOTS:
         QCOMPARE(ContenuFichier(dossier().chemin()), dossierAvant);
     }
 
+    void aCancelledExportLeavesTheFileAsItWas_data() {
+        QTest::addColumn<bool>("existant");
+        QTest::newRow("no new file appears under the name") << false;
+        QTest::newRow("an existing file keeps its content") << true;
+    }
+    void aCancelledExportLeavesTheFileAsItWas() {
+        QFETCH(bool, existant);
+        for (int i = 0; i < 3; ++i)
+            exempleMarket();
+        const QString chemin = m_test->chemin(QStringLiteral("export.qif"));
+        if (existant) {
+            QFile ancien(chemin);
+            QVERIFY(ancien.open(QIODevice::WriteOnly));
+            ancien.write("ancien");
+        }
+        ExportCpteQif qif;
+        ParametresExport p;
+        p.codeCompte = m_compte;
+        QList<std::pair<int, int>> rapports;
+        const auto progression = [&](int faites, int total) {
+            rapports.append({faites, total});
+            return faites < 1;
+        };
+        const ResultatExport resultat = qif.ExporteFichier(dossier(), p, chemin, progression);
+        QVERIFY(resultat.annule);
+        QVERIFY(!resultat.reussi());
+        QVERIFY(!resultat.refus);
+        QCOMPARE(rapports, (QList<std::pair<int, int>>{{0, 3}, {1, 3}}));
+        QCOMPARE(QDir(QFileInfo(chemin).absolutePath()).entryList({QStringLiteral("export*")}, QDir::Files),
+                 existant ? QStringList{QStringLiteral("export.qif")} : QStringList());
+        if (existant)
+            QCOMPARE(ContenuFichier(chemin), QByteArray("ancien"));
+
+        rapports.clear();
+        QVERIFY(qif.ExporteFichier(dossier(), p, chemin,
+                                   [&](int faites, int total) {
+                                       rapports.append({faites, total});
+                                       return true;
+                                   })
+                    .reussi());
+        QCOMPARE(rapports, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+        QCOMPARE(Lignes(ContenuFichier(chemin)).count(QStringLiteral("^")), 3);
+    }
+
     void targetsThatAreNotRegularFilesAreRefused_data() {
         QTest::addColumn<QString>("genre");
         QTest::newRow("a FIFO") << "fifo";

@@ -233,7 +233,7 @@ private Q_SLOTS:
         ParametresImportFichier p = parametres();
         p.toleranceJours = tolerance;
 
-        const int rapprochees = import.PrepareLignes(p);
+        const int rapprochees = import.PrepareLignes(p).nombreRapprochees;
 
         int nombre = 0;
         const std::vector<LigneImport> lu = import.tables().LitLignes();
@@ -256,7 +256,7 @@ private Q_SLOTS:
             .exec();
         ImportFichier import(dossier());
         import.tables().AjouteLignes({Ligne(1, LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR")))});
-        QCOMPARE(import.PrepareLignes(parametres()), 1);
+        QCOMPARE(import.PrepareLignes(parametres()).nombreRapprochees, 1);
         LigneImport l = import.tables().LitLignes().front();
         QCOMPARE(l.dateOperation, QDate(2024, 3, 9));
         QCOMPARE(l.paiementOperation, QStringLiteral("CB"));
@@ -268,13 +268,13 @@ private Q_SLOTS:
 
         ParametresImportFichier etroit = parametres();
         etroit.toleranceJours = 0;
-        QCOMPARE(import.PrepareLignes(etroit), 0);
+        QCOMPARE(import.PrepareLignes(etroit).nombreRapprochees, 0);
         l = import.tables().LitLignes().front();
         QCOMPARE(l.codeOperation, 0);
         QVERIFY(!l.dateOperation.isValid());
         QCOMPARE(l.debitOperation, std::optional<double>());
 
-        QCOMPARE(import.PrepareLignes(parametres(ModeImport::Creer)), 0);
+        QCOMPARE(import.PrepareLignes(parametres(ModeImport::Creer)).nombreRapprochees, 0);
         QCOMPARE(import.tables().LitLignes().front().codeOperation, 0);
     }
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
 
         ImportFichier import(dossier());
         import.tables().AjouteLignes({Ligne(1, s)});
-        QCOMPARE(import.PrepareLignes(parametres()), 1);
+        QCOMPARE(import.PrepareLignes(parametres()).nombreRapprochees, 1);
         const ResultatImport resultat = import.Importe(parametres());
 
         QVERIFY(resultat.reussi());
@@ -561,7 +561,7 @@ private Q_SLOTS:
                QStringLiteral("") }});
         ParametresImportFichier p = parametres();
         p.importerTiers = true;
-        QCOMPARE(import.PrepareLignes(p), 1);
+        QCOMPARE(import.PrepareLignes(p).nombreRapprochees, 1);
         db().execute(
             "CREATE TEMP TRIGGER panne BEFORE INSERT ON main.Operations WHEN NEW.LibelleTiers = 'PANNE' "
             "BEGIN SELECT RAISE(ABORT, 'panne simulée'); END");
@@ -578,6 +578,124 @@ private Q_SLOTS:
         QCOMPARE(reprise.nombrePointees, 1);
         QCOMPARE(reprise.nombreTiersCrees, 2);
         QCOMPARE(reprise.nombreCategoriesCreees, 2);
+    }
+
+    // Three rows: a new one with a new payee and category, one matching a booked operation, a new one.
+    void stagesRowsToImport(ImportFichier& import) {
+        booke(LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR")));
+        LigneImport nouvelle =
+            Ligne(1, LitMouvement(QStringLiteral("2024-03-01 C 80 EUR")), QStringLiteral("Tiers inédit"));
+        nouvelle.codeVentilation = 1;
+        nouvelle.nbreLignesVentilation = 1;
+        import.tables().AjouteLignes({nouvelle,
+                                      Ligne(2, LitMouvement(QStringLiteral("2024-03-10 D 45.90 EUR"))),
+                                      Ligne(3, LitMouvement(QStringLiteral("2024-03-12 D 9 EUR")))});
+        import.tables().AjouteVentilations(
+            {{ 1,
+               1,
+               QStringLiteral("Catégorie inédite:Détail"),
+               80.0,
+               QStringLiteral("") }});
+    }
+
+    // What the wizard's grid shows of the staged rows and the operations matched.
+    QString etatLignes() {
+        return db().scalarText(QStringLiteral(
+                   "SELECT group_concat(NumeroLigne || ':' || OperationAImporter || ':' || "
+                   "OperationARapprocher || ':' || CodeOperation || ':' || IFNULL(DateOperation, '-'), ',') "
+                   "FROM (SELECT * FROM MEMORY.Import ORDER BY NumeroLigne)")) +
+               u'|' +
+               db().scalarText(
+                   QStringLiteral("SELECT group_concat(CodeOperation) FROM MEMORY.Rapprochements"));
+    }
+
+    // The progress callback cancels at its first report of `arret` rows done or more.
+    static ProgressionImport AnnuleA(int arret, int* reports = nullptr) {
+        return [arret, reports](int fait, int) {
+            if (reports)
+                ++*reports;
+            return fait < arret;
+        };
+    }
+
+    void aCancelledImportLeavesTheDossierAsBefore_data() {
+        QTest::addColumn<int>("arret");
+        QTest::newRow("while the rows are read, before anything is written") << 0;
+        QTest::newRow("once the first row is booked with its new payee and category") << 1;
+        QTest::newRow("once the matched operation is cleared too") << 2;
+    }
+    void aCancelledImportLeavesTheDossierAsBefore() {
+        QFETCH(int, arret);
+        ImportFichier import(dossier());
+        stagesRowsToImport(import);
+        ParametresImportFichier p = parametres();
+        p.importerTiers = true;
+        QCOMPARE(import.PrepareLignes(p).nombreRapprochees, 1);
+        const QStringList avant = contenu();
+        const QString lignesAvant = etatLignes();
+
+        const ResultatImport annule = import.Importe(p, AnnuleA(arret));
+
+        QVERIFY(annule.annule);
+        QVERIFY(!annule.reussi());
+        QVERIFY(!annule.refus);
+        QCOMPARE(annule.nombreCreees, 0);
+        QCOMPARE(contenu(), avant);
+        QCOMPARE(etatLignes(), lignesAvant);
+        QVERIFY(!db().inTransaction());
+        // The same rows import once left alone.
+        int reports = 0;
+        const ResultatImport reprise = import.Importe(p, AnnuleA(4, &reports));
+        QVERIFY(reprise.reussi());
+        QVERIFY(reports > 3);
+        QCOMPARE(reprise.nombreCreees, 2);
+        QCOMPARE(reprise.nombrePointees, 1);
+        QCOMPARE(reprise.nombreTiersCrees, 1);
+        QCOMPARE(reprise.nombreCategoriesCreees, 2);
+    }
+
+    void aCancelledMatchingLeavesTheRowsAsBefore_data() {
+        QTest::addColumn<int>("arret");
+        QTest::newRow("while the rows and the candidates are read") << 0;
+        QTest::newRow("once the first rows are matched") << 2;
+    }
+    void aCancelledMatchingLeavesTheRowsAsBefore() {
+        QFETCH(int, arret);
+        ImportFichier import(dossier());
+        stagesRowsToImport(import);
+        QCOMPARE(import.PrepareLignes(parametres()).nombreRapprochees, 1);
+        import.tables().FixeOperationAImporter(3, false);
+        const QString avant = etatLignes();
+        ParametresImportFichier etroit = parametres();
+        etroit.toleranceJours = 0;
+        booke(LitMouvement(QStringLiteral("2024-03-12 D 9 EUR")));
+
+        const ResultatRapprochement annule = import.PrepareLignes(etroit, AnnuleA(arret));
+
+        QVERIFY(annule.annule);
+        QCOMPARE(etatLignes(), avant);
+        QVERIFY(!db().inTransaction());
+        const ResultatRapprochement reprise = import.PrepareLignes(etroit);
+        QVERIFY(!reprise.annule);
+        QCOMPARE(reprise.nombreRapprochees, 2);
+        QVERIFY(etatLignes() != avant);
+    }
+
+    void aCancelledOfxReadingStagesNothing() {
+        const QString chemin = fichier(QStringLiteral("deux.ofx"), OfxDeuxReleves());
+        ImportFichier import(dossier());
+        QVERIFY(import.LitReleves(chemin).reussi());
+        ParametresImportFichier p = parametres();
+        p.type = TypeFichierImport::OFX;
+        p.chemin = chemin;
+        p.indexReleve = 1;
+        const ResultatLecture lu = import.LitLignes(p, AnnuleA(2));
+        QVERIFY(lu.annule);
+        QVERIFY(!lu.reussi());
+        QVERIFY(!lu.refus);
+        QVERIFY(!import.tables().existent());
+        QVERIFY(import.LitLignes(p).reussi());
+        QCOMPARE(import.tables().NombreLignes(), 2);
     }
 
     void anUnknownAccountIsRefused() {

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -883,10 +884,13 @@ private Q_SLOTS:
         // The second record cannot be written: its split table has gone.
         const QByteArray contenu =
             Qif({"!Type:Bank", "D01/02/2024", "T1", "LA", "^", "D02/02/2024", "T2", "LB", "^"});
-        const Lu lu = lit(contenu, Parametres(), [this](qint64, qint64) {
-            if (m_db->scalarInt(QStringLiteral(
+        const Lu lu = lit(contenu, Parametres(), [this](qint64 position, qint64 taille) {
+            // Once the writing, the second half, has begun.
+            if (position > taille / 2 &&
+                m_db->scalarInt(QStringLiteral(
                     "SELECT COUNT(*) FROM MEMORY.sqlite_master WHERE name = 'ImportVentilation'")))
                 m_db->execute("DROP TABLE MEMORY.ImportVentilation");
+            return true;
         });
         QVERIFY(!lu.resultat.reussi());
         QCOMPARE(lu.resultat.ligneErreur, qint64(9));
@@ -1040,15 +1044,37 @@ private Q_SLOTS:
         QCOMPARE(apres.lignes.size(), std::size_t(1));
     }
 
+    // Reading the lines fills the first half, writing the records the second.
     void progressionSuitLaPositionDansLeFichier() {
         const QByteArray contenu = Qif({"!Type:Bank", "T1", "^", "T2", "^", "T3", "^"});
         QList<qint64> positions;
+        QSet<qint64> tailles;
         const Lu lu = lit(contenu, Parametres(), [&](qint64 position, qint64 taille) {
-            QCOMPARE(taille, qint64(contenu.size()));
             positions << position;
+            tailles << taille;
+            return true;
         });
         QVERIFY(lu.resultat.reussi());
-        QCOMPARE(positions, (QList<qint64>{16, 21, 26, 26}));
+        QCOMPARE(positions, (QList<qint64>{14, 16, 19, 21, 24, 26, 42, 47, 52, 52}));
+        QCOMPARE(tailles, QSet<qint64>{2 * qint64(contenu.size())});
+    }
+
+    void uneLectureAnnuleeNeLaisseRien_data() {
+        QTest::addColumn<int>("appel");
+        QTest::newRow("cancelled while the lines are read") << 2;
+        QTest::newRow("cancelled while the records are written") << 8;
+    }
+    void uneLectureAnnuleeNeLaisseRien() {
+        QFETCH(int, appel);
+        const QByteArray contenu = Qif({"!Type:Bank", "T1", "^", "T2", "^", "T3", "^"});
+        int appels = 0;
+        const Lu lu = lit(contenu, Parametres(), [&](qint64, qint64) { return ++appels < appel; });
+        QCOMPARE(appels, appel);
+        QVERIFY(lu.resultat.annule);
+        QVERIFY(!lu.resultat.reussi());
+        QVERIFY(!lu.resultat.refus);
+        QVERIFY(!m_tables->existent());
+        QCOMPARE(tablesMemoire(), 0);
     }
 
     void donneesHostilesNeBloquentNiNeCassent() {

@@ -490,27 +490,77 @@ private Q_SLOTS:
         QCOMPARE(nombre("SELECT COUNT(*) FROM Tiers WHERE LibelleTiers IN ('Nouveau tiers', 'PANNE')"), 2);
     }
 
-    void theWizardRefusesToCloseWhileBusy() {
+    void cancellingTheWorkKeepsTheDossierAndTheWizardOnItsStep_data() {
+        QTest::addColumn<int>("etape");
+        QTest::addColumn<QString>("moyen");
+        QTest::newRow("Annuler while the file is read") << 0 << "Annuler";
+        QTest::newRow("Annuler while the rows are matched") << 1 << "Annuler";
+        QTest::newRow("Annuler while the rows are imported") << 2 << "Annuler";
+        QTest::newRow("Escape while the rows are matched") << 1 << "Echap";
+        QTest::newRow("closing the window while the rows are imported") << 2 << "fermeture";
+    }
+    void cancellingTheWorkKeepsTheDossierAndTheWizardOnItsStep() {
+        QFETCH(int, etape);
+        QFETCH(QString, moyen);
         Repondeurs r;
-        const QString ofx =
-            ecrit(QStringLiteral("releve.ofx"),
-                  fichierOFX({{QStringLiteral("30004"), {}, {}, {{QDate(2024, 3, 5), -1.0, {}}}}}));
+        OperationsTest o(db());
+        o.operation(m_compte, QDate(2024, 3, 5), 0, 1, 45.9);
+        const QString avant = etatDossier();
+        const QString qif = ecrit(QStringLiteral("releve.qif"),
+                                  "!Type:Bank\nD05/03/2024\nT-45,90\nPMarket\nLAlimentation:Primeurs\n^\n"
+                                  "D06/03/2024\nT-3,00\nPNouveau tiers\nLLoisirs:Jeux\n^\n");
         TfImportFichier d(dossier(), m_compte);
-        jusquEtape3(d, ofx, true);
+        d.show();
+        enfant<QCheckBox>(d, "cbImporterTiers")->setChecked(true);
+        d.ChoisitFichier(qif);
+        for (int i = 0; i < etape; ++i)
+            d.Suivant();
+        QCOMPARE(d.etape(), etape);
+        const QString lignesAvant = db().scalarText(QStringLiteral(
+            "SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import"));
+
+        // Pressed while the work runs: the window then processes its events.
+        QStringList actifs;
         bool occupe = false;
-        bool annulable = true;
-        QSignalSpy rejete(&d, &QDialog::rejected);
         QTimer::singleShot(0, &d, [&] {
             occupe = d.occupe();
-            annulable = enfant<QPushButton>(d, "bAnnuler")->isEnabled();
-            d.reject();
-            d.close();
+            for (const QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isEnabled())
+                    actifs << b->objectName();
+            if (moyen == QLatin1String("Annuler"))
+                enfant<QPushButton>(d, "bAnnuler")->click();
+            else if (moyen == QLatin1String("Echap"))
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
         });
+        QSignalSpy rejete(&d, &QDialog::rejected);
         d.Suivant();
+
         QVERIFY(occupe);
-        QVERIFY(!annulable);
+        QCOMPARE(actifs, QStringList{QStringLiteral("bAnnuler")});
         QCOMPARE(rejete.count(), 0);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.etape(), etape);
+        QVERIFY(!d.occupe());
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(etatDossier(), avant);
+        if (etape > 0)
+            QCOMPARE(
+                db().scalarText(QStringLiteral(
+                    "SELECT group_concat(NumeroLigne || ':' || OperationARapprocher) FROM MEMORY.Import")),
+                lignesAvant);
+        QVERIFY(enfant<QPushButton>(d, "bSuivant")->isEnabled());
+        QCOMPARE(enfant<QPushButton>(d, "bPrecedent")->isEnabled(), etape > 0);
+
+        // Left alone, the wizard carries on from the same step.
+        d.Suivant();
+        if (etape < 2) {
+            QCOMPARE(d.etape(), etape + 1);
+        } else {
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(nombre("SELECT COUNT(*) FROM Operations"), 2);
+        }
     }
 
     void aLargeFilesPreviewShowsOnlyItsBeginning() {

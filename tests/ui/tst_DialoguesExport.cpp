@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -266,6 +268,32 @@ private Q_SLOTS:
         QCOMPARE(r.boites.at(0).instruction, QStringLiteral("Le fichier '%1' existe déjà").arg(chemin));
         QCOMPARE(ContenuFichier(chemin), QByteArray("ancien"));
         repondAuxQuestions(r, QDialogButtonBox::Yes);
+        QVERIFY(d.Exporte());
+        QVERIFY(ContenuFichier(chemin).startsWith("!Type:Bank"));
+    }
+
+    void cancellingTheProgressWindowWritesNoFile() {
+        Repondeurs r;
+        const QString chemin = fichier(QStringLiteral("annule.qif"));
+        TfExportCpteQif d(dossier(), m_compte, nullptr);
+        d.show();
+        enfant<QLineEdit>(d, "eNomFichier")->setText(chemin);
+        // Pressed as soon as the window processes its events, at the export's first report.
+        QString bouton;
+        QTimer::singleShot(0, &d, [&] {
+            auto* progression = d.findChild<QProgressDialog*>(QStringLiteral("pdExport"));
+            auto* annuler = progression ? progression->findChild<QPushButton*>() : nullptr;
+            if (!annuler || !annuler->isEnabled())
+                return;
+            bouton = annuler->text();
+            annuler->click();
+        });
+        QVERIFY(!d.Exporte());
+        QCOMPARE(bouton, QStringLiteral("Annuler"));
+        QVERIFY(!QFile::exists(chemin));
+        QVERIFY(r.boites.isEmpty());
+        QVERIFY(d.isEnabled());
+
         QVERIFY(d.Exporte());
         QVERIFY(ContenuFichier(chemin).startsWith("!Type:Bank"));
     }

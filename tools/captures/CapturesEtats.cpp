@@ -3,11 +3,15 @@
 #include "edition/ExportEtat.h"
 #include "reports/DialogueEtat.h"
 #include "reports/EtatReleveComptes.h"
+#include "reports/EtatRepartitionCategorie.h"
+#include "reports/ListePeriodes.h"
+#include "reports/SmartDateEdit.h"
 #include "shell/EtatsMain4.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <cstring>
 #include <optional>
 
@@ -82,4 +86,21 @@ void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
         declenche(f, e.nom);
     }
     p.surDialogue = nullptr;
+
+    // A monthly cross table over two years: its columns continue on the following pages.
+    TfEtatRepartitionCategorie mensuel(f.dossier(), &f);
+    mensuel.findChild<QRadioButton*>(QStringLiteral("rbCumulMois"))->setChecked(true);
+    mensuel.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_PERSONNALISEE);
+    const QDate fin = f.dossier().horloge().aujourdhui();
+    mensuel.findChild<TSmartDateEdit*>(QStringLiteral("eDateDebut"))->setDate(QDate(fin.year() - 1, 1, 1));
+    mensuel.findChild<TSmartDateEdit*>(QStringLiteral("eDateFin"))->setDate(QDate(fin.year(), 12, 31));
+    p.photographie(mensuel, QStringLiteral("Repartition-mensuelle-sur-deux-ans"));
+    if (const std::optional<DescriptionEtat> etat = mensuel.prepareEtat()) {
+        photographiePremierePage(p, *etat, travail, QStringLiteral("Repartition-mensuelle-sur-deux-ans"));
+        const TEtatPagine pagine(*etat);
+        if (pagine.nombrePages() > 1)
+            p.enregistre(pagine.imagePage(1, 90 / 25.4),
+                         QStringLiteral("Repartition-mensuelle-sur-deux-ans-page-2"));
+    }
+    mensuel.hide();
 }

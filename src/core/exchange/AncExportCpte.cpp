@@ -179,9 +179,14 @@ QString AncExportCpte::ConditionPeriode(const ParametresExport& parametres) {
     return condition;
 }
 
-void AncExportCpte::Prepare(Database&, const ParametresExport&) {}
 void AncExportCpte::EcrireEntete() {}
 void AncExportCpte::EcrirePied() {}
+
+bool AncExportCpte::avance(int faites) {
+    if (!m_annule && m_progression && !m_progression(faites, m_total))
+        m_annule = true;
+    return !m_annule;
+}
 
 void AncExportCpte::EcritLigne(const QString& ligne) {
     m_tampon += ligne.toUtf8();
@@ -200,33 +205,45 @@ bool AncExportCpte::vide() {
 }
 
 ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExport& parametres,
-                                      QIODevice& sortie) {
+                                      QIODevice& sortie, const ProgressionExport& progression) {
     m_parametres = parametres;
+    m_progression = progression;
+    m_total = 0;
+    m_annule = false;
     m_sortie = &sortie;
     m_tampon.clear();
     m_erreur = false;
     ResultatExport resultat;
-    Database& db = dossier.db();
+    m_db = &dossier.db();
+    Database& db = *m_db;
     const QString devise = dossier.dmComptes().DonneDeviseCompte(parametres.codeCompte);
 
-    Prepare(db, parametres);
+    const QString condition =
+        QStringLiteral(" FROM Operations WHERE CodeCompte = :CodeCompte") + ConditionPeriode(parametres) +
+        (ExporteAnnulees() ? QString() : QStringLiteral(" AND IFNULL(EtatOperation, -1) <> :Annulee"));
+    const auto lie = [&](Statement& st) {
+        st.bind(":CodeCompte", parametres.codeCompte);
+        if (!ExporteAnnulees())
+            st.bind(":Annulee", ETAT_ANNULEE);
+        if (parametres.du.isValid())
+            st.bind(":Du", parametres.du);
+        if (parametres.au.isValid())
+            st.bind(":Au", parametres.au);
+    };
+    if (m_progression) {
+        Statement compte = db.prepare(QStringLiteral("SELECT COUNT(*)") + condition);
+        lie(compte);
+        m_total = compte.next() ? compte.getInt(0) : 0;
+    }
     Statement st = db.prepare(
         QStringLiteral(
             "SELECT CodeOperation, CodeCompte, CodeVentilation, NombreLignesVentilation, DateDebit, "
             "Commentaires, LibelleTiers, NumeroCheque, ModePaiement, MontantDeviseCompte, SensOperation, "
-            "EtatOperation, DateOperation FROM Operations WHERE CodeCompte = :CodeCompte") +
-        ConditionPeriode(parametres) +
-        (ExporteAnnulees() ? QString() : QStringLiteral(" AND IFNULL(EtatOperation, -1) <> :Annulee")) +
-        QStringLiteral(" ORDER BY DateOperation, CodeOperation"));
-    st.bind(":CodeCompte", parametres.codeCompte);
-    if (!ExporteAnnulees())
-        st.bind(":Annulee", ETAT_ANNULEE);
-    if (parametres.du.isValid())
-        st.bind(":Du", parametres.du);
-    if (parametres.au.isValid())
-        st.bind(":Au", parametres.au);
+            "EtatOperation, DateOperation") +
+        condition + QStringLiteral(" ORDER BY DateOperation, CodeOperation"));
+    lie(st);
 
-    while (!m_erreur && st.next()) {
+    while (!m_erreur && avance(resultat.nombreOperations) && st.next()) {
         if (resultat.nombreOperations == 0)
             EcrireEntete();
         OperationExportee o;
@@ -247,9 +264,13 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
         EcrireOperation(o);
         ++resultat.nombreOperations;
     }
+    st.reset();
+    if (m_annule) {
+        resultat.annule = true;
+        return resultat;
+    }
     if (resultat.nombreOperations > 0 && !m_erreur)
         EcrirePied();
-    st.reset();
     if (!vide()) {
         const auto* fichier = qobject_cast<const QFileDevice*>(&sortie);
         resultat.refus = Refus{MessageEcritureExport(fichier ? fichier->fileName() : QString())};
@@ -259,7 +280,7 @@ ResultatExport AncExportCpte::Exporte(TdmDossier& dossier, const ParametresExpor
 }
 
 ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
-                                             const QString& chemin) {
+                                             const QString& chemin, const ProgressionExport& progression) {
     ResultatExport echec;
     echec.refus = Refus{MessageEcritureExport(chemin)};
     const QString dossierOuvert = dossier.chemin();
@@ -281,7 +302,11 @@ ResultatExport AncExportCpte::ExporteFichier(TdmDossier& dossier, const Parametr
     // error of the flush that commit() makes itself would be lost and the file renamed in place.
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return echec;
-    ResultatExport resultat = Exporte(dossier, parametres, fichier);
+    ResultatExport resultat = Exporte(dossier, parametres, fichier, progression);
+    if (resultat.annule) {
+        fichier.cancelWriting();
+        return resultat;
+    }
     if (!resultat.reussi() || !fichier.commit()) {
         fichier.cancelWriting();
         return echec;

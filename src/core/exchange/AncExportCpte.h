@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -53,10 +54,15 @@ struct OperationExportee {
 
 struct ResultatExport {
     std::optional<Refus> refus; // the file is then left as it was
+    bool annule = false;        // cancelled through the progress callback: the file is left as it was
     int nombreOperations = 0;
     ContenuMessage message; // "Export terminé", when done
-    bool reussi() const { return !refus; }
+    bool reussi() const { return !refus && !annule; }
 };
+
+// Told before each operation is written and once all are, with the operations written and their
+// number; the window processes its events there. Answering false cancels the export.
+using ProgressionExport = std::function<bool(int faites, int total)>;
 
 // The date written with the pattern: DD day and MM month on two digits (one letter: no leading
 // zero), YYYY the year on four digits, YY on two; any other character is copied (a slash stays a
@@ -92,18 +98,18 @@ public:
     // out) dated within the period,
     // ordered by date then code, to the device, which must be open for writing. Nothing at all is
     // written when there is no such operation. Fails with its message when the device refuses the
-    // data; throws DbError when the engine fails.
-    ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie);
+    // data; stops when progression cancels, the device then holding part of the lines; throws
+    // DbError when the engine fails.
+    ResultatExport Exporte(TdmDossier& dossier, const ParametresExport& parametres, QIODevice& sortie,
+                           const ProgressionExport& progression = {});
     // The same into a file that is replaced only once it is completely written and committed: a
-    // failure leaves an existing file as it was and nothing new under the name. The open dossier's
-    // own file is refused, and so is an existing target that is not a regular file (a device, a
-    // FIFO, a folder); a symbolic link is followed.
+    // failure or a cancel leaves an existing file as it was and nothing new under the name. The open
+    // dossier's own file is refused, and so is an existing target that is not a regular file (a
+    // device, a FIFO, a folder); a symbolic link is followed.
     ResultatExport ExporteFichier(TdmDossier& dossier, const ParametresExport& parametres,
-                                  const QString& chemin);
+                                  const QString& chemin, const ProgressionExport& progression = {});
 
 protected:
-    // Called once before the query with what the format needs to read in bulk. Throws DbError.
-    virtual void Prepare(Database& db, const ParametresExport& parametres);
     virtual void EcrireEntete();
     virtual void EcrireOperation(const OperationExportee& operation) = 0;
     virtual void EcrirePied();
@@ -111,6 +117,8 @@ protected:
     virtual bool ExporteAnnulees() const { return true; }
 
     const ParametresExport& parametres() const { return m_parametres; }
+    // The dossier's connection, for what a format reads of each operation. Throws DbError.
+    Database& db() const { return *m_db; }
     // Queues one line (CR LF added); written to the device in large blocks.
     void EcritLigne(const QString& ligne);
     QString Date(const QDate& date) const { return FormateDateExport(date, m_parametres.formatDate); }
@@ -124,7 +132,14 @@ protected:
 private:
     bool vide();
 
+    // Reports the operations written; false once the export is cancelled.
+    bool avance(int faites);
+
     ParametresExport m_parametres;
+    Database* m_db = nullptr;
+    ProgressionExport m_progression;
+    int m_total = 0;
+    bool m_annule = false;
     QIODevice* m_sortie = nullptr;
     QByteArray m_tampon;
     bool m_erreur = false;

@@ -21,34 +21,26 @@ bool Blanc(const QString& texte) {
 
 } // namespace
 
-void ExportCpteQif::Prepare(Database& db, const ParametresExport& parametres) {
-    m_ventilations.clear();
-    if (!m_categories)
-        return;
-    Statement st = db.prepare(
-        QStringLiteral(
-            "SELECT V.CodeVentilation, C.LibelleCategorie, C.SousCategorie, C.LibelleCategorieParente, "
-            "V.SensVentilation, V.MontantDeviseCompte, V.Commentaires FROM Ventilation V "
-            "INNER JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-            "WHERE V.CodeVentilation IN (SELECT CodeVentilation FROM Operations "
-            "WHERE CodeCompte = :CodeCompte AND CodeVentilation > 0 AND NombreLignesVentilation > 0") +
-        ConditionPeriode(parametres) + QStringLiteral(") ORDER BY V.CodeVentilation, V.NumeroLigne"));
-    st.bind(":CodeCompte", parametres.codeCompte);
-    if (parametres.du.isValid())
-        st.bind(":Du", parametres.du);
-    if (parametres.au.isValid())
-        st.bind(":Au", parametres.au);
+std::vector<ExportCpteQif::LigneQif> ExportCpteQif::Ventilations(int codeVentilation) {
+    std::vector<LigneQif> lignes;
+    Statement st = db().prepare(
+        "SELECT C.LibelleCategorie, C.SousCategorie, C.LibelleCategorieParente, V.SensVentilation, "
+        "V.MontantDeviseCompte, V.Commentaires FROM Ventilation V "
+        "INNER JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
+        "WHERE V.CodeVentilation = :CodeVentilation ORDER BY V.NumeroLigne");
+    st.bind(":CodeVentilation", codeVentilation);
     while (st.next()) {
         LigneQif ligne;
-        const QString libelle = st.getText(1);
-        const QString parent = st.getText(3);
+        const QString libelle = st.getText(0);
+        const QString parent = st.getText(2);
         ligne.categorie =
-            st.getInt(2) == 1 && !parent.isEmpty() ? parent + QStringLiteral(" : ") + libelle : libelle;
-        const double montant = st.getDouble(5);
-        ligne.montant = st.getInt(4) == 1 ? -montant : montant;
-        ligne.commentaires = st.getText(6);
-        m_ventilations[st.getInt(0)].push_back(std::move(ligne));
+            st.getInt(1) == 1 && !parent.isEmpty() ? parent + QStringLiteral(" : ") + libelle : libelle;
+        const double montant = st.getDouble(4);
+        ligne.montant = st.getInt(3) == 1 ? -montant : montant;
+        ligne.commentaires = st.getText(5);
+        lignes.push_back(std::move(ligne));
     }
+    return lignes;
 }
 
 void ExportCpteQif::EcrireEntete() {
@@ -65,15 +57,12 @@ void ExportCpteQif::EcrireOperation(const OperationExportee& o) {
         EcritLigne(QLatin1Char('N') + SurUneLigne(o.modePaiement.trimmed()));
     if (!Blanc(o.libelleTiers))
         EcritLigne(QLatin1Char('P') + SurUneLigne(o.libelleTiers));
-    if (m_categories && o.nombreLignesVentilation > 0) {
-        const auto lignes = m_ventilations.find(o.codeVentilation);
-        if (lignes != m_ventilations.end()) {
-            for (const LigneQif& ligne : lignes->second) {
-                EcritLigne(QLatin1Char('S') + SurUneLigne(ligne.categorie));
-                EcritLigne(QLatin1Char('$') + Montant(ligne.montant));
-                if (!Blanc(ligne.commentaires))
-                    EcritLigne(QLatin1Char('E') + SurUneLigne(ligne.commentaires));
-            }
+    if (m_categories && o.nombreLignesVentilation > 0 && o.codeVentilation > 0) {
+        for (const LigneQif& ligne : Ventilations(o.codeVentilation)) {
+            EcritLigne(QLatin1Char('S') + SurUneLigne(ligne.categorie));
+            EcritLigne(QLatin1Char('$') + Montant(ligne.montant));
+            if (!Blanc(ligne.commentaires))
+                EcritLigne(QLatin1Char('E') + SurUneLigne(ligne.commentaires));
         }
     }
     if (!Blanc(o.commentaires))

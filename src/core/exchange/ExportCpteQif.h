@@ -3,7 +3,6 @@
 #include "exchange/AncExportCpte.h"
 
 #include <QString>
-#include <unordered_map>
 #include <vector>
 
 // The QIF format of the account export: "!Type:Bank", then per operation its D, T, C (a cleared
@@ -18,8 +17,6 @@ public:
     explicit ExportCpteQif(bool exporterCategories = true) : m_categories(exporterCategories) {}
 
 protected:
-    // Reads every split line of the period's operations in one query.
-    void Prepare(Database& db, const ParametresExport& parametres) override;
     void EcrireEntete() override;
     void EcrireOperation(const OperationExportee& operation) override;
     bool ExporteAnnulees() const override { return false; }
@@ -31,6 +28,8 @@ private:
         QString commentaires;
     };
 
+    // The split lines of one operation, in their order.
+    std::vector<LigneQif> Ventilations(int codeVentilation);
+
     bool m_categories;
-    std::unordered_map<int, std::vector<LigneQif>> m_ventilations;
 };

@@ -111,6 +111,11 @@ bool ConversionConnue(Database& db, const QString& de, const QString& vers) {
     return TauxEnregistre(db, de, vers);
 }
 
+// False once the caller has cancelled through its progress callback.
+bool Poursuit(const ProgressionImport& progression, int fait, int total) {
+    return !progression || progression(fait, total);
+}
+
 qint64 Centimes(double montant) {
     return std::llround(montant * 100.0);
 }
@@ -304,35 +309,50 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
     }
 
     tables.Vide();
-    Transaction transaction(tables.db());
-    EcritureImport ecriture(tables);
     const int total = releve.TransactionCount();
-    for (int i = 0; i < total; ++i) {
-        const TOFXTransaction& t = *releve.Transactions(i);
-        LigneImport ligne;
-        ligne.numeroLigne = i;
-        ligne.date = QDateTime(t.DatePosted, QTime(0, 0));
-        ligne.paiement = QStringLiteral("");
-        ligne.tiers = t.Memo;
-        ligne.commentaires = t.Name;
-        ligne.sens = t.TrnAmt >= 0 ? LigneImport::SensCredit : LigneImport::SensDebit;
-        ligne.montant = std::fabs(t.TrnAmt);
-        ligne.codeDevise = t.Currency.isEmpty() ? deviseParDefaut : t.Currency;
-        ligne.codeVentilation = -1;
-        ligne.nbreLignesVentilation = 0;
-        ecriture.ajoute(ligne);
-        if (progression)
-            progression(i + 1, total);
+    bool annule = false;
+    {
+        Transaction transaction(tables.db());
+        EcritureImport ecriture(tables);
+        for (int i = 0; i < total && !annule; ++i) {
+            const TOFXTransaction& t = *releve.Transactions(i);
+            LigneImport ligne;
+            ligne.numeroLigne = i;
+            ligne.date = QDateTime(t.DatePosted, QTime(0, 0));
+            ligne.paiement = QStringLiteral("");
+            ligne.tiers = t.Memo;
+            ligne.commentaires = t.Name;
+            ligne.sens = t.TrnAmt >= 0 ? LigneImport::SensCredit : LigneImport::SensDebit;
+            ligne.montant = std::fabs(t.TrnAmt);
+            ligne.codeDevise = t.Currency.isEmpty() ? deviseParDefaut : t.Currency;
+            ligne.codeVentilation = -1;
+            ligne.nbreLignesVentilation = 0;
+            ecriture.ajoute(ligne);
+            annule = !Poursuit(progression, i + 1, total);
+        }
+        if (!annule)
+            transaction.commit();
     }
-    transaction.commit();
+    // Dropped once the writing is rolled back, which would otherwise bring the tables back.
+    if (annule) {
+        tables.Supprime();
+        resultat.annule = true;
+        return resultat;
+    }
     resultat.nombreLignes = total;
     return resultat;
 }
 
-int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
-                    const ProgressionImport& progression) {
+ResultatRapprochement RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
+                                      const ProgressionImport& progression) {
     Database& db = tables.db();
     const qint64 tolerance = std::max(0, toleranceJours);
+    ResultatRapprochement resultat;
+    ResultatRapprochement annulation;
+    annulation.annule = true;
+    const int total = tables.NombreLignes();
+    // While the rows and the candidates are read nothing is matched yet, but the window still repaints.
+    const auto attente = [&] { return Poursuit(progression, 0, total); };
     Transaction transaction(db);
     db.prepare(
           "UPDATE MEMORY.Import SET OperationARapprocher = 0, CodeOperation = 0, DateOperation = NULL, "
@@ -353,6 +373,8 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
         Statement st = db.prepare(
             "SELECT NumeroLigne, Date, Sens, Montant, CodeDevise FROM MEMORY.Import ORDER BY NumeroLigne");
         while (st.next()) {
+            if (!attente())
+                return annulation;
             const QDate date = st.getDateTime(1).date();
             if (!date.isValid())
                 continue;
@@ -372,7 +394,7 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
     }
     if (lignes.empty() || codeCompte <= 0) {
         transaction.commit();
-        return 0;
+        return resultat;
     }
 
     // One query for the whole date range; only the amounts, directions and currencies of the rows.
@@ -392,6 +414,8 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
             .bind(":DateOperationMini", QDate::fromJulianDay(premier - tolerance))
             .bind(":DateOperationMaxi", QDate::fromJulianDay(dernier + tolerance));
         while (st.next()) {
+            if (!attente())
+                return annulation;
             const auto devise = devises.constFind(st.getText(2));
             if (devise == devises.constEnd() || st.isNull(1))
                 continue;
@@ -402,14 +426,26 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
     std::sort(candidats.begin(), candidats.end());
 
     ProchainLibre libres(candidats.size());
-    Statement marque = db.prepare("UPDATE MEMORY.Import SET OperationARapprocher = 1, CodeOperation = "
-                                  ":CodeOperation WHERE NumeroLigne = "
-                                  ":NumeroLigne");
+    // Each match takes what the grid shows of its operation, so that no statement runs over every row.
+    Statement marque = db.prepare(
+        "UPDATE MEMORY.Import SET OperationARapprocher = 1, CodeOperation = :CodeOperation, "
+        "DateOperation = (SELECT O.DateOperation FROM main.Operations O WHERE O.CodeOperation = "
+        ":CodeOperation), "
+        "PaiementOperation = (SELECT substr(O.ModePaiement, 1, 30) FROM main.Operations O WHERE "
+        "O.CodeOperation = :CodeOperation), "
+        "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
+        "O.CodeOperation = :CodeOperation), "
+        "DebitOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseOperation END "
+        "FROM main.Operations O WHERE O.CodeOperation = :CodeOperation), "
+        "CreditOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN NULL ELSE "
+        "O.MontantDeviseOperation END FROM main.Operations O WHERE O.CodeOperation = :CodeOperation), "
+        "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
+        ":CodeOperation) "
+        "WHERE NumeroLigne = :NumeroLigne");
     Statement retient =
         db.prepare("INSERT OR IGNORE INTO MEMORY.Rapprochements (CodeOperation) VALUES (:CodeOperation)");
-    int rapprochees = 0;
-    const int total = int(lignes.size());
-    for (int n = 0; n < total; ++n) {
+    const int nombre = int(lignes.size());
+    for (int n = 0; n < nombre; ++n) {
         const Ligne& ligne = lignes[std::size_t(n)];
         Candidat debut = ligne.cherche;
         debut.jour -= tolerance;
@@ -421,38 +457,19 @@ int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
             if (c.devise == debut.devise && c.sens == debut.sens && c.centimes == debut.centimes &&
                 c.jour <= ligne.cherche.jour + tolerance) {
                 libres.prend(i);
-                marque.bind(":CodeOperation", c.code).bind(":NumeroLigne", ligne.numero).exec();
+                marque.bind(":CodeOperation", c.code)
+                    .bind(":Debit", SENS_DEBIT)
+                    .bind(":NumeroLigne", ligne.numero)
+                    .exec();
                 retient.bind(":CodeOperation", c.code).exec();
-                ++rapprochees;
+                ++resultat.nombreRapprochees;
             }
         }
-        if (progression)
-            progression(n + 1, total);
+        if (!Poursuit(progression, n + 1, nombre))
+            return annulation;
     }
-
-    // What the grid shows of each match, copied in one statement.
-    db.prepare(
-          "UPDATE MEMORY.Import SET "
-          "DateOperation = (SELECT O.DateOperation FROM main.Operations O WHERE O.CodeOperation = "
-          "Import.CodeOperation), "
-          "PaiementOperation = (SELECT substr(O.ModePaiement, 1, 30) FROM main.Operations O WHERE "
-          "O.CodeOperation = Import.CodeOperation), "
-          "TiersOperation = (SELECT substr(O.LibelleTiers, 1, 30) FROM main.Operations O WHERE "
-          "O.CodeOperation = Import.CodeOperation), "
-          "DebitOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN O.MontantDeviseOperation END "
-          "FROM "
-          "main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
-          "CreditOperation = (SELECT CASE WHEN O.SensOperation = :Debit THEN NULL ELSE "
-          "O.MontantDeviseOperation "
-          "END "
-          "FROM main.Operations O WHERE O.CodeOperation = Import.CodeOperation), "
-          "CommentairesOperation = (SELECT O.Commentaires FROM main.Operations O WHERE O.CodeOperation = "
-          "Import.CodeOperation) "
-          "WHERE OperationARapprocher = 1")
-        .bind(":Debit", SENS_DEBIT)
-        .exec();
     transaction.commit();
-    return rapprochees;
+    return resultat;
 }
 
 // --- ImportFichier --------------------------------------------------------------------------------
@@ -543,36 +560,50 @@ ResultatLecture ImportFichier::LitLignes(const ParametresImportFichier& p,
     ProgressionImportQIF suivi;
     if (progression)
         suivi = [&progression](qint64 position, qint64 taille) {
-            progression(taille > 0 ? int(position * 1000 / taille) : 0, 1000);
+            return progression(taille > 0 ? int(position * 1000 / taille) : 0, 1000);
         };
     const ResultatImportQIF lu = LitFichierQIF(m_dossier, m_tables, p.chemin, qif, suivi);
     ResultatLecture resultat;
     resultat.refus = lu.refus;
+    resultat.annule = lu.annule;
     resultat.nombreLignes = lu.nombreLignes;
     resultat.nombreVentilationsEquilibrees = lu.nombreVentilationsEquilibrees;
     return resultat;
 }
 
-int ImportFichier::PrepareLignes(const ParametresImportFichier& p, const ProgressionImport& progression) {
+ResultatRapprochement ImportFichier::PrepareLignes(const ParametresImportFichier& p,
+                                                   const ProgressionImport& progression) {
+    // One transaction, so that a cancelled matching leaves the ticks as they were too.
+    Transaction transaction(m_tables.db());
     m_tables.ReinitialiseRapprochements();
-    if (p.mode != ModeImport::Rapprocher)
-        return 0;
-    return RapprocheLignes(m_tables, p.codeCompte, p.toleranceJours, progression);
+    ResultatRapprochement resultat;
+    if (p.mode == ModeImport::Rapprocher)
+        resultat = RapprocheLignes(m_tables, p.codeCompte, p.toleranceJours, progression);
+    if (!resultat.annule)
+        transaction.commit();
+    return resultat;
 }
 
 ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
                                       const ProgressionImport& progression) {
     ResultatImport resultat;
-    if (!m_tables.existent() || m_tables.NombreLignes() == 0) {
+    ResultatImport annulation;
+    annulation.annule = true;
+    const int total = m_tables.existent() ? m_tables.NombreLignes() : 0;
+    if (total == 0)
         return resultat;
-    }
     const std::optional<Compte> compte = m_dossier.dmComptes().RechercheCompte(p.codeCompte);
     if (!compte) {
         resultat.refus = Refus{MessageCompteDestination()};
         return resultat;
     }
     Database& db = m_dossier.db();
-    const std::vector<LigneImport> lignes = m_tables.LitLignes();
+    // While the rows are read nothing is written yet, but the window still repaints.
+    const auto attente = [&] { return Poursuit(progression, 0, total); };
+    const std::optional<std::vector<LigneImport>> lues = m_tables.LitLignes(attente);
+    if (!lues)
+        return annulation;
+    const std::vector<LigneImport>& lignes = *lues;
 
     // Refusals come before anything is written.
     QStringList devisesVerifiees;
@@ -597,8 +628,11 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
         devisesVerifiees.append(ligne.codeDevise);
     }
 
+    std::optional<std::vector<LigneImportVentilation>> lignesVentilees = m_tables.LitVentilations(attente);
+    if (!lignesVentilees)
+        return annulation;
     std::map<int, std::vector<LigneImportVentilation>> ventilations;
-    for (LigneImportVentilation& ligne : m_tables.LitVentilations())
+    for (LigneImportVentilation& ligne : *lignesVentilees)
         ventilations[ligne.codeVentilation].push_back(std::move(ligne));
 
     Transaction transaction(db);
@@ -610,8 +644,11 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
             "CodeOperation IN (SELECT CodeOperation FROM MEMORY.Import WHERE OperationAImporter = 1 AND "
             "OperationARapprocher <> 0 AND CodeOperation > 0)");
         st.bind(":CodeCompte", compte->codeCompte);
-        while (st.next())
+        while (st.next()) {
             etats.insert(st.getInt(0), st.getOptionalInt(1));
+            if (!attente())
+                return annulation;
+        }
     }
     const qint64 tiersAvant = db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
     const qint64 categoriesAvant = db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories"));
@@ -621,11 +658,11 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
     TdmTiers& tiers = m_dossier.dmTiers();
     QHash<std::pair<QString, int>, int> cheminsConnus;
     const bool pointee = p.mode == ModeImport::Rapprocher || p.pointer;
-    const int total = int(lignes.size());
-    for (int n = 0; n < total; ++n) {
+    const int nombre = int(lignes.size());
+    for (int n = 0; n < nombre; ++n) {
         const LigneImport& ligne = lignes[std::size_t(n)];
-        if (progression)
-            progression(n, total);
+        if (!Poursuit(progression, n, nombre))
+            return annulation;
         if (!ligne.operationAImporter)
             continue;
         if (ligne.operationARapprocher && ligne.codeOperation > 0) {
@@ -689,8 +726,13 @@ ResultatImport ImportFichier::Importe(const ParametresImportFichier& p,
     resultat.nombreTiersCrees = int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Tiers")) - tiersAvant);
     resultat.nombreCategoriesCreees =
         int(db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories")) - categoriesAvant);
-    transaction.commit();
-    if (progression)
-        progression(total, total);
+    // Past this point the import can no longer be cancelled, but the window still repaints while the
+    // commit writes and syncs the journal.
+    if (progression) {
+        transaction.commit([&] { progression(nombre, nombre); });
+        progression(nombre, nombre);
+    } else {
+        transaction.commit();
+    }
     return resultat;
 }

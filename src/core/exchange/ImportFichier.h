@@ -77,7 +77,13 @@ struct ResultatLecture {
     // QIF: records whose split lines did not add up to their amount, given one more line without
     // category for the difference.
     int nombreVentilationsEquilibrees = 0;
-    bool reussi() const { return !refus; }
+    bool annule = false; // cancelled through the progress callback: the staging tables are dropped
+    bool reussi() const { return !refus && !annule; }
+};
+
+struct ResultatRapprochement {
+    int nombreRapprochees = 0;
+    bool annule = false; // cancelled through the progress callback: the rows are as they were
 };
 
 struct ResultatImport {
@@ -88,11 +94,15 @@ struct ResultatImport {
     int nombreCreees = 0;
     int nombreTiersCrees = 0;
     int nombreCategoriesCreees = 0;
-    bool reussi() const { return !refus; }
+    bool annule = false; // cancelled through the progress callback: nothing was written
+    bool reussi() const { return !refus && !annule; }
 };
 
-// Told after each row with the rows done and the total; the window processes its events there.
-using ProgressionImport = std::function<void(int fait, int total)>;
+// Told as a long step goes, with the rows done and the total (none done yet while the step reads what
+// it needs), never more than a few milliseconds apart; the window processes its events there.
+// Answering false cancels the step: it stops at once, its transaction rolled back. While the import
+// commits, past cancelling, the window is still told.
+using ProgressionImport = std::function<bool(int fait, int total)>;
 
 // The file kind named by the extension (.qif or .ofx, any case); nothing for any other.
 std::optional<TypeFichierImport> TypeFichierParExtension(const QString& chemin);
@@ -116,7 +126,8 @@ ResumeReleve ResumeLignesImport(TablesImport& tables);
 
 // Fills the staging tables with the transactions of one statement, refusing the whole statement
 // (tables dropped, message given) when a transaction has no valid posting date or an amount beyond
-// ±MONTANT_MAXIMUM. A transaction without currency takes deviseParDefaut. Throws DbError.
+// ±MONTANT_MAXIMUM. A transaction without currency takes deviseParDefaut. Cancelled, the tables are
+// dropped. Throws DbError.
 ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve,
                                  const QString& deviseParDefaut, const ProgressionImport& progression = {});
 
@@ -125,9 +136,9 @@ ResultatLecture RemplitLignesOFX(TablesImport& tables, const TOFXAccount& releve
 // currency, direction and amount (to the cent); a row without date matches nothing. Reads the
 // candidate operations of the whole date range with one query, and copies what the grid shows of
 // each match into its row; MEMORY.Rapprochements then holds the operations matched. Gives the
-// number of rows matched. Throws DbError.
-int RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
-                    const ProgressionImport& progression = {});
+// number of rows matched; cancelled, the staging tables are left as they were. Throws DbError.
+ResultatRapprochement RapprocheLignes(TablesImport& tables, int codeCompte, int toleranceJours,
+                                      const ProgressionImport& progression = {});
 
 // One import wizard's run on the open dossier: owns the staging tables (dropped with it) and the
 // OFX reader whose statements the wizard lists. Every method but the constructor may throw DbError.
@@ -148,13 +159,14 @@ public:
     ResultatLecture LitLignes(const ParametresImportFichier& parametres,
                               const ProgressionImport& progression = {});
     // Step 2's "Suivant >": every row ticked and unmatched, then in reconcile mode the matching.
-    // Gives the number of rows matched.
-    int PrepareLignes(const ParametresImportFichier& parametres, const ProgressionImport& progression = {});
+    // Gives the number of rows matched; cancelled, the rows are left as they were.
+    ResultatRapprochement PrepareLignes(const ParametresImportFichier& parametres,
+                                        const ProgressionImport& progression = {});
     // "Terminer": in one transaction, clears the matched operations of the ticked rows and books the
     // other ticked rows in the target account, creating payees (when asked) and categories on the
     // way. Refused, writing nothing, for an unknown account, a row without date, or a row whose
     // currency is unknown or cannot be converted to the account's. Any engine failure rolls the
-    // whole import back and is passed on.
+    // whole import back and is passed on; a cancellation rolls it back too.
     ResultatImport Importe(const ParametresImportFichier& parametres,
                            const ProgressionImport& progression = {});
 

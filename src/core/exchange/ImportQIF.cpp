@@ -729,9 +729,18 @@ std::optional<Echec> ControleParametres(const ParametresImportQIF& parametres) {
     return std::nullopt;
 }
 
-// Reads the open source, giving each record to recoit; *fin gets the bytes read.
+ResultatImportQIF Annulation() {
+    ResultatImportQIF resultat;
+    resultat.annule = true;
+    return resultat;
+}
+
+// Reads the open source, giving each record to recoit and telling progression the bytes read after
+// each line; *fin gets the bytes read.
 ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parametres,
-                            const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr) {
+                            const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr,
+                            const ProgressionImportQIF& progression = {}) {
+    const qint64 taille = source.isSequential() ? 0 : source.size();
     LecteurLignes lecteur(source);
     QByteArrayView ligne;
 
@@ -748,6 +757,8 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
     // Inside a section that holds no bank records, waiting for one that does.
     bool horsReleve = false;
     while (lecteur.suivante(ligne)) {
+        if (progression && !progression(lecteur.position(), taille))
+            return Annulation();
         const QByteArrayView rognee = Rogne(ligne);
         if (rognee.isEmpty())
             continue;
@@ -786,13 +797,14 @@ ResultatImportQIF LitSource(QIODevice& source, const ParametresImportQIF& parame
 
 // Opens the source when it is not open yet, reads it and closes it again if it opened it.
 ResultatImportQIF LitOuvre(QIODevice& source, const ParametresImportQIF& parametres,
-                           const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr) {
+                           const RecoitEnregistrementQIF& recoit, qint64* fin = nullptr,
+                           const ProgressionImportQIF& progression = {}) {
     if (const std::optional<Echec> echec = ControleParametres(parametres))
         return ResultatEchec(*echec);
     const bool ouvertIci = !source.isOpen();
     if ((ouvertIci && !source.open(QIODevice::ReadOnly)) || !source.isReadable())
         return ResultatEchec({MessageOuverture(NomSource(source)), 0});
-    const ResultatImportQIF resultat = LitSource(source, parametres, recoit, fin);
+    const ResultatImportQIF resultat = LitSource(source, parametres, recoit, fin, progression);
     if (ouvertIci)
         source.close();
     return resultat;
@@ -835,8 +847,8 @@ ResultatImportQIF Ecrit(TablesImport& tables, const std::vector<EnregistrementQI
             ligne.nbreLignesVentilation = int(e.ventilations.size());
             ligne.pointee = e.pointee;
             import.ajoute(ligne);
-            if (progression)
-                progression(e.position, taille);
+            if (progression && !progression(e.position, taille))
+                return Annulation();
         }
         transaction.commit();
     } catch (const DbError& erreur) {
@@ -908,15 +920,27 @@ ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
         tables.Vide();
         std::vector<EnregistrementQIF> enregistrements;
         qint64 fin = 0;
+        // Reading and writing each fill half of the progress.
+        ProgressionImportQIF lecture;
+        ProgressionImportQIF ecriture;
+        if (progression) {
+            lecture = [&progression](qint64 position, qint64 taille) {
+                return progression(position, 2 * taille);
+            };
+            ecriture = [&progression](qint64 position, qint64 taille) {
+                return progression(taille + position, 2 * taille);
+            };
+        }
         resultat = LitOuvre(
-            source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin);
+            source, parametres, [&](EnregistrementQIF& e) { enregistrements.push_back(std::move(e)); }, &fin,
+            lecture);
         if (resultat.reussi()) {
             const qint64 taille = source.isSequential() ? 0 : source.size();
             const int equilibrees = resultat.nombreVentilationsEquilibrees;
-            resultat = Ecrit(tables, enregistrements, parametres.codeDevise, progression, taille);
+            resultat = Ecrit(tables, enregistrements, parametres.codeDevise, ecriture, taille);
             resultat.nombreVentilationsEquilibrees = equilibrees;
-            if (resultat.reussi() && progression)
-                progression(fin, taille);
+            if (resultat.reussi() && ecriture)
+                ecriture(fin, taille);
         }
     }
     if (!resultat.reussi())

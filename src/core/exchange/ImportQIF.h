@@ -44,7 +44,8 @@ struct ResultatImportQIF {
     // Records whose split lines did not add up to their amount, given one more for the difference.
     int nombreVentilationsEquilibrees = 0;
     qint64 ligneErreur = 0; // the file line at fault (bad date or amount, failed write), else 0
-    bool reussi() const { return !refus; }
+    bool annule = false;    // stopped through the progress callback: nothing of the file stays
+    bool reussi() const { return !refus && !annule; }
 };
 
 // One split line of a record, as read.
@@ -73,9 +74,10 @@ struct EnregistrementQIF {
 // Given each record as soon as it is read, in file order; it may take the record's content.
 using RecoitEnregistrementQIF = std::function<void(EnregistrementQIF& enregistrement)>;
 
-// Called after each record written and at the end: bytes read so far against the size of the source
-// (0 when unknown). The caller may process pending window events there.
-using ProgressionImportQIF = std::function<void(qint64 position, qint64 taille)>;
+// Called as the source is read and after each record written: progress so far against its end (0 when
+// the size of the source is unknown). The caller may process pending window events there; answering
+// false stops the reading.
+using ProgressionImportQIF = std::function<bool(qint64 position, qint64 taille)>;
 
 // The text of one line's bytes as the statement readers decode it: UTF-8 when the bytes are valid
 // UTF-8, else windows-1252.
@@ -110,9 +112,11 @@ ResultatImportQIF LitEnregistrementsQIF(QIODevice& source, const ParametresImpor
 // Empties the staging tables, reads the source (opened read-only when it is not open yet) into records,
 // then writes them into Import and ImportVentilation in one transaction with one prepared statement
 // per table (NumeroLigne each record's rank from 1, split keys 1, 2, 3... over the records that have
-// split lines), telling progression after each record written; answers the number of Import rows.
-// On any failure nothing of the file stays: the tables are dropped and the result carries the
-// message. Throws DbError only when the engine cannot create the staging tables or begin writing them.
+// split lines), telling progression as it reads (the first half) and after each record written (the
+// second); answers the number of Import rows. On any failure, and when progression answers false,
+// nothing of the file stays: the tables are dropped and the result carries the message or says it was
+// cancelled. Throws DbError only when the engine cannot create the staging tables or begin writing
+// them.
 ResultatImportQIF LitFichierQIF(TablesImport& tables, QIODevice& source,
                                 const ParametresImportQIF& parametres,
                                 const ProgressionImportQIF& progression = {});

@@ -93,15 +93,20 @@ LigneImport LitLigne(const Statement& st) {
     return l;
 }
 
-std::vector<LigneImport> LitToutes(Database& db, const QString& sql) {
+std::optional<std::vector<LigneImport>> LitToutes(Database& db, const QString& sql,
+                                                  const PoursuiteLecture& poursuite = {}) {
     std::vector<LigneImport> lignes;
     Statement st = db.prepare(sql);
-    while (st.next())
+    while (st.next()) {
         lignes.push_back(LitLigne(st));
+        if (poursuite && !poursuite())
+            return std::nullopt;
+    }
     return lignes;
 }
 
-std::vector<LigneImportVentilation> LitVentilationsDe(Statement& st) {
+std::optional<std::vector<LigneImportVentilation>> LitVentilationsDe(Statement& st,
+                                                                     const PoursuiteLecture& poursuite = {}) {
     std::vector<LigneImportVentilation> lignes;
     while (st.next()) {
         LigneImportVentilation l;
@@ -111,6 +116,8 @@ std::vector<LigneImportVentilation> LitVentilationsDe(Statement& st) {
         l.montant = st.getDouble(3);
         l.commentaires = st.getText(4);
         lignes.push_back(std::move(l));
+        if (poursuite && !poursuite())
+            return std::nullopt;
     }
     return lignes;
 }
@@ -161,11 +168,15 @@ void TablesImport::AjouteVentilations(const std::vector<LigneImportVentilation>&
 }
 
 std::vector<LigneImport> TablesImport::LitLignes() {
-    return LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY NumeroLigne"));
+    return *LitLignes(PoursuiteLecture());
+}
+
+std::optional<std::vector<LigneImport>> TablesImport::LitLignes(const PoursuiteLecture& poursuite) {
+    return LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY NumeroLigne"), poursuite);
 }
 
 std::vector<LigneImport> TablesImport::LitLignesParDate() {
-    return LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY Date, NumeroLigne"));
+    return *LitToutes(m_db, QLatin1String(kColonnesImport) + QLatin1String("ORDER BY Date, NumeroLigne"));
 }
 
 QList<int> TablesImport::LitNumerosParDate() {
@@ -200,13 +211,18 @@ std::vector<LigneImportVentilation> TablesImport::LitVentilations(int codeVentil
         m_db.prepare(QLatin1String(kColonnesVentilation) +
                      QLatin1String("WHERE CodeVentilation = :CodeVentilation ORDER BY NumeroLigne"));
     st.bind(":CodeVentilation", codeVentilation);
-    return LitVentilationsDe(st);
+    return *LitVentilationsDe(st);
 }
 
 std::vector<LigneImportVentilation> TablesImport::LitVentilations() {
+    return *LitVentilations(PoursuiteLecture());
+}
+
+std::optional<std::vector<LigneImportVentilation>>
+TablesImport::LitVentilations(const PoursuiteLecture& poursuite) {
     Statement st = m_db.prepare(QLatin1String(kColonnesVentilation) +
                                 QLatin1String("ORDER BY CodeVentilation, NumeroLigne"));
-    return LitVentilationsDe(st);
+    return LitVentilationsDe(st, poursuite);
 }
 
 void TablesImport::ReinitialiseRapprochements() {

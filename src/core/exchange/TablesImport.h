@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct OperationRapprochee {
     QString commentaires;
 };
 
+// Asked after each row of a long read; answering false stops it.
+using PoursuiteLecture = std::function<bool()>;
+
 // The three tables for one import dialog: created empty on construction and by Vide(), dropped by
 // Supprime() and on destruction. One owner at a time per connection. Every method but the
 // destructor throws DbError when the engine fails; reads and writes need the tables to exist.
@@ -99,6 +103,8 @@ public:
     // Import rows by NumeroLigne, or by date then NumeroLigne (the grid's order).
     std::vector<LigneImport> LitLignes();
     std::vector<LigneImport> LitLignesParDate();
+    // Import rows by NumeroLigne, asking poursuite after each: nothing once it answers false.
+    std::optional<std::vector<LigneImport>> LitLignes(const PoursuiteLecture& poursuite);
     // The row keys in the grid's order (date then NumeroLigne), and rows by key in the order
     // given (a key no longer staged left out), so that a view fetches only the rows it shows.
     QList<int> LitNumerosParDate();
@@ -107,6 +113,7 @@ public:
     // Split lines of one Import row by NumeroLigne; all of them by key when code is omitted.
     std::vector<LigneImportVentilation> LitVentilations(int codeVentilation);
     std::vector<LigneImportVentilation> LitVentilations();
+    std::optional<std::vector<LigneImportVentilation>> LitVentilations(const PoursuiteLecture& poursuite);
 
     // Before a matching pass: every row ticked for import, unmatched, copied fields null.
     void ReinitialiseRapprochements();

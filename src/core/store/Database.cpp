@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
 const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// How often the caller waiting for a commit on a worker is told.
+constexpr std::chrono::milliseconds kAttenteCommit(10);
 
 QString engineMessage(sqlite3* db, int rc) {
     if (db && sqlite3_errcode(db) == rc)
@@ -50,6 +55,53 @@ void majuscules(sqlite3_context* contexte, int, sqlite3_value** arguments) {
     }
     const QByteArray resultat = QString::fromUtf8(texte, taille).toUpper().toUtf8();
     sqlite3_result_text(contexte, resultat.constData(), int(resultat.size()), SQLITE_TRANSIENT);
+}
+
+// The value of `n` ASCII digits; -1 when one of them is not a digit.
+int chiffres(const char* texte, int n) {
+    int valeur = 0;
+    for (int i = 0; i < n; ++i) {
+        if (texte[i] < '0' || texte[i] > '9')
+            return -1;
+        valeur = valeur * 10 + (texte[i] - '0');
+    }
+    return valeur;
+}
+
+// The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" read by hand: Qt's pattern parser costs
+// tens of microseconds a value, which a scan of many rows pays on every row. Nothing when the text
+// has another form or names no valid date, so that the pattern parser decides those.
+std::optional<QDate> dateStockee(const char* texte, int taille) {
+    if (!texte || taille < 10 || texte[4] != '-' || texte[7] != '-')
+        return std::nullopt;
+    const int annee = chiffres(texte, 4);
+    const int mois = chiffres(texte + 5, 2);
+    const int jour = chiffres(texte + 8, 2);
+    if (annee < 0 || mois < 0 || jour < 0)
+        return std::nullopt;
+    const QDate date(annee, mois, jour);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+std::optional<QDateTime> instantStocke(const char* texte, int taille) {
+    const std::optional<QDate> date = dateStockee(texte, taille);
+    if (!date)
+        return std::nullopt;
+    if (taille == 10)
+        return QDateTime(*date, QTime(0, 0));
+    if (taille < 19 || texte[10] != ' ' || texte[13] != ':' || texte[16] != ':')
+        return std::nullopt;
+    const int heures = chiffres(texte + 11, 2);
+    const int minutes = chiffres(texte + 14, 2);
+    const int secondes = chiffres(texte + 17, 2);
+    if (heures < 0 || minutes < 0 || secondes < 0 || !QTime::isValid(heures, minutes, secondes))
+        return std::nullopt;
+    const QTime heure(heures, minutes, secondes);
+    const QDateTime instant(*date, heure);
+    // A local time the clocks skipped is moved by the constructor: the pattern parser decides it.
+    if (instant.date() != *date || instant.time() != heure)
+        return std::nullopt;
+    return instant;
 }
 
 } // namespace
@@ -202,24 +254,19 @@ QByteArray Statement::getBlob(int col) const {
 }
 
 QDate Statement::getDate(int col) const {
-    // Read straight from the stored "yyyy-MM-dd" bytes: the reports read hundreds of thousands
-    // of dates, and the general parser costs more than the query.
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
-    if (!t || sqlite3_column_bytes(m_stmt, col) < 10 || t[4] != '-' || t[7] != '-')
-        return QDate();
-    int champs[3] = {0, 0, 0};
-    const int debuts[3] = {0, 5, 8};
-    const int longueurs[3] = {4, 2, 2};
-    for (int c = 0; c < 3; ++c)
-        for (int i = debuts[c]; i < debuts[c] + longueurs[c]; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return QDate();
-            champs[c] = champs[c] * 10 + (t[i] - '0');
-        }
-    return QDate(champs[0], champs[1], champs[2]);
+    const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const int taille = sqlite3_column_bytes(m_stmt, col);
+    if (const std::optional<QDate> date = dateStockee(octets, taille))
+        return *date;
+    const QString text = getText(col);
+    return text.size() >= 10 ? QDate::fromString(text.left(10), FORMAT_DATE_STOCKEE) : QDate();
 }
 
 QDateTime Statement::getDateTime(int col) const {
+    const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    const int taille = sqlite3_column_bytes(m_stmt, col);
+    if (const std::optional<QDateTime> instant = instantStocke(octets, taille))
+        return *instant;
     const QString text = getText(col);
     if (text.size() == 10)
         return QDateTime(QDate::fromString(text, FORMAT_DATE_STOCKEE), QTime(0, 0));
@@ -469,5 +516,18 @@ void Transaction::commit() {
         m_db.execute("COMMIT");
     else
         m_db.execute(QStringLiteral("RELEASE %1").arg(m_savepoint));
+    m_done = true;
+}
+
+void Transaction::commit(const std::function<void()>& attente) {
+    // The connection is opened serialized: the engine then allows another thread to run the commit.
+    if (!attente || !m_savepoint.isEmpty() || sqlite3_threadsafe() == 0) {
+        commit();
+        return;
+    }
+    std::future<void> fin = std::async(std::launch::async, [this] { m_db.execute("COMMIT"); });
+    while (fin.wait_for(kAttenteCommit) != std::future_status::ready)
+        attente();
+    fin.get();
     m_done = true;
 }

@@ -168,6 +168,11 @@ public:
     ~Transaction();
 
     void commit();
+    // The same with the engine committing on a worker thread while attente is called on this one
+    // every few milliseconds: a large transaction's commit writes and syncs its journal, then may
+    // checkpoint it, for a few hundred milliseconds. A use of the connection from attente waits for
+    // the commit to end. A savepoint, whose release writes nothing, is released here at once.
+    void commit(const std::function<void()>& attente);
 
 private:
     Database& m_db;

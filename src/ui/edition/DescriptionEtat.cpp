@@ -18,14 +18,6 @@ CelluleEtat CelluleModele(const QString& texte, int colonne, int etendue) {
     return c;
 }
 
-CelluleEtat CelluleCentree(const QString& texte, bool gras, bool italique) {
-    CelluleEtat c = CelluleModele(texte, 0, 0);
-    c.alignement = Qt::AlignHCenter;
-    c.gras = gras;
-    c.italique = italique;
-    return c;
-}
-
 LigneEtat LigneColonnes(const QVariantList& valeurs) {
     LigneEtat ligne;
     ligne.cellules.reserve(valeurs.size());
@@ -53,6 +45,14 @@ QList<LigneEtat> PiedPageStandard() {
     ligne.cellules << page;
     ligne.filetDessus = true;
     return {ligne};
+}
+
+LigneEtat LigneTitre(const QString& modele, bool gras, double taillePolice) {
+    CelluleEtat c = CelluleModele(modele, 0, 0);
+    c.alignement = Qt::AlignHCenter;
+    c.gras = gras;
+    c.italique = true;
+    return LigneEtat{{c}, taillePolice > 0 ? taillePolice * 0.55 : 0.0, taillePolice};
 }
 
 QList<LigneEtat> EntetePageStandard() {

@@ -65,6 +65,7 @@ struct GroupeEtat {
     std::function<QList<LigneEtat>(int premiere)> entete;             // may be empty
     std::function<QList<LigneEtat>(int premiere, int derniere)> pied; // may be empty
     bool repeteEntete = false; // header reprinted at the top of every page the group spans
+    bool nouvellePage = false; // each group after the first starts a page
     std::function<QString(int ligne)> libellePlan; // the outline's text; empty: the key
 };
 
@@ -106,14 +107,15 @@ struct DescriptionEtat {
 CelluleEtat Cellule(const QVariant& valeur, int colonne, int etendue = 1);
 // A template text (see CelluleEtat::modele).
 CelluleEtat CelluleModele(const QString& texte, int colonne, int etendue = 1);
-// A template text over the whole width, centred.
-CelluleEtat CelluleCentree(const QString& texte, bool gras = false, bool italique = false);
 // One cell per column, in order, each of its column's kind; a null value leaves the column empty.
 LigneEtat LigneColonnes(const QVariantList& valeurs);
 // The headings as a line of bold text cells, one per column.
 LigneEtat LigneTitresColonnes(const DescriptionEtat& etat);
 // "Page [Page]" centred above a rule.
 QList<LigneEtat> PiedPageStandard();
+// A title line: the template text centred in italics over the whole width, bold and in
+// `taillePolice` points (with a taller line) when given, else in the report's size.
+LigneEtat LigneTitre(const QString& modele, bool gras, double taillePolice = 0);
 // "[LibelleDossier]" on the left, "Edition du [Date]" on the right.
 QList<LigneEtat> EntetePageStandard();
 

@@ -158,14 +158,15 @@ void TEtatPagine::pagine() {
         if (!bloc)
             break;
         // A group header never ends a page: it goes with the first row under it.
-        const double besoin =
-            bloc->hauteurMm + (bloc->genre == BlocEtat::Genre::EnteteGroupe ? hauteurMaitre : 0);
-        if (y + besoin > bas + 1e-9 && y > haut) {
+        const bool entete = bloc->genre == BlocEtat::Genre::EnteteGroupe;
+        const double besoin = bloc->hauteurMm + (entete ? hauteurMaitre : 0);
+        const bool saut = entete && bloc->ligne > 0 && m_etat.groupes[bloc->index].nouvellePage;
+        if ((saut || y + besoin > bas + 1e-9) && y > haut) {
             m_pages << avant;
             haut = debutCorps(int(m_pages.size()) - 1, avant);
             y = haut;
         }
-        if (bloc->genre == BlocEtat::Genre::EnteteGroupe) {
+        if (entete) {
             const GroupeEtat& groupe = m_etat.groupes[bloc->index];
             m_plan << EntreePlan{
                 bloc->index, groupe.libellePlan ? groupe.libellePlan(bloc->ligne) : groupe.cle(bloc->ligne),

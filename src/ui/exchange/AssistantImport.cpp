@@ -374,6 +374,7 @@ void TfImportFichier::showEvent(QShowEvent* event) {
 
 void TfImportFichier::closeEvent(QCloseEvent* event) {
     if (m_occupe) {
+        m_annulation = true;
         event->ignore();
         return;
     }
@@ -381,7 +382,9 @@ void TfImportFichier::closeEvent(QCloseEvent* event) {
 }
 
 void TfImportFichier::reject() {
-    if (m_occupe)
+    if (m_occupe) {
+        m_annulation = true;
         return;
+    }
     TfAncModale::reject();
 }

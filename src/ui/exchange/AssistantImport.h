@@ -24,8 +24,10 @@ class TModeleImport;
 // between reconciling with the account's operations and creating every row, step 3 shows the rows
 // with their matches and writes the ticked ones in one transaction through the core. While a file
 // is read, a matching pass or the import runs, the window repaints through the core's progress
-// callback (events processed at most every 50 ms, user input excluded) and refuses to close.
-// A failure is shown and leaves the dossier as it was and the wizard open.
+// callback (events processed at most every 30 ms) with every control but "Annuler" disabled;
+// "Annuler", Escape or closing the window then cancels the work, which the core rolls back, and the
+// wizard stays open on its step. A failure is shown and leaves the dossier as it was and the wizard
+// open.
 class TfImportFichier final : public TfAncModale {
     Q_OBJECT
 public:
@@ -69,7 +71,8 @@ private:
     void importe();
     void disposeGrille();
     void focusSur(ChampImport champ);
-    void progression(int fait, int total);
+    // The core's callback: false once the work is to be cancelled.
+    bool progression(int fait, int total);
     void debutOccupation(const QString& texte);
     void finOccupation();
 
@@ -80,6 +83,7 @@ private:
     TModeleImport* m_modele = nullptr;
     int m_etape = 0;
     bool m_occupe = false;
+    bool m_annulation = false;
     QElapsedTimer m_depuisPeinture;
 
     QLabel* m_lTitreEtape = nullptr;

@@ -26,8 +26,9 @@
 
 namespace {
 
-// The window repaints at most this often while a long loop runs.
-constexpr qint64 kIntervallePeintureMs = 50;
+// The window repaints at most this often while a long loop runs: the core's steps between two
+// reports last up to a few tens of milliseconds, and the window must not wait 100 ms.
+constexpr qint64 kIntervallePeintureMs = 30;
 
 const QString kImportation = QStringLiteral("   Importation en cours...");
 const QString kRapprochement = QStringLiteral("   Rapprochement en cours...");
@@ -241,8 +242,10 @@ bool TfImportFichier::litFichier() {
                          {
                              OccupationImport occupation(*this, kImportation);
                              lu = m_import.LitLignes(
-                                 p, [this](int fait, int total) { progression(fait, total); });
+                                 p, [this](int fait, int total) { return progression(fait, total); });
                          }
+                         if (lu.annule)
+                             return Donnees();
                          if (lu.refus) {
                              AfficheRefus(*lu.refus);
                              return Donnees();
@@ -257,18 +260,20 @@ bool TfImportFichier::litFichier() {
 
 void TfImportFichier::prepareLignes() {
     const ParametresImportFichier p = parametres();
-    const bool fini =
-        ExecuteCommande(
-            {QStringLiteral("Rapprocher les opérations"),
-             [&] {
-                 OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher ? kRapprochement
-                                                                                     : kImportation);
-                 m_import.PrepareLignes(p, [this](int fait, int total) { progression(fait, total); });
-                 return Donnees();
-             }})
-            .aboutie;
+    ResultatRapprochement resultat;
+    const bool fini = ExecuteCommande({QStringLiteral("Rapprocher les opérations"),
+                                       [&] {
+                                           OccupationImport occupation(*this, p.mode == ModeImport::Rapprocher
+                                                                                  ? kRapprochement
+                                                                                  : kImportation);
+                                           resultat = m_import.PrepareLignes(p, [this](int fait, int total) {
+                                               return progression(fait, total);
+                                           });
+                                           return Donnees();
+                                       }})
+                          .aboutie;
     m_modele->Recharge();
-    if (!fini)
+    if (!fini || resultat.annule)
         return;
     disposeGrille();
     m_lNombreOperations->setText(TexteNombreOperations(m_modele->rowCount()));
@@ -305,17 +310,18 @@ void TfImportFichier::importe() {
     ResultatImport resultat;
     bool ecrit = false;
     const bool fini =
-        ExecuteCommande(
-            {QStringLiteral("Importer les opérations"),
-             [&] {
-                 if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
-                     return Donnees();
-                 OccupationImport occupation(*this, kImportation);
-                 resultat = m_import.Importe(p, [this](int fait, int total) { progression(fait, total); });
-                 ecrit = true;
-                 return resultat.reussi() ? Donnees(Donnee::Operations | Donnee::Comptes | Donnee::Listes)
-                                          : Donnees();
-             }})
+        ExecuteCommande({QStringLiteral("Importer les opérations"),
+                         [&] {
+                             if (!m_import.tables().existent() || m_import.tables().NombreLignes() == 0)
+                                 return Donnees();
+                             OccupationImport occupation(*this, kImportation);
+                             resultat = m_import.Importe(
+                                 p, [this](int fait, int total) { return progression(fait, total); });
+                             ecrit = !resultat.annule;
+                             return resultat.reussi()
+                                        ? Donnees(Donnee::Operations | Donnee::Comptes | Donnee::Listes)
+                                        : Donnees();
+                         }})
             .aboutie;
     if (!fini || !ecrit)
         return;
@@ -327,20 +333,23 @@ void TfImportFichier::importe() {
     accept();
 }
 
-void TfImportFichier::progression(int fait, int total) {
+bool TfImportFichier::progression(int fait, int total) {
     if (m_pbProgression->maximum() != total)
         m_pbProgression->setMaximum(std::max(total, 1));
     m_pbProgression->setValue(std::min(fait, std::max(total, 1)));
     if (m_depuisPeinture.isValid() && m_depuisPeinture.elapsed() < kIntervallePeintureMs)
-        return;
+        return !m_annulation;
     m_depuisPeinture.restart();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // User input too, for "Annuler": every other control is disabled while the work runs.
+    QCoreApplication::processEvents();
+    return !m_annulation;
 }
 
 void TfImportFichier::debutOccupation(const QString& texte) {
     m_occupe = true;
+    m_annulation = false;
     m_pcEtapes->setEnabled(false);
-    for (QPushButton* b : {m_bPrecedent, m_bSuivant, m_bAnnuler, m_bAide})
+    for (QPushButton* b : {m_bPrecedent, m_bSuivant, m_bAide})
         b->setEnabled(false);
     m_pbProgression->setRange(0, 1);
     m_pbProgression->setValue(0);
@@ -354,7 +363,7 @@ void TfImportFichier::debutOccupation(const QString& texte) {
 void TfImportFichier::finOccupation() {
     m_occupe = false;
     m_pcEtapes->setEnabled(true);
-    for (QPushButton* b : {m_bSuivant, m_bAnnuler, m_bAide})
+    for (QPushButton* b : {m_bSuivant, m_bAide})
         b->setEnabled(true);
     m_bPrecedent->setEnabled(m_etape > 0);
     m_pbProgression->hide();

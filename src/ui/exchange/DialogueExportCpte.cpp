@@ -6,6 +6,7 @@
 #include "base/Commande.h"
 #include "base/Formulaire.h"
 #include "base/MsgDlg.h"
+#include "base/Progression.h"
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "reports/GroupePeriode.h"
@@ -199,16 +200,23 @@ bool TfAncExportCpte::Exporte() {
     }
 
     ResultatExport resultat;
-    setEnabled(false);
-    const bool fini = ExecuteCommande({QStringLiteral("Exporter les opérations"),
-                                       [&] {
-                                           SablierActif sablier;
-                                           resultat = creeExport()->ExporteFichier(m_dossier, p, chemin);
-                                           return Donnees();
-                                       }})
-                          .aboutie;
-    setEnabled(true);
-    if (!fini)
+    const bool fini =
+        ExecuteCommande({QStringLiteral("Exporter les opérations"),
+                         [&] {
+                             SablierActif sablier;
+                             // Window-modal: the dialog takes no input while the export runs, its "Annuler"
+                             // does.
+                             TProgression progression(
+                                 this, kTitre, QStringLiteral("Exportation des opérations en cours..."),
+                                 "pdExport");
+                             resultat = creeExport()->ExporteFichier(m_dossier, p, chemin,
+                                                                     [&progression](int faites, int total) {
+                                                                         return progression(faites, total);
+                                                                     });
+                             return Donnees();
+                         }})
+            .aboutie;
+    if (!fini || resultat.annule)
         return false;
     if (resultat.refus) {
         AfficheRefus(*resultat.refus);

@@ -17,7 +17,8 @@ class TGroupePeriode;
 // The base of the two account export dialogs: the account, the period with its two date boxes,
 // the file, the decimal separator and the date pattern, the checks of "OK" in their order, and the
 // export through the core's writer, which replaces the file only once it is completely written.
-// "OK" leaves the dialog open for another export; "Annuler" closes it.
+// While it runs a progress window keeps the window repainting; its "Annuler" stops the export and
+// leaves the file as it was. "OK" leaves the dialog open for another export; "Annuler" closes it.
 class TfAncExportCpte : public TfAncModale {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     TfAncExportCpte(TdmDossier& dossier, int codeCompte, QWidget* parent);
 
     int codeCompte() const { return m_codeCompte; }
-    // "OK": checks, then writes the file and tells where. True when the file was written.
+    // "OK": checks, then writes the file and tells where. True when the file was written; false
+    // when refused or cancelled.
     bool Exporte();
 
 protected:

@@ -141,7 +141,8 @@ QWidget* TfrmEmprunts::creeDetail() {
     disposition->addLayout(formulaire);
     m_vueCamembert = CreeVueGraphique(CreeCamembert({}, true, false));
     m_vueCamembert->setObjectName(QStringLiteral("chCoutEmprunt"));
-    m_vueCamembert->setMinimumHeight(230);
+    // A fixed height: the view's own size hint is far taller and pushed the pie out of the pane.
+    m_vueCamembert->setFixedHeight(170);
     m_vueCamembert->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     disposition->addWidget(m_vueCamembert);
     m_legendeCamembert = new QWidget;

@@ -30,9 +30,9 @@ void Cadre(DescriptionEtat& etat, bool avecCles, const QStringList& sousTitres) 
     for (const char* mois :
          {"Janv.", "Févr.", "Mars", "Avril", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.", "Nov.", "Déc."})
         etat.colonnes << ColonneEtat{QString::fromUtf8(mois), 1.15, Qt::AlignRight, GenreCellule::Montant};
-    etat.titreEtat = {LigneEtat{{CelluleCentree(QStringLiteral("Suivi budgétaire"), true, true)}, 8, 14}};
+    etat.titreEtat = {LigneTitre(QStringLiteral("Suivi budgétaire"), true, 14)};
     for (const QString& texte : sousTitres)
-        etat.titreEtat << LigneEtat{{CelluleCentree(texte, false, true)}};
+        etat.titreEtat << LigneTitre(texte, false);
 }
 
 QList<CelluleEtat> Montants(const std::optional<double>& total, const MontantsMois& mois, int premiere,

@@ -12,6 +12,7 @@ TBoutonSelectionComptes::TBoutonSelectionComptes(TdmComptes& comptes, QWidget* p
       m_libelle(Libelle(QStringLiteral("Tous"), {nullptr, "lSelectionComptes", {}})) {
     auto* bouton = new QPushButton(QStringLiteral("Sélectionner les comptes..."));
     bouton->setObjectName(QStringLiteral("bSelectionComptes"));
+    bouton->setAutoDefault(false); // Enter stays for OK
     auto* ligne = new QHBoxLayout(this);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->addWidget(bouton);

@@ -7,9 +7,8 @@
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "reports/ChoixCompte.h"
-#include "reports/GroupeEtats.h"
-#include "reports/GroupeMontants.h"
 #include "reports/GroupePeriode.h"
+#include "reports/GroupesFiltre.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -27,9 +26,12 @@ TCriteresOperations::TCriteresOperations(TdmDossier& dossier, int codeCompte, bo
     colonne->addLayout(ligneCompte);
     colonne->addWidget(m_periode);
 
-    m_etats = new TGroupeEtats(true);
+    m_etats = new TGroupeEtats({{"Rapprochées", "cbRapprochees", ETAT_POINTEE},
+                                {"Non rapprochées", "cbNonRapprochees", ETAT_NON_POINTEE},
+                                {"Annulées", "cbAnnulees", ETAT_ANNULEE},
+                                {"A venir", "cbAVenir", ETAT_DIFFEREE}});
     colonne->addWidget(m_etats);
-    m_montants = new TGroupeMontants(QStringLiteral("Montants des opérations à sélectionner"));
+    m_montants = new TGroupeMontants(QStringLiteral("Montant compris entre"));
     colonne->addWidget(m_montants);
 
     if (avecDetail) {
@@ -57,7 +59,7 @@ CriteresEtatOperations TCriteresOperations::criteres() const {
     c.codeCompte = m_compte->codeCompte();
     c.periode = m_periode->bornes();
     c.filtre.etats = m_etats->etats();
-    m_montants->completeFiltre(c.filtre);
+    m_montants->appliqueA(c.filtre);
     return c;
 }
 

@@ -3,8 +3,8 @@
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
-#include "reports/GroupeMontants.h"
 #include "reports/GroupePeriode.h"
+#include "reports/GroupesFiltre.h"
 #include "store/LibParametres.h"
 
 #include <QCheckBox>
@@ -26,7 +26,8 @@ CelluleEtat texte(const QString& valeur, int colonne, int etendue = 1) {
 TfEtatEcheancier::TfEtatEcheancier(TdmDossier& dossier, QWidget* parent)
     : TfDialogueEtat(dossier, QStringLiteral("Imprimer l'échéancier"), parent),
       m_periode(new TGroupePeriode(dossier.horloge(), PERIODE_TOUTES_DATES)),
-      m_montants(new TGroupeMontants(QStringLiteral("Montants des échéances à sélectionner"))),
+      m_montants(new TGroupeMontants(QStringLiteral("Montant compris entre"),
+                                     QStringLiteral("Montants des échéances à sélectionner"))),
       m_detail(new QCheckBox(QStringLiteral("Afficher le détail de la ventilation des opérations"))) {
     setObjectName(QStringLiteral("fEtatEcheancier"));
     ajouteNote(QStringLiteral("Sélectionner les critères de sélection des échéances à imprimer."));
@@ -43,7 +44,7 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
         return std::nullopt;
     CriteresEtatEcheances criteres;
     criteres.periode = m_periode->bornes();
-    m_montants->completeFiltre(criteres.filtre);
+    m_montants->appliqueA(criteres.filtre);
     m_echeances = LitEcheancesEtat(dossier().db(), criteres, dossier().horloge().aujourdhui(),
                                    dossier().dmParametres().preferences.echeancesNbJoursAvantRappel,
                                    m_detail->isChecked());
@@ -63,9 +64,8 @@ std::optional<DescriptionEtat> TfEtatEcheancier::prepareEtat() {
                      {QString(), 0.5},
                      {QStringLiteral("P"), 0.3, Qt::AlignHCenter, GenreCellule::Lettre},
                      {QStringLiteral("Commentaires"), 2.3}};
-    etat.titreEtat = {
-        LigneEtat{{CelluleCentree(QStringLiteral("Echéancier des paiements"), true, true)}, 8, 14},
-        LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}}};
+    etat.titreEtat = {LigneTitre(QStringLiteral("Echéancier des paiements"), true, 14),
+                      LigneTitre(QStringLiteral("[PlageDates]"), false)};
     etat.nomMaitre = QStringLiteral("MaitreOperations");
     etat.nombreLignes = int(m_echeances.lignes.size());
     const std::vector<LigneEcheanceEtat>& lignes = m_echeances.lignes;

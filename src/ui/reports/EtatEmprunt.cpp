@@ -89,9 +89,9 @@ std::optional<DescriptionEtat> TfEtatEmprunt::prepareEtat() {
     const QVariant montantEmprunte =
         lignes.isEmpty() ? QVariant() : QVariant(lignes.first().montantCapitalDu);
     etat.titreEtat = {
-        LigneEtat{{CelluleCentree(QStringLiteral("Tableau d'amortissement d'emprunt"), true, true)}, 8, 14},
+        LigneTitre(QStringLiteral("Tableau d'amortissement d'emprunt"), true, 14),
         LigneEtat{{libelleEmprunt}, 6, 11},
-        LigneEtat{{CelluleCentree(QStringLiteral("en [LibelleDeviseEmprunt]"), false, true)}},
+        LigneTitre(QStringLiteral("en [LibelleDeviseEmprunt]"), false),
         LigneEtat{{}, 3},
         rubrique(QStringLiteral("Emprunt:"), m_emprunt.libelleEmprunt),
         rubrique(QStringLiteral("Motif:"), m_emprunt.motifEmprunt),

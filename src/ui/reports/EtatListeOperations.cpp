@@ -35,10 +35,9 @@ std::optional<DescriptionEtat> TfEtatListeOperations::prepareEtat() {
 namespace BandesOperations {
 
 QList<LigneEtat> Titre(const QString& titre) {
-    return {LigneEtat{{CelluleCentree(titre, true, true)}, 8, 14},
-            LigneEtat{{CelluleCentree(QStringLiteral("[LibelleCompte]"), true, true)}, 6, 11},
-            LigneEtat{{CelluleCentree(QStringLiteral("[PlageDates]"), false, true)}},
-            LigneEtat{{CelluleCentree(QStringLiteral("En [LibelleDeviseCompte]"), false, true)}}};
+    return {LigneTitre(titre, true, 14), LigneTitre(QStringLiteral("[LibelleCompte]"), true, 11),
+            LigneTitre(QStringLiteral("[PlageDates]"), false),
+            LigneTitre(QStringLiteral("En [LibelleDeviseCompte]"), false)};
 }
 
 QList<ColonneEtat> Colonnes(bool tiers) {

@@ -59,16 +59,9 @@ std::optional<DescriptionEtat> TfEtatSoldesComptes::prepareEtat() {
                      {QStringLiteral("Solde pointé"), 1.5, Qt::AlignRight, GenreCellule::Montant},
                      {QStringLiteral("Solde à venir"), 1.5, Qt::AlignRight, GenreCellule::Montant},
                      {QString(), 0.6, Qt::AlignRight, GenreCellule::Entier}};
-    const auto centree = [](const QString& texte, bool gras, double taille) {
-        CelluleEtat c = CelluleModele(texte, 0, 0);
-        c.alignement = Qt::AlignHCenter;
-        c.gras = gras;
-        c.italique = true;
-        return LigneEtat{{c}, taille > 0 ? 8.0 : 0.0, taille};
-    };
-    etat.titreEtat = {centree(QStringLiteral("Soldes des comptes"), true, 14),
-                      centree(QStringLiteral("au [DateArrete]"), false, 0),
-                      centree(QStringLiteral("en [LibelleDeviseDossier]"), false, 0)};
+    etat.titreEtat = {LigneTitre(QStringLiteral("Soldes des comptes"), true, 14),
+                      LigneTitre(QStringLiteral("au [DateArrete]"), false),
+                      LigneTitre(QStringLiteral("en [LibelleDeviseDossier]"), false)};
     etat.nomMaitre = QStringLiteral("MaitreComptes");
     etat.nombreLignes = int(m_lignes.size());
     etat.maitre = [this](int i) {

@@ -1,5 +1,6 @@
 #include "reports/EtatSuiviBudget.h"
 
+#include "accounts/LibOperations.h"
 #include "base/Formulaire.h"
 #include "base/Sablier.h"
 #include "budgets/EtatsBudget.h"
@@ -8,9 +9,8 @@
 #include "reports/BandesBudget.h"
 #include "reports/BoutonSelectionComptes.h"
 #include "reports/ChoixBudget.h"
-#include "reports/GroupeEtats.h"
-#include "reports/GroupeMontants.h"
 #include "reports/GroupePeriode.h"
+#include "reports/GroupesFiltre.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -48,8 +48,10 @@ TfEtatSuiviBudget::TfEtatSuiviBudget(TdmDossier& dossier, int codeBudget, QWidge
       m_budgets(new TChoixBudget(dossier.dmBudgets(), codeBudget)),
       m_comptes(new TBoutonSelectionComptes(dossier.dmComptes())),
       m_periode(new TGroupePeriode(dossier.horloge(), PERIODE_MOIS_EN_COURS)),
-      m_etats(new TGroupeEtats(false)),
-      m_montants(new TGroupeMontants(QStringLiteral("Montants des opérations à sélectionner"))),
+      m_etats(new TGroupeEtats({{"Rapprochées", "cbRapprochees", ETAT_POINTEE},
+                                {"Non rapprochées", "cbNonRapprochees", ETAT_NON_POINTEE},
+                                {"A venir", "cbAVenir", ETAT_DIFFEREE}})),
+      m_montants(new TGroupeMontants(QStringLiteral("Montant compris entre"))),
       m_tableau(new QRadioButton(QStringLiteral("Tableau croisé détaillé"))),
       m_graphique(new QRadioButton(QStringLiteral("Représentation graphique"))),
       m_sansSousCategories(new QCheckBox(QStringLiteral("Masquer les sous catégories"))),
@@ -104,7 +106,7 @@ std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
 
     FiltreOperations filtre;
     filtre.etats = m_etats->etats();
-    m_montants->completeFiltre(filtre);
+    m_montants->appliqueA(filtre);
     filtre.comptes = m_comptes->comptes();
     const BornesDates bornes = m_periode->bornes();
     {

@@ -4,9 +4,11 @@
 #include "reports/EtatBudget.h"
 #include "reports/EtatEcheancier.h"
 #include "reports/EtatEmprunt.h"
+#include "reports/EtatEvolutionRecettesDepenses.h"
 #include "reports/EtatOperationsGroupees.h"
 #include "reports/EtatRIB.h"
 #include "reports/EtatReleveComptes.h"
+#include "reports/EtatRepartitionCategorie.h"
 #include "reports/EtatSoldesComptes.h"
 #include "reports/EtatSuiviBudget.h"
 
@@ -25,12 +27,9 @@ TfDialogueEtat* surBudget(TdmDossier& dossier, const ContexteEtat& contexte, QWi
     return new Dialogue(dossier, contexte.budget, parent);
 }
 
-TfDialogueEtat* soldes(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
-    return new TfEtatSoldesComptes(dossier, parent);
-}
-
-TfDialogueEtat* echeancier(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
-    return new TfEtatEcheancier(dossier, parent);
+template <typename Dialogue>
+TfDialogueEtat* surDossier(TdmDossier& dossier, const ContexteEtat&, QWidget* parent) {
+    return new Dialogue(dossier, parent);
 }
 
 TfDialogueEtat* emprunt(TdmDossier& dossier, const ContexteEtat& contexte, QWidget* parent) {
@@ -39,7 +38,7 @@ TfDialogueEtat* emprunt(TdmDossier& dossier, const ContexteEtat& contexte, QWidg
 
 constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
-     false, "Etats", soldes},
+     false, "Etats", surDossier<TfEtatSoldesComptes>},
     {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
      "Edition de l'évolution des soldes des comptes dans le temps", false, "Etats", nullptr},
     {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true, "Etats",
@@ -51,13 +50,14 @@ constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsOperationsCategorie", "Opérations par catégorie...", "Edition des opérations par catégorie",
      false, "Etats", surCompte<TfEtatOperationsCategorie>},
     {"aResultatsEcheancier", "Echéancier...", "Edition de l'échéancier des paiements", true, "Etats",
-     echeancier},
+     surDossier<TfEtatEcheancier>},
     {"aResultatsEmprunts", "Tableau d'amortissement d'emprunts...",
      "Edition du tableau d'amortissement d'un emprunt", false, "Etats", emprunt},
     {"aResultatsRecettesDepensesCategorie", "Recettes et dépenses par catégorie...",
-     "Edition des recettes et dépenses par catégorie", true, "Etats", nullptr},
+     "Edition des recettes et dépenses par catégorie", true, "Etats", surDossier<TfEtatRepartitionCategorie>},
     {"aResultatsEvolutionRecettesDepenses", "Evolution des recettes et dépenses...",
-     "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats", nullptr},
+     "Edition de l'évolution dans le temps des recettes et dépenses", false, "Etats",
+     surDossier<TfEtatEvolutionRecettesDepenses>},
     {"aResultatsBudgets", "Budgets...", "Impression des budgets", true, "Etats", surBudget<TfEtatBudget>},
     {"aResultatsSuiviBudget", "Suivi budgétaire...",
      "Suivi du budget permettant de comparer le budgété et le réalisé", false, "Etats",

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "reports/AnalysesPeriodes.h"
+#include "reports/DialogueEtat.h"
+#include "reports/TableauCroise.h"
+
+class QCheckBox;
+class QRadioButton;
+class TBoutonSelectionComptes;
+class TGroupeEtats;
+class TGroupeMontants;
+class TGroupePeriode;
+
+// The base of the two totalling dialogs (by category, income and expense): the period, the
+// states, the amounts, the accounts, the kind of totals and how the result is shown. OK totals
+// the range's movements per period and prints them as a cross table.
+class TfEtatAnalyse : public TfDialogueEtat {
+    Q_OBJECT
+public:
+    std::optional<DescriptionEtat> prepareEtat() final;
+
+    // The options as the dialog shows them, the range as typed.
+    OptionsAnalyse options() const;
+    // The table of the last run.
+    const TableauCroise& tableau() const { return m_tableau; }
+
+protected:
+    struct Modele {
+        QString titre;       // the dialog's caption
+        QString titreEtat;   // the report's first title line
+        int periode;         // the period list's first entry
+        int regroupement;    // the kind of totals ticked at first
+        bool sousCategories; // with "Masquer les sous catégories"
+        QPageLayout::Orientation orientation;
+    };
+    TfEtatAnalyse(TdmDossier& dossier, const Modele& modele, QWidget* parent);
+
+    // The table the analysis gives over `options` (its range already made effective).
+    virtual TableauCroise calculeTableau(AnalysesPeriodes& analyses, const OptionsAnalyse& options) = 0;
+    // The width of the label column and of each value column, in millimetres.
+    virtual std::pair<double, double> largeurs() const = 0;
+
+private:
+    Modele m_modele;
+    TGroupePeriode* m_periode;
+    TGroupeEtats* m_etats;
+    TGroupeMontants* m_montants;
+    TBoutonSelectionComptes* m_comptes;
+    QList<QRadioButton*> m_cumuls; // by REGROUPEMENT_AUCUN, _ANNEE, _MOIS
+    QCheckBox* m_masquerSousCategories = nullptr;
+    TableauCroise m_tableau;
+};

@@ -72,14 +72,14 @@ std::optional<DescriptionEtat> TfEtatEmprunt::prepareEtat() {
     etat.piedPage = PiedPageStandard();
     // Widths for the headings whole at this size.
     etat.taillePolice = 7.5;
-    etat.colonnes = {{QStringLiteral("N° Ech."), 1.5, Qt::AlignRight, GenreCellule::Entier},
-                     {QStringLiteral("Date"), 1.5, Qt::AlignLeft, GenreCellule::Date},
+    etat.colonnes = {{QStringLiteral("N° Ech."), 1.3, Qt::AlignRight, GenreCellule::Entier},
+                     {QStringLiteral("Date"), 1.8, Qt::AlignLeft, GenreCellule::Date},
                      {QStringLiteral("Capital dû"), 2.0, Qt::AlignRight, GenreCellule::Montant},
                      {QStringLiteral("Capital amorti"), 2.3, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Intérêts"), 1.9, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Assurance"), 2.0, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Montant échéance"), 3.0, Qt::AlignRight, GenreCellule::Montant},
-                     {QStringLiteral("Capital dû après éch."), 3.4, Qt::AlignRight, GenreCellule::Montant}};
+                     {QStringLiteral("Intérêts"), 1.8, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Assurance"), 1.9, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Montant échéance"), 2.9, Qt::AlignRight, GenreCellule::Montant},
+                     {QStringLiteral("Capital dû après éch."), 3.3, Qt::AlignRight, GenreCellule::Montant}};
 
     CelluleEtat libelleEmprunt = Cellule(m_emprunt.libelleEmprunt, 0, 0);
     libelleEmprunt.genre = GenreCellule::Texte;

@@ -118,6 +118,7 @@ std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
                                      [this](int fait, int total) {
                                          m_progression->setMaximum(total);
                                          m_progression->setValue(fait);
+                                         m_progression->repaint(); // no event is processed meanwhile
                                      });
         m_lignes =
             LignesEtatBudget(budgets.EditionBudget(EDITION_ETATS_BUDGET), m_sansSousCategories->isChecked());

@@ -401,7 +401,7 @@ private Q_SLOTS:
                 QVERIFY(OuvreEtat(e.nom, dossier(), contexte, nullptr));
                 ++ouverts;
             }
-        QCOMPARE(ouverts, 8);
+        QCOMPARE(ouverts, 9);
         QCOMPARE(comptes, QStringList(5, QStringLiteral("Épargne")));
         QVERIFY(!OuvreEtat("aResultatsBudgets", dossier(), contexte, nullptr));
     }

@@ -1,6 +1,7 @@
 #include "reports/GroupePeriode.h"
 
 #include "base/Formulaire.h"
+#include "base/MsgDlg.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
 
@@ -40,4 +41,15 @@ BornesDates TGroupePeriode::bornes() const {
 
 bool TGroupePeriode::controle() const {
     return m_debut->Controle() && m_fin->Controle();
+}
+
+bool TGroupePeriode::verifie() const {
+    if (!controle())
+        return false;
+    const BornesDates b = bornes();
+    if (!PlageDatesIncorrecte(b.debut, b.fin))
+        return true;
+    MessageAvertissement(MessagePlageDatesIncorrecte());
+    m_debut->setFocus(Qt::OtherFocusReason);
+    return false;
 }

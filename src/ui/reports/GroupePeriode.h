@@ -25,6 +25,9 @@ public:
     // What leaving the boxes does, for a date typed and confirmed with Enter: false (the box's
     // refusal shown, the focus in it) when one holds a wrong date.
     bool controle() const;
+    // The boxes' check, then the range's: false, after its warning and with the focus on the
+    // start box, when the end comes before the start.
+    bool verifie() const;
 
 private:
     TListePeriodes* m_liste;

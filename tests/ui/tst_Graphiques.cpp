@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -260,11 +261,19 @@ private Q_SLOTS:
 
     void optionsRestyleTheChart() {
         auto g = soldes();
-        enfant<QComboBox>(*g, "cbLegende")->setCurrentIndex(int(LegendeGraphique::EnDessous));
         QVERIFY(g->graphique()->legend()->isVisible());
-        QCOMPARE(g->graphique()->legend()->alignment(), Qt::AlignBottom);
+        QCOMPARE(g->graphique()->legend()->alignment(), Qt::AlignRight);
+        // Under the chart, the legend is a grid of whole names.
+        enfant<QComboBox>(*g, "cbLegende")->setCurrentIndex(int(LegendeGraphique::EnDessous));
+        QVERIFY(!g->graphique()->legend()->isVisible());
+        QVERIFY(enfant<QWidget>(*g, "lgLegende")->isVisible());
+        QStringList noms;
+        for (const QLabel* l : g->findChildren<QLabel*>(QStringLiteral("lPartLegende")))
+            noms << l->text();
+        QCOMPARE(noms, (QStringList{QStringLiteral("Compte courant"), QStringLiteral("Livret")}));
         enfant<QComboBox>(*g, "cbLegende")->setCurrentIndex(int(LegendeGraphique::Aucune));
         QVERIFY(!g->graphique()->legend()->isVisible());
+        QVERIFY(!enfant<QWidget>(*g, "lgLegende")->isVisible());
 
         // The colour chosen is the curve's.
         Repondeurs r;

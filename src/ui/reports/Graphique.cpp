@@ -38,6 +38,7 @@ constexpr int kRoleCle = Qt::UserRole;
 constexpr int kRoleCouleur = Qt::UserRole + 1;
 constexpr int kPointsMaximum = 120;
 constexpr int kLargeurPanneau = 250;
+constexpr int kColonnesLegende = 5;
 // Amounts are kept to the cent: anything smaller is what is left of adding them.
 constexpr double kZero = 0.005;
 
@@ -71,7 +72,8 @@ QIcon pastille(const QColor& couleur) {
 } // namespace
 
 TfGraphique::TfGraphique(const QString& caption, const QString& titre, const QString& periode, QWidget* parent)
-    : TfAncModale(parent), m_titre(titre), m_periode(periode), m_vue(CreeVueGraphique(new QChart, this)),
+    : TfAncModale(parent), m_titre(titre), m_periode(periode), m_zone(new QWidget(this)),
+      m_vue(CreeVueGraphique(new QChart, m_zone)), m_lgLegende(new QWidget(m_zone)),
       m_sbPage(new QScrollBar(Qt::Horizontal, this)),
       m_cbType(liste("cbType", {})),
       m_cbEtiquettes(liste("cbEtiquettes", {QStringLiteral("Aucune"), QStringLiteral("Pourcentage"),
@@ -85,18 +87,29 @@ TfGraphique::TfGraphique(const QString& caption, const QString& titre, const QSt
     setWindowTitle(caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     m_vue->setObjectName(QStringLiteral("cGraphique"));
+    // The chart's own legend keeps to one row below it and cuts the names: under the chart, the
+    // legend is a grid of whole names instead.
+    m_lgLegende->setObjectName(QStringLiteral("lgLegende"));
+    m_lgLegende->setVisible(false);
+    m_zone->setAutoFillBackground(true);
+    m_zone->setBackgroundRole(QPalette::Base);
+    auto* zone = new QVBoxLayout(m_zone);
+    zone->setContentsMargins(0, 0, 0, 4);
+    zone->addWidget(m_vue, 1);
+    zone->addWidget(m_lgLegende);
     m_sbPage->setObjectName(QStringLiteral("sbPage"));
     m_sbPage->setToolTip(QStringLiteral("Page de points affichée"));
     m_sbPage->setVisible(false);
     construitPanneau();
 
     auto* gauche = new QVBoxLayout;
-    gauche->addWidget(m_vue, 1);
+    gauche->addWidget(m_zone, 1);
     gauche->addWidget(m_sbPage);
     auto* haut = new QHBoxLayout;
     haut->addLayout(gauche, 1);
     auto* panneau = new QWidget;
-    panneau->setFixedWidth(kLargeurPanneau);
+    panneau->setMinimumWidth(kLargeurPanneau);
+    panneau->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* colonne = new QVBoxLayout(panneau);
     colonne->setContentsMargins(0, 0, 0, 0);
     auto* formulaire = new QFormLayout;
@@ -340,7 +353,27 @@ void TfGraphique::redessine() {
         m_sbPage->setVisible(pages > 1);
     }
     o.premierPoint = m_sbPage->value() * o.pointsParPage;
-    RemplaceGraphique(m_vue, CreeGraphique(abscisses, series, o));
+    const bool dessous = o.legende == LegendeGraphique::EnDessous;
+    OptionsGraphique trace = o;
+    if (dessous)
+        trace.legende = LegendeGraphique::Aucune;
+    RemplaceGraphique(m_vue, CreeGraphique(abscisses, series, trace));
+    if (dessous) {
+        QList<PartGraphique> parts;
+        if (m_unePeriode) {
+            const SerieGraphique& serie = series.constFirst();
+            const bool pagine = o.type != TypeGraphique::Secteurs;
+            const int dernier = pagine ? std::min(int(abscisses.size()), o.premierPoint + o.pointsParPage)
+                                       : int(abscisses.size());
+            for (int i = pagine ? o.premierPoint : 0; i < dernier; ++i)
+                parts << PartGraphique{abscisses.at(i), serie.valeurs.at(i), serie.couleursPoints.at(i)};
+        } else {
+            for (const SerieGraphique& s : std::as_const(series))
+                parts << PartGraphique{s.nom, 0, s.couleur};
+        }
+        LegendeParts(m_lgLegende, parts, kColonnesLegende);
+    }
+    m_lgLegende->setVisible(dessous);
 }
 
 void TfGraphique::fixeCoches(Qt::CheckState (*etat)(Qt::CheckState)) {
@@ -393,7 +426,10 @@ void TfGraphique::imprime() {
         return;
     }
     const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-    m_vue->render(&peintre, QRectF(QPointF(), page.size()), QRect(), Qt::KeepAspectRatio);
+    const double echelle =
+        std::min(double(page.width()) / m_zone->width(), double(page.height()) / m_zone->height());
+    peintre.scale(echelle, echelle);
+    m_zone->render(&peintre);
 }
 
 void TfGraphique::enregistreSous() {
@@ -417,7 +453,7 @@ void TfGraphique::enregistre(const QString& chemin) {
     }
     QSaveFile fichier(chemin);
     bool ecrit = fichier.open(QIODevice::WriteOnly);
-    const QSize taille = m_vue->size();
+    const QSize taille = m_zone->size();
     if (ecrit && suffixe == QLatin1String("svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&fichier);
@@ -425,14 +461,14 @@ void TfGraphique::enregistre(const QString& chemin) {
         svg.setViewBox(QRect(QPoint(), taille));
         svg.setTitle(windowTitle());
         QPainter peintre(&svg);
-        m_vue->render(&peintre);
+        m_zone->render(&peintre);
     } else if (ecrit) {
         QImage image(taille, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter peintre(&image);
             peintre.setRenderHint(QPainter::Antialiasing);
-            m_vue->render(&peintre);
+            m_zone->render(&peintre);
         }
         ecrit = image.save(&fichier, suffixe == QLatin1String("bmp") ? "BMP" : "PNG");
     }

@@ -100,7 +100,9 @@ private:
     bool m_pleinEcran = false;
     bool m_place = false;
 
+    QWidget* m_zone; // what is printed and saved: the chart and the legend under it
     QChartView* m_vue;
+    QWidget* m_lgLegende;
     QScrollBar* m_sbPage;
     QComboBox* m_cbType;
     QComboBox* m_cbEtiquettes;

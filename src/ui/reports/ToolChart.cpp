@@ -429,7 +429,8 @@ PageGraphique decoupe(const QStringList& abscisses, const QList<SerieGraphique>&
 
 void traceSecteurs(QChart* graphique, const PageGraphique& page, const OptionsGraphique& o) {
     auto* secteurs = new QPieSeries;
-    secteurs->setPieSize(0.75);
+    // Marks outside the pie need room to be read whole.
+    secteurs->setPieSize(o.etiquettes == EtiquettesGraphique::Aucune ? 0.75 : 0.45);
     if (!page.series.isEmpty()) {
         const SerieGraphique& s = page.series.first();
         const double total = sommeAbsolue(s.valeurs);
@@ -478,8 +479,8 @@ QValueAxis* axeValeurs(const Etendue& e, bool cent) {
 QBarCategoryAxis* axeAbscisses(const QStringList& abscisses) {
     auto* axe = new QBarCategoryAxis;
     axe->append(abscisses);
-    // Upright labels stop overlapping once the points crowd.
-    if (abscisses.size() > 16)
+    // Upright labels are not cut once a dozen points share the axis.
+    if (abscisses.size() > 6)
         axe->setLabelsAngle(-90);
     return axe;
 }
@@ -531,7 +532,7 @@ void traceCourbesAires(QChart* graphique, const PageGraphique& page, const Optio
             if (o.avec3D) {
                 auto* ombre = new QLineSeries;
                 ombre->replace(hauts);
-                ombre->setPen(QPen(QColor(0, 0, 0, 60), 4));
+                ombre->setPen(QPen(QColor(0, 0, 0, 45), 4));
                 ombres << ombre;
             }
         } else {
@@ -556,11 +557,11 @@ void traceCourbesAires(QChart* graphique, const PageGraphique& page, const Optio
     // The shadows (each curve again, a little right and below, in translucent grey) go first so
     // that every curve is drawn over them; their offset is a share of the axes, the same at any
     // scale.
-    const double dy = (axeY->max() - axeY->min()) * 0.012;
+    const double dy = (axeY->max() - axeY->min()) * 0.008;
     for (QLineSeries* ombre : std::as_const(ombres)) {
         QList<QPointF> points = ombre->points();
         for (QPointF& p : points)
-            p += QPointF(0.06, -dy);
+            p += QPointF(0.04, -dy);
         ombre->replace(points);
         graphique->addSeries(ombre);
         ombre->attachAxis(axeX);

@@ -42,8 +42,12 @@ QList<LigneSoldeCompte> soldesComptes() {
     QList<LigneSoldeCompte> lignes;
     for (int c = 1; c <= kComptes; ++c)
         for (int mois = 0; mois < kMois; ++mois)
-            lignes << LigneSoldeCompte{c, QStringLiteral("Compte %1").arg(c, 2, 10, QLatin1Char('0')),
-                                       2015 + mois / 12, mois % 12 + 1, 1000.0 * c + 17.0 * ((mois * c) % 90), mois};
+            lignes << LigneSoldeCompte{c,
+                                       QStringLiteral("Compte %1").arg(c, 2, 10, QLatin1Char('0')),
+                                       2015 + mois / 12,
+                                       mois % 12 + 1,
+                                       1000.0 * c + 17.0 * ((mois * c) % 90),
+                                       mois};
     return lignes;
 }
 

@@ -119,10 +119,11 @@ class TestGraphiques final : public QObject {
     }
 
     std::unique_ptr<TfGraphiqueEvolutionSoldes> soldes() {
-        auto g = std::make_unique<TfGraphiqueEvolutionSoldes>(QStringLiteral("Du 01/01/2024 au 31/03/2024"), [this] {
-            return dossier().analysesPeriodes().SoldesComptes(QDate(2024, 1, 1), QDate(2024, 3, 31), true,
-                                                             TypeSolde::EnCours);
-        });
+        auto g = std::make_unique<TfGraphiqueEvolutionSoldes>(
+            QStringLiteral("Du 01/01/2024 au 31/03/2024"), [this] {
+                return dossier().analysesPeriodes().SoldesComptes(QDate(2024, 1, 1), QDate(2024, 3, 31), true,
+                                                                  TypeSolde::EnCours);
+            });
         g->resize(1000, 700);
         g->show();
         return g;
@@ -156,17 +157,18 @@ private Q_SLOTS:
     void onePeriodOffersSingleTypesAndDrawsAPie() {
         auto g = categories(REGROUPEMENT_AUCUN);
         QCOMPARE(g->windowTitle(), QStringLiteral("Répartition des recettes et dépenses par catégorie"));
-        QCOMPARE(types(*g), (QStringList{QStringLiteral("Barres verticales"), QStringLiteral("Barres horizontales"),
-                                         QStringLiteral("Secteurs")}));
+        QCOMPARE(types(*g), (QStringList{QStringLiteral("Barres verticales"),
+                                         QStringLiteral("Barres horizontales"), QStringLiteral("Secteurs")}));
         QVERIFY(enfant<QCheckBox>(*g, "cb3D")->isChecked());
         QCOMPARE(enfant<QComboBox>(*g, "cbLegende")->currentText(), QStringLiteral("A droite du graphique"));
         QCOMPARE(enfant<QComboBox>(*g, "cbEtiquettes")->currentText(), QStringLiteral("Aucune"));
         QVERIFY(g->graphique()->title().contains(QStringLiteral("Répartition par catégorie")));
         QVERIFY(g->graphique()->title().contains(QStringLiteral("Du 01/01/2024 au 31/03/2024")));
         // The bars stand at the categories that moved, as magnitudes.
-        QCOMPARE(g->abscisses(), (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Alimentation : Courses"),
-                                              QStringLiteral("Alimentation : Marché"), QStringLiteral("Salaire"),
-                                              QStringLiteral("Voyages")}));
+        QCOMPARE(g->abscisses(),
+                 (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Alimentation : Courses"),
+                              QStringLiteral("Alimentation : Marché"), QStringLiteral("Salaire"),
+                              QStringLiteral("Voyages")}));
         QVERIFY(!g->graphique()->axes().isEmpty());
 
         choisitType(*g, TypeGraphique::Secteurs);
@@ -199,9 +201,10 @@ private Q_SLOTS:
         QCOMPARE(g->abscisses(), (QStringList{QStringLiteral("Janv 2024"), QStringLiteral("Fév 2024"),
                                               QStringLiteral("Mars 2024")}));
         // The last category in label order is drawn like the others.
-        QCOMPARE(series(*g), (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Alimentation : Courses"),
-                                          QStringLiteral("Alimentation : Marché"), QStringLiteral("Salaire"),
-                                          QStringLiteral("Voyages")}));
+        QCOMPARE(series(*g),
+                 (QStringList{QStringLiteral("Alimentation"), QStringLiteral("Alimentation : Courses"),
+                              QStringLiteral("Alimentation : Marché"), QStringLiteral("Salaire"),
+                              QStringLiteral("Voyages")}));
         QCOMPARE(valeurs(*g, QStringLiteral("Voyages")), (QList<double>{0.0, 400.0, 0.0}));
         QCOMPARE(valeurs(*g, QStringLiteral("Alimentation")), (QList<double>{50.0, 0.0, 100.0}));
 
@@ -223,7 +226,8 @@ private Q_SLOTS:
 
     void eachTypeDrawsEveryTickedItem_data() {
         QTest::addColumn<int>("type");
-        for (int code = int(TypeGraphique::Courbes); code <= int(TypeGraphique::BarresHorizontalesEmpilees100); ++code)
+        for (int code = int(TypeGraphique::Courbes);
+             code <= int(TypeGraphique::BarresHorizontalesEmpilees100); ++code)
             QTest::newRow(qPrintable(LibelleTypeGraphique(TypeGraphique(code)))) << code;
     }
     void eachTypeDrawsEveryTickedItem() {
@@ -336,9 +340,11 @@ private Q_SLOTS:
         if (!ecrit) {
             QCOMPARE(r.boites.size(), 1);
             QCOMPARE(r.boites.first().titre, QStringLiteral("Enregistrer le graphique"));
-            QCOMPARE(r.boites.first().instruction, QStringLiteral("Format non reconnu pour enregistrer le graphique"));
-            QCOMPARE(r.boites.first().texte, QStringLiteral("Choisissez l'un des formats proposés dans la liste "
-                                                            "déroulante"));
+            QCOMPARE(r.boites.first().instruction,
+                     QStringLiteral("Format non reconnu pour enregistrer le graphique"));
+            QCOMPARE(r.boites.first().texte,
+                     QStringLiteral("Choisissez l'un des formats proposés dans la liste "
+                                    "déroulante"));
             QVERIFY(!QFile::exists(chemin));
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
             return;

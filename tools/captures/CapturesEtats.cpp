@@ -104,12 +104,11 @@ void photographieGraphiques(Photographe& p, TfMain4& f) {
     coche(categories, "rbGraphique");
     coche(categories, "rbCumulMois");
     categories.findChild<QCheckBox*>(QStringLiteral("cbMasquerSousCategories"))->setChecked(true);
-    photographieGraphique(
-        p, categories,
-        {{"Graphique-categories-courbes", TypeGraphique::Courbes, EtiquettesGraphique::Aucune,
-          LegendeGraphique::ADroite},
-         {"Graphique-categories-barres-empilees", TypeGraphique::BarresVerticalesEmpilees,
-          EtiquettesGraphique::Aucune, LegendeGraphique::EnDessous}});
+    photographieGraphique(p, categories,
+                          {{"Graphique-categories-courbes", TypeGraphique::Courbes,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::ADroite},
+                           {"Graphique-categories-barres-empilees", TypeGraphique::BarresVerticalesEmpilees,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::EnDessous}});
     coche(categories, "rbCumulPeriode");
     photographieGraphique(p, categories,
                           {{"Graphique-categories-secteurs", TypeGraphique::Secteurs,
@@ -119,12 +118,11 @@ void photographieGraphiques(Photographe& p, TfMain4& f) {
 
     TfEtatEvolutionSoldesComptes soldes(f.dossier(), &f);
     fixePeriode(soldes, debut, fin);
-    photographieGraphique(
-        p, soldes,
-        {{"Graphique-soldes-courbes", TypeGraphique::Courbes, EtiquettesGraphique::Aucune,
-          LegendeGraphique::EnDessous},
-         {"Graphique-soldes-surfaces-cumulees", TypeGraphique::SurfacesCumulees, EtiquettesGraphique::Aucune,
-          LegendeGraphique::ADroite}});
+    photographieGraphique(p, soldes,
+                          {{"Graphique-soldes-courbes", TypeGraphique::Courbes, EtiquettesGraphique::Aucune,
+                            LegendeGraphique::EnDessous},
+                           {"Graphique-soldes-surfaces-cumulees", TypeGraphique::SurfacesCumulees,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::ADroite}});
 
     TfEtatEvolutionRecettesDepenses recettesDepenses(f.dossier(), &f);
     fixePeriode(recettesDepenses, debut, fin);

@@ -48,7 +48,8 @@ protected:
     virtual std::pair<double, double> largeurs() const = 0;
     // The chart window over the analysis run with `options` (its range effective), whose second
     // title line is `periode`.
-    virtual std::unique_ptr<TfGraphique> creeGraphique(const OptionsAnalyse& options, const QString& periode) = 0;
+    virtual std::unique_ptr<TfGraphique> creeGraphique(const OptionsAnalyse& options,
+                                                       const QString& periode) = 0;
 
 private:
     // The options with their range made effective; nothing when the period was refused.

@@ -20,7 +20,8 @@ TableauCroise TfEtatEvolutionRecettesDepenses::calculeTableau(AnalysesPeriodes& 
     return TableauRecettesDepenses(analyses.CumulsRecettesDepenses(options));
 }
 
-std::unique_ptr<TfGraphique> TfEtatEvolutionRecettesDepenses::creeGraphique(const OptionsAnalyse& options, const QString& periode) {
+std::unique_ptr<TfGraphique> TfEtatEvolutionRecettesDepenses::creeGraphique(const OptionsAnalyse& options,
+                                                                            const QString& periode) {
     TdmDossier& d = dossier();
     return std::make_unique<TfGraphiqueEvolutionRecettesDepenses>(
         periode, [&d, options] { return d.analysesPeriodes().CumulsRecettesDepenses(options); }, this);

@@ -41,8 +41,9 @@ TfEtatEvolutionSoldesComptes::TfEtatEvolutionSoldesComptes(TdmDossier& dossier, 
     m_rbSoldesMensuels->setChecked(true);
     m_soldes.first()->setChecked(true);
     auto* droite = new QVBoxLayout;
-    droite->addWidget(groupe(QStringLiteral("Type de cumuls"), "gbTypeCumuls",
-                             {bouton(QStringLiteral("Soldes annuels"), "rbSoldesAnnuels"), m_rbSoldesMensuels}));
+    droite->addWidget(
+        groupe(QStringLiteral("Type de cumuls"), "gbTypeCumuls",
+               {bouton(QStringLiteral("Soldes annuels"), "rbSoldesAnnuels"), m_rbSoldesMensuels}));
     droite->addWidget(groupe(QStringLiteral("Type de soldes"), "gbTypeSoldes", m_soldes));
     droite->addStretch(1);
     auto* colonnes = new QHBoxLayout;
@@ -69,6 +70,8 @@ std::unique_ptr<TfAncModale> TfEtatEvolutionSoldesComptes::prepareResultat() {
     TdmDossier& d = dossier();
     return std::make_unique<TfGraphiqueEvolutionSoldes>(
         PlageDates(bornes.debut, bornes.fin),
-        [&d, plage, mensuel, type] { return d.analysesPeriodes().SoldesComptes(plage.debut, plage.fin, mensuel, type); },
+        [&d, plage, mensuel, type] {
+            return d.analysesPeriodes().SoldesComptes(plage.debut, plage.fin, mensuel, type);
+        },
         this);
 }

@@ -19,7 +19,8 @@ TableauCroise TfEtatRepartitionCategorie::calculeTableau(AnalysesPeriodes& analy
     return TableauCategories(analyses.CumulsCategories(options));
 }
 
-std::unique_ptr<TfGraphique> TfEtatRepartitionCategorie::creeGraphique(const OptionsAnalyse& options, const QString& periode) {
+std::unique_ptr<TfGraphique> TfEtatRepartitionCategorie::creeGraphique(const OptionsAnalyse& options,
+                                                                       const QString& periode) {
     TdmDossier& d = dossier();
     return std::make_unique<TfGraphiqueRepartitionCategorie>(
         periode, [&d, options] { return d.analysesPeriodes().CumulsCategories(options); }, this);

@@ -71,21 +71,24 @@ QIcon pastille(const QColor& couleur) {
 
 } // namespace
 
-TfGraphique::TfGraphique(const QString& caption, const QString& titre, const QString& periode, QWidget* parent)
+TfGraphique::TfGraphique(const QString& caption, const QString& titre, const QString& periode,
+                         QWidget* parent)
     : TfAncModale(parent), m_titre(titre), m_periode(periode), m_zone(new QWidget(this)),
       m_vue(CreeVueGraphique(new QChart, m_zone)), m_lgLegende(new QWidget(m_zone)),
-      m_sbPage(new QScrollBar(Qt::Horizontal, this)),
-      m_cbType(liste("cbType", {})),
-      m_cbEtiquettes(liste("cbEtiquettes", {QStringLiteral("Aucune"), QStringLiteral("Pourcentage"),
-                                            QStringLiteral("Montant"), QStringLiteral("Libellé"),
-                                            QStringLiteral("Libellé et pourcentage"), QStringLiteral("Légende")})),
-      m_cbLegende(liste("cbLegende", {QStringLiteral("Aucune légende"), QStringLiteral("A droite du graphique"),
-                                      QStringLiteral("En dessous du graphique")})),
+      m_sbPage(new QScrollBar(Qt::Horizontal, this)), m_cbType(liste("cbType", {})),
+      m_cbEtiquettes(
+          liste("cbEtiquettes", {QStringLiteral("Aucune"), QStringLiteral("Pourcentage"),
+                                 QStringLiteral("Montant"), QStringLiteral("Libellé"),
+                                 QStringLiteral("Libellé et pourcentage"), QStringLiteral("Légende")})),
+      m_cbLegende(
+          liste("cbLegende", {QStringLiteral("Aucune légende"), QStringLiteral("A droite du graphique"),
+                              QStringLiteral("En dessous du graphique")})),
       m_cb3D(new QCheckBox(QStringLiteral("Afficher en 3D"))), m_cases(new QVBoxLayout),
       m_clbElements(new QListWidget), m_sbPoints(new QScrollBar(Qt::Horizontal)), m_lPoints(new QLabel),
       m_bPleinEcran(bouton(QStringLiteral("Plein écran"), "bPleinEcran")) {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint);
     m_vue->setObjectName(QStringLiteral("cGraphique"));
     // The chart's own legend keeps to one row below it and cuts the names: under the chart, the
     // legend is a grid of whole names instead.
@@ -248,8 +251,8 @@ void TfGraphique::remplitTypes() {
     if (m_unePeriode)
         types = {TypeGraphique::BarresVerticales, TypeGraphique::BarresHorizontales, TypeGraphique::Secteurs};
     else
-        for (int code = int(TypeGraphique::Courbes); code <= int(TypeGraphique::BarresHorizontalesEmpilees100);
-             ++code)
+        for (int code = int(TypeGraphique::Courbes);
+             code <= int(TypeGraphique::BarresHorizontalesEmpilees100); ++code)
             types << TypeGraphique(code);
     const QSignalBlocker bloque(m_cbType);
     m_cbType->clear();
@@ -329,7 +332,8 @@ void TfGraphique::redessine() {
             if (!ouverte || l.cle != cle) {
                 termine();
                 const Etat etat = etats.value(l.cle);
-                courante = SerieGraphique{etat.libelle, etat.couleur, QList<double>(abscisses.size(), 0.0), {}};
+                courante =
+                    SerieGraphique{etat.libelle, etat.couleur, QList<double>(abscisses.size(), 0.0), {}};
                 cle = l.cle;
                 ouverte = true;
                 mouvementee = false;
@@ -437,7 +441,8 @@ void TfGraphique::enregistreSous() {
     demande.enregistrement = true;
     demande.titre = QStringLiteral("Enregistrer le graphique sous");
     demande.nomPropose = m_titre;
-    demande.filtre = QStringLiteral("Fichiers Bitmap (*.bmp);;Fichiers PNG (*.png);;Fichiers vectoriels (*.svg)");
+    demande.filtre =
+        QStringLiteral("Fichiers Bitmap (*.bmp);;Fichiers PNG (*.png);;Fichiers vectoriels (*.svg)");
     demande.suffixe = QStringLiteral("svg");
     const QString chemin = Repondeur::demandeFichier(this, demande);
     if (!chemin.isEmpty())
@@ -446,7 +451,8 @@ void TfGraphique::enregistreSous() {
 
 void TfGraphique::enregistre(const QString& chemin) {
     const QString suffixe = QFileInfo(chemin).suffix().toLower();
-    if (suffixe != QLatin1String("bmp") && suffixe != QLatin1String("png") && suffixe != QLatin1String("svg")) {
+    if (suffixe != QLatin1String("bmp") && suffixe != QLatin1String("png") &&
+        suffixe != QLatin1String("svg")) {
         MessageErreur(kTitreEnregistrer, QStringLiteral("Format non reconnu pour enregistrer le graphique"),
                       QStringLiteral("Choisissez l'un des formats proposés dans la liste déroulante"));
         return;

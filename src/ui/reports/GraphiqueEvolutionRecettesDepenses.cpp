@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-TfGraphiqueEvolutionRecettesDepenses::TfGraphiqueEvolutionRecettesDepenses(const QString& periode, Source source,
-                                                                           QWidget* parent)
+TfGraphiqueEvolutionRecettesDepenses::TfGraphiqueEvolutionRecettesDepenses(const QString& periode,
+                                                                           Source source, QWidget* parent)
     : TfGraphique(QStringLiteral("Courbe d'évolution des recettes et dépenses"),
                   QStringLiteral("Courbe d'évolution des recettes et dépenses"), periode, parent),
       m_source(std::move(source)) {
@@ -18,13 +18,15 @@ void TfGraphiqueEvolutionRecettesDepenses::lit() {
     QList<LigneCumulRecettesDepenses> cumuls = m_source();
     std::stable_sort(cumuls.begin(), cumuls.end(),
                      [](const LigneCumulRecettesDepenses& a, const LigneCumulRecettesDepenses& b) {
-                         return std::pair(a.typeCategorie, a.codePeriode) < std::pair(b.typeCategorie, b.codePeriode);
+                         return std::pair(a.typeCategorie, a.codePeriode) <
+                                std::pair(b.typeCategorie, b.codePeriode);
                      });
     QList<LigneGraphique> lignes;
     lignes.reserve(cumuls.size());
     QList<ElementGraphique> types;
     for (const LigneCumulRecettesDepenses& c : std::as_const(cumuls)) {
-        const double valeur = c.typeCategorie == CATEGORIE_DEPENSE ? -c.cumulDeviseDossier : c.cumulDeviseDossier;
+        const double valeur =
+            c.typeCategorie == CATEGORIE_DEPENSE ? -c.cumulDeviseDossier : c.cumulDeviseDossier;
         lignes << LigneGraphique{c.typeCategorie, c.libellePeriode, valeur};
         if (types.isEmpty() || types.constLast().cle != c.typeCategorie)
             types << ElementGraphique{c.typeCategorie, c.libelleCategorie};

@@ -28,8 +28,9 @@ void TfGraphiqueEvolutionSoldes::lit() {
     QList<ElementGraphique> comptes;
     QSet<int> vus;
     for (const LigneSoldeCompte& s : std::as_const(soldes)) {
-        const QString point = s.mois == 0 ? QString::number(s.annee)
-                                          : NomMois(s.mois, true) + QLatin1Char(' ') + QString::number(s.annee);
+        const QString point = s.mois == 0
+                                  ? QString::number(s.annee)
+                                  : NomMois(s.mois, true) + QLatin1Char(' ') + QString::number(s.annee);
         lignes << LigneGraphique{s.codeCompte, point, s.soldeDeviseDossier};
         if (!vus.contains(s.codeCompte)) {
             vus.insert(s.codeCompte);

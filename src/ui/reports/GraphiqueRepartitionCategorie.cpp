@@ -43,7 +43,8 @@ void TfGraphiqueRepartitionCategorie::lit() {
         if (c.codeCategorie <= 0 || c.codePeriode == CODE_PERIODE_TOTAL)
             continue;
         const QString libelle = LibelleCategorieFormate(c);
-        lignes << Ligne{libelle, c.codePeriode, {c.codeCategorie, c.libellePeriode, c.cumulDeviseDossier.value_or(0)}};
+        lignes << Ligne{
+            libelle, c.codePeriode, {c.codeCategorie, c.libellePeriode, c.cumulDeviseDossier.value_or(0)}};
         periodes.insert(c.codePeriode);
         if (!vues.contains(c.codeCategorie)) {
             vues.insert(c.codeCategorie);

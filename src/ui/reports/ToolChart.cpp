@@ -23,8 +23,8 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QValueAxis>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -311,8 +311,8 @@ bool estCent(TypeGraphique t) {
            t == TypeGraphique::BarresHorizontalesEmpilees100;
 }
 bool estEmpile(TypeGraphique t) {
-    return estCent(t) || t == TypeGraphique::SurfacesCumulees || t == TypeGraphique::BarresVerticalesEmpilees ||
-           t == TypeGraphique::BarresHorizontalesEmpilees;
+    return estCent(t) || t == TypeGraphique::SurfacesCumulees ||
+           t == TypeGraphique::BarresVerticalesEmpilees || t == TypeGraphique::BarresHorizontalesEmpilees;
 }
 
 // A point's mark: its place in its series' values and its text.
@@ -420,7 +420,8 @@ PageGraphique decoupe(const QStringList& abscisses, const QList<SerieGraphique>&
                                     : abscisses.size() - premier;
     PageGraphique page{abscisses.mid(premier, nombre), {}};
     for (const SerieGraphique& s : series) {
-        SerieGraphique coupee{s.nom, s.couleur, s.valeurs.mid(premier, nombre), s.couleursPoints.mid(premier, nombre)};
+        SerieGraphique coupee{s.nom, s.couleur, s.valeurs.mid(premier, nombre),
+                              s.couleursPoints.mid(premier, nombre)};
         coupee.valeurs.resize(nombre, 0.0);
         page.series << coupee;
     }
@@ -438,7 +439,8 @@ void traceSecteurs(QChart* graphique, const PageGraphique& page, const OptionsGr
             const double v = s.valeurs.at(i);
             const QString& libelle = page.abscisses.at(i);
             auto* tranche = secteurs->append(libelle, std::abs(v));
-            const QColor couleur = s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i) : CouleurPalette(i);
+            const QColor couleur =
+                s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i) : CouleurPalette(i);
             tranche->setBrush(brosse(couleur, o.avec3D));
             tranche->setPen(Qt::NoPen);
             if (o.etiquettes != EtiquettesGraphique::Aucune) {
@@ -472,7 +474,8 @@ QValueAxis* axeValeurs(const Etendue& e, bool cent) {
         axe->setRange(e.minimum, e.maximum > e.minimum ? e.maximum : e.minimum + 1);
         axe->applyNiceNumbers();
     }
-    axe->setLabelFormat(e.maximum - e.minimum >= 10 || cent ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+    axe->setLabelFormat(e.maximum - e.minimum >= 10 || cent ? QStringLiteral("%.0f")
+                                                            : QStringLiteral("%.2f"));
     return axe;
 }
 
@@ -540,7 +543,8 @@ void traceCourbesAires(QChart* graphique, const PageGraphique& page, const Optio
             dessous->replace(bas);
             auto* aire = new QAreaSeries(ligne, dessous);
             aire->setName(s.nom);
-            const QColor fond = empile ? couleur : QColor(couleur.red(), couleur.green(), couleur.blue(), 190);
+            const QColor fond =
+                empile ? couleur : QColor(couleur.red(), couleur.green(), couleur.blue(), 190);
             aire->setBrush(brosse(fond, o.avec3D));
             aire->setPen(empile ? QPen(Qt::NoPen) : QPen(couleur.darker(140), 1));
             trace = aire;
@@ -603,7 +607,8 @@ void traceBarres(QChart* graphique, const PageGraphique& page, const OptionsGrap
     const bool horizontal = estHorizontal(o.type);
     const bool empile = estEmpile(o.type) || parPoint;
     const bool cent = estCent(o.type);
-    const bool contour = !(o.type == TypeGraphique::BarresVerticales || o.type == TypeGraphique::BarresHorizontales);
+    const bool contour =
+        !(o.type == TypeGraphique::BarresVerticales || o.type == TypeGraphique::BarresHorizontales);
     QAbstractBarSeries* barres = nouvellesBarres(o.type, parPoint);
 
     // One set per series, or per point of a series coloured per point.
@@ -621,7 +626,8 @@ void traceBarres(QChart* graphique, const PageGraphique& page, const OptionsGrap
             QList<double> valeurs(n, 0.0);
             valeurs[i] = s.valeurs.at(i);
             ensembles << Ensemble{page.abscisses.at(i),
-                                  s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i) : CouleurPalette(int(i)),
+                                  s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i)
+                                                                      : CouleurPalette(int(i)),
                                   valeurs, total};
         }
     } else {
@@ -665,7 +671,8 @@ void traceBarres(QChart* graphique, const PageGraphique& page, const OptionsGrap
             const QString texte =
                 texteMarque(o.etiquettes, v, cent ? part(v, totaux.at(i)) : part(v, e.total),
                             page.abscisses.at(i), e.nom);
-            marques << Marque{barres, horizontal ? QPointF(bout, centre) : QPointF(centre, bout), texte, valeur < 0};
+            marques << Marque{barres, horizontal ? QPointF(bout, centre) : QPointF(centre, bout), texte,
+                              valeur < 0};
         }
     }
     graphique->addSeries(barres);

@@ -28,6 +28,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <cmath>

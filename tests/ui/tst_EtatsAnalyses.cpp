@@ -94,7 +94,7 @@ private Q_SLOTS:
         TfEtatRepartitionCategorie d(dossier());
         QCOMPARE(d.windowTitle(), QStringLiteral("Répartition des recettes et dépenses par catégorie"));
         QVERIFY(enfant<QRadioButton>(d, "rbCumulPeriode")->isChecked());
-        QVERIFY(!enfant<QRadioButton>(d, "rbGraphique")->isEnabled());
+        QVERIFY(enfant<QRadioButton>(d, "rbGraphique")->isEnabled());
         enfant<QRadioButton>(d, "rbCumulMois")->setChecked(true);
         fixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();

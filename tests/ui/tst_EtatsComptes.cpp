@@ -386,7 +386,7 @@ private Q_SLOTS:
                 QVERIFY(OuvreEtat(e.nom, dossier(), contexte, nullptr));
                 ++ouverts;
             }
-        QCOMPARE(ouverts, 12);
+        QCOMPARE(ouverts, 13);
         QCOMPARE(comptes, QStringList(5, QStringLiteral("Épargne")));
         QVERIFY(!OuvreEtat("aResultatsEvolutionSoldes", dossier(), contexte, nullptr));
     }

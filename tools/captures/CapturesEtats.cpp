@@ -2,12 +2,17 @@
 #include "edition/ApercuEtat.h"
 #include "edition/ExportEtat.h"
 #include "reports/DialogueEtat.h"
+#include "reports/EtatEvolutionRecettesDepenses.h"
+#include "reports/EtatEvolutionSoldesComptes.h"
 #include "reports/EtatReleveComptes.h"
 #include "reports/EtatRepartitionCategorie.h"
+#include "reports/Graphique.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
 #include "shell/EtatsMain4.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -63,6 +68,86 @@ const char* pageDe(const char* etat) {
     return "aPageLivreComptes";
 }
 
+void fixePeriode(QWidget& dialogue, const QDate& debut, const QDate& fin) {
+    dialogue.findChild<TListePeriodes*>(QStringLiteral("cbPeriode"))->choisit(PERIODE_PERSONNALISEE);
+    dialogue.findChild<TSmartDateEdit*>(QStringLiteral("eDateDebut"))->setDate(debut);
+    dialogue.findChild<TSmartDateEdit*>(QStringLiteral("eDateFin"))->setDate(fin);
+}
+
+void coche(QWidget& dialogue, const char* nom) {
+    dialogue.findChild<QRadioButton*>(QLatin1String(nom))->setChecked(true);
+}
+
+// How a chart is photographed: its type, marks and legend.
+struct StyleGraphique {
+    const char* nom;
+    TypeGraphique type;
+    EtiquettesGraphique etiquettes;
+    LegendeGraphique legende;
+};
+
+// The chart window that the dialog's OK opens, photographed in each style.
+void photographieGraphique(Photographe& p, TfDialogueEtat& dialogue, const QList<StyleGraphique>& styles) {
+    p.surDialogue = [&p, &styles](QDialog& d) {
+        auto* g = qobject_cast<TfGraphique*>(&d);
+        if (!g)
+            return p.photographieEtAnnule(d, Photographe::nomDialogue(d));
+        g->show();
+        g->resize(1100, 750);
+        for (const StyleGraphique& style : styles) {
+            auto* type = g->findChild<QComboBox*>(QStringLiteral("cbType"));
+            type->setCurrentIndex(type->findData(int(style.type)));
+            g->findChild<QComboBox*>(QStringLiteral("cbEtiquettes"))->setCurrentIndex(int(style.etiquettes));
+            g->findChild<QComboBox*>(QStringLiteral("cbLegende"))->setCurrentIndex(int(style.legende));
+            p.photographie(*g, QString::fromUtf8(style.nom));
+        }
+        g->hide();
+        return int(QDialog::Rejected);
+    };
+    dialogue.imprime();
+    p.surDialogue = nullptr;
+}
+
+// The three chart windows on last year's figures, month by month, and a pie over the year.
+void photographieGraphiques(Photographe& p, TfMain4& f) {
+    const int annee = f.dossier().horloge().aujourdhui().year() - 1;
+    const QDate debut(annee, 1, 1);
+    const QDate fin(annee, 12, 31);
+    TfEtatRepartitionCategorie categories(f.dossier(), &f);
+    fixePeriode(categories, debut, fin);
+    coche(categories, "rbGraphique");
+    coche(categories, "rbCumulMois");
+    categories.findChild<QCheckBox*>(QStringLiteral("cbMasquerSousCategories"))->setChecked(true);
+    photographieGraphique(p, categories,
+                          {{"Graphique-categories-courbes", TypeGraphique::Courbes,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::ADroite},
+                           {"Graphique-categories-barres-empilees", TypeGraphique::BarresVerticalesEmpilees,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::EnDessous}});
+    coche(categories, "rbCumulPeriode");
+    photographieGraphique(p, categories,
+                          {{"Graphique-categories-secteurs", TypeGraphique::Secteurs,
+                            EtiquettesGraphique::LibellePourcentage, LegendeGraphique::ADroite},
+                           {"Graphique-categories-barres-horizontales", TypeGraphique::BarresHorizontales,
+                            EtiquettesGraphique::Montant, LegendeGraphique::Aucune}});
+
+    TfEtatEvolutionSoldesComptes soldes(f.dossier(), &f);
+    fixePeriode(soldes, debut, fin);
+    photographieGraphique(p, soldes,
+                          {{"Graphique-soldes-courbes", TypeGraphique::Courbes, EtiquettesGraphique::Aucune,
+                            LegendeGraphique::EnDessous},
+                           {"Graphique-soldes-surfaces-cumulees", TypeGraphique::SurfacesCumulees,
+                            EtiquettesGraphique::Aucune, LegendeGraphique::ADroite}});
+
+    TfEtatEvolutionRecettesDepenses recettesDepenses(f.dossier(), &f);
+    fixePeriode(recettesDepenses, debut, fin);
+    coche(recettesDepenses, "rbGraphique");
+    photographieGraphique(p, recettesDepenses,
+                          {{"Graphique-recettes-depenses-barres", TypeGraphique::BarresVerticales,
+                            EtiquettesGraphique::Montant, LegendeGraphique::EnDessous},
+                           {"Graphique-recettes-depenses-courbes", TypeGraphique::Courbes,
+                            EtiquettesGraphique::Pourcentage, LegendeGraphique::ADroite}});
+}
+
 } // namespace
 
 void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
@@ -103,4 +188,6 @@ void PhotographieEtats(Photographe& p, TfMain4& f, const QString& travail) {
                          QStringLiteral("Repartition-mensuelle-sur-deux-ans-page-2"));
     }
     mensuel.hide();
+
+    photographieGraphiques(p, f);
 }

@@ -40,14 +40,19 @@ DescriptionEtat TfDialogueEtat::nouvelEtat(const QString& titre) const {
     return etat;
 }
 
+std::unique_ptr<TfAncModale> TfDialogueEtat::prepareResultat() {
+    std::optional<DescriptionEtat> etat = prepareEtat();
+    if (!etat)
+        return nullptr;
+    return std::make_unique<TfApercuEtat>(std::move(*etat), this);
+}
+
 void TfDialogueEtat::imprime() {
-    std::optional<DescriptionEtat> etat;
+    std::unique_ptr<TfAncModale> resultat;
     const IssueCommande issue = ExecuteCommande({windowTitle(), [&] {
-                                                     etat = prepareEtat();
+                                                     resultat = prepareResultat();
                                                      return Donnees{};
                                                  }});
-    if (!issue || !etat)
-        return;
-    TfApercuEtat apercu(std::move(*etat), this);
-    apercu.execute();
+    if (issue && resultat)
+        resultat->execute();
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -12,9 +13,9 @@ class QVBoxLayout;
 class TdmDossier;
 
 // The base of the report dialogs: the criteria above OK / Annuler / Aide; OK checks them, runs
-// the query and shows the report's preview, after which the dialog stays open so the user can
-// change the criteria and print again. A database failure shows the general error box and
-// leaves the dialog open.
+// the query and shows the result (the report's preview, or a chart window), after which the
+// dialog stays open so the user can change the criteria and look again. A database failure shows
+// the general error box and leaves the dialog open.
 class TfDialogueEtat : public TfDialogueProprietes {
     Q_OBJECT
 public:
@@ -22,9 +23,12 @@ public:
     void fixePageAide(const QString& page) { m_pageAide = page; }
 
     // The report the criteria give, its rows read; nothing when a check refused them (its
-    // warning shown and the focus on the field).
-    virtual std::optional<DescriptionEtat> prepareEtat() = 0;
-    // What OK does: the report, then its preview.
+    // warning shown and the focus on the field), and nothing from a dialog that only draws charts.
+    virtual std::optional<DescriptionEtat> prepareEtat() { return std::nullopt; }
+    // The window that shows the result, child of the dialog: by default the preview of
+    // prepareEtat's report; nothing when a check refused the criteria.
+    virtual std::unique_ptr<TfAncModale> prepareResultat();
+    // What OK does: the result, then its window.
     void imprime();
 
 protected:

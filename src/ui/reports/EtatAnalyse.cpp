@@ -6,6 +6,7 @@
 #include "dossier/Dossier.h"
 #include "lists/LibDevises.h"
 #include "reports/BoutonSelectionComptes.h"
+#include "reports/Graphique.h"
 #include "reports/GroupePeriode.h"
 #include "reports/GroupesFiltre.h"
 #include "reports/SmartDateEdit.h"
@@ -59,12 +60,10 @@ TfEtatAnalyse::TfEtatAnalyse(TdmDossier& dossier, const Modele& modele, QWidget*
     gbPresentation->setObjectName(QStringLiteral("gbPresentation"));
     auto* presentation = new QVBoxLayout(gbPresentation);
     QRadioButton* tableau = bouton(QStringLiteral("Tableau croisé détaillé"), "rbTableau");
-    QRadioButton* graphique = bouton(QStringLiteral("Représentation graphique"), "rbGraphique");
+    m_rbGraphique = bouton(QStringLiteral("Représentation graphique"), "rbGraphique");
     tableau->setChecked(true);
-    // The chart windows come later.
-    graphique->setEnabled(false);
     presentation->addWidget(tableau);
-    presentation->addWidget(graphique);
+    presentation->addWidget(m_rbGraphique);
     droite->addWidget(gbPresentation);
 
     if (modele.sousCategories) {
@@ -94,23 +93,37 @@ OptionsAnalyse TfEtatAnalyse::options() const {
     return o;
 }
 
-std::optional<DescriptionEtat> TfEtatAnalyse::prepareEtat() {
-    if (!m_periode->controle())
+std::optional<OptionsAnalyse> TfEtatAnalyse::optionsEffectives() {
+    if (!m_periode->verifie())
         return std::nullopt;
+    SablierActif sablier;
+    OptionsAnalyse o = options();
+    const BornesDates plage = dossier().analysesPeriodes().PlageEffective(o.debut, o.fin);
+    o.debut = plage.debut;
+    o.fin = plage.fin;
+    return o;
+}
+
+std::unique_ptr<TfAncModale> TfEtatAnalyse::prepareResultat() {
+    if (!m_rbGraphique->isChecked())
+        return TfDialogueEtat::prepareResultat();
+    const std::optional<OptionsAnalyse> o = optionsEffectives();
+    if (!o)
+        return nullptr;
     const BornesDates bornes = m_periode->bornes();
-    if (PlageDatesIncorrecte(bornes.debut, bornes.fin)) {
-        refuse(MessagePlageDatesIncorrecte(), m_periode->debut());
+    return creeGraphique(*o, PlageDates(bornes.debut, bornes.fin));
+}
+
+std::optional<DescriptionEtat> TfEtatAnalyse::prepareEtat() {
+    const std::optional<OptionsAnalyse> o = optionsEffectives();
+    if (!o)
         return std::nullopt;
-    }
     {
         SablierActif sablier;
         AnalysesPeriodes analyses = dossier().analysesPeriodes();
-        OptionsAnalyse o = options();
-        const BornesDates plage = analyses.PlageEffective(o.debut, o.fin);
-        o.debut = plage.debut;
-        o.fin = plage.fin;
-        m_tableau = calculeTableau(analyses, o);
+        m_tableau = calculeTableau(analyses, *o);
     }
+    const BornesDates bornes = m_periode->bornes();
 
     DescriptionEtat etat = nouvelEtat(m_modele.titreEtat);
     etat.orientation = m_modele.orientation;

@@ -1,5 +1,8 @@
 #include "reports/EtatEvolutionRecettesDepenses.h"
 
+#include "dossier/Dossier.h"
+#include "reports/GraphiqueEvolutionRecettesDepenses.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -15,6 +18,13 @@ TfEtatEvolutionRecettesDepenses::TfEtatEvolutionRecettesDepenses(TdmDossier& dos
 TableauCroise TfEtatEvolutionRecettesDepenses::calculeTableau(AnalysesPeriodes& analyses,
                                                               const OptionsAnalyse& options) {
     return TableauRecettesDepenses(analyses.CumulsRecettesDepenses(options));
+}
+
+std::unique_ptr<TfGraphique> TfEtatEvolutionRecettesDepenses::creeGraphique(const OptionsAnalyse& options,
+                                                                            const QString& periode) {
+    TdmDossier& d = dossier();
+    return std::make_unique<TfGraphiqueEvolutionRecettesDepenses>(
+        periode, [&d, options] { return d.analysesPeriodes().CumulsRecettesDepenses(options); }, this);
 }
 
 TableauCroise TableauRecettesDepenses(const QList<LigneCumulRecettesDepenses>& cumuls) {

@@ -1,5 +1,8 @@
 #include "reports/EtatRepartitionCategorie.h"
 
+#include "dossier/Dossier.h"
+#include "reports/GraphiqueRepartitionCategorie.h"
+
 #include <QHash>
 
 TfEtatRepartitionCategorie::TfEtatRepartitionCategorie(TdmDossier& dossier, QWidget* parent)
@@ -14,6 +17,13 @@ TfEtatRepartitionCategorie::TfEtatRepartitionCategorie(TdmDossier& dossier, QWid
 TableauCroise TfEtatRepartitionCategorie::calculeTableau(AnalysesPeriodes& analyses,
                                                          const OptionsAnalyse& options) {
     return TableauCategories(analyses.CumulsCategories(options));
+}
+
+std::unique_ptr<TfGraphique> TfEtatRepartitionCategorie::creeGraphique(const OptionsAnalyse& options,
+                                                                       const QString& periode) {
+    TdmDossier& d = dossier();
+    return std::make_unique<TfGraphiqueRepartitionCategorie>(
+        periode, [&d, options] { return d.analysesPeriodes().CumulsCategories(options); }, this);
 }
 
 TableauCroise TableauCategories(const QList<LigneCumulCategorie>& cumuls) {

@@ -11,6 +11,8 @@ public:
 
 private:
     TableauCroise calculeTableau(AnalysesPeriodes& analyses, const OptionsAnalyse& options) override;
+    std::unique_ptr<TfGraphique> creeGraphique(const OptionsAnalyse& options,
+                                               const QString& periode) override;
     std::pair<double, double> largeurs() const override { return {70.0, kLargeurColonne}; }
 
     static constexpr double kLargeurColonne = 63 * 25.4 / 96; // 63 screen units

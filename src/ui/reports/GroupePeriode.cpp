@@ -43,6 +43,10 @@ bool TGroupePeriode::controle() const {
     return m_debut->Controle() && m_fin->Controle();
 }
 
+bool TGroupePeriode::verifie() const {
+    return controle() && controlePlage();
+}
+
 bool TGroupePeriode::controlePlage() const {
     const BornesDates b = bornes();
     if (!PlageDatesIncorrecte(b.debut, b.fin))

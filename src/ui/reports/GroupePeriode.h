@@ -28,6 +28,8 @@ public:
     // The range check of the report dialogs: false, the warning "Choisir la période" shown and
     // the focus on the start box, when both dates are given and the end is before the start.
     bool controlePlage() const;
+    // The boxes' check, then the range's.
+    bool verifie() const;
 
 private:
     TListePeriodes* m_liste;

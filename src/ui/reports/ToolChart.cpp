@@ -7,15 +7,24 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QGraphicsItem>
 #include <QGridLayout>
+#include <QHorizontalBarSeries>
+#include <QHorizontalPercentBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QPainter>
+#include <QPercentBarSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -272,4 +281,437 @@ void RemplaceGraphique(QChartView* vue, QChart* graphique) {
     QChart* ancien = vue->chart();
     vue->setChart(graphique);
     delete ancien;
+}
+
+QString LibelleTypeGraphique(TypeGraphique type) {
+    static const char* const kLibelles[] = {"Courbes",
+                                            "Surfaces",
+                                            "Surfaces cumulées",
+                                            "Surfaces cumulées 100%",
+                                            "Barres verticales",
+                                            "Barres verticales empilées",
+                                            "Barres verticales empilées 100%",
+                                            "Barres horizontales",
+                                            "Barres horizontales empilées",
+                                            "Barres horizontales empilées 100%",
+                                            "Secteurs"};
+    return QString::fromUtf8(kLibelles[int(type)]);
+}
+
+namespace {
+
+bool estBarres(TypeGraphique t) {
+    return t >= TypeGraphique::BarresVerticales && t <= TypeGraphique::BarresHorizontalesEmpilees100;
+}
+bool estHorizontal(TypeGraphique t) {
+    return t >= TypeGraphique::BarresHorizontales && t <= TypeGraphique::BarresHorizontalesEmpilees100;
+}
+bool estCent(TypeGraphique t) {
+    return t == TypeGraphique::SurfacesCumulees100 || t == TypeGraphique::BarresVerticalesEmpilees100 ||
+           t == TypeGraphique::BarresHorizontalesEmpilees100;
+}
+bool estEmpile(TypeGraphique t) {
+    return estCent(t) || t == TypeGraphique::SurfacesCumulees ||
+           t == TypeGraphique::BarresVerticalesEmpilees || t == TypeGraphique::BarresHorizontalesEmpilees;
+}
+
+// A point's mark: its place in its series' values and its text.
+struct Marque {
+    QAbstractSeries* serie = nullptr;
+    QPointF position;
+    QString texte;
+    bool negatif = false; // drawn below (left of) its point
+};
+
+// The marks of the points, drawn over the plot at their values' place, so that they follow the
+// plot area when the window is resized or the legend moves.
+class CalqueMarques final : public QGraphicsItem {
+public:
+    CalqueMarques(QChart* graphique, QList<Marque> marques, bool horizontal)
+        : QGraphicsItem(graphique), m_graphique(graphique), m_marques(std::move(marques)),
+          m_horizontal(horizontal) {
+        setZValue(100);
+    }
+    void suit() {
+        prepareGeometryChange();
+        update();
+    }
+    QRectF boundingRect() const override { return m_graphique->rect(); }
+    void paint(QPainter* peintre, const QStyleOptionGraphicsItem*, QWidget*) override {
+        QFont police = m_graphique->font();
+        police.setPointSizeF(7.5);
+        peintre->setFont(police);
+        const QFontMetricsF mesure(police);
+        for (const Marque& m : std::as_const(m_marques)) {
+            const QPointF point = m_graphique->mapToPosition(m.position, m.serie);
+            QRectF cadre(QPointF(), mesure.size(Qt::TextSingleLine, m.texte) + QSizeF(6, 2));
+            cadre.moveCenter(point);
+            if (m_horizontal) {
+                if (m.negatif)
+                    cadre.moveRight(point.x() - 3);
+                else
+                    cadre.moveLeft(point.x() + 3);
+            } else if (m.negatif) {
+                cadre.moveTop(point.y() + 3);
+            } else {
+                cadre.moveBottom(point.y() - 3);
+            }
+            peintre->setPen(QColor(0x90, 0x90, 0x90));
+            peintre->setBrush(QColor(0xFF, 0xFF, 0xE1));
+            peintre->drawRect(cadre);
+            peintre->setPen(Qt::black);
+            peintre->drawText(cadre, Qt::AlignCenter, m.texte);
+        }
+    }
+
+private:
+    QChart* m_graphique;
+    QList<Marque> m_marques;
+    bool m_horizontal;
+};
+
+QString texteMarque(EtiquettesGraphique style, double valeur, double pourcentage, const QString& libelle,
+                    const QString& legende) {
+    const QLocale fr(QLocale::French, QLocale::France);
+    const QString pct = fr.toString(pourcentage, 'f', 0) + QStringLiteral(" %");
+    switch (style) {
+    case EtiquettesGraphique::Pourcentage:
+        return pct;
+    case EtiquettesGraphique::Montant:
+        return fr.toString(valeur, 'f', 2);
+    case EtiquettesGraphique::Libelle:
+        return libelle;
+    case EtiquettesGraphique::LibellePourcentage:
+        return libelle + QLatin1Char(' ') + pct;
+    case EtiquettesGraphique::Legende:
+        return legende;
+    case EtiquettesGraphique::Aucune:
+        break;
+    }
+    return QString();
+}
+
+double sommeAbsolue(const QList<double>& valeurs) {
+    double somme = 0;
+    for (double v : valeurs)
+        somme += std::abs(v);
+    return somme;
+}
+
+double part(double valeur, double total) {
+    return total > 0 ? 100.0 * std::abs(valeur) / total : 0.0;
+}
+
+QColor couleurSerie(const SerieGraphique& s, int rang) {
+    return s.couleur.isValid() ? s.couleur : CouleurPalette(rang);
+}
+
+// The page of abscissas shown and every series cut to it (missing values as 0).
+struct PageGraphique {
+    QStringList abscisses;
+    QList<SerieGraphique> series;
+};
+
+PageGraphique decoupe(const QStringList& abscisses, const QList<SerieGraphique>& series,
+                      const OptionsGraphique& o) {
+    const qsizetype premier = std::clamp<qsizetype>(o.premierPoint, 0, abscisses.size());
+    const bool pagine = o.pointsParPage > 0 && o.type != TypeGraphique::Secteurs;
+    const qsizetype nombre = pagine ? std::min<qsizetype>(o.pointsParPage, abscisses.size() - premier)
+                                    : abscisses.size() - premier;
+    PageGraphique page{abscisses.mid(premier, nombre), {}};
+    for (const SerieGraphique& s : series) {
+        SerieGraphique coupee{s.nom, s.couleur, s.valeurs.mid(premier, nombre),
+                              s.couleursPoints.mid(premier, nombre)};
+        coupee.valeurs.resize(nombre, 0.0);
+        page.series << coupee;
+    }
+    return page;
+}
+
+void traceSecteurs(QChart* graphique, const PageGraphique& page, const OptionsGraphique& o) {
+    auto* secteurs = new QPieSeries;
+    // Marks outside the pie need room to be read whole.
+    secteurs->setPieSize(o.etiquettes == EtiquettesGraphique::Aucune ? 0.75 : 0.45);
+    if (!page.series.isEmpty()) {
+        const SerieGraphique& s = page.series.first();
+        const double total = sommeAbsolue(s.valeurs);
+        for (int i = 0; i < s.valeurs.size(); ++i) {
+            const double v = s.valeurs.at(i);
+            const QString& libelle = page.abscisses.at(i);
+            auto* tranche = secteurs->append(libelle, std::abs(v));
+            const QColor couleur =
+                s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i) : CouleurPalette(i);
+            tranche->setBrush(brosse(couleur, o.avec3D));
+            tranche->setPen(Qt::NoPen);
+            if (o.etiquettes != EtiquettesGraphique::Aucune) {
+                tranche->setLabel(texteMarque(o.etiquettes, v, part(v, total), libelle, libelle));
+                tranche->setLabelVisible(true);
+            }
+        }
+    }
+    graphique->addSeries(secteurs);
+    // The legend names the slices whatever their marks read.
+    const QList<QLegendMarker*> marqueurs = graphique->legend()->markers(secteurs);
+    for (int i = 0; i < marqueurs.size() && i < page.abscisses.size(); ++i)
+        marqueurs.at(i)->setLabel(page.abscisses.at(i));
+}
+
+// The value range the drawn points span, 0 included.
+struct Etendue {
+    double minimum = 0;
+    double maximum = 0;
+    void inclut(double v) {
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+    }
+};
+
+QValueAxis* axeValeurs(const Etendue& e, bool cent) {
+    auto* axe = new QValueAxis;
+    if (cent) {
+        axe->setRange(e.minimum < 0 ? -100 : 0, 100);
+    } else {
+        axe->setRange(e.minimum, e.maximum > e.minimum ? e.maximum : e.minimum + 1);
+        axe->applyNiceNumbers();
+    }
+    axe->setLabelFormat(e.maximum - e.minimum >= 10 || cent ? QStringLiteral("%.0f")
+                                                            : QStringLiteral("%.2f"));
+    return axe;
+}
+
+QBarCategoryAxis* axeAbscisses(const QStringList& abscisses) {
+    auto* axe = new QBarCategoryAxis;
+    axe->append(abscisses);
+    // Upright labels are not cut once a dozen points share the axis.
+    if (abscisses.size() > 6)
+        axe->setLabelsAngle(-90);
+    return axe;
+}
+
+// Lines, areas and stacked areas, with their marks.
+void traceCourbesAires(QChart* graphique, const PageGraphique& page, const OptionsGraphique& o,
+                       QList<Marque>& marques) {
+    const qsizetype n = page.abscisses.size();
+    const bool empile = estEmpile(o.type);
+    const bool cent = estCent(o.type);
+    QList<double> totaux(n, 0.0); // per abscissa, the magnitude of every series
+    for (const SerieGraphique& s : page.series)
+        for (qsizetype i = 0; i < n; ++i)
+            totaux[i] += std::abs(s.valeurs.at(i));
+    QList<double> cumul(n, 0.0);
+    Etendue etendue;
+    QList<QAbstractSeries*> traces;
+    QList<QLineSeries*> ombres;
+    int rang = 0;
+    for (const SerieGraphique& s : page.series) {
+        const QColor couleur = couleurSerie(s, rang++);
+        const double total = sommeAbsolue(s.valeurs);
+        QList<QPointF> hauts;
+        QList<QPointF> bas;
+        QList<Marque> marquesSerie;
+        hauts.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const double v = s.valeurs.at(i);
+            const double valeur = cent ? (totaux.at(i) > 0 ? 100.0 * v / totaux.at(i) : 0.0) : v;
+            const double base = empile ? cumul.at(i) : 0.0;
+            bas << QPointF(qreal(i), base);
+            hauts << QPointF(qreal(i), base + valeur);
+            if (empile)
+                cumul[i] += valeur;
+            etendue.inclut(base + valeur);
+            if (o.etiquettes != EtiquettesGraphique::Aucune)
+                marquesSerie << Marque{nullptr, hauts.last(),
+                                       texteMarque(o.etiquettes, v,
+                                                   cent ? part(v, totaux.at(i)) : part(v, total),
+                                                   page.abscisses.at(i), s.nom),
+                                       valeur < 0};
+        }
+        auto* ligne = new QLineSeries;
+        ligne->setName(s.nom);
+        ligne->replace(hauts);
+        QAbstractSeries* trace = ligne;
+        if (o.type == TypeGraphique::Courbes) {
+            ligne->setPen(QPen(couleur, o.avec3D ? 3 : 2));
+            if (o.avec3D) {
+                auto* ombre = new QLineSeries;
+                ombre->replace(hauts);
+                ombre->setPen(QPen(QColor(0, 0, 0, 45), 4));
+                ombres << ombre;
+            }
+        } else {
+            auto* dessous = new QLineSeries;
+            dessous->replace(bas);
+            auto* aire = new QAreaSeries(ligne, dessous);
+            aire->setName(s.nom);
+            const QColor fond =
+                empile ? couleur : QColor(couleur.red(), couleur.green(), couleur.blue(), 190);
+            aire->setBrush(brosse(fond, o.avec3D));
+            aire->setPen(empile ? QPen(Qt::NoPen) : QPen(couleur.darker(140), 1));
+            trace = aire;
+        }
+        traces << trace;
+        for (Marque& m : marquesSerie)
+            m.serie = trace;
+        marques << marquesSerie;
+    }
+    auto* axeX = axeAbscisses(page.abscisses);
+    QValueAxis* axeY = axeValeurs(etendue, cent);
+    graphique->addAxis(axeX, Qt::AlignBottom);
+    graphique->addAxis(axeY, Qt::AlignLeft);
+    // The shadows (each curve again, a little right and below, in translucent grey) go first so
+    // that every curve is drawn over them; their offset is a share of the axes, the same at any
+    // scale.
+    const double dy = (axeY->max() - axeY->min()) * 0.008;
+    for (QLineSeries* ombre : std::as_const(ombres)) {
+        QList<QPointF> points = ombre->points();
+        for (QPointF& p : points)
+            p += QPointF(0.04, -dy);
+        ombre->replace(points);
+        graphique->addSeries(ombre);
+        ombre->attachAxis(axeX);
+        ombre->attachAxis(axeY);
+        for (QLegendMarker* m : graphique->legend()->markers(ombre))
+            m->setVisible(false);
+    }
+    for (QAbstractSeries* trace : std::as_const(traces)) {
+        graphique->addSeries(trace);
+        trace->attachAxis(axeX);
+        trace->attachAxis(axeY);
+    }
+}
+
+QAbstractBarSeries* nouvellesBarres(TypeGraphique type, bool parPoint) {
+    switch (type) {
+    case TypeGraphique::BarresVerticalesEmpilees:
+        return new QStackedBarSeries;
+    case TypeGraphique::BarresVerticalesEmpilees100:
+        return new QPercentBarSeries;
+    case TypeGraphique::BarresHorizontales:
+        return parPoint ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                        : new QHorizontalBarSeries;
+    case TypeGraphique::BarresHorizontalesEmpilees:
+        return new QHorizontalStackedBarSeries;
+    case TypeGraphique::BarresHorizontalesEmpilees100:
+        return new QHorizontalPercentBarSeries;
+    default:
+        return parPoint ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries) : new QBarSeries;
+    }
+}
+
+// Bars side by side, stacked or stacked to 100 %, with their marks. A series coloured per point
+// gives one bar set per point, stacked so that each stands alone at its abscissa.
+void traceBarres(QChart* graphique, const PageGraphique& page, const OptionsGraphique& o,
+                 QList<Marque>& marques) {
+    const qsizetype n = page.abscisses.size();
+    const bool parPoint = page.series.size() == 1 && !page.series.first().couleursPoints.isEmpty();
+    const bool horizontal = estHorizontal(o.type);
+    const bool empile = estEmpile(o.type) || parPoint;
+    const bool cent = estCent(o.type);
+    const bool contour =
+        !(o.type == TypeGraphique::BarresVerticales || o.type == TypeGraphique::BarresHorizontales);
+    QAbstractBarSeries* barres = nouvellesBarres(o.type, parPoint);
+
+    // One set per series, or per point of a series coloured per point.
+    struct Ensemble {
+        QString nom;
+        QColor couleur;
+        QList<double> valeurs;
+        double total = 0;
+    };
+    QList<Ensemble> ensembles;
+    if (parPoint) {
+        const SerieGraphique& s = page.series.first();
+        const double total = sommeAbsolue(s.valeurs);
+        for (qsizetype i = 0; i < n; ++i) {
+            QList<double> valeurs(n, 0.0);
+            valeurs[i] = s.valeurs.at(i);
+            ensembles << Ensemble{page.abscisses.at(i),
+                                  s.couleursPoints.value(i).isValid() ? s.couleursPoints.at(i)
+                                                                      : CouleurPalette(int(i)),
+                                  valeurs, total};
+        }
+    } else {
+        int rang = 0;
+        for (const SerieGraphique& s : page.series)
+            ensembles << Ensemble{s.nom, couleurSerie(s, rang++), s.valeurs, sommeAbsolue(s.valeurs)};
+    }
+    QList<double> totaux(n, 0.0);
+    for (const Ensemble& e : std::as_const(ensembles))
+        for (qsizetype i = 0; i < n; ++i)
+            totaux[i] += std::abs(e.valeurs.at(i));
+    QList<double> positifs(n, 0.0);
+    QList<double> negatifs(n, 0.0);
+    Etendue etendue;
+    const qreal largeur = barres->barWidth();
+    const qsizetype nombre = ensembles.size();
+    for (qsizetype j = 0; j < nombre; ++j) {
+        const Ensemble& e = ensembles.at(j);
+        auto* ensemble = new QBarSet(e.nom);
+        ensemble->append(e.valeurs);
+        ensemble->setBrush(brosse(e.couleur, o.avec3D));
+        ensemble->setPen(contour ? QPen(e.couleur.darker(150), 1) : QPen(Qt::NoPen));
+        barres->append(ensemble);
+        for (qsizetype i = 0; i < n; ++i) {
+            const double v = e.valeurs.at(i);
+            if (parPoint && i != j)
+                continue;
+            const double valeur = cent ? (totaux.at(i) > 0 ? 100.0 * v / totaux.at(i) : 0.0) : v;
+            double bout = valeur;
+            qreal centre = qreal(i);
+            if (empile) {
+                QList<double>& pile = valeur < 0 ? negatifs : positifs;
+                pile[i] += valeur;
+                bout = pile.at(i);
+            } else {
+                centre = qreal(i) - largeur / 2 + largeur / qreal(nombre) * (qreal(j) + 0.5);
+            }
+            etendue.inclut(bout);
+            if (o.etiquettes == EtiquettesGraphique::Aucune)
+                continue;
+            const QString texte =
+                texteMarque(o.etiquettes, v, cent ? part(v, totaux.at(i)) : part(v, e.total),
+                            page.abscisses.at(i), e.nom);
+            marques << Marque{barres, horizontal ? QPointF(bout, centre) : QPointF(centre, bout), texte,
+                              valeur < 0};
+        }
+    }
+    graphique->addSeries(barres);
+    QBarCategoryAxis* axeCategories = axeAbscisses(page.abscisses);
+    QValueAxis* axeMontants = axeValeurs(etendue, cent);
+    graphique->addAxis(axeCategories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    graphique->addAxis(axeMontants, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    if (horizontal)
+        axeCategories->setLabelsAngle(0);
+    barres->attachAxis(axeCategories);
+    barres->attachAxis(axeMontants);
+}
+
+} // namespace
+
+QChart* CreeGraphique(const QStringList& abscisses, const QList<SerieGraphique>& series,
+                      const OptionsGraphique& options) {
+    QChart* graphique = nouveauGraphique();
+    if (!options.titre.isEmpty()) {
+        QStringList lignes;
+        for (const QString& ligne : options.titre)
+            lignes << ligne.toHtmlEscaped();
+        lignes.first() = QStringLiteral("<b>%1</b>").arg(lignes.first());
+        graphique->setTitle(lignes.join(QStringLiteral("<br>")));
+    }
+    const PageGraphique page = decoupe(abscisses, series, options);
+    QList<Marque> marques;
+    if (options.type == TypeGraphique::Secteurs)
+        traceSecteurs(graphique, page, options);
+    else if (estBarres(options.type))
+        traceBarres(graphique, page, options, marques);
+    else
+        traceCourbesAires(graphique, page, options, marques);
+    if (!marques.isEmpty()) {
+        auto* calque = new CalqueMarques(graphique, std::move(marques), estHorizontal(options.type));
+        QObject::connect(graphique, &QChart::plotAreaChanged, graphique, [calque] { calque->suit(); });
+    }
+    graphique->legend()->setVisible(options.legende != LegendeGraphique::Aucune);
+    graphique->legend()->setAlignment(options.legende == LegendeGraphique::EnDessous ? Qt::AlignBottom
+                                                                                     : Qt::AlignRight);
+    return graphique;
 }

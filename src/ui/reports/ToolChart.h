@@ -21,11 +21,46 @@ struct PartGraphique {
     QColor couleur;
 };
 
-// One line of a curve chart, a value per abscissa.
+// One line of a curve chart, a value per abscissa. A series whose points each have a colour (a
+// single-period chart: one point per item) draws each point in its own colour and lists the
+// points, not the series, in the legend.
 struct SerieGraphique {
     QString nom;
     QColor couleur;
     QList<double> valeurs;
+    QList<QColor> couleursPoints;
+};
+
+// The chart types of the chart windows, in the order of their codes 0 to 10.
+enum class TypeGraphique {
+    Courbes,
+    Surfaces,
+    SurfacesCumulees,
+    SurfacesCumulees100,
+    BarresVerticales,
+    BarresVerticalesEmpilees,
+    BarresVerticalesEmpilees100,
+    BarresHorizontales,
+    BarresHorizontalesEmpilees,
+    BarresHorizontalesEmpilees100,
+    Secteurs,
+};
+// The caption of a chart type in the "Type:" list.
+QString LibelleTypeGraphique(TypeGraphique type);
+
+// What each point shows beside it.
+enum class EtiquettesGraphique { Aucune, Pourcentage, Montant, Libelle, LibellePourcentage, Legende };
+// Where the legend goes.
+enum class LegendeGraphique { Aucune, ADroite, EnDessous };
+
+struct OptionsGraphique {
+    TypeGraphique type = TypeGraphique::Courbes;
+    EtiquettesGraphique etiquettes = EtiquettesGraphique::Aucune;
+    LegendeGraphique legende = LegendeGraphique::ADroite;
+    bool avec3D = true;
+    QStringList titre;     // its lines, the first in bold
+    int premierPoint = 0;  // the first abscissa shown (the horizontal axis pages)
+    int pointsParPage = 0; // how many from it; 0: all
 };
 
 // The palette's colour of rank `rang` (cycling).
@@ -47,6 +82,12 @@ QChart* CreeCourbes(const QStringList& abscisses, const QList<SerieGraphique>& s
 // Curves over a time axis, one value per date in every series; the axis shows month and year,
 // so that long series (hundreds of dates) stay readable.
 QChart* CreeCourbesDates(const QList<QDate>& dates, const QList<SerieGraphique>& series, bool avec3D);
+// The chart of the chart windows: one series per item over the labelled abscissas (one value per
+// abscissa, a missing one taken as 0), drawn as the options say. A pie draws the first series
+// only, each slice the size of its value's magnitude; the other types page their abscissas.
+// "3D" is depth shading on every fill and an offset shadow under every line.
+QChart* CreeGraphique(const QStringList& abscisses, const QList<SerieGraphique>& series,
+                      const OptionsGraphique& options);
 // Turns the depth shading of a chart built here on or off, keeping its data.
 void Applique3D(QChart* graphique, bool avec3D);
 

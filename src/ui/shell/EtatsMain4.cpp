@@ -5,6 +5,7 @@
 #include "reports/EtatEcheancier.h"
 #include "reports/EtatEmprunt.h"
 #include "reports/EtatEvolutionRecettesDepenses.h"
+#include "reports/EtatEvolutionSoldesComptes.h"
 #include "reports/EtatOperationsGroupees.h"
 #include "reports/EtatRIB.h"
 #include "reports/EtatReleveComptes.h"
@@ -40,7 +41,8 @@ constexpr DescriptionEtatMenu kEtats[] = {
     {"aResultatsSoldesComptes", "Soldes des comptes...", "Edition des soldes des comptes à date donnée",
      false, "Etats", surDossier<TfEtatSoldesComptes>},
     {"aResultatsEvolutionSoldes", "Evolution des soldes des comptes...",
-     "Edition de l'évolution des soldes des comptes dans le temps", false, "Etats", nullptr},
+     "Edition de l'évolution des soldes des comptes dans le temps", false, "Etats",
+     surDossier<TfEtatEvolutionSoldesComptes>},
     {"aResultatsReleveComptes", "Relevé de comptes...", "Edition d'un relevé de compte", true, "Etats",
      surCompte<TfEtatReleveComptes>},
     {"aResultatsOperationsTiers", "Opérations par tiers...", "Edition des opérations classées par tiers",

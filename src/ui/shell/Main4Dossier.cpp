@@ -12,6 +12,7 @@
 #include "base/Sablier.h"
 #include "base/TaskDialog.h"
 #include "dossier/Sauvegarde.h"
+#include "reports/Graphique.h"
 #include "shell/Main4.h"
 #include "store/ChgPasse.h"
 #include "store/LibParametres.h"
@@ -93,6 +94,9 @@ void TfMain4::RafraichitPages(Donnees quoi, const TCadrePage* auteur) {
     for (const Page& p : std::as_const(m_pages))
         if (p.cadre && p.cadre != auteur && (p.cadre->DonneesMontrees() & quoi))
             p.cadre->Recharge();
+    // The chart windows left open, each a child of the report dialog that drew it.
+    for (TfGraphique* graphique : findChildren<TfGraphique*>())
+        graphique->Recharge(quoi);
 }
 
 void TfMain4::ActiveCommandesDossier(bool actif) {

@@ -388,7 +388,7 @@ private Q_SLOTS:
             }
         QCOMPARE(ouverts, 13);
         QCOMPARE(comptes, QStringList(5, QStringLiteral("Épargne")));
-        QVERIFY(!OuvreEtat("aResultatsEvolutionSoldes", dossier(), contexte, nullptr));
+        QVERIFY(!OuvreEtat("aPageTaches", dossier(), contexte, nullptr));
     }
 };
 

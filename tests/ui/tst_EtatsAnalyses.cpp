@@ -1,3 +1,4 @@
+#include "DialogueEtatTest.h"
 #include "DossierTest.h"
 #include "EtatEssai.h"
 #include "OperationsTest.h"
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-void fixePeriode(QWidget& d, const QString& debut, const QString& fin) {
-    enfant<TListePeriodes>(d, "cbPeriode")->choisit(PERIODE_PERSONNALISEE);
-    enfant<TSmartDateEdit>(d, "eDateDebut")->setText(debut);
-    enfant<TSmartDateEdit>(d, "eDateFin")->setText(fin);
-}
 
 const TableauCroise::Ligne* ligne(const TableauCroise& t, const QString& libelle) {
     for (const TableauCroise::Ligne& l : t.lignes)
@@ -96,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(enfant<QRadioButton>(d, "rbCumulPeriode")->isChecked());
         QVERIFY(enfant<QRadioButton>(d, "rbGraphique")->isEnabled());
         enfant<QRadioButton>(d, "rbCumulMois")->setChecked(true);
-        fixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        FixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         const TableauCroise& t = d.tableau();
@@ -135,7 +130,7 @@ private Q_SLOTS:
     void crossTableWorkbookKeepsNumbers() {
         TfEtatRepartitionCategorie d(dossier());
         enfant<QRadioButton>(d, "rbCumulMois")->setChecked(true);
-        fixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        FixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         QTemporaryDir dir;
@@ -158,7 +153,7 @@ private Q_SLOTS:
     void wideTableContinuesAcrossPages() {
         TfEtatRepartitionCategorie d(dossier());
         enfant<QRadioButton>(d, "rbCumulMois")->setChecked(true);
-        fixePeriode(d, QStringLiteral("01/01/2015"), QStringLiteral("31/12/2024"));
+        FixePeriode(d, QStringLiteral("01/01/2015"), QStringLiteral("31/12/2024"));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         QCOMPARE(d.tableau().colonnes.size(), 121);
@@ -181,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(d.windowTitle(), QStringLiteral("Evolution des recettes et dépenses"));
         QVERIFY(enfant<QRadioButton>(d, "rbCumulMois")->isChecked());
         QCOMPARE(enfant<TListePeriodes>(d, "cbPeriode")->currentIndex(), PERIODE_ANNEE_EN_COURS);
-        fixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        FixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         const TableauCroise& t = d.tableau();
@@ -199,7 +194,7 @@ private Q_SLOTS:
 
     void periodCheck() {
         TfEtatRepartitionCategorie d(dossier());
-        fixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
+        FixePeriode(d, QStringLiteral("31/03/2024"), QStringLiteral("01/03/2024"));
         Repondeurs r;
         QVERIFY(!d.prepareEtat());
         QCOMPARE(r.ordre, QStringList{QStringLiteral("boite:Choisir la période")});

@@ -3,6 +3,8 @@
 #include "OperationsTest.h"
 #include "OutilsTestUi.h"
 #include "RepondeurTest.h"
+#include "app/Dates.h"
+#include "base/Donnees.h"
 #include "base/EditeurMontant.h"
 #include "base/RegistreCommandes.h"
 #include "budgets/CadreBudgets.h"
@@ -15,6 +17,7 @@
 #include "reports/EtatEcheancier.h"
 #include "reports/EtatEmprunt.h"
 #include "reports/EtatSuiviBudget.h"
+#include "reports/GraphiqueSuiviBudget.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SelectionComptes.h"
 #include "reports/SmartDateEdit.h"
@@ -23,9 +26,11 @@
 #include "shell/EtatsMain4.h"
 
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -492,7 +497,7 @@ private Q_SLOTS:
         QCOMPARE(d.windowTitle(), QStringLiteral("Suivi budgétaire"));
         QCOMPARE(enfant<TListePeriodes>(d, "cbPeriode")->currentIndex(), PERIODE_MOIS_EN_COURS);
         QVERIFY(enfant<QRadioButton>(d, "rbTableau")->isChecked());
-        QVERIFY(!enfant<QRadioButton>(d, "rbGraphique")->isEnabled());
+        QVERIFY(!enfant<QRadioButton>(d, "rbGraphique")->isChecked());
         QVERIFY(!enfant<QCheckBox>(d, "cbMasquerSousCategories")->isChecked());
         if (!debut.isEmpty())
             FixePeriode(d, debut, fin);
@@ -557,6 +562,55 @@ private Q_SLOTS:
         for (const char* attendu : {"Suivi budgétaire", "Du 01/03/2024 au 31/03/2024", "En Euro", "Légende",
                                     "- Budget", "- Réalisé", "- Ecart Budget/Réalisé", "Janv."})
             QVERIFY2(t.contains(QString::fromUtf8(attendu)), attendu);
+    }
+
+    // "Représentation graphique" draws the budgeted and realised totals month by month, from the
+    // criteria as they stood, and reads them again when the operations or the budget change.
+    void followUpChartDrawsBudgetAgainstRealised() {
+        OperationsTest o(m_test->db());
+        o.operation(m_compte, QDate(2024, 1, 25), 1, 2, 2100.0, m_salaire);
+        o.operation(m_compte, QDate(2024, 2, 10), 1, 1, 340.0,
+                    {{m_courses, 1, 280.0}, {m_restaurant, 1, 60.0}});
+        TfEtatSuiviBudget d(dossier(), m_budget);
+        FixePeriode(d, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+        enfant<QRadioButton>(d, "rbGraphique")->setChecked(true);
+        const std::unique_ptr<TfAncModale> resultat = d.prepareResultat();
+        auto* g = qobject_cast<TfGraphiqueSuiviBudget*>(resultat.get());
+        QVERIFY(g);
+        QCOMPARE(g->windowTitle(), QStringLiteral("Suivi budgétaire"));
+        const QStringList noms{QStringLiteral("Recettes budgétées"), QStringLiteral("Recettes réalisées"),
+                               QStringLiteral("Dépenses budgétées"), QStringLiteral("Dépenses réalisées")};
+        const auto* liste = enfant<QListWidget>(*g, "clbElements");
+        QStringList listes;
+        for (int i = 0; i < liste->count(); ++i)
+            listes << liste->item(i)->text();
+        QCOMPARE(listes, noms);
+        QCOMPARE(g->abscisses().size(), 12);
+        QCOMPARE(g->abscisses().first(), NomMois(1, true));
+        const auto premiersMois = [g](const QString& nom) {
+            QList<double> v;
+            for (QAbstractSeries* s : g->graphique()->series())
+                if (auto* courbe = qobject_cast<QLineSeries*>(s); courbe && s->name() == nom)
+                    for (const QPointF& p : courbe->points().first(4))
+                        v << p.y();
+            return v;
+        };
+        QCOMPARE(premiersMois(noms[0]), (QList<double>{2000, 2000, 2000, 2000}));
+        QCOMPARE(premiersMois(noms[1]), (QList<double>{2100, 0, 0, 0}));
+        QCOMPARE(premiersMois(noms[2]), (QList<double>{350, 300, 400, 300}));
+        QCOMPARE(premiersMois(noms[3]), (QList<double>{0, 340, 0, 0}));
+
+        o.operation(m_compte, QDate(2024, 3, 5), 1, 1, 45.0, m_loisirs);
+        g->Recharge(Donnee::Taches);
+        QCOMPARE(g->nombreLectures(), 1);
+        g->Recharge(Donnee::Operations);
+        QCOMPARE(premiersMois(noms[3]), (QList<double>{0, 340, 45, 0}));
+        MontantsMois loisirs;
+        loisirs[2] = 80.0;
+        dossier().dmBudgets().EnregistreLigneBudget(m_budget, m_loisirs, loisirs);
+        g->Recharge(Donnee::Budgets);
+        QCOMPARE(g->nombreLectures(), 3);
+        QCOMPARE(premiersMois(noms[2]), (QList<double>{300, 300, 480, 300}));
     }
 
     // The budget check, then the period check: both run, the focus ends on the period.

@@ -1,4 +1,5 @@
 #include "Photographe.h"
+#include "budgets/LibBudgets.h"
 #include "edition/ApercuEtat.h"
 #include "edition/ExportEtat.h"
 #include "reports/DialogueEtat.h"
@@ -6,6 +7,7 @@
 #include "reports/EtatEvolutionSoldesComptes.h"
 #include "reports/EtatReleveComptes.h"
 #include "reports/EtatRepartitionCategorie.h"
+#include "reports/EtatSuiviBudget.h"
 #include "reports/Graphique.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
@@ -108,7 +110,7 @@ void photographieGraphique(Photographe& p, TfDialogueEtat& dialogue, const QList
     p.surDialogue = nullptr;
 }
 
-// The three chart windows on last year's figures, month by month, and a pie over the year.
+// The chart windows on last year's figures, month by month, and a pie over the year.
 void photographieGraphiques(Photographe& p, TfMain4& f) {
     const int annee = f.dossier().horloge().aujourdhui().year() - 1;
     const QDate debut(annee, 1, 1);
@@ -146,6 +148,17 @@ void photographieGraphiques(Photographe& p, TfMain4& f) {
                             EtiquettesGraphique::Montant, LegendeGraphique::EnDessous},
                            {"Graphique-recettes-depenses-courbes", TypeGraphique::Courbes,
                             EtiquettesGraphique::Pourcentage, LegendeGraphique::ADroite}});
+
+    // The demo's budget, filled from last year's figures, against them.
+    const QList<Budget> budgets = f.dossier().dmBudgets().ListeBudgets();
+    if (!budgets.isEmpty()) {
+        TfEtatSuiviBudget suivi(f.dossier(), budgets.first().codeBudget, &f);
+        fixePeriode(suivi, debut, fin);
+        coche(suivi, "rbGraphique");
+        photographieGraphique(p, suivi,
+                              {{"Graphique-suivi-budget-barres", TypeGraphique::BarresVerticales,
+                                EtiquettesGraphique::Aucune, LegendeGraphique::EnDessous}});
+    }
 }
 
 } // namespace

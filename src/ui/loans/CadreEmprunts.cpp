@@ -228,9 +228,8 @@ QWidget* TfrmEmprunts::creeContenu() {
     auto* bas = new QWidget;
     auto* dispositionBas = new QVBoxLayout(bas);
     dispositionBas->setContentsMargins(0, 2, 0, 0);
-    m_cb3D = new QCheckBox(QStringLiteral("3D"));
-    m_cb3D->setObjectName(QStringLiteral("cb3D"));
-    m_cb3D->setChecked(true);
+    // Flat curves are lines, 3D ones shaded areas: the chart is built again.
+    m_cb3D = CreeCase3D(this, [this](bool) { afficheGraphiques(); });
     dispositionBas->addWidget(m_cb3D);
     m_vueCourbes = CreeVueGraphique(CreeCourbes({}, {}, true));
     m_vueCourbes->setObjectName(QStringLiteral("chAmortissements"));
@@ -238,8 +237,6 @@ QWidget* TfrmEmprunts::creeContenu() {
     separateur->addWidget(bas);
     separateur->setStretchFactor(0, 3);
     separateur->setStretchFactor(1, 2);
-    // Flat curves are lines, 3D ones shaded areas: the chart is built again.
-    connect(m_cb3D, &QCheckBox::toggled, this, [this] { afficheGraphiques(); });
     return separateur;
 }
 

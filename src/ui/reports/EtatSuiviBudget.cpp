@@ -9,6 +9,7 @@
 #include "reports/BandesBudget.h"
 #include "reports/BoutonSelectionComptes.h"
 #include "reports/ChoixBudget.h"
+#include "reports/GraphiqueSuiviBudget.h"
 #include "reports/GroupePeriode.h"
 #include "reports/GroupesFiltre.h"
 
@@ -72,9 +73,7 @@ TfEtatSuiviBudget::TfEtatSuiviBudget(TdmDossier& dossier, int codeBudget, QWidge
     auto* presentation = new QVBoxLayout(gbPresentation);
     m_tableau->setObjectName(QStringLiteral("rbTableau"));
     m_tableau->setChecked(true);
-    // The charts of the follow-up are still to come.
     m_graphique->setObjectName(QStringLiteral("rbGraphique"));
-    m_graphique->setEnabled(false);
     presentation->addWidget(m_tableau);
     presentation->addWidget(m_graphique);
     gauche->addWidget(gbPresentation);
@@ -94,38 +93,63 @@ TfEtatSuiviBudget::TfEtatSuiviBudget(TdmDossier& dossier, int codeBudget, QWidge
     termine();
 }
 
-std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
+std::optional<Budget> TfEtatSuiviBudget::budgetControle() {
     if (!m_periode->controle())
         return std::nullopt;
-    TdmBudgets& budgets = dossier().dmBudgets();
-    const std::optional<Budget> budget = budgets.RechercheBudget(m_budgets->codeBudget());
+    const std::optional<Budget> budget = dossier().dmBudgets().RechercheBudget(m_budgets->codeBudget());
     if (!budget)
         refuse(MessageSuiviBudgetAbsent(), m_budgets);
     if (!m_periode->controlePlage() || !budget)
         return std::nullopt;
+    return budget;
+}
 
+std::function<std::vector<LigneEditionBudget>(const ProgressionBudget&)>
+TfEtatSuiviBudget::calcul(int codeBudget) const {
     FiltreOperations filtre;
     filtre.etats = m_etats->etats();
     m_montants->appliqueA(filtre);
     filtre.comptes = m_comptes->comptes();
     const BornesDates bornes = m_periode->bornes();
+    TdmBudgets& budgets = dossier().dmBudgets();
+    const bool sansSousCategories = m_sansSousCategories->isChecked();
+    return [&budgets, codeBudget, filtre, bornes, sansSousCategories](const ProgressionBudget& progression) {
+        budgets.CalculeRealiseBudget(codeBudget, filtre, bornes.debut, bornes.fin, progression);
+        return LignesEtatBudget(budgets.EditionBudget(EDITION_ETATS_BUDGET), sansSousCategories);
+    };
+}
+
+std::optional<DescriptionEtat> TfEtatSuiviBudget::prepareEtat() {
+    const std::optional<Budget> budget = budgetControle();
+    if (!budget)
+        return std::nullopt;
     {
         const SablierActif sablier;
         m_progression->setValue(0);
         m_progression->show();
         const auto cacheProgression = qScopeGuard([this] { m_progression->hide(); });
-        budgets.CalculeRealiseBudget(budget->codeBudget, filtre, bornes.debut, bornes.fin,
-                                     [this](int fait, int total) {
-                                         m_progression->setMaximum(total);
-                                         m_progression->setValue(fait);
-                                         m_progression->repaint(); // no event is processed meanwhile
-                                     });
-        m_lignes =
-            LignesEtatBudget(budgets.EditionBudget(EDITION_ETATS_BUDGET), m_sansSousCategories->isChecked());
+        m_lignes = calcul(budget->codeBudget)([this](int fait, int total) {
+            m_progression->setMaximum(total);
+            m_progression->setValue(fait);
+            m_progression->repaint(); // no event is processed meanwhile
+        });
     }
     DescriptionEtat etat = decrisEtat(*budget);
+    const BornesDates bornes = m_periode->bornes();
     etat.variables.insert(QStringLiteral("PlageDates"), PlageDates(bornes.debut, bornes.fin));
     return etat;
+}
+
+std::unique_ptr<TfAncModale> TfEtatSuiviBudget::prepareResultat() {
+    if (!m_graphique->isChecked())
+        return TfDialogueEtat::prepareResultat();
+    const std::optional<Budget> budget = budgetControle();
+    if (!budget)
+        return nullptr;
+    const BornesDates bornes = m_periode->bornes();
+    return std::make_unique<TfGraphiqueSuiviBudget>(
+        budget->libelleBudget, PlageDates(bornes.debut, bornes.fin),
+        [calcule = calcul(budget->codeBudget)] { return calcule({}); }, this);
 }
 
 DescriptionEtat TfEtatSuiviBudget::decrisEtat(const Budget& budget) {

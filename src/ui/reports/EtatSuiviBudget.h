@@ -3,6 +3,7 @@
 #include "budgets/LibBudgets.h"
 #include "reports/DialogueEtat.h"
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -23,11 +24,18 @@ public:
     TfEtatSuiviBudget(TdmDossier& dossier, int codeBudget, QWidget* parent = nullptr);
 
     std::optional<DescriptionEtat> prepareEtat() override;
+    // The chart of budgeted against realised amounts when "Représentation graphique" is chosen.
+    std::unique_ptr<TfAncModale> prepareResultat() override;
 
     // The rows of the last report.
     const std::vector<LigneEditionBudget>& lignes() const { return m_lignes; }
 
 private:
+    // The budget the criteria name; nothing when a check refused them.
+    std::optional<Budget> budgetControle();
+    // The follow-up of the budget by the criteria as they stand now: realised amounts computed,
+    // then the report's rows.
+    std::function<std::vector<LigneEditionBudget>(const ProgressionBudget&)> calcul(int codeBudget) const;
     DescriptionEtat decrisEtat(const Budget& budget);
 
     TChoixBudget* m_budgets;

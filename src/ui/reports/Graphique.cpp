@@ -202,7 +202,7 @@ void TfGraphique::demarre() {
 }
 
 void TfGraphique::Recharge(Donnees quoi) {
-    if (!(quoi & (Donnee::Operations | Donnee::Comptes | Donnee::Listes)))
+    if (!(quoi & donneesLues()))
         return;
     const IssueCommande issue = ExecuteCommande({windowTitle(), [this] {
                                                      SablierActif sablier;

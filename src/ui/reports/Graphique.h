@@ -61,7 +61,7 @@ public:
     void enregistre(const QString& chemin);
     // "Plein écran" maximises the window and becomes "Réduire", which restores it.
     void basculePleinEcran();
-    // Reads the table again and redraws when `quoi` touches the operations, accounts or lists.
+    // Reads the table again and redraws when `quoi` touches what it was read from.
     void Recharge(Donnees quoi);
 
 protected:
@@ -73,6 +73,8 @@ protected:
     // The rows in drawing order (each item's rows together) and the items in list order. With one
     // period every item is a point of a single series; otherwise each item is a series.
     void fixeTable(QList<LigneGraphique> lignes, const QList<ElementGraphique>& elements, bool unePeriode);
+    // What the table is read from.
+    virtual Donnees donneesLues() const { return Donnee::Operations | Donnee::Comptes | Donnee::Listes; }
     // What a row's value is drawn as.
     virtual double valeurPoint(double valeur) const { return valeur; }
     // Whether items whose every drawn value is 0 are left out.

@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QGraphicsItem>
 #include <QGridLayout>
@@ -268,6 +269,14 @@ void Applique3D(QChart* graphique, bool avec3D) {
             aire->setBrush(brosse(couleurDe(aire->brush()), avec3D));
         }
     }
+}
+
+QCheckBox* CreeCase3D(QObject* contexte, std::function<void(bool avec3D)> applique) {
+    auto* c = new QCheckBox(QStringLiteral("3D"));
+    c->setObjectName(QStringLiteral("cb3D"));
+    c->setChecked(true);
+    QObject::connect(c, &QCheckBox::toggled, contexte, std::move(applique));
+    return c;
 }
 
 QChartView* CreeVueGraphique(QChart* graphique, QWidget* parent) {

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QChart;
 class QChartView;
+class QCheckBox;
+class QObject;
 class QWidget;
 
 // The one chart builder of the program: the pages' small charts, the dashboard and the chart
@@ -90,6 +93,9 @@ QChart* CreeGraphique(const QStringList& abscisses, const QList<SerieGraphique>&
                       const OptionsGraphique& options);
 // Turns the depth shading of a chart built here on or off, keeping its data.
 void Applique3D(QChart* graphique, bool avec3D);
+
+// The "3D" box of a page's chart, ticked at start; `applique` redraws the chart flat or in 3D.
+QCheckBox* CreeCase3D(QObject* contexte, std::function<void(bool avec3D)> applique);
 
 // A chart view with antialiasing and no frame, showing `graphique` (which it then owns).
 QChartView* CreeVueGraphique(QChart* graphique, QWidget* parent = nullptr);

@@ -240,12 +240,8 @@ void TfrmTableauBord::construitDroite(TVoletCommandes* colonne) {
     m_graphique->setObjectName(QStringLiteral("chAnalyseExpress"));
     m_graphique->setMinimumHeight(340);
     m_gbAnalyseExpress->ajouteWidget(m_graphique);
-    m_cb3D = new QCheckBox(QStringLiteral("3D"));
-    m_cb3D->setObjectName(QStringLiteral("cb3D"));
-    m_cb3D->setChecked(true);
+    m_cb3D = CreeCase3D(this, [this](bool avec3D) { Applique3D(m_graphique->chart(), avec3D); });
     m_gbAnalyseExpress->ajouteWidget(m_cb3D);
-    connect(m_cb3D, &QCheckBox::toggled, this,
-            [this](bool avec3D) { Applique3D(m_graphique->chart(), avec3D); });
     connect(m_gbAnalyseExpress, &TGroupeVolet::deplieChange, this, [this](bool deplie) {
         if (deplie)
             calculeGraphique();

@@ -1,7 +1,7 @@
 // The chart windows redrawing tables as large as the analyses give over ten years by month: 60
 // categories and 50 accounts over 120 months, each redraw painted; and a tick toggled, which
 // redraws from the table already read.
-#include "reports/GraphiqueEvolutionSoldes.h"
+#include "reports/GraphiqueEvolutionSoldesComptes.h"
 #include "reports/GraphiqueRepartitionCategorie.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ void BM_GraphiqueCategoriesRedessin(benchmark::State& state) {
 
 void BM_GraphiqueSoldesRedessin(benchmark::State& state) {
     const QList<LigneSoldeCompte> soldes = soldesComptes();
-    TfGraphiqueEvolutionSoldes g(QStringLiteral("Dix ans"), [&soldes] { return soldes; });
+    TfGraphiqueEvolutionSoldesComptes g(QStringLiteral("Dix ans"), [&soldes] { return soldes; });
     montre(g);
     for (auto _ : state) {
         g.redessine();

@@ -5,7 +5,7 @@
 #include "reports/EtatEvolutionRecettesDepenses.h"
 #include "reports/EtatEvolutionSoldesComptes.h"
 #include "reports/EtatRepartitionCategorie.h"
-#include "reports/GraphiqueEvolutionSoldes.h"
+#include "reports/GraphiqueEvolutionSoldesComptes.h"
 #include "reports/GraphiqueRepartitionCategorie.h"
 #include "reports/ListePeriodes.h"
 #include "reports/SmartDateEdit.h"
@@ -118,8 +118,8 @@ class TestGraphiques final : public QObject {
         return g;
     }
 
-    std::unique_ptr<TfGraphiqueEvolutionSoldes> soldes() {
-        auto g = std::make_unique<TfGraphiqueEvolutionSoldes>(
+    std::unique_ptr<TfGraphiqueEvolutionSoldesComptes> soldes() {
+        auto g = std::make_unique<TfGraphiqueEvolutionSoldesComptes>(
             QStringLiteral("Du 01/01/2024 au 31/03/2024"), [this] {
                 return dossier().analysesPeriodes().SoldesComptes(QDate(2024, 1, 1), QDate(2024, 3, 31), true,
                                                                   TypeSolde::EnCours);
@@ -414,7 +414,7 @@ private Q_SLOTS:
         };
         enfant<QRadioButton>(d, "rbSoldesPointes")->setChecked(true);
         d.imprime();
-        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fGraphiqueEvolutionSoldes")});
+        QCOMPARE(r.ordre, QStringList{QStringLiteral("dialogue:fGraphiqueEvolutionSoldesComptes")});
         QCOMPARE(abscisses.size(), 12);
         QCOMPARE(abscisses.last(), QStringLiteral("Déc 2024"));
         // Only the cleared operations: -30 in January, the salary in February.

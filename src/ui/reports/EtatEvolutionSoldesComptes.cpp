@@ -3,7 +3,7 @@
 #include "base/Sablier.h"
 #include "dossier/Dossier.h"
 #include "reports/AnalysesPeriodes.h"
-#include "reports/GraphiqueEvolutionSoldes.h"
+#include "reports/GraphiqueEvolutionSoldesComptes.h"
 #include "reports/GroupePeriode.h"
 
 #include <QGroupBox>
@@ -68,7 +68,7 @@ std::unique_ptr<TfAncModale> TfEtatEvolutionSoldesComptes::prepareResultat() {
         if (m_soldes.at(i)->isChecked())
             type = TypeSolde(i);
     TdmDossier& d = dossier();
-    return std::make_unique<TfGraphiqueEvolutionSoldes>(
+    return std::make_unique<TfGraphiqueEvolutionSoldesComptes>(
         PlageDates(bornes.debut, bornes.fin),
         [&d, plage, mensuel, type] {
             return d.analysesPeriodes().SoldesComptes(plage.debut, plage.fin, mensuel, type);

@@ -7,12 +7,12 @@
 
 // "Courbe d'évolution des soldes des comptes": a curve per account through its balances at the end
 // of each month or year.
-class TfGraphiqueEvolutionSoldes final : public TfGraphique {
+class TfGraphiqueEvolutionSoldesComptes final : public TfGraphique {
     Q_OBJECT
 public:
     // The balances the analysis gives; read at opening and whenever their data changes.
     using Source = std::function<QList<LigneSoldeCompte>()>;
-    TfGraphiqueEvolutionSoldes(const QString& periode, Source source, QWidget* parent = nullptr);
+    TfGraphiqueEvolutionSoldesComptes(const QString& periode, Source source, QWidget* parent = nullptr);
 
 private:
     void lit() override;

@@ -1,4 +1,4 @@
-#include "reports/GraphiqueEvolutionSoldes.h"
+#include "reports/GraphiqueEvolutionSoldesComptes.h"
 
 #include "app/Dates.h"
 #include "app/OrdreFrancais.h"
@@ -6,15 +6,16 @@
 #include <QSet>
 #include <algorithm>
 
-TfGraphiqueEvolutionSoldes::TfGraphiqueEvolutionSoldes(const QString& periode, Source source, QWidget* parent)
+TfGraphiqueEvolutionSoldesComptes::TfGraphiqueEvolutionSoldesComptes(const QString& periode, Source source,
+                                                                     QWidget* parent)
     : TfGraphique(QStringLiteral("Courbe d'évolution des soldes des comptes"),
                   QStringLiteral("Courbe d'évolution des soldes"), periode, parent),
       m_source(std::move(source)) {
-    setObjectName(QStringLiteral("fGraphiqueEvolutionSoldes"));
+    setObjectName(QStringLiteral("fGraphiqueEvolutionSoldesComptes"));
     demarre();
 }
 
-void TfGraphiqueEvolutionSoldes::lit() {
+void TfGraphiqueEvolutionSoldesComptes::lit() {
     QList<LigneSoldeCompte> soldes = m_source();
     std::stable_sort(soldes.begin(), soldes.end(), [](const LigneSoldeCompte& a, const LigneSoldeCompte& b) {
         if (a.libelleCompte != b.libelleCompte)

@@ -56,6 +56,7 @@ void BM_ReleveApercu(benchmark::State& state) {
         pages = apercu.etat().nombrePages();
     }
     state.counters["pages"] = pages;
+    bench::NotePointeMemoire(state);
 }
 
 // The whole statement to PDF: pages per second and the peak memory while writing.
@@ -70,7 +71,7 @@ void BM_RelevePdf(benchmark::State& state) {
     state.counters["pages"] = etat.nombrePages();
     state.counters["pages/s"] =
         benchmark::Counter(double(etat.nombrePages()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pic_memoire_Mo"] = double(bench::PointeMemoireKo()) / 1024.0;
+    bench::NotePointeMemoire(state);
 }
 
 void BM_ReleveXlsx(benchmark::State& state) {

@@ -4,8 +4,10 @@
 #include "MemoireBench.h"
 #include "TailleBench.h"
 #include "app/Horloge.h"
+#include "budgets/LibBudgets.h"
 #include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
+#include "store/Database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,6 +117,24 @@ inline TdmDossier& DossierDemoEtats() {
     if (!dossier)
         dossier = CreeDossierDemo(dir, horloge, QStringLiteral("etats.tvd"), Taille(1000000));
     return *dossier;
+}
+
+// The demo's account nearest 200,000 operations, the size the ledger and statement measure.
+inline int CompteDe200000(TdmDossier& dossier) {
+    return int(dossier.db().scalarInt(
+        QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")));
+}
+
+// The demo's loan with the longest amortisation table.
+inline int EmpruntLePlusLong(TdmDossier& dossier) {
+    return int(dossier.db().scalarInt(QStringLiteral(
+        "SELECT CodeEmprunt FROM Amortissements GROUP BY CodeEmprunt ORDER BY COUNT(*) DESC LIMIT 1")));
+}
+
+// The demo's budget of this year; −1 when there is none.
+inline int BudgetDemo(TdmDossier& dossier) {
+    return dossier.dmBudgets().CodeBudgetParLibelle(
+        QStringLiteral("Budget %1").arg(dossier.horloge().aujourdhui().year()));
 }
 
 } // namespace bench

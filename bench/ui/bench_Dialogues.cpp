@@ -4,14 +4,12 @@
 #include "../DossierDemo.h"
 #include "ResultatBench.h"
 #include "accounts/ProprietesCompte.h"
-#include "budgets/LibBudgets.h"
 #include "budgets/ProprietesBudget.h"
 #include "dossier/Dossier.h"
 #include "lists/ListeCategories.h"
 #include "lists/ListeDevises.h"
 #include "lists/ListePaiements.h"
 #include "lists/ListeTiers.h"
-#include "loans/LibEmprunts.h"
 #include "loans/ProprietesEmprunt.h"
 #include "store/Database.h"
 
@@ -24,18 +22,19 @@ TdmDossier& dossier() {
     return bench::DossierDemoEtats();
 }
 
-int code(const QString& requete) {
+// The count a query gives.
+int compte(const QString& requete) {
     return int(dossier().db().scalarInt(requete));
 }
 
 void BM_ListeCategoriesOuvre(benchmark::State& state) {
     bench::MesureOuverture(state, [] { return std::make_unique<TfListeCategories>(dossier().dmCategories()); });
-    state.counters["categories"] = code(QStringLiteral("SELECT COUNT(*) FROM Categories"));
+    state.counters["categories"] = compte(QStringLiteral("SELECT COUNT(*) FROM Categories"));
 }
 
 void BM_ListeTiersOuvre(benchmark::State& state) {
     bench::MesureOuverture(state, [] { return std::make_unique<TfListeTiers>(dossier().dmTiers()); });
-    state.counters["tiers"] = code(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
+    state.counters["tiers"] = compte(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
 }
 
 void BM_ListePaiementsOuvre(benchmark::State& state) {
@@ -48,23 +47,20 @@ void BM_ListeDevisesOuvre(benchmark::State& state) {
 
 // The account nearest 200,000 operations, whose counts and balances the dialog shows.
 void BM_ProprietesCompteOuvre(benchmark::State& state) {
-    const int compte = code(
-        QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1"));
+    const int compte = bench::CompteDe200000(dossier());
     bench::MesureOuverture(state, [compte] { return std::make_unique<TfProprietesCompte>(dossier(), compte); });
 }
 
 // The loan with the longest amortisation table.
 void BM_ProprietesEmpruntOuvre(benchmark::State& state) {
-    const int emprunt = code(QStringLiteral(
-        "SELECT CodeEmprunt FROM Amortissements GROUP BY CodeEmprunt ORDER BY COUNT(*) DESC LIMIT 1"));
+    const int emprunt = bench::EmpruntLePlusLong(dossier());
     bench::MesureOuverture(state, [emprunt] {
         return std::make_unique<TfProprietesEmprunt>(dossier(), ModeEmprunt::Modification, emprunt);
     });
 }
 
 void BM_ProprietesBudgetOuvre(benchmark::State& state) {
-    const int budget = dossier().dmBudgets().CodeBudgetParLibelle(
-        QStringLiteral("Budget %1").arg(dossier().horloge().aujourdhui().year()));
+    const int budget = bench::BudgetDemo(dossier());
     if (budget < 0)
         state.SkipWithError("pas de budget de démonstration");
     bench::MesureOuverture(state, [budget] { return std::make_unique<TfProprietesBudget>(dossier(), budget); });

@@ -8,7 +8,6 @@
 #include "reports/EtatOperationsGroupees.h"
 #include "reports/EtatRIB.h"
 #include "reports/EtatSoldesComptes.h"
-#include "store/Database.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +18,7 @@ TdmDossier& dossier() {
 }
 
 int compte() {
-    return int(dossier().db().scalarInt(
-        QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")));
+    return bench::CompteDe200000(dossier());
 }
 
 // The list as the user leaves it: the account, "Toutes les dates", every box ticked.

@@ -81,8 +81,7 @@ TdmDossier& dossier() {
 }
 
 int budgetDemo() {
-    return dossier().dmBudgets().CodeBudgetParLibelle(
-        QStringLiteral("Budget %1").arg(dossier().horloge().aujourdhui().year()));
+    return bench::BudgetDemo(dossier());
 }
 
 // The previous calendar year, as the follow-up reads it.
@@ -141,9 +140,7 @@ void BM_BudgetApercu(benchmark::State& state) {
 }
 
 void BM_EmpruntApercu(benchmark::State& state) {
-    TfEtatEmprunt d(dossier(), int(dossier().db().scalarInt(QStringLiteral(
-                                   "SELECT CodeEmprunt FROM Amortissements GROUP BY CodeEmprunt "
-                                   "ORDER BY COUNT(*) DESC LIMIT 1"))));
+    TfEtatEmprunt d(dossier(), bench::EmpruntLePlusLong(dossier()));
     bench::MesureResultat(state, d);
 }
 

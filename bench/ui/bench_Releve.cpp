@@ -22,8 +22,7 @@ TdmDossier& dossier() {
 }
 
 int compte() {
-    return int(dossier().db().scalarInt(
-        QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")));
+    return bench::CompteDe200000(dossier());
 }
 
 // The dialog as the user leaves it: the account, "Toutes les dates", every box ticked.

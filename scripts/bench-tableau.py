@@ -32,6 +32,11 @@ def taille(n: int) -> int:
     return min(n, 2000) if FUMEE else n
 
 
+def milliers(n: int) -> str:
+    """A count written the French way: 100 000."""
+    return f"{n:,}".replace(",", " ")
+
+
 @dataclass
 class Ligne:
     nom: str  # benchmark name, arguments included
@@ -78,8 +83,8 @@ LIGNES = [
     reference("BM_LivreComptesRequeteNue/1", "Livre de comptes : requête nue, plus grand compte"),
     livre(1, "Livre de comptes, plus grand compte"),
     Ligne("BM_LivreComptesFiltreTiers/0", "Livre de comptes : filtre sur le tiers"),
-    page(f"BM_EcheancierAffiche/{taille(1000)}", f"Echéancier, {taille(1000)} échéances"),
-    page(f"BM_EcheancierAffiche/{taille(100000)}", f"Echéancier, {taille(100000)} échéances"),
+    page(f"BM_EcheancierAffiche/{taille(1000)}", f"Echéancier, {milliers(taille(1000))} échéances"),
+    page(f"BM_EcheancierAffiche/{taille(100000)}", f"Echéancier, {milliers(taille(100000))} échéances"),
     page("BM_EmpruntsAffiche", "Emprunts, prêt de 360 échéances"),
     page("BM_BudgetsAffiche", "Budgets"),
     Ligne("BM_BudgetSaisieCellule", "Budgets : saisie d'un montant"),
@@ -115,7 +120,7 @@ LIGNES = [
     reference("BM_SuiviBudgetNoyau", "Suivi budgétaire : table de travail"),
     analyse("BM_SuiviBudgetApercu", "Suivi budgétaire, année précédente", "BM_SuiviBudgetNoyau"),
     etat("BM_BudgetApercu", "Budget de l'année"),
-    etat("BM_EcheancierApercu", f"Echéancier, {taille(100000)} échéances de plus"),
+    etat("BM_EcheancierApercu", f"Echéancier, {milliers(taille(100000))} échéances de plus"),
     etat("BM_EmpruntApercu", "Tableau d'amortissement"),
     # Chart windows redrawing ten years by month.
     Ligne("BM_GraphiqueCategoriesRedessin", "Graphique de 60 catégories, redessiné", 300.0),

@@ -199,8 +199,11 @@ def verdict(ligne: Ligne, m: Mesure, rapport: Optional[float]) -> str:
 
 def imprime(colonnes: list, rangees: list) -> None:
     largeurs = [max(len(str(r[i])) for r in [colonnes] + rangees) for i in range(len(colonnes))]
-    cadre = lambda r: "  ".join(  # noqa: E731
-        str(c).ljust(w) if i == 0 else str(c).rjust(w) for i, (c, w) in enumerate(zip(r, largeurs)))
+
+    def cadre(rangee):  # the label to the left, the figures to the right
+        return "  ".join(str(c).ljust(w) if i == 0 else str(c).rjust(w)
+                         for i, (c, w) in enumerate(zip(rangee, largeurs)))
+
     print(cadre(colonnes))
     print("  ".join("-" * w for w in largeurs))
     for r in rangees:

@@ -28,7 +28,8 @@ int compte(const QString& requete) {
 }
 
 void BM_ListeCategoriesOuvre(benchmark::State& state) {
-    bench::MesureOuverture(state, [] { return std::make_unique<TfListeCategories>(dossier().dmCategories()); });
+    bench::MesureOuverture(state,
+                           [] { return std::make_unique<TfListeCategories>(dossier().dmCategories()); });
     state.counters["categories"] = compte(QStringLiteral("SELECT COUNT(*) FROM Categories"));
 }
 
@@ -48,7 +49,8 @@ void BM_ListeDevisesOuvre(benchmark::State& state) {
 // The account nearest 200,000 operations, whose counts and balances the dialog shows.
 void BM_ProprietesCompteOuvre(benchmark::State& state) {
     const int compte = bench::CompteDe200000(dossier());
-    bench::MesureOuverture(state, [compte] { return std::make_unique<TfProprietesCompte>(dossier(), compte); });
+    bench::MesureOuverture(state,
+                           [compte] { return std::make_unique<TfProprietesCompte>(dossier(), compte); });
 }
 
 // The loan with the longest amortisation table.
@@ -63,7 +65,8 @@ void BM_ProprietesBudgetOuvre(benchmark::State& state) {
     const int budget = bench::BudgetDemo(dossier());
     if (budget < 0)
         state.SkipWithError("pas de budget de démonstration");
-    bench::MesureOuverture(state, [budget] { return std::make_unique<TfProprietesBudget>(dossier(), budget); });
+    bench::MesureOuverture(state,
+                           [budget] { return std::make_unique<TfProprietesBudget>(dossier(), budget); });
 }
 
 } // namespace

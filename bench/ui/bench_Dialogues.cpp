@@ -23,19 +23,19 @@ TdmDossier& dossier() {
 }
 
 // The count a query gives.
-int compte(const QString& requete) {
+int nombre(const QString& requete) {
     return int(dossier().db().scalarInt(requete));
 }
 
 void BM_ListeCategoriesOuvre(benchmark::State& state) {
     bench::MesureOuverture(state,
                            [] { return std::make_unique<TfListeCategories>(dossier().dmCategories()); });
-    state.counters["categories"] = compte(QStringLiteral("SELECT COUNT(*) FROM Categories"));
+    state.counters["categories"] = nombre(QStringLiteral("SELECT COUNT(*) FROM Categories"));
 }
 
 void BM_ListeTiersOuvre(benchmark::State& state) {
     bench::MesureOuverture(state, [] { return std::make_unique<TfListeTiers>(dossier().dmTiers()); });
-    state.counters["tiers"] = compte(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
+    state.counters["tiers"] = nombre(QStringLiteral("SELECT COUNT(*) FROM Tiers"));
 }
 
 void BM_ListePaiementsOuvre(benchmark::State& state) {

@@ -108,8 +108,8 @@ inline std::unique_ptr<TdmDossier> CreeDossierDemo(const QTemporaryDir& dir, con
 }
 
 // The demonstration dossier of a million operations (smoke size under TREVALIS_BENCH_FUMEE) that
-// the report benchmarks share, made once on first use. They only read it, but for the schedules
-// the schedule report's benchmark adds, which no other report reads.
+// the report, dialog and tasks benchmarks share, made once on first use. They only read it, but
+// for the schedules the schedule report's benchmark adds, which nothing else there reads.
 inline TdmDossier& DossierDemoEtats() {
     static QTemporaryDir dir;
     static HorlogeSysteme horloge;

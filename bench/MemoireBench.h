@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -22,6 +23,12 @@ inline void RemetPointeMemoire() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// Reports the process's peak memory as the counter pic_memoire_Mo, which scripts/bench-pages
+// prints beside the times.
+inline void NotePointeMemoire(benchmark::State& state) {
+    state.counters["pic_memoire_Mo"] = double(PointeMemoireKo()) / 1024.0;
 }
 
 } // namespace bench

@@ -1,7 +1,9 @@
-// The import wizard against the engine: from "Suivant >" of step 2 to step 3 painted, "Terminer",
-// and step 3's grid over a large statement; with the longest wait of the window's events.
+// The import wizard against the engine: opened on the account (goal: 100 ms at most), from
+// "Suivant >" of step 2 to step 3 painted, "Terminer", and step 3's grid over a large statement;
+// with the longest wait of the window's events.
 #include "../DossierBench.h"
 #include "../TailleBench.h"
+#include "ResultatBench.h"
 #include "exchange/AssistantImport.h"
 #include "exchange/ModeleImport.h"
 
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -32,6 +35,11 @@ template <typename F> double ecartMaximalMs(F&& travail) {
     travail();
     ecart = std::max(ecart, depuis.elapsed());
     return double(ecart);
+}
+
+void BM_AssistantImportOuvre(benchmark::State& state) {
+    DossierBench& d = dossierBench(int(state.range(0)), int(state.range(1)));
+    bench::MesureOuverture(state, [&d] { return std::make_unique<TfImportFichier>(d.dossier, d.compte); });
 }
 
 // From "Suivant >" of step 2 to step 3 painted, in the wizard, on a statement read from its OFX file.
@@ -107,6 +115,10 @@ void BM_GrilleImport(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_AssistantImportOuvre)
+    ->Args({bench::Taille(200000), bench::Taille(10000)})
+    ->ArgNames({"operations", "lignes"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssistantRapprochement)
     ->Args({bench::Taille(200000), bench::Taille(10000)})
     ->ArgNames({"operations", "lignes"})

@@ -1,3 +1,4 @@
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
@@ -88,6 +89,7 @@ void BM_EcheancierAffiche(benchmark::State& state) {
         page.repaint();
     }
     state.counters["echeances"] = nombre;
+    bench::NotePointeMemoire(state);
 }
 BENCHMARK(BM_EcheancierAffiche)
     ->Arg(bench::Taille(1000))

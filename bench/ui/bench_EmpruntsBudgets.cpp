@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "app/Horloge.h"
 #include "budgets/CadreBudgets.h"
@@ -60,6 +61,7 @@ void BM_EmpruntsAffiche(benchmark::State& state) {
         page.repaint();
     }
     state.counters["echeances"] = 360;
+    bench::NotePointeMemoire(state);
 }
 BENCHMARK(BM_EmpruntsAffiche)->Unit(benchmark::kMillisecond);
 
@@ -83,6 +85,7 @@ void BM_BudgetsAffiche(benchmark::State& state) {
     }
     state.counters["categories"] =
         double(dossier.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Categories")));
+    bench::NotePointeMemoire(state);
 }
 BENCHMARK(BM_BudgetsAffiche)->Unit(benchmark::kMillisecond);
 

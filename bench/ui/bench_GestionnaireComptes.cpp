@@ -1,9 +1,9 @@
 #include "../DossierDemo.h"
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "accounts/CadreGestionnaireComptes.h"
 #include "accounts/LibComptes.h"
 #include "app/Horloge.h"
-#include "demo/GenerateurDemo.h"
 #include "dossier/Dossier.h"
 
 #include <QApplication>
@@ -25,10 +25,9 @@ TdmDossier& dossierDemo() {
     static std::unique_ptr<TdmDossier> demo;
     if (demo)
         return *demo;
-    BilanDemo bilan;
-    demo = bench::CreeDossierDemo(dir, horloge, QStringLiteral("gestionnaire.tvd"), kOperations, &bilan);
+    demo = bench::CreeDossierDemo(dir, horloge, QStringLiteral("gestionnaire.tvd"), kOperations);
     TdmDossier& dossier = *demo;
-    for (int i = bilan.comptes; i < kComptes; ++i) {
+    for (int i = int(dossier.dmComptes().ListeComptes().size()); i < kComptes; ++i) {
         Compte c;
         c.libelleCompte = QStringLiteral("Compte supplémentaire %1").arg(i, 2, 10, QLatin1Char('0'));
         c.codeDevise = i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("EUR");
@@ -54,6 +53,7 @@ void BM_GestionnaireComptesAffiche(benchmark::State& state) {
         benchmark::DoNotOptimize(page.grab());
     }
     state.counters["comptes"] = double(dossier.dmComptes().ListeComptes().size());
+    bench::NotePointeMemoire(state);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void BM_LivreComptesAffiche(benchmark::State& state) {
         peint(p);
     }
     operationsCompte(state, code);
-    state.counters["pic_memoire_Mo"] = double(bench::PointeMemoireKo()) / 1024.0;
+    bench::NotePointeMemoire(state);
 }
 
 // The floor: the ordered code list, the rows of the first screen and the account row.

@@ -1,12 +1,16 @@
 // The planning reports on the demonstration dossier of a million operations: the budget follow-up
-// over the previous year beside the core's work table alone, and the schedule report over 100,000
-// more schedules, from OK to page 1 in the preview.
+// over the previous year beside the core's work table alone (goal: within 1.5 times it), the
+// schedule report over 100,000 more schedules (goal: within a second), the budget and the longest
+// loan table, from OK to page 1 in the preview.
 #include "../DossierDemo.h"
+#include "ResultatBench.h"
 #include "accounts/LibComptes.h"
 #include "budgets/LibBudgets.h"
 #include "dossier/Dossier.h"
 #include "edition/ApercuEtat.h"
+#include "reports/EtatBudget.h"
 #include "reports/EtatEcheancier.h"
+#include "reports/EtatEmprunt.h"
 #include "reports/EtatSuiviBudget.h"
 #include "reports/ListePeriodes.h"
 #include "schedule/LibEcheances.h"
@@ -77,8 +81,7 @@ TdmDossier& dossier() {
 }
 
 int budgetDemo() {
-    return dossier().dmBudgets().CodeBudgetParLibelle(
-        QStringLiteral("Budget %1").arg(dossier().horloge().aujourdhui().year()));
+    return bench::BudgetDemo(dossier());
 }
 
 // The previous calendar year, as the follow-up reads it.
@@ -113,6 +116,7 @@ int apercus(benchmark::State& state, TfDialogueEtat& d) {
         QApplication::processEvents();
         pages = apercu.etat().nombrePages();
     }
+    bench::NotePointeMemoire(state);
     return pages;
 }
 
@@ -130,8 +134,20 @@ void BM_EcheancierApercu(benchmark::State& state) {
     state.counters["echeances"] = double(d.echeances().lignes.size());
 }
 
+void BM_BudgetApercu(benchmark::State& state) {
+    TfEtatBudget d(dossier(), budgetDemo());
+    bench::MesureResultat(state, d);
+}
+
+void BM_EmpruntApercu(benchmark::State& state) {
+    TfEtatEmprunt d(dossier(), bench::EmpruntLePlusLong(dossier()));
+    bench::MesureResultat(state, d);
+}
+
 } // namespace
 
 BENCHMARK(BM_SuiviBudgetNoyau)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuiviBudgetApercu)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcheancierApercu)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BudgetApercu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmpruntApercu)->Unit(benchmark::kMillisecond);

@@ -22,8 +22,7 @@ TdmDossier& dossier() {
 }
 
 int compte() {
-    return int(dossier().db().scalarInt(
-        QStringLiteral("SELECT CodeCompte FROM Comptes ORDER BY abs(NombreOperations - 200000) LIMIT 1")));
+    return bench::CompteDe200000(dossier());
 }
 
 // The dialog as the user leaves it: the account, "Toutes les dates", every box ticked.
@@ -56,6 +55,7 @@ void BM_ReleveApercu(benchmark::State& state) {
         pages = apercu.etat().nombrePages();
     }
     state.counters["pages"] = pages;
+    bench::NotePointeMemoire(state);
 }
 
 // The whole statement to PDF: pages per second and the peak memory while writing.
@@ -70,7 +70,7 @@ void BM_RelevePdf(benchmark::State& state) {
     state.counters["pages"] = etat.nombrePages();
     state.counters["pages/s"] =
         benchmark::Counter(double(etat.nombrePages()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pic_memoire_Mo"] = double(bench::PointeMemoireKo()) / 1024.0;
+    bench::NotePointeMemoire(state);
 }
 
 void BM_ReleveXlsx(benchmark::State& state) {

@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
@@ -83,6 +84,7 @@ void BM_SaisieOperationOuvre(benchmark::State& state) {
         benchmark::DoNotOptimize(dialogue.chargee());
     }
     state.counters["operations_du_compte"] = d.nombreCompte;
+    bench::NotePointeMemoire(state);
 }
 
 // Leaving the payee field on a payee whose last operation is the account's oldest: the payee

@@ -1,4 +1,5 @@
 #include "../DossierDemo.h"
+#include "../MemoireBench.h"
 #include "../TailleBench.h"
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
@@ -73,6 +74,7 @@ void BM_TableauBordAffiche(benchmark::State& state) {
         QApplication::processEvents();
         benchmark::DoNotOptimize(page.grab());
     }
+    bench::NotePointeMemoire(state);
 }
 BENCHMARK(BM_TableauBordAffiche)->Unit(benchmark::kMillisecond);
 

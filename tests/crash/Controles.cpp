@@ -14,18 +14,20 @@ namespace {
 
 // The opening balance plus the signed sum of the account's operations whose state passes `etats`.
 QString somme(const char* etats) {
-    return QStringLiteral("(SELECT TOTAL(CASE WHEN O.SensOperation = :Debit THEN -O.MontantDeviseCompte ELSE "
-                          "O.MontantDeviseCompte END) FROM Operations O WHERE O.CodeCompte = C.CodeCompte AND "
-                          "O.EtatOperation %1) + IFNULL(C.SoldeInitial, 0)")
+    return QStringLiteral(
+               "(SELECT TOTAL(CASE WHEN O.SensOperation = :Debit THEN -O.MontantDeviseCompte ELSE "
+               "O.MontantDeviseCompte END) FROM Operations O WHERE O.CodeCompte = C.CodeCompte AND "
+               "O.EtatOperation %1) + IFNULL(C.SoldeInitial, 0)")
         .arg(QLatin1String(etats));
 }
 
 // Written apart from the core's own recomputation, so that a fault there does not hide itself.
 QStringList ecartsSoldes(Database& db) {
     Statement st = db.prepare(
-        QStringLiteral("SELECT C.LibelleCompte, C.SoldeEnCours, C.SoldePointe, C.SoldeAVenir, C.NombreOperations, "
-                       "%1, %2, %3, (SELECT COUNT(*) FROM Operations O WHERE O.CodeCompte = C.CodeCompte) "
-                       "FROM Comptes C ORDER BY C.CodeCompte")
+        QStringLiteral(
+            "SELECT C.LibelleCompte, C.SoldeEnCours, C.SoldePointe, C.SoldeAVenir, C.NombreOperations, "
+            "%1, %2, %3, (SELECT COUNT(*) FROM Operations O WHERE O.CodeCompte = C.CodeCompte) "
+            "FROM Comptes C ORDER BY C.CodeCompte")
             .arg(somme("IN (:NonPointee, :Pointee)"), somme("= :Pointee"),
                  somme("IN (:NonPointee, :Pointee, :Differee)")));
     st.bind(":Debit", SENS_DEBIT)
@@ -38,7 +40,8 @@ QStringList ecartsSoldes(Database& db) {
         for (int i = 1; i <= 3; ++i)
             egal = egal && std::fabs(st.getDouble(i) - st.getDouble(i + 4)) < 0.005;
         if (!egal)
-            ecarts << QStringLiteral("compte « %1 » : stocké %2 / %3 / %4 (%5 op.), recalculé %6 / %7 / %8 (%9 op.)")
+            ecarts << QStringLiteral(
+                          "compte « %1 » : stocké %2 / %3 / %4 (%5 op.), recalculé %6 / %7 / %8 (%9 op.)")
                           .arg(st.getText(0))
                           .arg(st.getDouble(1), 0, 'f', 2)
                           .arg(st.getDouble(2), 0, 'f', 2)

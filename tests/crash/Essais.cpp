@@ -17,8 +17,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ const QString kNomDossier = QStringLiteral("dossier.tvd");
 const QString kDossierEchecs = QStringLiteral("/tmp/crash-trials-echecs");
 
 QList<Genre> genres() {
-    return {GenreEcritures(), GenreEcheances(), GenreImport(),     GenreMigration(), GenreMotPasse(),
+    return {GenreEcritures(),  GenreEcheances(),  GenreImport(),     GenreMigration(), GenreMotPasse(),
             GenreCompactage(), GenreReparation(), GenreSauvegarde(), GenreBudget()};
 }
 
@@ -134,7 +134,8 @@ QStringList fichiersLaisses(const QString& dossier) {
     QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (!f.endsWith(QLatin1String(".tvd")) && !(f.endsWith(QLatin1String("-verrou")) && verrouAbandonne(f)))
+        if (!f.endsWith(QLatin1String(".tvd")) &&
+            !(f.endsWith(QLatin1String("-verrou")) && verrouAbandonne(f)))
             restes << QStringLiteral("fichier laissé : ") + QDir(dossier).relativeFilePath(f);
     }
     return restes;
@@ -188,8 +189,8 @@ int LanceEssais(int essais, quint64 graine) {
         QDir().mkpath(dossier);
         const QString chemin = dossier + QLatin1Char('/') + kNomDossier;
         QFile::copy(genre.modele(modeles, variante), chemin);
-        const Issue issue = lanceEnfant({QStringLiteral("--enfant"), QString::number(g), QString::number(variante),
-                                         chemin, modeles.dossier},
+        const Issue issue = lanceEnfant({QStringLiteral("--enfant"), QString::number(g),
+                                         QString::number(variante), chemin, modeles.dossier},
                                         delaiUs, dossier + QStringLiteral(".err"));
         const QString temoin = racine.filePath(QStringLiteral("temoin-%1").arg(n));
         copieArbre(dossier, temoin);
@@ -228,9 +229,10 @@ int LanceEssais(int essais, quint64 graine) {
     }
     out << "\nGenre            essais  arrêtés pendant le travail  durée du travail  échecs\n";
     for (int g = 0; g < liste.size(); ++g)
-        out << qSetFieldWidth(16) << Qt::left << liste[g].nom << qSetFieldWidth(0) << " "
-            << qSetFieldWidth(6) << Qt::right << comptes[g].essais << qSetFieldWidth(28) << comptes[g].arretes
-            << qSetFieldWidth(15) << QString::number(comptes[g].dureeTravailUs / 1000.0, 'f', 0) + QStringLiteral(" ms")
+        out << qSetFieldWidth(16) << Qt::left << liste[g].nom << qSetFieldWidth(0) << " " << qSetFieldWidth(6)
+            << Qt::right << comptes[g].essais << qSetFieldWidth(28) << comptes[g].arretes
+            << qSetFieldWidth(15)
+            << QString::number(comptes[g].dureeTravailUs / 1000.0, 'f', 0) + QStringLiteral(" ms")
             << qSetFieldWidth(8) << comptes[g].echecs << qSetFieldWidth(0) << "\n";
     out << essais << " essais en " << QString::number(chrono.elapsed() / 1000.0, 'f', 1) << " s, " << echecs
         << " échec(s).\n";

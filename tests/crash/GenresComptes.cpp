@@ -30,7 +30,8 @@ const QString kModeleEcheances = QStringLiteral("echeances.tvd");
 const QString kModeleBudget = QStringLiteral("budget.tvd");
 const QString kReleve = QStringLiteral("releve.ofx");
 
-const char* const kCategories[] = {"Alimentation", "Logement", "Transport", "Santé", "Loisirs", "Habillement"};
+const char* const kCategories[] = {"Alimentation", "Logement", "Transport",
+                                   "Santé",        "Loisirs",  "Habillement"};
 
 // The child's dossier, opened as the program opens it; throws when it does not open.
 class DossierEnfant {
@@ -66,8 +67,9 @@ void remplitComptes(TdmDossier& dossier) {
     creeCompte(dossier, QStringLiteral("Courant"), QStringLiteral("EUR"), 1000.0);
     creeCompte(dossier, QStringLiteral("Livret"), QStringLiteral("EUR"), 500.0);
     creeCompte(dossier, QStringLiteral("Dollars"), QStringLiteral("USD"), 0.0);
-    exige(dossier.dmDevises().FixeTauxChange(QStringLiteral("USD"), TdmDossier::DonneDeviseEuro(), 1.08567,
-                                             1.0 / 1.08567, QDate(2020, 1, 1))
+    exige(dossier.dmDevises()
+              .FixeTauxChange(QStringLiteral("USD"), TdmDossier::DonneDeviseEuro(), 1.08567, 1.0 / 1.08567,
+                              QDate(2020, 1, 1))
               .accepte(),
           "taux refusé");
 }
@@ -96,7 +98,8 @@ QList<SaisieLigneVentilation> ventile(qint64 centimes, int lignes, QRandomGenera
 void travailleEcritures(const QString& chemin, const std::function<void()>& pret) {
     DossierEnfant dossier(chemin);
     TdmOperations& operations = dossier->dmOperations();
-    const int comptes[] = {compte(*dossier, "Courant"), compte(*dossier, "Livret"), compte(*dossier, "Dollars")};
+    const int comptes[] = {compte(*dossier, "Courant"), compte(*dossier, "Livret"),
+                           compte(*dossier, "Dollars")};
     QRandomGenerator alea(7);
     pret();
     for (int n = 1; n <= kNombreEcritures; ++n) {
@@ -147,25 +150,29 @@ QStringList controleEcritures(Database& db) {
             continue;
         }
         if (virement) {
-            Statement lien = db.prepare("SELECT COUNT(*) FROM Virements WHERE CodeOperationDebit = :Debit AND "
-                                        "CodeOperationCredit = :Credit");
+            Statement lien =
+                db.prepare("SELECT COUNT(*) FROM Virements WHERE CodeOperationDebit = :Debit AND "
+                           "CodeOperationCredit = :Credit");
             lien.bind(":Debit", it.value()[0]).bind(":Credit", it.value()[1]);
             if (!lien.next() || lien.getInt(0) != 1)
                 fautes << QStringLiteral("virement %1 : ses deux moitiés ne sont pas liées").arg(it.key());
             continue;
         }
-        Statement lignes = db.prepare(
-            "SELECT O.NombreLignesVentilation, O.MontantDeviseOperation, COUNT(V.NumeroLigne), "
-            "TOTAL(V.MontantDeviseOperation) FROM Operations O LEFT JOIN Ventilation V ON V.CodeVentilation = "
-            "O.CodeVentilation WHERE O.CodeOperation = :Code GROUP BY O.CodeOperation");
+        Statement lignes =
+            db.prepare("SELECT O.NombreLignesVentilation, O.MontantDeviseOperation, COUNT(V.NumeroLigne), "
+                       "TOTAL(V.MontantDeviseOperation) FROM Operations O LEFT JOIN Ventilation V ON "
+                       "V.CodeVentilation = "
+                       "O.CodeVentilation WHERE O.CodeOperation = :Code GROUP BY O.CodeOperation");
         lignes.bind(":Code", it.value()[0]);
         if (!lignes.next() || lignes.getInt(0) != lignes.getInt(2) || lignes.getInt(0) == 0 ||
             std::fabs(lignes.getDouble(1) - lignes.getDouble(3)) >= 0.005)
-            fautes << QStringLiteral("écriture %1 : ses lignes de ventilation ne font pas son montant").arg(it.key());
+            fautes << QStringLiteral("écriture %1 : ses lignes de ventilation ne font pas son montant")
+                          .arg(it.key());
     }
-    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Ventilation V WHERE NOT EXISTS (SELECT 1 FROM "
-                                    "Operations O WHERE O.CodeVentilation = V.CodeVentilation) AND NOT EXISTS "
-                                    "(SELECT 1 FROM Echeances E WHERE E.CodeVentilation = V.CodeVentilation)")) > 0)
+    if (db.scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM Ventilation V WHERE NOT EXISTS (SELECT 1 FROM "
+                           "Operations O WHERE O.CodeVentilation = V.CodeVentilation) AND NOT EXISTS "
+                           "(SELECT 1 FROM Echeances E WHERE E.CodeVentilation = V.CodeVentilation)")) > 0)
         fautes << QStringLiteral("des lignes de ventilation n'appartiennent à aucune opération");
     return fautes;
 }
@@ -176,11 +183,12 @@ void remplitEcheances(TdmDossier& dossier) {
     for (int e = 0; e < kNombreEcheances; ++e) {
         const bool virement = e >= kNombreEcheances - 2;
         dossier.db()
-            .prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                     "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
-                     "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
-                     "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES (:Libelle, :Periodicite, :Nombre, "
-                     ":Type, :Compte, :Date, 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', :Montant, :Credit, '', 0)")
+            .prepare(
+                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
+                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
+                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES (:Libelle, :Periodicite, :Nombre, "
+                ":Type, :Compte, :Date, 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', :Montant, :Credit, '', 0)")
             .bind(":Libelle", QStringLiteral("Échéance %1").arg(e))
             .bind(":Periodicite", PERIODICITE_MOIS)
             .bind(":Nombre", kOccurrencesParEcheance)
@@ -244,12 +252,13 @@ QStringList controleEcheances(Database& db) {
         const int saisies = virement ? operations / 2 : operations;
         if (virement && operations % 2 != 0)
             fautes << QStringLiteral("échéance %1 : un virement n'a qu'une moitié").arg(code);
-        Statement e = db.prepare(
-            "SELECT NombreEcheancesRestantes, DateProchaineEcheance FROM Echeances WHERE CodeEcheance = :Code");
+        Statement e = db.prepare("SELECT NombreEcheancesRestantes, DateProchaineEcheance FROM Echeances "
+                                 "WHERE CodeEcheance = :Code");
         e.bind(":Code", code);
         if (!e.next()) {
             if (saisies != kOccurrencesParEcheance)
-                fautes << QStringLiteral("échéance %1 supprimée après %2 occurrence(s)").arg(code).arg(saisies);
+                fautes
+                    << QStringLiteral("échéance %1 supprimée après %2 occurrence(s)").arg(code).arg(saisies);
             continue;
         }
         const QDate attendue = QDate(2023, 1, 1).addDays(code - 1).addMonths(saisies);
@@ -265,9 +274,10 @@ QStringList controleEcheances(Database& db) {
 
 // A statement of kLignesReleve transactions of 2023, debits and credits, in one OFX file.
 void ecritReleve(const QString& chemin) {
-    QByteArray texte = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR"
-                       "<BANKACCTFROM><BANKID>30004<BRANCHID>00800<ACCTID>222<ACCTTYPE>CHECKING</BANKACCTFROM>"
-                       "<BANKTRANLIST>\n";
+    QByteArray texte =
+        "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR"
+        "<BANKACCTFROM><BANKID>30004<BRANCHID>00800<ACCTID>222<ACCTTYPE>CHECKING</BANKACCTFROM>"
+        "<BANKTRANLIST>\n";
     QRandomGenerator alea(11);
     for (int n = 0; n < kLignesReleve; ++n) {
         const QDate date = QDate(2023, 1, 1).addDays(n % 365);
@@ -350,7 +360,8 @@ QStringList lignesBudget(TdmDossier& dossier) {
 } // namespace
 
 Genre GenreEcritures() {
-    return {QStringLiteral("écritures"), 1,
+    return {QStringLiteral("écritures"),
+            1,
             [](Modeles& m) { CreeModele(m.chemin(kModeleComptes), remplitComptes); },
             [](const Modeles& m, int) { return m.chemin(kModeleComptes); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
@@ -363,7 +374,8 @@ Genre GenreEcritures() {
 }
 
 Genre GenreEcheances() {
-    return {QStringLiteral("échéances"), 1,
+    return {QStringLiteral("échéances"),
+            1,
             [](Modeles& m) { CreeModele(m.chemin(kModeleEcheances), remplitEcheances); },
             [](const Modeles& m, int) { return m.chemin(kModeleEcheances); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
@@ -376,7 +388,8 @@ Genre GenreEcheances() {
 }
 
 Genre GenreImport() {
-    return {QStringLiteral("import OFX"), 1,
+    return {QStringLiteral("import OFX"),
+            1,
             [](Modeles& m) {
                 CreeModele(m.chemin(kModeleComptes), remplitComptes);
                 ecritReleve(m.chemin(kReleve));
@@ -386,12 +399,14 @@ Genre GenreImport() {
                 travailleImport(m, chemin, pret);
             },
             [](const Modeles&, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt, [](TdmDossier& d) { return controleImport(d.db()); });
+                return ControleDossier(chemin, std::nullopt,
+                                       [](TdmDossier& d) { return controleImport(d.db()); });
             }};
 }
 
 Genre GenreBudget() {
-    return {QStringLiteral("budget"), 1,
+    return {QStringLiteral("budget"),
+            1,
             [](Modeles& m) {
                 CreeModele(m.chemin(kModeleBudget), remplitBudget);
                 // The budget a finished creation gives, made once on a copy.

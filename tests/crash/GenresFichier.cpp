@@ -40,7 +40,8 @@ void exige(bool accepte, const char* quoi) {
 }
 
 // Opens the dossier as the program does; throws when it does not open.
-void ouvre(TdmDossier& dossier, const QString& chemin, const std::optional<QString>& motPasse = std::nullopt) {
+void ouvre(TdmDossier& dossier, const QString& chemin,
+           const std::optional<QString>& motPasse = std::nullopt) {
     if (dossier.OuvreFichier(chemin, motPasse).etat != EtatOuverture::Ouvert)
         throw std::runtime_error("dossier non ouvert");
 }
@@ -75,8 +76,8 @@ void creeAncien(const QString& chemin) {
     QRandomGenerator alea(17);
     for (int n = 0; n < kOperationsAnciennes; ++n) {
         const double montant = double(1 + alea.bounded(10000)) / 100.0;
-        ecrit.operation(comptes[n % 3], QDate(2001, 1, 1).addDays(n % 700), alea.bounded(2), 1 + alea.bounded(2),
-                        montant, categorie);
+        ecrit.operation(comptes[n % 3], QDate(2001, 1, 1).addDays(n % 700), alea.bounded(2),
+                        1 + alea.bounded(2), montant, categorie);
     }
     db.execute("INSERT INTO Ventilation (CodeVentilation, NumeroLigne, CodeCategorie, SensVentilation, "
                "MontantDeviseOperation) VALUES (0, 1, 1, 1, 5)");
@@ -265,7 +266,8 @@ QStringList controleSauvegarde(const Modeles& m, const QString& chemin) {
             if (d.DonneEtatSauvegarde().nombreSauvegardes != 1)
                 suite << QStringLiteral("la copie ne porte pas la marque de sa sauvegarde");
             if (const QStringList trouve = horsLigneDossier(Contenu(d)); trouve != attendu)
-                suite << QStringLiteral("la copie diffère du dossier : ") + DifferenceContenus(attendu, trouve);
+                suite << QStringLiteral("la copie diffère du dossier : ") +
+                             DifferenceContenus(attendu, trouve);
             return suite;
         });
     return fautes;
@@ -274,7 +276,9 @@ QStringList controleSauvegarde(const Modeles& m, const QString& chemin) {
 } // namespace
 
 Genre GenreMigration() {
-    return {QStringLiteral("migration"), 1, prepareMigration,
+    return {QStringLiteral("migration"),
+            1,
+            prepareMigration,
             [](const Modeles& m, int) { return m.chemin(kModeleAncien); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 const HorlogeFixe horloge(MaintenantEssai());
@@ -287,7 +291,9 @@ Genre GenreMigration() {
 }
 
 Genre GenreMotPasse() {
-    return {QStringLiteral("mot de passe"), 3, prepareDonnees,
+    return {QStringLiteral("mot de passe"),
+            3,
+            prepareDonnees,
             [](const Modeles& m, int variante) {
                 return m.chemin(changement(variante).avant.isEmpty() ? kModeleDonnees : kModeleProtege);
             },
@@ -304,7 +310,9 @@ Genre GenreMotPasse() {
 }
 
 Genre GenreCompactage() {
-    return {QStringLiteral("compactage"), 1, prepareDonnees,
+    return {QStringLiteral("compactage"),
+            1,
+            prepareDonnees,
             [](const Modeles& m, int) { return m.chemin(kModeleDonnees); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 const HorlogeFixe horloge(MaintenantEssai());
@@ -315,14 +323,19 @@ Genre GenreCompactage() {
                 dossier.FermeFichier();
             },
             [](const Modeles& m, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt, [&m](TdmDossier& d) { return controleContenu(m, d); });
+                return ControleDossier(chemin, std::nullopt,
+                                       [&m](TdmDossier& d) { return controleContenu(m, d); });
             }};
 }
 
 // The second variant repairs a protected dossier.
 Genre GenreReparation() {
-    return {QStringLiteral("réparation"), 2, prepareDonnees,
-            [](const Modeles& m, int variante) { return m.chemin(variante == 0 ? kModeleDonnees : kModeleProtege); },
+    return {QStringLiteral("réparation"),
+            2,
+            prepareDonnees,
+            [](const Modeles& m, int variante) {
+                return m.chemin(variante == 0 ? kModeleDonnees : kModeleProtege);
+            },
             [](const Modeles&, const QString& chemin, int variante, const std::function<void()>& pret) {
                 const HorlogeFixe horloge(MaintenantEssai());
                 TdmDossier dossier(horloge);
@@ -338,7 +351,9 @@ Genre GenreReparation() {
 }
 
 Genre GenreSauvegarde() {
-    return {QStringLiteral("sauvegarde"), 1, prepareDonnees,
+    return {QStringLiteral("sauvegarde"),
+            1,
+            prepareDonnees,
             [](const Modeles& m, int) { return m.chemin(kModeleDonnees); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 const HorlogeFixe horloge(MaintenantEssai());

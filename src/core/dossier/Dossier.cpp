@@ -187,7 +187,8 @@ void sondeTables(Database& db) {
 const QString kSauvegardeEnCours = QStringLiteral("SAUVEGARDE_ENCOURS");
 
 void noteSauvegardeEnCours(Database& db, const QString& copie) {
-    db.prepare("INSERT OR REPLACE INTO Parametres (Code, Libelle, ValeurTexte) VALUES (:Code, :Libelle, :Copie)")
+    db.prepare(
+          "INSERT OR REPLACE INTO Parametres (Code, Libelle, ValeurTexte) VALUES (:Code, :Libelle, :Copie)")
         .bind(":Code", kSauvegardeEnCours)
         .bind(":Libelle", QStringLiteral("Copie de sauvegarde en cours"))
         .bind(":Copie", copie)

@@ -29,6 +29,7 @@ namespace {
 constexpr int kAttentePretMs = 300000;
 // Kills are drawn up to a little past the timed work, so that some land at its very end.
 constexpr double kMargeArret = 1.15;
+constexpr int kEssaisParPalier = 100; // a line of progress every so many trials
 const QString kNomDossier = QStringLiteral("dossier.tvd");
 const QString kDossierEchecs = QStringLiteral("/tmp/crash-trials-echecs");
 
@@ -198,7 +199,7 @@ int LanceEssais(int essais, quint64 graine) {
         if (!issue.faute.isEmpty())
             fautes << issue.faute;
         try {
-            fautes << genre.controle(modeles, chemin, variante);
+            fautes << genre.controle(modeles, {chemin, variante, !issue.arrete});
         } catch (const std::exception& e) {
             fautes << QStringLiteral("contrôle interrompu : ") + QString::fromUtf8(e.what());
         }
@@ -226,6 +227,11 @@ int LanceEssais(int essais, quint64 graine) {
         QDir(dossier).removeRecursively();
         QDir(temoin).removeRecursively();
         QFile::remove(dossier + QStringLiteral(".err"));
+        if ((n + 1) % kEssaisParPalier == 0 && n + 1 < essais) {
+            out << n + 1 << " essais faits en " << QString::number(chrono.elapsed() / 1000.0, 'f', 0)
+                << " s\n";
+            out.flush();
+        }
     }
     out << "\nGenre            essais  arrêtés pendant le travail  durée du travail  échecs\n";
     for (int g = 0; g < liste.size(); ++g)

@@ -21,6 +21,14 @@ struct Modeles {
     QString chemin(const QString& nom) const { return dossier + QLatin1Char('/') + nom; }
 };
 
+// One trial's dossier, once its child is gone: the work's variant, and whether the child finished
+// it (then all of it must be there) or was killed.
+struct Essai {
+    QString chemin;
+    int variante = 0;
+    bool termine = false;
+};
+
 // One kind of work a trial interrupts. The parent prepares its models once; each trial copies one
 // into a fresh folder as `chemin`, the child works on it and the parent checks it once the child is
 // gone, killed or finished.
@@ -38,7 +46,7 @@ struct Genre {
         travaille;
     // Parent: every fault found in the dossier left by the child (empty when sound). It leaves the
     // dossier closed.
-    std::function<QStringList(const Modeles& modeles, const QString& chemin, int variante)> controle;
+    std::function<QStringList(const Modeles& modeles, const Essai& essai)> controle;
 };
 
 Genre GenreEcritures();

@@ -131,7 +131,7 @@ void travailleEcritures(const QString& chemin, const std::function<void()>& pret
     dossier->FermeFichier();
 }
 
-QStringList controleEcritures(Database& db) {
+QStringList controleEcritures(Database& db, bool termine) {
     QStringList fautes;
     QMap<int, QList<int>> parNumero; // n -> the codes of its operations
     Statement st = db.prepare("SELECT CodeOperation, Commentaires FROM Operations WHERE Commentaires LIKE "
@@ -143,6 +143,10 @@ QStringList controleEcritures(Database& db) {
         fautes << QStringLiteral("les écritures présentes ne sont pas 1 à %1 : %2 présentes")
                       .arg(parNumero.lastKey())
                       .arg(parNumero.size());
+    if (termine && parNumero.size() != kNombreEcritures)
+        fautes << QStringLiteral("travail fini mais %1 écriture(s) sur %2")
+                      .arg(parNumero.size())
+                      .arg(kNombreEcritures);
     for (auto it = parNumero.cbegin(); it != parNumero.cend(); ++it) {
         const bool virement = it.key() % 3 == 0;
         if (it.value().size() != (virement ? 2 : 1)) {
@@ -241,7 +245,7 @@ void travailleEcheances(const QString& chemin, const std::function<void()>& pret
 }
 
 // Each schedule has moved on by exactly the occurrences booked from it, and is gone once all were.
-QStringList controleEcheances(Database& db) {
+QStringList controleEcheances(Database& db, bool termine) {
     QStringList fautes;
     for (int code = 1; code <= kNombreEcheances; ++code) {
         Statement ops = db.prepare("SELECT COUNT(*) FROM Operations WHERE Commentaires = :Commentaire");
@@ -255,6 +259,8 @@ QStringList controleEcheances(Database& db) {
         Statement e = db.prepare("SELECT NombreEcheancesRestantes, DateProchaineEcheance FROM Echeances "
                                  "WHERE CodeEcheance = :Code");
         e.bind(":Code", code);
+        if (termine && saisies != kOccurrencesParEcheance)
+            fautes << QStringLiteral("travail fini mais échéance %1 saisie %2 fois").arg(code).arg(saisies);
         if (!e.next()) {
             if (saisies != kOccurrencesParEcheance)
                 fautes
@@ -315,9 +321,9 @@ void travailleImport(const Modeles& modeles, const QString& chemin, const std::f
     dossier->FermeFichier();
 }
 
-QStringList controleImport(Database& db) {
+QStringList controleImport(Database& db, bool termine) {
     const qint64 importees = db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM Operations"));
-    if (importees != 0 && importees != kLignesReleve)
+    if ((importees != 0 || termine) && importees != kLignesReleve)
         return {QStringLiteral("import partiel : %1 opération(s) sur %2").arg(importees).arg(kLignesReleve)};
     return {};
 }
@@ -367,9 +373,9 @@ Genre GenreEcritures() {
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 travailleEcritures(chemin, pret);
             },
-            [](const Modeles&, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt,
-                                       [](TdmDossier& d) { return controleEcritures(d.db()); });
+            [](const Modeles&, const Essai& e) {
+                return ControleDossier(e.chemin, std::nullopt,
+                                       [&e](TdmDossier& d) { return controleEcritures(d.db(), e.termine); });
             }};
 }
 
@@ -381,9 +387,9 @@ Genre GenreEcheances() {
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 travailleEcheances(chemin, pret);
             },
-            [](const Modeles&, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt,
-                                       [](TdmDossier& d) { return controleEcheances(d.db()); });
+            [](const Modeles&, const Essai& e) {
+                return ControleDossier(e.chemin, std::nullopt,
+                                       [&e](TdmDossier& d) { return controleEcheances(d.db(), e.termine); });
             }};
 }
 
@@ -398,9 +404,9 @@ Genre GenreImport() {
             [](const Modeles& m, const QString& chemin, int, const std::function<void()>& pret) {
                 travailleImport(m, chemin, pret);
             },
-            [](const Modeles&, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt,
-                                       [](TdmDossier& d) { return controleImport(d.db()); });
+            [](const Modeles&, const Essai& e) {
+                return ControleDossier(e.chemin, std::nullopt,
+                                       [&e](TdmDossier& d) { return controleImport(d.db(), e.termine); });
             }};
 }
 
@@ -426,11 +432,11 @@ Genre GenreBudget() {
                 exige(dossier->dmBudgets().CreeBudget(creationBudget()).accepte(), "budget refusé");
                 dossier->FermeFichier();
             },
-            [](const Modeles& m, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt, [&m](TdmDossier& d) {
+            [](const Modeles& m, const Essai& e) {
+                return ControleDossier(e.chemin, std::nullopt, [&m, &e](TdmDossier& d) {
                     const QStringList lignes = lignesBudget(d);
                     const QStringList attendues = m.references.value(QStringLiteral("budget"));
-                    if (!lignes.isEmpty() && lignes != attendues)
+                    if ((!lignes.isEmpty() || e.termine) && lignes != attendues)
                         return QStringList{QStringLiteral("budget partiel : ") +
                                            DifferenceContenus(attendues, lignes)};
                     return QStringList{};

@@ -212,17 +212,18 @@ bool estEnClair(const QString& chemin) {
     return fichier.open(QIODevice::ReadOnly) && fichier.read(16).startsWith("SQLite format 3");
 }
 
-// Exactly one of the two passwords opens the dossier, whole; while it has one, no file of the
-// folder holds its data in clear.
-QStringList controleMotPasse(const Modeles& m, const QString& chemin, int variante) {
-    const Changement c = changement(variante);
+// Exactly one of the two passwords opens the dossier, whole; while it is protected, and unless
+// its protection is being removed, no file of the folder holds its data in clear.
+QStringList controleMotPasse(const Modeles& m, const Essai& e) {
+    const QString& chemin = e.chemin;
+    const Changement c = changement(e.variante);
     QStringList fautes;
-    if (!c.avant.isEmpty() && !c.apres.isEmpty())
+    const bool clair = estEnClair(chemin);
+    if (!clair && !c.apres.isEmpty())
         for (const QFileInfo& f : QDir(QFileInfo(chemin).path()).entryInfoList(QDir::Files))
             if (estEnClair(f.filePath()))
                 fautes << QStringLiteral("fichier en clair à côté d'un dossier protégé : ") + f.fileName();
     const HorlogeFixe horloge(MaintenantEssai());
-    const bool clair = estEnClair(chemin);
     // A plain file opens whatever the password given: only "none" counts as opening it.
     const auto ouvrePar = [&](const QString& texte) {
         if (clair != texte.isEmpty())
@@ -235,6 +236,8 @@ QStringList controleMotPasse(const Modeles& m, const QString& chemin, int varian
     if (parAvant == parApres)
         return fautes << QStringLiteral("%1 des deux mots de passe n'ouvre le dossier")
                              .arg(parAvant ? QStringLiteral("chacun") : QStringLiteral("aucun"));
+    if (e.termine && parAvant)
+        fautes << QStringLiteral("travail fini mais l'ancien mot de passe ouvre encore le dossier");
     return fautes << ControleDossier(chemin, motPasse(parAvant ? c.avant : c.apres),
                                      [&m](TdmDossier& d) { return controleContenu(m, d); });
 }
@@ -249,13 +252,16 @@ QStringList horsLigneDossier(const QStringList& contenu) {
 }
 
 // A backup counted in the stamps exists, and a backup that exists is the dossier, stamped.
-QStringList controleSauvegarde(const Modeles& m, const QString& chemin) {
+QStringList controleSauvegarde(const Modeles& m, const Essai& e) {
+    const QString& chemin = e.chemin;
     const QString copie = QFileInfo(chemin).dir().filePath(kCopieSauvegarde);
     const QStringList attendu = horsLigneDossier(m.references.value(kReferenceDonnees));
     QStringList fautes = ControleDossier(chemin, std::nullopt, [&](TdmDossier& d) {
         QStringList suite;
         if (d.DonneEtatSauvegarde().nombreSauvegardes > 0 && !QFileInfo::exists(copie))
             suite << QStringLiteral("sauvegarde comptée mais absente");
+        if (e.termine && d.DonneEtatSauvegarde().nombreSauvegardes != 1)
+            suite << QStringLiteral("travail fini mais sauvegarde non comptée");
         if (const QStringList trouve = horsLigneDossier(Contenu(d)); trouve != attendu)
             suite << QStringLiteral("contenu changé : ") + DifferenceContenus(attendu, trouve);
         return suite;
@@ -287,7 +293,7 @@ Genre GenreMigration() {
                 ouvre(dossier, chemin);
                 dossier.FermeFichier();
             },
-            [](const Modeles& m, const QString& chemin, int) { return controleMigration(m, chemin); }};
+            [](const Modeles& m, const Essai& e) { return controleMigration(m, e.chemin); }};
 }
 
 Genre GenreMotPasse() {
@@ -322,8 +328,8 @@ Genre GenreCompactage() {
                 dossier.CompacteFichier();
                 dossier.FermeFichier();
             },
-            [](const Modeles& m, const QString& chemin, int) {
-                return ControleDossier(chemin, std::nullopt,
+            [](const Modeles& m, const Essai& e) {
+                return ControleDossier(e.chemin, std::nullopt,
                                        [&m](TdmDossier& d) { return controleContenu(m, d); });
             }};
 }
@@ -344,8 +350,8 @@ Genre GenreReparation() {
                 exige(dossier.RepareFichier().accepte(), "réparation refusée");
                 dossier.FermeFichier();
             },
-            [](const Modeles& m, const QString& chemin, int variante) {
-                return ControleDossier(chemin, variante == 0 ? std::nullopt : motPasse(kAncienMotPasse),
+            [](const Modeles& m, const Essai& e) {
+                return ControleDossier(e.chemin, e.variante == 0 ? std::nullopt : motPasse(kAncienMotPasse),
                                        [&m](TdmDossier& d) { return controleContenu(m, d); });
             }};
 }
@@ -365,5 +371,5 @@ Genre GenreSauvegarde() {
                 exige(dossier.SauvegardeVers(copie, horloge.maintenant()).accepte(), "copie refusée");
                 dossier.FermeFichier();
             },
-            [](const Modeles& m, const QString& chemin, int) { return controleSauvegarde(m, chemin); }};
+            controleSauvegarde};
 }

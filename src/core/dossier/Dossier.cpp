@@ -657,7 +657,7 @@ VerdictDossier TdmDossier::SauvegardeVers(const QString& cible, const QDateTime&
     };
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     if (!copieOctets(m_chemin, copie))
-        return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible));
+        return abandon(QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible));
     try {
         Database base(copie, Database::Mode::ReadWrite);
         Chiffrement::AppliqueCle(base, m_cle);
@@ -666,7 +666,7 @@ VerdictDossier TdmDossier::SauvegardeVers(const QString& cible, const QDateTime&
         return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible), e.message());
     }
     if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) != 0)
-        return abandon(QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible),
+        return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible),
                        QString::fromLocal8Bit(std::strerror(errno)));
     marqueSauvegarde(m_db, instant);
     return VerdictDossier::accord();

@@ -5,7 +5,9 @@
 #include "store/Schema.h"
 #include "store/VerrouDossier.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
@@ -376,9 +378,10 @@ private Q_SLOTS:
     void backupCopyCarriesTheNewStamp() {
         DossierTest t;
         const QDateTime instant(QDate(2024, 4, 1), QTime(18, 5));
-        t.dossier().MarqueSauvegarde(instant);
         const QString copie = t.chemin(QStringLiteral("copie.tvd"));
-        QVERIFY(t.dossier().CopieVers(copie));
+        QVERIFY(t.dossier().SauvegardeVers(copie, instant));
+        QCOMPARE(fichiersBase(copie).size(), 1); // neither its temporary copy nor its lock stays
+        QVERIFY(!QFileInfo::exists(copie + QStringLiteral(".tmp")));
         const EtatSauvegarde etat = t.dossier().DonneEtatSauvegarde();
         QCOMPARE(etat.dateDerniereSauvegarde, instant);
         QCOMPARE(etat.nombreSauvegardes, 1);
@@ -386,6 +389,37 @@ private Q_SLOTS:
         QCOMPARE(autre.OuvreFichier(copie).etat, EtatOuverture::Ouvert);
         QCOMPARE(autre.DonneEtatSauvegarde().dateDerniereSauvegarde, instant);
         QCOMPARE(autre.DonneEtatSauvegarde().nombreSauvegardes, 1);
+    }
+
+    // The stamps follow the copy: a backup that cannot take its place counts for nothing.
+    void aBackupThatFailsLeavesTheStampsAndNoCopy() {
+        DossierTest t;
+        const QString cible = t.chemin(QStringLiteral("copie.tvd"));
+        QVERIFY(QDir().mkpath(cible + QStringLiteral("/occupe")));
+        const qint64 parametres = t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres"));
+        QVERIFY(!t.dossier().SauvegardeVers(cible, QDateTime(QDate(2024, 4, 1), QTime(18, 5))).accepte());
+        QCOMPARE(t.dossier().DonneEtatSauvegarde().nombreSauvegardes, 0);
+        QVERIFY(!t.dossier().DonneEtatSauvegarde().dateDerniereSauvegarde.isValid());
+        QVERIFY(!QFileInfo::exists(cible + QStringLiteral(".tmp")));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM Parametres")), parametres);
+    }
+
+    // What a crash left of a backup's copy goes at the next opening, the copy's name found in the
+    // note the backup wrote before it began.
+    void theNextOpeningRemovesTheCopyOfAnInterruptedBackup() {
+        DossierTest t;
+        const QString copie = t.chemin(QStringLiteral("copie.tvd.tmp"));
+        t.db()
+            .prepare("INSERT INTO Parametres (Code, ValeurTexte) VALUES ('SAUVEGARDE_ENCOURS', :Copie)")
+            .bind(":Copie", copie)
+            .exec();
+        t.dossier().FermeFichier();
+        QVERIFY(QFile::copy(t.chemin(), copie));
+        QCOMPARE(t.dossier().OuvreFichier(t.chemin()).etat, EtatOuverture::Ouvert);
+        QVERIFY(!QFileInfo::exists(copie));
+        QCOMPARE(t.db().scalarInt(
+                     QStringLiteral("SELECT COUNT(*) FROM Parametres WHERE Code = 'SAUVEGARDE_ENCOURS'")),
+                 0);
     }
 
     void compactionKeepsTheDataAndShrinksTheFile() {

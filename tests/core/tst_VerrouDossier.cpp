@@ -92,10 +92,11 @@ private Q_SLOTS:
         DossierTest t;
         DossierTest autre;
         const QByteArray avant = ContenuFichier(autre.chemin());
-        const VerdictDossier copie = t.dossier().CopieVers(autre.chemin());
-        QVERIFY(!copie.accepte());
+        const QDateTime instant = t.horloge().maintenant();
+        QVERIFY(!t.dossier().SauvegardeVers(autre.chemin(), instant).accepte());
         QVERIFY(!TdmDossier::CreeFichier(autre.chemin(), t.horloge()).accepte());
-        QVERIFY(!t.dossier().CopieVers(t.chemin()).accepte());
+        QVERIFY(!t.dossier().SauvegardeVers(t.chemin(), instant).accepte());
+        QCOMPARE(t.dossier().DonneEtatSauvegarde().nombreSauvegardes, 0);
         QCOMPARE(ContenuFichier(autre.chemin()), avant);
     }
 

@@ -3,6 +3,7 @@
 #include "app/Horloge.h"
 #include "dossier/Dossier.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A new dossier file in its own temporary folder, opened, with "now" pinned.
@@ -23,3 +24,6 @@ private:
 
 // The whole content of a file, to prove it was left byte-for-byte unchanged.
 QByteArray ContenuFichier(const QString& chemin);
+
+// Every row of every table of the database, in key order, as text: equal dumps are equal dossiers.
+QStringList ContenuBase(Database& db);

@@ -656,7 +656,9 @@ int main(int argc, char* argv[]) {
     // The backup reminder, without then with a previous backup.
     horloge.fixe(horloge.maintenant().addDays(45));
     fenetre.RappelSauvegarde();
-    fenetre.dossier().MarqueSauvegarde(horloge.maintenant().addDays(-40));
+    if (!fenetre.dossier().SauvegardeVers(travail.filePath(QStringLiteral("Sauvegarde.tvd")),
+                                          horloge.maintenant().addDays(-40)))
+        return 1;
     fenetre.RappelSauvegarde();
 
     // The refresh of converted amounts with its progress box.

@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -183,6 +182,62 @@ void sondeTables(Database& db) {
             db.scalarInt(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1").arg(table));
 }
 
+// The temporary copy of the backup under way, recorded before it is written so that the next
+// opening removes what a crash left of it.
+const QString kSauvegardeEnCours = QStringLiteral("SAUVEGARDE_ENCOURS");
+
+void noteSauvegardeEnCours(Database& db, const QString& copie) {
+    db.prepare(
+          "INSERT OR REPLACE INTO Parametres (Code, Libelle, ValeurTexte) VALUES (:Code, :Libelle, :Copie)")
+        .bind(":Code", kSauvegardeEnCours)
+        .bind(":Libelle", QStringLiteral("Copie de sauvegarde en cours"))
+        .bind(":Copie", copie)
+        .exec();
+}
+
+void oublieSauvegardeEnCours(Database& db) {
+    db.prepare("DELETE FROM Parametres WHERE Code = :Code").bind(":Code", kSauvegardeEnCours).exec();
+}
+
+// Removes the unfinished copy of a backup a crash interrupted, then forgets it.
+void retireSauvegardeInterrompue(Database& db) {
+    Statement st = db.prepare("SELECT ValeurTexte FROM Parametres WHERE Code = :Code");
+    st.bind(":Code", kSauvegardeEnCours);
+    if (!st.next())
+        return;
+    const QString copie = st.getText(0);
+    if (copie.endsWith(kSuffixeCopie))
+        RetireFichierBase(copie);
+    oublieSauvegardeEnCours(db);
+}
+
+// The stamps of a backup made at `instant` (count + 1), with the note of the copy under way
+// forgotten in the same commit: the copy carries them, then the dossier.
+void marqueSauvegarde(Database& db, const QDateTime& instant) {
+    Transaction tx(db);
+    db.prepare("UPDATE Dossier SET DateDerniereSauvegarde = :Instant, "
+               "NombreSauvegardes = COALESCE(NombreSauvegardes, 0) + 1 "
+               "WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
+        .bind(":Instant", instant)
+        .exec();
+    oublieSauvegardeEnCours(db);
+    tx.commit();
+}
+
+// Copies the bytes of `source` to the new file `cible`, synced to disk; false when it cannot.
+bool copieOctets(const QString& source, const QString& cible) {
+    QFile entree(source);
+    QFile sortie(cible);
+    if (!entree.open(QIODevice::ReadOnly) || !sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    while (!entree.atEnd()) {
+        const QByteArray bloc = entree.read(1 << 20);
+        if (bloc.isEmpty() || sortie.write(bloc) != bloc.size())
+            return false;
+    }
+    return sortie.flush() && fsync(sortie.handle()) == 0;
+}
+
 } // namespace
 
 Resultat<QString, ChampDossier> NormaliseMotPasse(const QString& saisi) {
@@ -302,6 +357,7 @@ ResultatOuverture TdmDossier::OuvreFichier(const QString& chemin, const std::opt
             Transaction tx(m_db);
             CompleteIndex(m_db);
             CompleteTextesOperations(m_db);
+            retireSauvegardeInterrompue(m_db);
             tx.commit();
         }
         if (annonce)
@@ -586,43 +642,33 @@ EtatSauvegarde TdmDossier::DonneEtatSauvegarde() {
     return etat;
 }
 
-void TdmDossier::MarqueSauvegarde(const QDateTime& instant) {
-    m_db.prepare("UPDATE Dossier SET DateDerniereSauvegarde = :Instant, "
-                 "NombreSauvegardes = COALESCE(NombreSauvegardes, 0) + 1 "
-                 "WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
-        .bind(":Instant", instant)
-        .exec();
-}
-
-void TdmDossier::RetablitEtatSauvegarde(const EtatSauvegarde& etat) {
-    m_db.prepare("UPDATE Dossier SET DateDerniereSauvegarde = :Instant, NombreSauvegardes = :Nombre "
-                 "WHERE rowid = (SELECT MIN(rowid) FROM Dossier)")
-        .bind(":Instant", etat.dateDerniereSauvegarde)
-        .bind(":Nombre", etat.nombreSauvegardes)
-        .exec();
-}
-
-VerdictDossier TdmDossier::CopieVers(const QString& cible) {
+VerdictDossier TdmDossier::SauvegardeVers(const QString& cible, const QDateTime& instant) {
     // Replacing a dossier open in a program (this one included) would pull it from under it.
     VerrouDossier verrou;
     if (!verrou.prend(cible))
         return RefusDossier(kCopieImpossible, messageOuvertAilleurs(cible));
+    const QString copie = cible + kSuffixeCopie;
+    RetireFichierBase(copie);
+    noteSauvegardeEnCours(m_db, copie);
+    const auto abandon = [&](const QString& texte, const QString& details = {}) {
+        RetireFichierBase(copie);
+        oublieSauvegardeEnCours(m_db);
+        return RefusDossier(kCopieImpossible, texte, ChampDossier::Aucun, details);
+    };
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile source(m_chemin);
-    QSaveFile copie(cible);
-    if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly)) {
-        return RefusDossier(kCopieImpossible,
-                            QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible));
+    if (!copieOctets(m_chemin, copie))
+        return abandon(QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible));
+    try {
+        Database base(copie, Database::Mode::ReadWrite);
+        Chiffrement::AppliqueCle(base, m_cle);
+        marqueSauvegarde(base, instant);
+    } catch (const DbError& e) {
+        return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible), e.message());
     }
-    while (!source.atEnd()) {
-        const QByteArray bloc = source.read(1 << 20);
-        if (bloc.isEmpty() || copie.write(bloc) != bloc.size()) {
-            copie.cancelWriting();
-            return RefusDossier(kCopieImpossible, QStringLiteral("La copie vers '%1' a échoué.").arg(cible));
-        }
-    }
-    if (!copie.commit())
-        return RefusDossier(kCopieImpossible, QStringLiteral("La copie vers '%1' a échoué.").arg(cible));
+    if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) != 0)
+        return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible),
+                       QString::fromLocal8Bit(std::strerror(errno)));
+    marqueSauvegarde(m_db, instant);
     return VerdictDossier::accord();
 }
 

@@ -140,18 +140,17 @@ public:
     VerdictDossier FixeMotPasse(const QString& nouveau);
 
     EtatSauvegarde DonneEtatSauvegarde();
-    // Stamps the Dossier row with a backup made at `instant` (count + 1) before the copy is made.
-    void MarqueSauvegarde(const QDateTime& instant);
-    // Puts back the stamps read before MarqueSauvegarde when the copy it announced failed.
-    void RetablitEtatSauvegarde(const EtatSauvegarde& etat);
     // Refreshes the converted amounts from the current rates, then recomputes the balances. The
     // refresh commits slice by slice, so a recompute is recorded first and forgotten only once
     // done: an interrupted refresh leaves it for the next opening. False when stopped.
     bool ActualiseOperations(const std::function<void(const QString&)>& annonce,
                              const ProgressionOuverture& progression);
-    // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically);
-    // refused when `cible` is a dossier open in a program.
-    VerdictDossier CopieVers(const QString& cible);
+    // Backs the dossier up to `cible`: a copy of the checkpointed file, stamped with a backup made
+    // at `instant` (count + 1), takes the place of `cible` at once, and only then are the dossier's
+    // own stamps written. A crash leaves a backup the stamps do not count yet, never stamps without
+    // their backup; the next opening removes the unfinished copy. Refused, the stamps as they were,
+    // when `cible` is a dossier open in a program or the copy cannot be written.
+    VerdictDossier SauvegardeVers(const QString& cible, const QDateTime& instant);
     // Rewrites the file compacted, in place; the dossier stays open.
     void CompacteFichier();
     // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes

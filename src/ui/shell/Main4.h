@@ -57,7 +57,7 @@ public:
 
     // The backup reminder: a path for a backup copy, or empty.
     QString RappelSauvegarde();
-    // Asks where to put a backup copy and stamps the Dossier row: the path, or empty on cancel.
+    // Asks where to put a backup copy, noting when it was asked for: the path, or empty on cancel.
     QString CopieSauvegarde();
 
     TdmDossier& dossier() { return m_dossier; }
@@ -148,7 +148,7 @@ private:
     const Horloge& m_horloge;
     TdmDossier m_dossier;
     TListeFichiersRecents m_recents;
-    EtatSauvegarde m_etatAvantCopie; // the stamps before the backup under way
+    QDateTime m_instantCopie; // when the backup under way was asked for
 
     QStringList m_arguments;
     QPointer<QSplashScreen> m_splash;

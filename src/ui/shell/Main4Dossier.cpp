@@ -210,16 +210,15 @@ void TfMain4::FermeFichier(bool avecRappel) {
                       QStringLiteral("La copie de sauvegarde n'a pas pu être effectuée"), erreurCopie);
 }
 
-// The copy carries the preferences and the new backup stamp; when it fails the stamp is taken
-// back, so the reminder still knows no backup was made.
+// The copy carries the preferences and the new backup stamp; the dossier is stamped only once the
+// copy is made, so a failed one leaves the reminder knowing no backup was made.
 bool TfMain4::copieDossier(const QString& chemin, QString* erreur) {
     SablierActif sablier;
     m_dossier.dmParametres().EnregistreParametres();
-    const VerdictDossier copie = m_dossier.CopieVers(chemin);
+    const VerdictDossier copie = m_dossier.SauvegardeVers(chemin, m_instantCopie);
     if (copie.accepte())
         return true;
     *erreur = copie.refus->texte;
-    m_dossier.RetablitEtatSauvegarde(m_etatAvantCopie);
     return false;
 }
 
@@ -366,8 +365,7 @@ QString TfMain4::CopieSauvegarde() {
                            "préférence sur un autre disque ou sur une clé USB."));
         return QString();
     }
-    m_etatAvantCopie = m_dossier.DonneEtatSauvegarde();
-    m_dossier.MarqueSauvegarde(maintenant);
+    m_instantCopie = maintenant;
     return chemin;
 }
 

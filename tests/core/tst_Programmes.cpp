@@ -26,7 +26,8 @@ private Q_SLOTS:
         QTest::newRow("the window gives its help for -h") << fenetre << "-h" << usageFenetre << "--version";
         QTest::newRow("the command line names its version")
             << cli << "--version" << QStringLiteral("trevalis-cli ") + version << QString();
-        QTest::newRow("the command line's help lists its commands") << cli << "--help" << usageCli << commande;
+        QTest::newRow("the command line's help lists its commands")
+            << cli << "--help" << usageCli << commande;
         QTest::newRow("the command line's help for -h") << cli << "-h" << usageCli << commande;
     }
 

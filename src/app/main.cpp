@@ -10,8 +10,8 @@ namespace {
 
 // --help and --version are answered before QApplication exists, so that they need no display.
 bool repondSansFenetre(int argc, char* argv[]) {
+    QTextStream out(stdout);
     for (int i = 1; i < argc; ++i) {
-        QTextStream out(stdout);
         if (std::strcmp(argv[i], "--version") == 0) {
             out << "trevalis " << TREVALIS_VERSION << "\n";
             return true;
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Orbelle"));
     QApplication::setApplicationName(QStringLiteral("Trevalis"));
     // Ties the windows to the installed launcher entry (its icon and name in the task bar).
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.orbelle.trevalis"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TREVALIS_ID));
     InitialiseApplication(application);
 
     TfSplashScreen splash;

@@ -6,12 +6,12 @@
 #include <QTextStream>
 
 // Renders the program's SVG icon to the PNG sizes of the icon theme, at build time, so that the
-// drawing is the only source: RenduIcone ICONE.svg DOSSIER NOM TAILLE... writes
+// drawing is the only source: trevalis-icones ICONE.svg DOSSIER NOM TAILLE... writes
 // DOSSIER/<taille>x<taille>/apps/NOM.png for each size.
 int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     if (argc < 5) {
-        err << "Usage : RenduIcone ICONE.svg DOSSIER NOM TAILLE...\n";
+        err << "Usage : trevalis-icones ICONE.svg DOSSIER NOM TAILLE...\n";
         return 2;
     }
     QSvgRenderer dessin(QString::fromLocal8Bit(argv[1]));

@@ -149,17 +149,20 @@ int AfficheUsage(Console& console, const DeclarationCommande& declaration, const
     return Usage;
 }
 
+void EcritAide(QTextStream& flux, const std::vector<DeclarationCommande>& commandes) {
+    flux << "Usage : trevalis-cli COMMANDE ARGUMENTS\n\nCommandes :\n";
+    for (const DeclarationCommande& commande : commandes)
+        flux << "  " << SyntaxeCommande(commande) << "\n      " << QString::fromUtf8(commande.resume) << "\n";
+    flux << "\nLes options s'écrivent « --nom valeur » ou « --nom=valeur ».\n"
+            "Le mot de passe d'un fichier protégé est demandé au terminal, ou lu sur la première ligne\n"
+            "de l'entrée standard quand elle n'est pas un terminal (motdepasse : ancien puis nouveau).\n"
+            "trevalis-cli --help affiche cette aide, trevalis-cli --version la version.\n";
+}
+
 int AfficheAide(Console& console, const std::vector<DeclarationCommande>& commandes, const QString& raison) {
     if (!raison.isEmpty())
         console.err << raison << "\n";
-    console.err << "Usage : trevalis-cli COMMANDE ARGUMENTS\n\nCommandes :\n";
-    for (const DeclarationCommande& commande : commandes)
-        console.err << "  " << SyntaxeCommande(commande) << "\n      " << QString::fromUtf8(commande.resume)
-                    << "\n";
-    console.err
-        << "\nLes options s'écrivent « --nom valeur » ou « --nom=valeur ».\n"
-           "Le mot de passe d'un fichier protégé est demandé au terminal, ou lu sur la première ligne\n"
-           "de l'entrée standard quand elle n'est pas un terminal (motdepasse : ancien puis nouveau).\n";
+    EcritAide(console.err, commandes);
     return Usage;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QTextStream>
 #include <vector>
 
 struct ContenuMessage;
@@ -67,7 +68,9 @@ int LanceCommande(const DeclarationCommande& declaration, const QStringList& arg
 
 // "Usage : trevalis-cli " and the syntax, after the reason when there is one; returns Usage.
 int AfficheUsage(Console& console, const DeclarationCommande& declaration, const QString& raison = {});
-// Every command with its syntax and summary, after the reason when there is one; returns Usage.
+// Every command with its syntax and summary, and how options and passwords are given.
+void EcritAide(QTextStream& flux, const std::vector<DeclarationCommande>& commandes);
+// The help on standard error, after the reason when there is one; returns Usage.
 int AfficheAide(Console& console, const std::vector<DeclarationCommande>& commandes,
                 const QString& raison = {});
 // A refusal of the core: its instruction, its text and its footer on standard error; returns Refuse.

@@ -144,6 +144,14 @@ int main(int argc, char* argv[]) {
     if (arguments.isEmpty())
         return AfficheAide(console, commandes());
     const QString nom = arguments.takeFirst();
+    if (nom == QLatin1String("--version")) {
+        console.out << "trevalis-cli " << TREVALIS_VERSION << "\n";
+        return Fait;
+    }
+    if (nom == QLatin1String("--help") || nom == QLatin1String("-h")) {
+        EcritAide(console.out, commandes());
+        return Fait;
+    }
     const auto it =
         std::find_if(commandes().begin(), commandes().end(),
                      [&nom](const DeclarationCommande& d) { return nom == QLatin1String(d.nom); });

@@ -17,3 +17,7 @@ struct SortieCli {
 // `dansLeFils`, when given, runs in the child between fork and exec (to set a limit on it).
 SortieCli LanceCli(const QStringList& arguments, const QByteArray& entree = {},
                    const std::function<void()>& dansLeFils = {});
+
+// Runs `programme` with these arguments where no display can be reached (no DISPLAY,
+// WAYLAND_DISPLAY nor QT_QPA_PLATFORM), and waits for it.
+SortieCli LanceSansAffichage(const QString& programme, const QStringList& arguments);

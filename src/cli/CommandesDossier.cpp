@@ -68,8 +68,7 @@ int CommandeSauvegarder(const ArgumentsCommande& arguments, Console& console) {
         console.err << "La copie de sauvegarde doit porter un autre nom que le fichier.\n";
         return Refuse;
     }
-    dossier.MarqueSauvegarde(instant);
-    if (const VerdictDossier copiee = dossier.CopieVers(copie); !copiee.accepte()) {
+    if (const VerdictDossier copiee = dossier.EffectueSauvegarde(copie, instant); !copiee.accepte()) {
         console.err << copiee.refus->texte << "\n";
         return Refuse;
     }

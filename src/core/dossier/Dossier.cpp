@@ -626,6 +626,20 @@ VerdictDossier TdmDossier::CopieVers(const QString& cible) {
     return VerdictDossier::accord();
 }
 
+VerdictDossier TdmDossier::EffectueSauvegarde(const QString& cible, const QDateTime& instant) {
+    const EtatSauvegarde avant = DonneEtatSauvegarde();
+    MarqueSauvegarde(instant);
+    try {
+        const VerdictDossier copie = CopieVers(cible);
+        if (!copie.accepte())
+            RetablitEtatSauvegarde(avant);
+        return copie;
+    } catch (const DbError&) {
+        RetablitEtatSauvegarde(avant);
+        throw;
+    }
+}
+
 void TdmDossier::CompacteFichier() {
     m_db.execute("PRAGMA wal_checkpoint(TRUNCATE); VACUUM");
 }

@@ -152,6 +152,10 @@ public:
     // Copies the dossier, checkpointed so the file is complete, to `cible` (replaced atomically);
     // refused when `cible` is a dossier open in a program.
     VerdictDossier CopieVers(const QString& cible);
+    // Stamps a backup made at `instant` (MarqueSauvegarde), then copies the dossier to `cible`
+    // (CopieVers); when the copy is refused or fails, the stamps are put back as they were, so the
+    // reminder still knows no backup was made. Throws DbError when the stamps cannot be written.
+    VerdictDossier EffectueSauvegarde(const QString& cible, const QDateTime& instant);
     // Rewrites the file compacted, in place; the dossier stays open.
     void CompacteFichier();
     // Rebuilds the dossier into a clean copy beside it and swaps it in only when the copy passes

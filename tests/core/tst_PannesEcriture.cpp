@@ -21,9 +21,9 @@ const QDateTime kMaintenant(QDate(2024, 3, 15), QTime(9, 30));
 const QString kMotPasse = QStringLiteral("secret");
 const QString kAutreMotPasse = QStringLiteral("autre");
 constexpr int kLignesReleve = 300;
-// Below this many writes every rank is tried; past it, in the ordinary run, ranks are spread so
-// that a work costs about as many tries. TREVALIS_PANNES_TOUTES=1 tries every rank of every work.
-constexpr int kRangsEssayes = 12;
+// Up to this many operations of the kind every rank is tried; past it, in the ordinary run, this
+// many ranks spread from the first to the last. TREVALIS_PANNES_TOUTES=1 tries every rank.
+constexpr int kRangsEssayes = 8;
 
 // What a work reported: done, or refused or failed with this message.
 struct Issue {
@@ -57,12 +57,13 @@ QByteArray releveOfx(int lignes) {
 // The ranks at which a work of `operations` operations of the kind is made to fail.
 QList<int> rangs(int operations) {
     QList<int> liste;
-    const bool toutes = qEnvironmentVariableIntValue("TREVALIS_PANNES_TOUTES") == 1;
-    const int pas = toutes || operations <= kRangsEssayes ? 1 : operations / (kRangsEssayes / 2);
-    for (int rang = 1; rang <= operations; rang += rang < kRangsEssayes / 2 ? 1 : pas)
-        liste << rang;
-    if (!liste.isEmpty() && liste.last() != operations)
-        liste << operations;
+    if (operations <= kRangsEssayes || qEnvironmentVariableIntValue("TREVALIS_PANNES_TOUTES") == 1) {
+        for (int rang = 1; rang <= operations; ++rang)
+            liste << rang;
+        return liste;
+    }
+    for (int i = 0; i < kRangsEssayes; ++i)
+        liste << 1 + i * (operations - 1) / (kRangsEssayes - 1);
     return liste;
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <sys/resource.h>
 
 // Small enough for the export of the demonstration dossier to cross it, large enough for the
@@ -347,6 +348,7 @@ private Q_SLOTS:
         };
         const QString avant = tampons();
         const SortieCli s = LanceCli({QStringLiteral("sauvegarder"), dossier, copie}, {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
             const rlimit r{kLimiteFichier, kLimiteFichier};
             ::setrlimit(RLIMIT_FSIZE, &r);
         });

@@ -78,6 +78,17 @@ MessageDossier messageIncompatible(const QString& chemin, int version) {
                 .arg(VersionSchema)};
 }
 
+MessageDossier messageTropAncien(const QString& chemin, int version) {
+    const QString titre = QStringLiteral("Fichier incompatible avec la version du logiciel");
+    return {titre, titre,
+            QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé dans une version trop ancienne "
+                           "de Trevalis pour être mis à jour par cette version (version du fichier = %2, "
+                           "version attendue = %3 ou ultérieure).")
+                .arg(chemin)
+                .arg(version)
+                .arg(VersionMigrableMinimale())};
+}
+
 MessageDossier messageIllisible(const QString& chemin, const QString& raison) {
     return {QStringLiteral("Ouverture du fichier"),
             QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
@@ -397,6 +408,9 @@ std::optional<ResultatOuverture> TdmDossier::examine(const QString& chemin, cons
         const int version = *lue;
         if (version > VersionSchema)
             return refus(messageIncompatible(chemin, version));
+        // Nothing brings it up to date: refused before anything is written to it.
+        if (version < VersionMigrableMinimale())
+            return refus(messageTropAncien(chemin, version));
         if (version == VersionSchema)
             for (const QString& table : TablesDossier())
                 if (!tableExiste(m_db, table))

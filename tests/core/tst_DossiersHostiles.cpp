@@ -4,6 +4,7 @@
 #include "LanceCli.h"
 #include "store/Schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>

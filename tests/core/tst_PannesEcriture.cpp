@@ -5,10 +5,8 @@
 #include "budgets/LibBudgets.h"
 #include "exchange/ImportFichier.h"
 #include "schedule/LibEcheances.h"
-#include "store/Chiffrement.h"
 #include "store/FichierBase.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>

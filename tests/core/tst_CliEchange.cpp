@@ -355,8 +355,9 @@ private Q_SLOTS:
         QCOMPARE(s.code, 1);
         QVERIFY(!s.err.trimmed().isEmpty());
         QCOMPARE(ContenuFichier(copie), QByteArray("ancienne copie"));
-        QCOMPARE(QDir(QFileInfo(dossier).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 (QStringList{QStringLiteral("copie.tvd"), QStringLiteral("dossier.tvd")}));
+        QCOMPARE(
+            QDir(QFileInfo(dossier).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("copie.tvd"), QStringLiteral("dossier.tvd")}));
         QCOMPARE(tampons(), avant);
     }
 };

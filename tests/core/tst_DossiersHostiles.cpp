@@ -54,8 +54,8 @@ class TestDossiersHostiles final : public QObject {
             const char* genre = chiffre ? "encrypted" : "plain";
             for (const DossierHostile& h : VariantesTronquees(modele))
                 QTest::addRow("%s, cut: %s", genre, qPrintable(h.nom)) << h.contenu << chiffre;
-            for (const DossierHostile& h : VariantesRetournees(modele, retournements,
-                                                               chiffre ? kGraine + 1 : kGraine))
+            for (const DossierHostile& h :
+                 VariantesRetournees(modele, retournements, chiffre ? kGraine + 1 : kGraine))
                 QTest::addRow("%s, %s", genre, qPrintable(h.nom)) << h.contenu << chiffre;
         }
         const QString ancien = m_dir.filePath(QStringLiteral("ancien.tvd"));
@@ -65,7 +65,9 @@ class TestDossiersHostiles final : public QObject {
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clair.tvd")), recent));
         {
             Database db(recent, Database::Mode::ReadWrite);
-            db.prepare("UPDATE Dossier SET VersionCourante = :Version").bind(":Version", VersionSchema + 1).exec();
+            db.prepare("UPDATE Dossier SET VersionCourante = :Version")
+                .bind(":Version", VersionSchema + 1)
+                .exec();
         }
         QTest::newRow("a version newer than the program") << lit(recent) << false;
     }
@@ -137,13 +139,15 @@ private Q_SLOTS:
         for (const char* commande : {"info", "verifier", "comptes"}) {
             ecrit(essai(), contenu);
             const ConstatFichier avant = ConstatFichier::de(essai());
-            const SortieCli s =
-                LanceCli({QString::fromLatin1(commande), essai()}, chiffre ? kMotPasse.toUtf8() + '\n' : QByteArray());
-            QVERIFY2(s.code == 0 || s.code == 1, qPrintable(QStringLiteral("%1 : code %2").arg(QLatin1String(commande)).arg(s.code)));
+            const SortieCli s = LanceCli({QString::fromLatin1(commande), essai()},
+                                         chiffre ? kMotPasse.toUtf8() + '\n' : QByteArray());
+            QVERIFY2(s.code == 0 || s.code == 1,
+                     qPrintable(QStringLiteral("%1 : code %2").arg(QLatin1String(commande)).arg(s.code)));
             if (s.code == 0)
                 continue;
             QVERIFY2(!s.err.trimmed().isEmpty(), commande);
-            QVERIFY2(ConstatFichier::de(essai()) == avant, qPrintable(QStringLiteral("%1 : fichier modifié").arg(QLatin1String(commande))));
+            QVERIFY2(ConstatFichier::de(essai()) == avant,
+                     qPrintable(QStringLiteral("%1 : fichier modifié").arg(QLatin1String(commande))));
         }
     }
 };

@@ -40,14 +40,15 @@ QByteArray releveOfx(int lignes) {
                      "<BANKTRANLIST>";
     for (int i = 0; i < lignes; ++i) {
         const QDate date = QDate(2024, 1, 1).addDays(i % 60);
-        ofx += QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>%1<TRNAMT>-%2.%3<FITID>f%4<NAME>Fournisseur %5"
-                              "<MEMO>Achat %4</STMTTRN>")
-                   .arg(date.toString(QStringLiteral("yyyyMMdd")))
-                   .arg(10 + i % 90)
-                   .arg(i % 100, 2, 10, QLatin1Char('0'))
-                   .arg(i)
-                   .arg(i % 17)
-                   .toUtf8();
+        ofx +=
+            QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>%1<TRNAMT>-%2.%3<FITID>f%4<NAME>Fournisseur %5"
+                           "<MEMO>Achat %4</STMTTRN>")
+                .arg(date.toString(QStringLiteral("yyyyMMdd")))
+                .arg(10 + i % 90)
+                .arg(i % 100, 2, 10, QLatin1Char('0'))
+                .arg(i)
+                .arg(i % 17)
+                .toUtf8();
     }
     return ofx + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
 }
@@ -101,11 +102,12 @@ class TestPannesEcriture final : public QObject {
         }
         d.vire(DossierOperations::virement(courant, livret, 200.0));
         d.db()
-            .prepare("INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                     "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
-                     "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
-                     "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
-                     "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
+            .prepare(
+                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
+                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
+                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
+                "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
             .bind(":Compte", courant)
             .exec();
         d.dossier().FermeFichier();
@@ -131,13 +133,16 @@ class TestPannesEcriture final : public QObject {
     };
 
     Cas cas(const QString& nom) {
-        const auto courant = [](TdmDossier& d) { return d.dmComptes().CodeCompteParLibelle(QStringLiteral("Courant")); };
+        const auto courant = [](TdmDossier& d) {
+            return d.dmComptes().CodeCompteParLibelle(QStringLiteral("Courant"));
+        };
         if (nom == QLatin1String("operation"))
             return {m_clair, {}, {}, false, [courant](TdmDossier& d) {
                         SaisieOperation s = DossierOperations::saisie(courant(d), 75.0);
                         s.libelleTiers = QStringLiteral("Nouveau tiers");
-                        s.ventilation = {{QStringLiteral("Alimentation"), QStringLiteral("Épicerie"), 50.0, {}, {}, {}},
-                                         {QStringLiteral("Loisirs"), QString(), 25.0, {}, {}, {}}};
+                        s.ventilation = {
+                            {QStringLiteral("Alimentation"), QStringLiteral("Épicerie"), 50.0, {}, {}, {}},
+                            {QStringLiteral("Loisirs"), QString(), 25.0, {}, {}, {}}};
                         return issueDe(d.dmOperations().EnregistreOperation(s));
                     }};
         if (nom == QLatin1String("virement"))
@@ -157,33 +162,37 @@ class TestPannesEcriture final : public QObject {
                         return issueDe(d.dmEcheances().SaisitOccurrence(dues.front().codeEcheance, s));
                     }};
         if (nom == QLatin1String("import"))
-            return {m_clair, {}, {}, false, [this, courant](TdmDossier& d) {
-                        ImportFichier import(d);
-                        ParametresImportFichier p;
-                        p.type = TypeFichierImport::OFX;
-                        p.chemin = m_releve;
-                        p.indexReleve = 0;
-                        p.codeCompte = courant(d);
-                        p.codeDevise = QStringLiteral("EUR");
-                        p.importerTiers = true;
-                        p.mode = ModeImport::Creer;
-                        if (const ResultatLecture releves = import.LitReleves(p.chemin); !releves.reussi())
-                            return Issue{false, releves.refus ? releves.refus->message.instruction : QString()};
-                        if (const ResultatLecture lu = import.LitLignes(p); !lu.reussi())
-                            return Issue{false, lu.refus ? lu.refus->message.instruction : QString()};
-                        import.PrepareLignes(p);
-                        const ResultatImport fait = import.Importe(p);
-                        return Issue{fait.reussi(), fait.refus ? fait.refus->message.instruction : QString()};
-                    }};
+            return {
+                m_clair, {}, {}, false, [this, courant](TdmDossier& d) {
+                    ImportFichier import(d);
+                    ParametresImportFichier p;
+                    p.type = TypeFichierImport::OFX;
+                    p.chemin = m_releve;
+                    p.indexReleve = 0;
+                    p.codeCompte = courant(d);
+                    p.codeDevise = QStringLiteral("EUR");
+                    p.importerTiers = true;
+                    p.mode = ModeImport::Creer;
+                    if (const ResultatLecture releves = import.LitReleves(p.chemin); !releves.reussi())
+                        return Issue{false, releves.refus ? releves.refus->message.instruction : QString()};
+                    if (const ResultatLecture lu = import.LitLignes(p); !lu.reussi())
+                        return Issue{false, lu.refus ? lu.refus->message.instruction : QString()};
+                    import.PrepareLignes(p);
+                    const ResultatImport fait = import.Importe(p);
+                    return Issue{fait.reussi(), fait.refus ? fait.refus->message.instruction : QString()};
+                }};
         if (nom == QLatin1String("migration"))
             return {m_ancien, {}, {}, true, {}};
         if (nom == QLatin1String("ajout mot de passe"))
-            return {m_clair, {}, kMotPasse, false, [](TdmDossier& d) { return issueDe(d.FixeMotPasse(kMotPasse)); }};
+            return {m_clair, {}, kMotPasse, false, [](TdmDossier& d) {
+                        return issueDe(d.FixeMotPasse(kMotPasse));
+                    }};
         if (nom == QLatin1String("changement mot de passe"))
             return {m_chiffre, kMotPasse, kAutreMotPasse, false,
                     [](TdmDossier& d) { return issueDe(d.FixeMotPasse(kAutreMotPasse)); }};
         if (nom == QLatin1String("retrait mot de passe"))
-            return {m_chiffre, kMotPasse, QString(), false, [](TdmDossier& d) { return issueDe(d.FixeMotPasse({})); }};
+            return {m_chiffre, kMotPasse, QString(), false,
+                    [](TdmDossier& d) { return issueDe(d.FixeMotPasse({})); }};
         if (nom == QLatin1String("compactage"))
             return {m_clair, {}, {}, false, [](TdmDossier& d) {
                         d.CompacteFichier();
@@ -322,8 +331,9 @@ private Q_SLOTS:
             // given up): the work is then done in full.
             if (e.issue.reussi) {
                 const EmpreinteDossier fait = EmpreinteDossier::de(essai(), cleApres);
-                QVERIFY2(fait == apres, qPrintable(ou + QStringLiteral("réussite annoncée malgré la panne, ") +
-                                                   fait.difference(apres)));
+                QVERIFY2(fait == apres,
+                         qPrintable(ou + QStringLiteral("réussite annoncée malgré la panne, ") +
+                                    fait.difference(apres)));
                 continue;
             }
             QVERIFY2(e.declenchee, qPrintable(ou + e.issue.message));

@@ -111,8 +111,9 @@ int unfetch(sqlite3_file* f, sqlite3_int64 position, void* adresse) {
 }
 
 const sqlite3_io_methods kMethodes = {
-    3,       fermer,  lire,     ecrire,   tronquer, synchroniser, taille,  verrouiller, deverrouiller,
-    verrouReserve, controle, secteur, caracteristiques, shmMap, shmLock, shmBarrier, shmUnmap, fetch, unfetch,
+    3,           fermer,        lire,          ecrire,   tronquer, synchroniser,     taille,
+    verrouiller, deverrouiller, verrouReserve, controle, secteur,  caracteristiques, shmMap,
+    shmLock,     shmBarrier,    shmUnmap,      fetch,    unfetch,
 };
 
 int ouvrir(sqlite3_vfs*, const char* nom, sqlite3_file* f, int options, int* optionsObtenues) {

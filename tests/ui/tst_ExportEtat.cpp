@@ -60,7 +60,8 @@ private Q_SLOTS:
         if (!qEnvironmentVariableIsSet(kVariableDisquePlein))
             return;
         const QStringList demande = qEnvironmentVariable(kVariableDisquePlein).split(QLatin1Char('|'));
-        const ResultatExport r = ExporteEtat(m_etat, FormatExport(demande.value(0).toInt()), demande.value(1));
+        const ResultatExport r =
+            ExporteEtat(m_etat, FormatExport(demande.value(0).toInt()), demande.value(1));
         std::_Exit(r.etat == ResultatExport::Etat::Echec && !r.raison.isEmpty() ? 0 : 3);
     }
 

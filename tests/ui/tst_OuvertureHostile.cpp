@@ -63,7 +63,10 @@ private Q_SLOTS:
         const QString recent = m_dir.filePath(QStringLiteral("recent.tvd"));
         {
             DossierTest d;
-            d.db().prepare("UPDATE Dossier SET VersionCourante = :Version").bind(":Version", VersionSchema + 1).exec();
+            d.db()
+                .prepare("UPDATE Dossier SET VersionCourante = :Version")
+                .bind(":Version", VersionSchema + 1)
+                .exec();
             d.dossier().FermeFichier();
             QVERIFY(QFile::copy(d.chemin(), recent));
         }

@@ -80,13 +80,14 @@ MessageDossier messageIncompatible(const QString& chemin, int version) {
 
 MessageDossier messageTropAncien(const QString& chemin, int version) {
     const QString titre = QStringLiteral("Fichier incompatible avec la version du logiciel");
-    return {titre, titre,
-            QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé dans une version trop ancienne "
-                           "de Trevalis pour être mis à jour par cette version (version du fichier = %2, "
-                           "version attendue = %3 ou ultérieure).")
-                .arg(chemin)
-                .arg(version)
-                .arg(VersionMigrableMinimale())};
+    return {
+        titre, titre,
+        QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé dans une version trop ancienne "
+                       "de Trevalis pour être mis à jour par cette version (version du fichier = %2, "
+                       "version attendue = %3 ou ultérieure).")
+            .arg(chemin)
+            .arg(version)
+            .arg(VersionMigrableMinimale())};
 }
 
 MessageDossier messageIllisible(const QString& chemin, const QString& raison) {

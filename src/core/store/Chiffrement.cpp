@@ -25,8 +25,9 @@ namespace {
 
 // "CREATE TABLE X ..." becomes "CREATE TABLE cible.X ...", and likewise for indexes and triggers.
 QString versCible(const QString& sql) {
-    static const QRegularExpression entete(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entete(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = entete.match(sql);
     if (!m.hasMatch())
         throw DbError(SQLITE_ERROR, QStringLiteral("Définition inattendue : %1").arg(sql));

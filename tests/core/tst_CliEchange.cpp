@@ -342,7 +342,8 @@ private Q_SLOTS:
         ancienne.write("ancienne copie");
         ancienne.close();
         const auto tampons = [&dossier] {
-            Database db(dossier, Database::Mode::ReadOnly);
+            // Read-write: a read-only connection would leave the log's index beside the file.
+            Database db(dossier, Database::Mode::ReadWrite);
             return db.scalarText(QStringLiteral("SELECT NombreSauvegardes || ' ' || "
                                                 "IFNULL(DateDerniereSauvegarde, '') FROM Dossier"));
         };

@@ -62,6 +62,7 @@ class TestDossiersHostiles final : public QObject {
         creeDossierSchema(ancien, 100, 50);
         QTest::newRow("a version older than the oldest migrated") << lit(ancien) << false;
         const QString recent = m_dir.filePath(QStringLiteral("recent.tvd"));
+        QFile::remove(recent);
         QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clair.tvd")), recent));
         {
             Database db(recent, Database::Mode::ReadWrite);

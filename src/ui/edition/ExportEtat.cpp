@@ -92,8 +92,8 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
     case FormatExport::Html: {
         QString html;
         complet = EcritHtml(etat, html, progression);
-        if (complet)
-            fichier.write(html.toUtf8());
+        if (const QByteArray octets = html.toUtf8(); complet && fichier.write(octets) != octets.size())
+            fichier.cancelWriting();
         break;
     }
     case FormatExport::TexteRiche: {

@@ -105,13 +105,13 @@ private Q_SLOTS:
     void theDossierOpeningRefusesOrOpensWhole_data() { lignes(NombreRetournements(kRetournements)); }
     void theDossierOpeningRefusesOrOpensWhole() {
         QFETCH(QByteArray, contenu);
-        QFETCH(bool, chiffre);
         for (const AccesDossier acces : {AccesDossier::Ecriture, AccesDossier::Lecture}) {
             ecrit(essai(), contenu);
             const ConstatFichier avant = ConstatFichier::de(essai());
             TdmDossier d(m_horloge);
             ResultatOuverture r = d.OuvreFichier(essai(), std::nullopt, {}, {}, acces);
-            if (r.etat == EtatOuverture::MotPasseRequis && chiffre)
+            // A plain file whose header is damaged looks encrypted: the password is asked for too.
+            if (r.etat == EtatOuverture::MotPasseRequis)
                 r = d.OuvreFichier(essai(), kMotPasse, {}, {}, acces);
             if (r.etat == EtatOuverture::Ouvert) {
                 // Whole, or its damage is told by the check the user can run; never a crash.

@@ -1,3 +1,4 @@
+#include "DossierTest.h"
 #include "LanceCli.h"
 #include "TestSupport.h"
 
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <sys/resource.h>
 
 // Small enough for the export of the demonstration dossier to cross it, large enough for the
@@ -284,8 +286,18 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(sortie));
     }
 
+    void anExportBeyondAFileSizeLimitFailsAndLeavesTheOlderFile_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("ancien");
+        QTest::newRow("csv into an empty folder") << QStringLiteral("csv") << false;
+        QTest::newRow("csv over an older export") << QStringLiteral("csv") << true;
+        QTest::newRow("qif over an older export") << QStringLiteral("qif") << true;
+    }
+
     // As on a full disk: the process may write only so many bytes to any file.
-    void anExportBeyondAFileSizeLimitFailsAndLeavesNothing() {
+    void anExportBeyondAFileSizeLimitFailsAndLeavesTheOlderFile() {
+        QFETCH(QString, format);
+        QFETCH(bool, ancien);
         const QString complet = chemin(QStringLiteral("complet.txt"));
         const SortieCli sansLimite =
             LanceCli(exporte(complet, {QStringLiteral("--format-date"), QStringLiteral("YYYY-MM-DD")}));
@@ -293,9 +305,16 @@ private Q_SLOTS:
         const qint64 taille = QFileInfo(complet).size();
         QVERIFY(taille > qint64(kLimiteFichier));
 
-        const QString limite = chemin(QStringLiteral("limite/export.txt"));
+        const QString limite = chemin(QStringLiteral("limite-%1-%2/export.txt").arg(format).arg(ancien));
         QVERIFY(QDir().mkpath(QFileInfo(limite).path()));
-        const SortieCli s = LanceCli(exporte(limite), {}, [] {
+        if (ancien) {
+            QFile fichier(limite);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            fichier.write("ancien");
+        }
+        QStringList arguments = exporte(limite);
+        arguments[arguments.indexOf(QStringLiteral("csv"))] = format;
+        const SortieCli s = LanceCli(arguments, {}, [] {
             const rlimit r{kLimiteFichier, kLimiteFichier};
             ::setrlimit(RLIMIT_FSIZE, &r);
         });
@@ -305,7 +324,42 @@ private Q_SLOTS:
         QVERIFY(s.out.isEmpty());
         QCOMPARE(
             QDir(QFileInfo(limite).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
+            ancien ? QStringList{QStringLiteral("export.txt")} : QStringList());
+        if (ancien)
+            QCOMPARE(ContenuFichier(limite), QByteArray("ancien"));
+    }
+
+    // The copy fails past the limit: the older copy stays whole, nothing else is left, and the
+    // dossier does not count a backup that was not made.
+    void aBackupBeyondAFileSizeLimitLeavesTheOlderCopy() {
+        const QString dossier = chemin(QStringLiteral("sauvegarde/dossier.tvd"));
+        const QString copie = chemin(QStringLiteral("sauvegarde/copie.tvd"));
+        QVERIFY(QDir().mkpath(QFileInfo(dossier).path()));
+        QVERIFY(QFile::copy(m_demo, dossier));
+        QVERIFY(QFileInfo(dossier).size() > qint64(kLimiteFichier));
+        QFile ancienne(copie);
+        QVERIFY(ancienne.open(QIODevice::WriteOnly));
+        ancienne.write("ancienne copie");
+        ancienne.close();
+        const auto tampons = [&dossier] {
+            // Read-write: a read-only connection would leave the log's index beside the file.
+            Database db(dossier, Database::Mode::ReadWrite);
+            return db.scalarText(QStringLiteral("SELECT NombreSauvegardes || ' ' || "
+                                                "IFNULL(DateDerniereSauvegarde, '') FROM Dossier"));
+        };
+        const QString avant = tampons();
+        const SortieCli s = LanceCli({QStringLiteral("sauvegarder"), dossier, copie}, {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{kLimiteFichier, kLimiteFichier};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        QCOMPARE(s.code, 1);
+        QVERIFY(!s.err.trimmed().isEmpty());
+        QCOMPARE(ContenuFichier(copie), QByteArray("ancienne copie"));
+        QCOMPARE(
+            QDir(QFileInfo(dossier).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("copie.tvd"), QStringLiteral("dossier.tvd")}));
+        QCOMPARE(tampons(), avant);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Controles.h"
 
 #include "DossierTest.h"
+#include "EmpreinteDossier.h"
 #include "Genre.h"
 #include "accounts/LibOperations.h"
 #include "app/Horloge.h"

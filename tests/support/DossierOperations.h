@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DossierTest.h"
+#include "EmpreinteDossier.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
 #include "lists/LibDevises.h"
@@ -80,6 +81,6 @@ public:
         return int(db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
     }
 
-    // Every row of every table of the dossier (ContenuBase).
+    // Every row of every table of the dossier, in key order, as text: equal dumps are equal dossiers.
     QStringList contenu() { return ContenuBase(db()); }
 };

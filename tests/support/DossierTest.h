@@ -24,6 +24,3 @@ private:
 
 // The whole content of a file, to prove it was left byte-for-byte unchanged.
 QByteArray ContenuFichier(const QString& chemin);
-
-// Every row of every table of the database, in key order, as text: equal dumps are equal dossiers.
-QStringList ContenuBase(Database& db);

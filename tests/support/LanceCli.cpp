@@ -7,6 +7,8 @@ namespace {
 SortieCli attend(QProcess& p) {
     if (!p.waitForFinished(120000))
         return {-1, {}, {}};
+    if (p.exitStatus() == QProcess::CrashExit)
+        return {-2, {}, QString::fromUtf8(p.readAllStandardError())};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }

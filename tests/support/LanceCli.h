@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <functional>
 
-// What the command-line program gave: its exit status (-1 when it did not finish in time) and
-// its two output streams.
+// What the command-line program gave: its exit status (-1 when it did not finish in time, -2 when
+// it crashed) and its two output streams.
 struct SortieCli {
     int code;
     QString out;

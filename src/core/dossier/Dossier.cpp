@@ -77,6 +77,18 @@ MessageDossier messageIncompatible(const QString& chemin, int version) {
                 .arg(VersionSchema)};
 }
 
+MessageDossier messageTropAncien(const QString& chemin, int version) {
+    const QString titre = QStringLiteral("Fichier incompatible avec la version du logiciel");
+    return {
+        titre, titre,
+        QStringLiteral("Le fichier '%1' que vous tentez d'ouvrir a été créé dans une version trop ancienne "
+                       "de Trevalis pour être mis à jour par cette version (version du fichier = %2, "
+                       "version attendue = %3 ou ultérieure).")
+            .arg(chemin)
+            .arg(version)
+            .arg(VersionMigrableMinimale())};
+}
+
 MessageDossier messageIllisible(const QString& chemin, const QString& raison) {
     return {QStringLiteral("Ouverture du fichier"),
             QStringLiteral("Ce fichier n'est pas un fichier Trevalis valide"),
@@ -453,6 +465,9 @@ std::optional<ResultatOuverture> TdmDossier::examine(const QString& chemin, cons
         const int version = *lue;
         if (version > VersionSchema)
             return refus(messageIncompatible(chemin, version));
+        // Nothing brings it up to date: refused before anything is written to it.
+        if (version < VersionMigrableMinimale())
+            return refus(messageTropAncien(chemin, version));
         if (version == VersionSchema)
             for (const QString& table : TablesDossier())
                 if (!tableExiste(m_db, table))
@@ -649,13 +664,14 @@ VerdictDossier TdmDossier::SauvegardeVers(const QString& cible, const QDateTime&
         return RefusDossier(kCopieImpossible, messageOuvertAilleurs(cible));
     const QString copie = cible + kSuffixeCopie;
     RetireFichierBase(copie);
+    // The file holds every change before the note, which stays in the log and out of the copy.
+    m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     noteSauvegardeEnCours(m_db, copie);
     const auto abandon = [&](const QString& texte, const QString& details = {}) {
         RetireFichierBase(copie);
         oublieSauvegardeEnCours(m_db);
         return RefusDossier(kCopieImpossible, texte, ChampDossier::Aucun, details);
     };
-    m_db.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     if (!copieOctets(m_chemin, copie))
         return abandon(QStringLiteral("Impossible de copier le fichier vers '%1'.").arg(cible));
     try {
@@ -668,7 +684,17 @@ VerdictDossier TdmDossier::SauvegardeVers(const QString& cible, const QDateTime&
     if (std::rename(QFile::encodeName(copie).constData(), QFile::encodeName(cible).constData()) != 0)
         return abandon(QStringLiteral("La copie vers '%1' a échoué.").arg(cible),
                        QString::fromLocal8Bit(std::strerror(errno)));
-    marqueSauvegarde(m_db, instant);
+    try {
+        marqueSauvegarde(m_db, instant);
+    } catch (const DbError&) {
+        // The backup is in place but not counted: the dossier goes back to as it was. Should
+        // forgetting the copy fail too, the next opening forgets it.
+        try {
+            oublieSauvegardeEnCours(m_db);
+        } catch (const DbError&) {
+        }
+        throw;
+    }
     return VerdictDossier::accord();
 }
 

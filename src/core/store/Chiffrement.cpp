@@ -23,10 +23,11 @@ void AppliqueCle(Database& db, const QByteArray& cle) {
 
 namespace {
 
-// "CREATE TABLE X ..." becomes "CREATE TABLE cible.X ...", and likewise for indexes.
+// "CREATE TABLE X ..." becomes "CREATE TABLE cible.X ...", and likewise for indexes and triggers.
 QString versCible(const QString& sql) {
-    static const QRegularExpression entete(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX)\\s+"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entete(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX|TRIGGER)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = entete.match(sql);
     if (!m.hasMatch())
         throw DbError(SQLITE_ERROR, QStringLiteral("Définition inattendue : %1").arg(sql));
@@ -51,10 +52,12 @@ QStringList definitions(Database& db, const char* type) {
 
 // Copies tables row by row through their own b-trees ("WHERE 1" keeps the engine from
 // copying index pages wholesale), then builds the indexes afresh: a damaged index does not
-// survive into the copy, a damaged table makes the copy fail.
+// survive into the copy, a damaged table makes the copy fail. The triggers come last, so the
+// rows copied do not fire them.
 void copieContenu(Database& db) {
     const QStringList tables = definitions(db, "table");
     const QStringList index = definitions(db, "index");
+    const QStringList declencheurs = definitions(db, "trigger");
     Transaction tx(db);
     for (int i = 0; i < tables.size(); i += 2)
         db.execute(versCible(tables[i + 1]));
@@ -67,6 +70,8 @@ void copieContenu(Database& db) {
                    "INSERT INTO cible.sqlite_sequence SELECT * FROM main.sqlite_sequence WHERE 1");
     for (int i = 0; i < index.size(); i += 2)
         db.execute(versCible(index[i + 1]));
+    for (int i = 0; i < declencheurs.size(); i += 2)
+        db.execute(versCible(declencheurs[i + 1]));
     tx.commit();
 }
 
@@ -93,6 +98,9 @@ void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible)
                            .arg(IterationsKdf));
         db.execute("PRAGMA cible.synchronous = FULL");
         copieContenu(db);
+        // The copy takes the dossier's journal mode now, so that reconnecting to it once it has
+        // replaced the dossier writes nothing, and cannot fail for want of room.
+        db.execute("PRAGMA cible.journal_mode = WAL");
         db.execute("DETACH DATABASE cible");
     } catch (const DbError&) {
         try {

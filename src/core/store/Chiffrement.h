@@ -18,8 +18,8 @@ inline constexpr int LongueurMaxMotPasse = 10;
 void AppliqueCle(Database& db, const QByteArray& cle);
 
 // Writes a complete copy of the open database (main schema) to a new file at `cible`, encrypted
-// with `cleCible` or plain when it is empty, readable by its owner only. Throws DbError; a
-// partial target is removed with its journal.
+// with `cleCible` or plain when it is empty, in write-ahead-log mode as a dossier is, readable by
+// its owner only. Throws DbError; a partial target is removed with its journal.
 void ExporteVers(Database& db, const QString& cible, const QByteArray& cleCible);
 
 // True for a file that has the size of a paged database but not the plain-file header: it can

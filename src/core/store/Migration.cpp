@@ -236,6 +236,10 @@ ResultatMigration MigreDossier(Database& db, const std::function<void(const QStr
     return resultat;
 }
 
+int VersionMigrableMinimale() {
+    return kEtapes[0].source;
+}
+
 ResultatMigration MigrationEnAttente(Database& db) {
     if (!tableExiste(db, "Parametres"))
         return {};

@@ -21,6 +21,9 @@ struct ResultatMigration {
 // Gives the flags raised by the steps run now.
 ResultatMigration MigreDossier(Database& db, const std::function<void(const QString&)>& annonce);
 
+// The version the chain of steps starts from: an older dossier cannot be brought up to date.
+int VersionMigrableMinimale();
+
 // The refreshes recorded by migration steps and not yet done (both false before Parametres exists).
 ResultatMigration MigrationEnAttente(Database& db);
 // Records, with its own commit, that the balances must be recomputed: the work about to start

@@ -92,8 +92,8 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
     case FormatExport::Html: {
         QString html;
         complet = EcritHtml(etat, html, progression);
-        if (complet)
-            fichier.write(html.toUtf8());
+        if (const QByteArray octets = html.toUtf8(); complet && fichier.write(octets) != octets.size())
+            fichier.cancelWriting();
         break;
     }
     case FormatExport::TexteRiche: {
@@ -140,6 +140,10 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
     }
     if (!complet && fichier.error() == QFileDevice::NoError)
         return Annule();
+    // A write cut short by a full disk or a file size limit can go unreported: the file must hold
+    // every byte written to it before it takes the target's name.
+    if (fichier.size() != fichier.pos())
+        fichier.cancelWriting();
     if (!fichier.commit())
         return Echec(fichier, chemin);
     return {};

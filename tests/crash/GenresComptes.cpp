@@ -2,6 +2,7 @@
 // occurrences, a bank statement import, a budget filled from the past.
 
 #include "Controles.h"
+#include "DossierEnfant.h"
 #include "Genre.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
@@ -34,25 +35,6 @@ const char* const kCategories[] = {"Alimentation", "Logement", "Transport",
                                    "Santé",        "Loisirs",  "Habillement"};
 
 // The child's dossier, opened as the program opens it; throws when it does not open.
-class DossierEnfant {
-public:
-    explicit DossierEnfant(const QString& chemin) : m_horloge(MaintenantEssai()), m_dossier(m_horloge) {
-        if (m_dossier.OuvreFichier(chemin).etat != EtatOuverture::Ouvert)
-            throw std::runtime_error("dossier non ouvert");
-    }
-    TdmDossier& operator*() { return m_dossier; }
-    TdmDossier* operator->() { return &m_dossier; }
-
-private:
-    HorlogeFixe m_horloge;
-    TdmDossier m_dossier;
-};
-
-void exige(bool accepte, const char* quoi) {
-    if (!accepte)
-        throw std::runtime_error(quoi);
-}
-
 int creeCompte(TdmDossier& dossier, const QString& libelle, const QString& devise, double soldeInitial) {
     Compte c;
     c.libelleCompte = libelle;

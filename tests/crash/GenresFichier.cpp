@@ -3,6 +3,7 @@
 
 #include "Controles.h"
 #include "DossierAncien.h"
+#include "DossierEnfant.h"
 #include "Genre.h"
 #include "OperationsTest.h"
 #include "accounts/LibComptes.h"
@@ -34,18 +35,7 @@ const QString kAncienMotPasse = QStringLiteral("ancien");
 const QString kNouveauMotPasse = QStringLiteral("neuf");
 const QString kCopieSauvegarde = QStringLiteral("copies/sauvegarde.tvd");
 
-void exige(bool accepte, const char* quoi) {
-    if (!accepte)
-        throw std::runtime_error(quoi);
-}
-
 // Opens the dossier as the program does; throws when it does not open.
-void ouvre(TdmDossier& dossier, const QString& chemin,
-           const std::optional<QString>& motPasse = std::nullopt) {
-    if (dossier.OuvreFichier(chemin, motPasse).etat != EtatOuverture::Ouvert)
-        throw std::runtime_error("dossier non ouvert");
-}
-
 QString schema(Database& db) {
     QStringList lignes;
     Statement st = db.prepare("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
@@ -98,10 +88,8 @@ void prepareMigration(Modeles& m) {
         MigreDossier(db, [&](const QString&) { releve(); });
         releve();
     }
-    const HorlogeFixe horloge(MaintenantEssai());
-    TdmDossier dossier(horloge);
-    ouvre(dossier, copie);
-    m.references[cleSchema(VersionSchema)] << schema(dossier.db());
+    DossierEnfant dossier(copie);
+    m.references[cleSchema(VersionSchema)] << schema(dossier->db());
 }
 
 // Before the next opening recovers it, a copy of what the kill left must show a version and
@@ -172,11 +160,9 @@ void prepareDonnees(Modeles& m) {
     CreeModele(m.chemin(kModeleDonnees), remplitDonnees);
     m.references[kReferenceDonnees] = ContenuFichier(m.chemin(kModeleDonnees));
     QFile::copy(m.chemin(kModeleDonnees), m.chemin(kModeleProtege));
-    const HorlogeFixe horloge(MaintenantEssai());
-    TdmDossier dossier(horloge);
-    ouvre(dossier, m.chemin(kModeleProtege));
-    exige(dossier.FixeMotPasse(kAncienMotPasse).accepte(), "mot de passe refusé");
-    dossier.FermeFichier();
+    DossierEnfant dossier(m.chemin(kModeleProtege));
+    exige(dossier->FixeMotPasse(kAncienMotPasse).accepte(), "mot de passe refusé");
+    dossier->FermeFichier();
 }
 
 QStringList controleContenu(const Modeles& m, TdmDossier& dossier) {
@@ -305,12 +291,10 @@ Genre GenreMotPasse() {
             },
             [](const Modeles&, const QString& chemin, int variante, const std::function<void()>& pret) {
                 const Changement c = changement(variante);
-                const HorlogeFixe horloge(MaintenantEssai());
-                TdmDossier dossier(horloge);
-                ouvre(dossier, chemin, motPasse(c.avant));
+                DossierEnfant dossier(chemin, motPasse(c.avant));
                 pret();
-                exige(dossier.FixeMotPasse(c.apres).accepte(), "mot de passe refusé");
-                dossier.FermeFichier();
+                exige(dossier->FixeMotPasse(c.apres).accepte(), "mot de passe refusé");
+                dossier->FermeFichier();
             },
             controleMotPasse};
 }
@@ -321,12 +305,10 @@ Genre GenreCompactage() {
             prepareDonnees,
             [](const Modeles& m, int) { return m.chemin(kModeleDonnees); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
-                const HorlogeFixe horloge(MaintenantEssai());
-                TdmDossier dossier(horloge);
-                ouvre(dossier, chemin);
+                DossierEnfant dossier(chemin);
                 pret();
-                dossier.CompacteFichier();
-                dossier.FermeFichier();
+                dossier->CompacteFichier();
+                dossier->FermeFichier();
             },
             [](const Modeles& m, const Essai& e) {
                 return ControleDossier(e.chemin, std::nullopt,
@@ -343,12 +325,10 @@ Genre GenreReparation() {
                 return m.chemin(variante == 0 ? kModeleDonnees : kModeleProtege);
             },
             [](const Modeles&, const QString& chemin, int variante, const std::function<void()>& pret) {
-                const HorlogeFixe horloge(MaintenantEssai());
-                TdmDossier dossier(horloge);
-                ouvre(dossier, chemin, variante == 0 ? std::nullopt : motPasse(kAncienMotPasse));
+                DossierEnfant dossier(chemin, variante == 0 ? std::nullopt : motPasse(kAncienMotPasse));
                 pret();
-                exige(dossier.RepareFichier().accepte(), "réparation refusée");
-                dossier.FermeFichier();
+                exige(dossier->RepareFichier().accepte(), "réparation refusée");
+                dossier->FermeFichier();
             },
             [](const Modeles& m, const Essai& e) {
                 return ControleDossier(e.chemin, e.variante == 0 ? std::nullopt : motPasse(kAncienMotPasse),
@@ -362,14 +342,12 @@ Genre GenreSauvegarde() {
             prepareDonnees,
             [](const Modeles& m, int) { return m.chemin(kModeleDonnees); },
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
-                const HorlogeFixe horloge(MaintenantEssai());
-                TdmDossier dossier(horloge);
-                ouvre(dossier, chemin);
+                DossierEnfant dossier(chemin);
                 const QString copie = QFileInfo(chemin).dir().filePath(kCopieSauvegarde);
                 exige(QDir().mkpath(QFileInfo(copie).path()), "dossier des copies non créé");
                 pret();
-                exige(dossier.SauvegardeVers(copie, horloge.maintenant()).accepte(), "copie refusée");
-                dossier.FermeFichier();
+                exige(dossier->SauvegardeVers(copie, MaintenantEssai()).accepte(), "copie refusée");
+                dossier->FermeFichier();
             },
             controleSauvegarde};
 }

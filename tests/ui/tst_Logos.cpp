@@ -1,6 +1,7 @@
 #include "base/Logos.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,21 @@ private Q_SLOTS:
         });
         QCOMPARE(ChargeLogo(QStringLiteral("Caisse"), QSize(80, 80)).size(), QSize(80, 40));
         QCOMPARE(ListeLogos().count(QStringLiteral("Caisse")), 1);
+    }
+
+    // Logos are kept once decoded; a file replaced since is read again.
+    void replacedLogoIsShownAnew() {
+        const QString chemin =
+            dessine(QStringLiteral("Logos"), QStringLiteral("Mutuelle.png"), QSize(40, 20));
+        const auto efface = qScopeGuard([&] { QDir(QFileInfo(chemin).path()).removeRecursively(); });
+        QCOMPARE(ChargeLogo(QStringLiteral("Mutuelle"), QSize(80, 80)).size(), QSize(80, 40));
+        const QDateTime avant = QFileInfo(chemin).lastModified();
+        QCOMPARE(dessine(QStringLiteral("Logos"), QStringLiteral("Mutuelle.png"), QSize(20, 40)), chemin);
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadWrite));
+        QVERIFY(fichier.setFileTime(avant.addSecs(2), QFileDevice::FileModificationTime));
+        fichier.close();
+        QCOMPARE(ChargeLogo(QStringLiteral("Mutuelle"), QSize(80, 80)).size(), QSize(40, 80));
     }
 
     void missingLogoShowsNothing() {

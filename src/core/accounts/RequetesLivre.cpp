@@ -6,7 +6,7 @@
 #include "app/Global.h"
 #include "store/Database.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -154,10 +154,12 @@ double centimes(double montant) {
 } // namespace
 
 QString LigneLivre::commentairesTexte() const {
-    const qsizetype fin = commentaires.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (fin < 0)
+    // Read for every comment cell painted: a plain scan, not a pattern compiled per call.
+    const auto fin = std::find_if(commentaires.cbegin(), commentaires.cend(),
+                                  [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    if (fin == commentaires.cend())
         return commentaires;
-    return commentaires.left(fin) + QStringLiteral("...");
+    return commentaires.left(fin - commentaires.cbegin()) + QStringLiteral("...");
 }
 
 bool SoldeADateEnAlerte(double solde, const std::optional<double>& minimal,

@@ -9,6 +9,7 @@
 #include "accounts/SaisieVirement.h"
 #include "app/Global.h"
 #include "base/Commande.h"
+#include "base/DelegueCellules.h"
 #include "base/Formulaire.h"
 #include "base/Logos.h"
 #include "base/MsgDlg.h"
@@ -73,6 +74,7 @@ TfrmLivreComptes::TfrmLivreComptes(TdmDossier& dossier, QWidget* parent, TRegist
     m_onglets->setCurrentIndex(TOngletsLivreComptes::OngletFiltres);
     afficheContrevaleur();
     chargeComptes();
+    afficheApercu();
     if (m_lcbComptes->count() > 0)
         changeCompte(m_lcbComptes->itemData(0).toInt());
     else
@@ -159,6 +161,7 @@ QWidget* TfrmLivreComptes::creeContenu() {
     m_grille = new QTableView;
     m_grille->setObjectName(QStringLiteral("cxLivreComptes"));
     m_grille->setModel(m_modele);
+    m_grille->setItemDelegate(new TDelegueCellules(m_grille));
     m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -362,8 +365,10 @@ void TfrmLivreComptes::chargeComptes() {
 }
 
 void TfrmLivreComptes::AfficheCompte(int codeCompte) {
-    if (m_lcbComptes->findData(codeCompte) < 0)
+    if (m_lcbComptes->findData(codeCompte) < 0) {
         chargeComptes();
+        afficheApercu();
+    }
     if (m_lcbComptes->findData(codeCompte) < 0)
         return;
     changeCompte(codeCompte);
@@ -379,7 +384,6 @@ void TfrmLivreComptes::changeCompte(int codeCompte) {
     }
     m_filtre.codeCompte = codeCompte;
     afficheEntete();
-    afficheApercu();
     chargeOperations(-1, INT_MAX);
 }
 
@@ -442,6 +446,7 @@ void TfrmLivreComptes::Rafraichit() {
     const int selectionnee = operationSelectionnee();
     const int ligne = m_grille->currentIndex().row();
     chargeComptes();
+    afficheApercu();
     if (m_lcbComptes->findData(m_codeCompte) < 0) {
         // The account shown was deleted: the first one, or none.
         changeCompte(m_lcbComptes->count() > 0 ? m_lcbComptes->itemData(0).toInt() : 0);
@@ -450,7 +455,6 @@ void TfrmLivreComptes::Rafraichit() {
     m_onglets->ChargeCategories();
     afficheContrevaleur();
     afficheEntete();
-    afficheApercu();
     chargeOperations(selectionnee, ligne < 0 ? INT_MAX : ligne);
 }
 

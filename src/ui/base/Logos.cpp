@@ -1,9 +1,11 @@
 #include "base/Logos.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPixmapCache>
 
 static void initialiseRessourcesLogos() {
     Q_INIT_RESOURCE(logos);
@@ -76,10 +78,23 @@ QPixmap ChargeLogo(const QString& nom, const QSize& taille) {
     const QString chemin = cheminLogo(nom);
     if (chemin.isEmpty())
         return {};
+    // Pages show the logo again at every account change: decoded once per file version and size.
+    const QString cle = QStringLiteral("logo|%1|%2x%3|%4")
+                            .arg(chemin)
+                            .arg(taille.width())
+                            .arg(taille.height())
+                            .arg(QFileInfo(chemin).lastModified().toMSecsSinceEpoch());
+    QPixmap logo;
+    if (QPixmapCache::find(cle, &logo))
+        return logo;
     QImageReader lecteur(chemin);
     const QSize origine = lecteur.size();
     if (origine.isValid())
         lecteur.setScaledSize(origine.scaled(taille, Qt::KeepAspectRatio));
     const QImage image = lecteur.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (image.isNull())
+        return {};
+    logo = QPixmap::fromImage(image);
+    QPixmapCache::insert(cle, logo);
+    return logo;
 }

@@ -4,6 +4,7 @@
 #include "accounts/ProprietesCompte.h"
 #include "accounts/SaisieOperation.h"
 #include "app/Dates.h"
+#include "base/DelegueCellules.h"
 #include "base/MsgDlg.h"
 #include "base/TaskDialog.h"
 #include "base/TexteVideGrille.h"
@@ -111,6 +112,7 @@ void TfrmEcheancier::creeGrille() {
     InstalleTexteVide(m_grille);
     m_grille->setObjectName(QStringLiteral("cxGrilleEcheancier"));
     m_grille->setModel(m_modele);
+    m_grille->setItemDelegate(new TDelegueCellules(m_grille));
     CompacteGrille(m_grille);
     m_grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grille->setSelectionMode(QAbstractItemView::SingleSelection);

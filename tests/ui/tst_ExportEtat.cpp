@@ -212,8 +212,6 @@ private Q_SLOTS:
         aide.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(aide.waitForFinished(60000));
         QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
-        QEXPECT_FAIL("txt", "Known gap: a short write of the plain-text export is reported as a cancellation",
-                     Continue);
         QVERIFY2(aide.exitCode() == 0, aide.readAllStandardError().constData());
         QVERIFY(ancien.open(QIODevice::ReadOnly));
         QCOMPARE(ancien.readAll(), QByteArray("ancien"));

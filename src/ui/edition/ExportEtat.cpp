@@ -76,6 +76,13 @@ bool CopieFichier(const QString& source, QIODevice& sortie) {
 ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, const QString& chemin,
                            const ProgressionEtat& progression) {
     const DescriptionEtat& etat = etatPagine.description();
+    // A writer stops early when the user cancels and when a write is cut short: only the first is
+    // a cancellation.
+    bool annule = false;
+    const ProgressionEtat suivi = [&progression, &annule](int fait, int total) {
+        annule = annule || (progression && !progression(fait, total));
+        return !annule;
+    };
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
         return Echec(fichier, chemin);
@@ -86,19 +93,19 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
         pdf.setTitle(etat.titre);
         pdf.setCreator(QStringLiteral("Trevalis"));
         pdf.setResolution(600);
-        complet = etatPagine.imprime(pdf, progression);
+        complet = etatPagine.imprime(pdf, suivi);
         break;
     }
     case FormatExport::Html: {
         QString html;
-        complet = EcritHtml(etat, html, progression);
+        complet = EcritHtml(etat, html, suivi);
         if (const QByteArray octets = html.toUtf8(); complet && fichier.write(octets) != octets.size())
             fichier.cancelWriting();
         break;
     }
     case FormatExport::TexteRiche: {
         QString html;
-        complet = EcritHtml(etat, html, progression);
+        complet = EcritHtml(etat, html, suivi);
         if (complet) {
             QTextDocument document;
             document.setHtml(html);
@@ -115,7 +122,7 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
         const QTemporaryDir dossier;
         QString erreur;
         const QString temporaire = dossier.filePath(QStringLiteral("etat.xlsx"));
-        complet = dossier.isValid() && EcritTableur(etat, temporaire, progression, erreur);
+        complet = dossier.isValid() && EcritTableur(etat, temporaire, suivi, erreur);
         if (!erreur.isEmpty() || !dossier.isValid()) {
             ResultatExport r;
             r.etat = ResultatExport::Etat::Echec;
@@ -129,20 +136,20 @@ ResultatExport ExporteEtat(const TEtatPagine& etatPagine, FormatExport format, c
         break;
     }
     case FormatExport::Xml:
-        complet = EcritXml(etat, fichier, progression);
+        complet = EcritXml(etat, fichier, suivi);
         break;
     case FormatExport::Csv:
-        complet = EcritCsv(etat, fichier, progression);
+        complet = EcritCsv(etat, fichier, suivi);
         break;
     case FormatExport::Texte:
-        complet = EcritTexte(etat, fichier, progression);
+        complet = EcritTexte(etat, fichier, suivi);
         break;
     }
-    if (!complet && fichier.error() == QFileDevice::NoError)
+    if (annule)
         return Annule();
     // A write cut short by a full disk or a file size limit can go unreported: the file must hold
     // every byte written to it before it takes the target's name.
-    if (fichier.size() != fichier.pos())
+    if (!complet || fichier.size() != fichier.pos())
         fichier.cancelWriting();
     if (!fichier.commit())
         return Echec(fichier, chemin);

@@ -1,6 +1,8 @@
 #include "Essais.h"
 
 #include "Genre.h"
+#include "app/Horloge.h"
+#include "dossier/Dossier.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +46,8 @@ struct Issue {
     bool arrete = false; // killed before it finished
     qint64 dureeUs = 0;  // from "pret" to its end
     QString faute;       // it failed on its own
+    bool sonde = false;  // a second program tried the dossier meanwhile
+    QString fauteSonde;  // and was not turned away
 };
 
 void dort(qint64 us) {
@@ -68,9 +72,24 @@ bool attendLigne(int fd, const char* attendue) {
     return lu.startsWith(attendue);
 }
 
+// A second program opening the dossier while the child works on it: the lock must turn it away
+// before it reads or writes anything. Gives the fault, or an empty text.
+QString secondProgramme(const QString& chemin) {
+    const HorlogeFixe horloge(MaintenantEssai());
+    TdmDossier autre(horloge);
+    const ResultatOuverture r = autre.OuvreFichier(chemin, std::nullopt);
+    autre.FermeFichier();
+    return r.etat == EtatOuverture::Refuse
+               ? QString()
+               : QStringLiteral("un second programme a ouvert le dossier pendant le travail (état %1)")
+                     .arg(int(r.etat));
+}
+
 // Starts this program as the child and kills it `delaiUs` after it said "pret"; when negative,
-// lets it finish and times its work up to its "fini". Its error output goes to `erreurs`.
-Issue lanceEnfant(const QStringList& arguments, qint64 delaiUs, const QString& erreurs) {
+// lets it finish and times its work up to its "fini". Its error output goes to `erreurs`. When
+// `sondeUs` is not negative, a second program tries the dossier `chemin` that long after "pret".
+Issue lanceEnfant(const QStringList& arguments, qint64 delaiUs, qint64 sondeUs, const QString& chemin,
+                  const QString& erreurs) {
     std::vector<QByteArray> octets{QFile::encodeName(QStringLiteral("/proc/self/exe"))};
     for (const QString& a : arguments)
         octets.push_back(QFile::encodeName(a));
@@ -98,8 +117,13 @@ Issue lanceEnfant(const QStringList& arguments, qint64 delaiUs, const QString& e
     issue.pret = attendLigne(tube[0], "pret\n");
     QElapsedTimer chrono;
     chrono.start();
+    if (issue.pret && sondeUs >= 0) {
+        dort(sondeUs);
+        issue.sonde = true;
+        issue.fauteSonde = secondProgramme(chemin);
+    }
     if (issue.pret && delaiUs >= 0) {
-        dort(delaiUs);
+        dort(qMax<qint64>(0, delaiUs - chrono.nsecsElapsed() / 1000));
         kill(pid, SIGKILL);
     } else if (issue.pret && attendLigne(tube[0], "fini\n")) {
         issue.dureeUs = chrono.nsecsElapsed() / 1000;
@@ -156,6 +180,7 @@ struct Decompte {
     int essais = 0;
     int arretes = 0;
     int echecs = 0;
+    int sondes = 0; // a second program turned away during the work
     qint64 dureeTravailUs = 0;
 };
 
@@ -190,14 +215,20 @@ int LanceEssais(int essais, quint64 graine) {
         QDir().mkpath(dossier);
         const QString chemin = dossier + QLatin1Char('/') + kNomDossier;
         QFile::copy(genre.modele(modeles, variante), chemin);
+        // The second program comes halfway to the kill, inside the work even when the kill is late.
+        const qint64 sondeUs = !genre.ouvertAuDepart ? -1 : etalonnage ? 0 : qMin(delaiUs, duree) / 2;
         const Issue issue = lanceEnfant({QStringLiteral("--enfant"), QString::number(g),
                                          QString::number(variante), chemin, modeles.dossier},
-                                        delaiUs, dossier + QStringLiteral(".err"));
+                                        delaiUs, sondeUs, chemin, dossier + QStringLiteral(".err"));
         const QString temoin = racine.filePath(QStringLiteral("temoin-%1").arg(n));
         copieArbre(dossier, temoin);
         QStringList fautes;
         if (!issue.faute.isEmpty())
             fautes << issue.faute;
+        if (!issue.fauteSonde.isEmpty())
+            fautes << issue.fauteSonde;
+        if (issue.sonde)
+            ++compte.sondes;
         try {
             fautes << genre.controle(modeles, {chemin, variante, !issue.arrete});
         } catch (const std::exception& e) {
@@ -233,11 +264,12 @@ int LanceEssais(int essais, quint64 graine) {
             out.flush();
         }
     }
-    out << "\nGenre            essais  arrêtés pendant le travail  durée du travail  échecs\n";
+    out << "\nGenre            essais  arrêtés pendant le travail  second programme  durée du travail  "
+           "échecs\n";
     for (int g = 0; g < liste.size(); ++g)
         out << qSetFieldWidth(16) << Qt::left << liste[g].nom << qSetFieldWidth(0) << " " << qSetFieldWidth(6)
             << Qt::right << comptes[g].essais << qSetFieldWidth(28) << comptes[g].arretes
-            << qSetFieldWidth(15)
+            << qSetFieldWidth(18) << comptes[g].sondes << qSetFieldWidth(15)
             << QString::number(comptes[g].dureeTravailUs / 1000.0, 'f', 0) + QStringLiteral(" ms")
             << qSetFieldWidth(8) << comptes[g].echecs << qSetFieldWidth(0) << "\n";
     out << essais << " essais en " << QString::number(chrono.elapsed() / 1000.0, 'f', 1) << " s, " << echecs

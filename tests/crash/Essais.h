@@ -3,7 +3,8 @@
 #include <QString>
 
 // Runs `essais` trials spread over the kinds of work, each killing a child at a random moment of
-// its work, and prints the counts per kind, the time taken and every fault found. The first trial
+// its work while a second program tries to open the same dossier, and prints the counts per
+// kind, the time taken and every fault found. The first trial
 // of each kind and variant runs to its end and times the work, so that later kills land inside it. Gives 0
 // when no trial found a fault, 1 otherwise.
 int LanceEssais(int essais, quint64 graine);

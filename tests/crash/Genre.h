@@ -47,6 +47,9 @@ struct Genre {
     // Parent: every fault found in the dossier left by the child (empty when sound). It leaves the
     // dossier closed.
     std::function<QStringList(const Modeles& modeles, const Essai& essai)> controle;
+    // The child holds the dossier open from "pret" on, so a second program must be turned away
+    // meanwhile; false where the opening is the work.
+    bool ouvertAuDepart = true;
 };
 
 Genre GenreEcritures();

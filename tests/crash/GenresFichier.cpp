@@ -279,7 +279,8 @@ Genre GenreMigration() {
                 ouvre(dossier, chemin);
                 dossier.FermeFichier();
             },
-            [](const Modeles& m, const Essai& e) { return controleMigration(m, e.chemin); }};
+            [](const Modeles& m, const Essai& e) { return controleMigration(m, e.chemin); },
+            false};
 }
 
 Genre GenreMotPasse() {

@@ -2,11 +2,13 @@
 
 #include "accounts/LibOperations.h"
 #include "app/OrdreFrancais.h"
+#include "reports/TextesPartages.h"
 #include "store/Database.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QList>
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -43,13 +45,28 @@ const char* const kColonnesOperation =
     "O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, O.LibelleTiers, O.DateDebit, "
     "O.SensOperation, O.MontantDeviseCompte, O.EtatOperation, O.Commentaires";
 
-LigneOperationEtat litOperation(const Statement& st) {
+// The lines being read: the texts many lines repeat are shared, and the label each line is grouped
+// under is numbered, so that the sort never hashes nor compares a line's text.
+struct Lecture {
+    GroupementEtat groupement;
+    TextesPartages textes;
+    std::vector<int> groupes; // the number of each line's group label
+
+    const QString& partage(std::string_view utf8, GroupementEtat colonne) {
+        const int numero = textes.numero(utf8);
+        if (colonne == groupement)
+            groupes.push_back(numero);
+        return textes.texte(numero);
+    }
+};
+
+LigneOperationEtat litOperation(const Statement& st, Lecture& lecture) {
     LigneOperationEtat l;
     l.codeOperation = st.getInt(0);
     l.date = st.getDate(1);
-    l.modePaiement = st.getText(2);
+    l.modePaiement = lecture.partage(st.getUtf8(2), GroupementEtat::ModePaiement);
     l.numeroCheque = st.getText(3);
-    l.tiers = st.getText(4);
+    l.tiers = lecture.partage(st.getUtf8(4), GroupementEtat::Tiers);
     const QDate valeur = st.getDate(5);
     if (valeur != l.date)
         l.dateValeur = valeur;
@@ -60,44 +77,62 @@ LigneOperationEtat litOperation(const Statement& st) {
     return l;
 }
 
-// The group's label of a line.
-const QString& cleGroupe(const LigneOperationEtat& l, GroupementEtat g) {
-    switch (g) {
-    case GroupementEtat::Tiers:
-        return l.tiers;
-    case GroupementEtat::ModePaiement:
-        return l.modePaiement;
-    default:
-        return l.categorie;
-    }
+// The number among the shared texts of each category's label as the reports print it, by code.
+std::unordered_map<int, int> numerosCategories(Database& db, TextesPartages& textes) {
+    std::unordered_map<int, int> numeros;
+    Statement st = db.prepare(
+        QStringLiteral("SELECT C.CodeCategorie, %1 FROM Categories C").arg(QLatin1String(kLibelleCategorieEtat)));
+    while (st.next())
+        numeros.emplace(st.getInt(0), textes.numero(st.getUtf8(1)));
+    return numeros;
 }
 
 // Lines come from the engine by date and code; the groups are put in French order here, each
-// distinct label compared once, so that "Épicerie" sits beside "Eau" and not after "Zoo".
-void trieGroupes(OperationsEtat& etat, GroupementEtat g) {
-    QList<QString> libelles;
-    QHash<QString, int> rangs;
-    for (const LigneOperationEtat& l : etat.lignes)
-        if (!rangs.contains(cleGroupe(l, g))) {
-            rangs.insert(cleGroupe(l, g), 0);
-            libelles << cleGroupe(l, g);
+// distinct label compared once, so that "Épicerie" sits beside "Eau" and not after "Zoo". Then a
+// counting sort on the labels' ranks, which keeps each group in the engine's order, moves the
+// lines in place: a second array of lines would cost as much fresh memory as the reading.
+void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& textes,
+                 std::vector<int> groupes) {
+    std::vector<int> rangs(std::size_t(textes.nombre()), -1);
+    QList<int> libelles;
+    for (int numero : groupes)
+        if (rangs[std::size_t(numero)] < 0) {
+            rangs[std::size_t(numero)] = 0;
+            libelles << numero;
         }
-    TrieParLibelle(libelles, [](const QString& s) { return s; });
-    for (int i = 0; i < libelles.size(); ++i)
-        rangs[libelles[i]] = i;
-    std::vector<int> ordre(etat.lignes.size());
-    for (std::size_t i = 0; i < ordre.size(); ++i)
-        ordre[i] = int(i);
-    std::vector<int> rangLigne(etat.lignes.size());
-    for (std::size_t i = 0; i < rangLigne.size(); ++i)
-        rangLigne[i] = rangs.value(cleGroupe(etat.lignes[i], g));
-    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return rangLigne[a] < rangLigne[b]; });
+    TrieParLibelle(libelles, [&textes](int numero) -> const QString& { return textes.texte(numero); });
+    // Bytes that differ may read as the same text: one group, as its lines print it.
+    int rang = -1;
+    for (qsizetype i = 0; i < libelles.size(); ++i) {
+        if (i == 0 || textes.texte(libelles[i]) != textes.texte(libelles[i - 1]))
+            ++rang;
+        rangs[std::size_t(libelles[i])] = rang;
+    }
+    std::vector<int> places(std::size_t(rang) + 2, 0);
+    for (int numero : groupes)
+        ++places[std::size_t(rangs[std::size_t(numero)]) + 1];
+    std::partial_sum(places.begin(), places.end(), places.begin());
 
-    std::vector<LigneOperationEtat> lignes;
-    lignes.reserve(etat.lignes.size());
-    for (int i : ordre)
-        lignes.push_back(std::move(etat.lignes[std::size_t(i)]));
-    etat.lignes = std::move(lignes);
+    // Each line's label number becomes its place; the cycles of that permutation are then followed.
+    std::vector<int>& destinations = groupes;
+    for (int& numero : destinations)
+        numero = places[std::size_t(rangs[std::size_t(numero)])]++;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        while (std::size_t(destinations[i]) != i) {
+            const std::size_t j = std::size_t(destinations[i]);
+            std::swap(lignes[i], lignes[j]);
+            std::swap(destinations[i], destinations[j]);
+        }
+}
+
+// The account's count bounds the lines of most reports: one allocation instead of moving them as
+// they grow.
+void reserveLignes(Database& db, const CriteresEtatOperations& criteres, OperationsEtat& etat) {
+    Statement nombre =
+        db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
+    nombre.bind(":CodeCompte", criteres.codeCompte);
+    if (nombre.next())
+        etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));
 }
 
 } // namespace
@@ -106,24 +141,32 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                                  GroupementEtat groupement, bool avecVentilations) {
     const Condition condition(criteres);
     OperationsEtat etat;
+    Lecture lecture{groupement, {}, {}};
+    reserveLignes(db, criteres, etat);
+    lecture.groupes.reserve(groupement == GroupementEtat::Aucun ? 0 : etat.lignes.capacity());
     if (groupement == GroupementEtat::Categorie) {
+        // The few categories are read once rather than joined to every split line.
+        const std::unordered_map<int, int> categories = numerosCategories(db, lecture.textes);
+        const int sansCategorie = lecture.textes.numero({});
         Statement st = db.prepare(
             QStringLiteral("SELECT O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, "
                            "O.LibelleTiers, O.DateDebit, V.SensVentilation, V.MontantDeviseCompte, "
-                           "O.EtatOperation, O.Commentaires, %1, V.Commentaires "
+                           "O.EtatOperation, O.Commentaires, V.CodeCategorie, V.Commentaires "
                            "FROM Operations O JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
-                           "LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                           "WHERE O.CodeVentilation > 0 AND %2 "
+                           "WHERE O.CodeVentilation > 0 AND %1 "
                            "ORDER BY O.DateOperation, O.CodeOperation, V.NumeroLigne")
-                .arg(QLatin1String(kLibelleCategorieEtat), condition.texte));
+                .arg(condition.texte));
         condition.lie(st, criteres);
         while (st.next()) {
-            LigneOperationEtat l = litOperation(st);
-            l.categorie = st.getText(10);
+            LigneOperationEtat l = litOperation(st, lecture);
+            const auto categorie = st.isNull(10) ? categories.end() : categories.find(st.getInt(10));
+            const int numero = categorie == categories.end() ? sansCategorie : categorie->second;
+            lecture.groupes.push_back(numero);
+            l.categorie = lecture.textes.texte(numero);
             l.commentaireVentilation = st.getText(11);
             etat.lignes.push_back(std::move(l));
         }
-        trieGroupes(etat, groupement);
+        trieGroupes(etat.lignes, lecture.textes, std::move(lecture.groupes));
         return etat;
     }
 
@@ -132,25 +175,19 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
         texte += QStringLiteral(" AND O.LibelleTiers <> ''");
     else if (groupement == GroupementEtat::ModePaiement)
         texte += QStringLiteral(" AND O.ModePaiement <> ''");
-    // The account's count bounds the lines: one allocation instead of moving them as they grow.
-    Statement nombre =
-        db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
-    nombre.bind(":CodeCompte", criteres.codeCompte);
-    if (nombre.next())
-        etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));
     Statement st =
         db.prepare(QStringLiteral("SELECT %1, O.CodeVentilation, O.NombreLignesVentilation FROM Operations O "
                                   "WHERE %2 ORDER BY O.DateOperation, O.CodeOperation")
                        .arg(QLatin1String(kColonnesOperation), texte));
     condition.lie(st, criteres);
     while (st.next()) {
-        LigneOperationEtat l = litOperation(st);
+        LigneOperationEtat l = litOperation(st, lecture);
         l.codeVentilation = st.getInt(10);
         l.nombreVentilations = l.codeVentilation > 0 ? st.getInt(11) : 0;
         etat.lignes.push_back(std::move(l));
     }
     if (groupement != GroupementEtat::Aucun)
-        trieGroupes(etat, groupement);
+        trieGroupes(etat.lignes, lecture.textes, std::move(lecture.groupes));
     if (avecVentilations) {
         std::vector<int> codes;
         std::vector<int> nombres;

@@ -1,0 +1,11 @@
+#include "reports/TextesPartages.h"
+
+int TextesPartages::numero(std::string_view utf8) {
+    const auto it = m_numeros.find(utf8);
+    if (it != m_numeros.end())
+        return it->second;
+    const int numero = int(m_textes.size());
+    m_textes.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    m_numeros.emplace(std::string(utf8), numero);
+    return numero;
+}

@@ -223,7 +223,7 @@ private Q_SLOTS:
             // The operation without payee is left out; groups in French order, each by date.
             QStringList tiers;
             for (const LigneOperationEtat& l : d.operations().lignes)
-                tiers << l.tiers + u' ' + l.date.toString(QStringLiteral("dd/MM"));
+                tiers << d.operations().texte(l.tiers) + u' ' + l.date.toString(QStringLiteral("dd/MM"));
             QCOMPARE(tiers, (noms({"Assurance 12/03", "Employeur 01/03", "Épicerie 28/02", "Épicerie 05/03",
                                    "Zoo 09/03"})));
             const QStringList t = TextesEtat(*etat);
@@ -237,7 +237,7 @@ private Q_SLOTS:
             QVERIFY(d.prepareEtat());
             QStringList modes;
             for (const LigneOperationEtat& l : d.operations().lignes)
-                modes << l.modePaiement;
+                modes << d.operations().texte(l.modePaiement);
             QCOMPARE(modes, (noms({"Carte", "Chèque", "Virement"})));
         }
     }
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(etat);
         QList<QPair<QString, double>> lignes;
         for (const LigneOperationEtat& l : d.operations().lignes)
-            lignes << qMakePair(l.categorie, l.montant);
+            lignes << qMakePair(d.operations().texte(l.categorie), l.montant);
         QCOMPARE(lignes, (QList<QPair<QString, double>>{{courses, 60.0},
                                                         {QStringLiteral("Salaire"), 2100.0},
                                                         {QStringLiteral("Salaire"), 40.0}}));

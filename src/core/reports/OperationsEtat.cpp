@@ -45,35 +45,21 @@ const char* const kColonnesOperation =
     "O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, O.LibelleTiers, O.DateDebit, "
     "O.SensOperation, O.MontantDeviseCompte, O.EtatOperation, O.Commentaires";
 
-// The lines being read: the texts many lines repeat are shared, and the label each line is grouped
-// under is numbered, so that the sort never hashes nor compares a line's text.
-struct Lecture {
-    GroupementEtat groupement;
-    TextesPartages textes;
-    std::vector<int> groupes; // the number of each line's group label
-
-    const QString& partage(std::string_view utf8, GroupementEtat colonne) {
-        const int numero = textes.numero(utf8);
-        if (colonne == groupement)
-            groupes.push_back(numero);
-        return textes.texte(numero);
-    }
-};
-
-LigneOperationEtat litOperation(const Statement& st, Lecture& lecture) {
+// The columns of kColonnesOperation into a line, its texts numbered among `textes`.
+LigneOperationEtat litOperation(const Statement& st, TextesPartages& textes) {
     LigneOperationEtat l;
     l.codeOperation = st.getInt(0);
     l.date = st.getDate(1);
-    l.modePaiement = lecture.partage(st.getUtf8(2), GroupementEtat::ModePaiement);
-    l.numeroCheque = st.getText(3);
-    l.tiers = lecture.partage(st.getUtf8(4), GroupementEtat::Tiers);
+    l.modePaiement = textes.numero(st.getUtf8(2));
+    l.numeroCheque = textes.numero(st.getUtf8(3));
+    l.tiers = textes.numero(st.getUtf8(4));
     const QDate valeur = st.getDate(5);
     if (valeur != l.date)
         l.dateValeur = valeur;
     l.sens = st.getInt(6);
     l.montant = st.getDouble(7);
     l.etat = st.getInt(8);
-    l.commentaires = st.getText(9);
+    l.commentaires = textes.numero(st.getUtf8(9));
     return l;
 }
 
@@ -87,18 +73,29 @@ std::unordered_map<int, int> numerosCategories(Database& db, TextesPartages& tex
     return numeros;
 }
 
+// The number of the label a line is grouped under.
+int libelleGroupe(const LigneOperationEtat& l, GroupementEtat g) {
+    switch (g) {
+    case GroupementEtat::Tiers:
+        return l.tiers;
+    case GroupementEtat::ModePaiement:
+        return l.modePaiement;
+    default:
+        return l.categorie;
+    }
+}
+
 // Lines come from the engine by date and code; the groups are put in French order here, each
 // distinct label compared once, so that "Épicerie" sits beside "Eau" and not after "Zoo". Then a
 // counting sort on the labels' ranks, which keeps each group in the engine's order, moves the
-// lines in place: a second array of lines would cost as much fresh memory as the reading.
-void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& textes,
-                 std::vector<int> groupes) {
+// lines in place.
+void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& textes, GroupementEtat g) {
     std::vector<int> rangs(std::size_t(textes.nombre()), -1);
     QList<int> libelles;
-    for (int numero : groupes)
-        if (rangs[std::size_t(numero)] < 0) {
-            rangs[std::size_t(numero)] = 0;
-            libelles << numero;
+    for (const LigneOperationEtat& l : lignes)
+        if (rangs[std::size_t(libelleGroupe(l, g))] < 0) {
+            rangs[std::size_t(libelleGroupe(l, g))] = 0;
+            libelles << libelleGroupe(l, g);
         }
     TrieParLibelle(libelles, [&textes](int numero) -> const QString& { return textes.texte(numero); });
     // Bytes that differ may read as the same text: one group, as its lines print it.
@@ -109,14 +106,14 @@ void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& 
         rangs[std::size_t(libelles[i])] = rang;
     }
     std::vector<int> places(std::size_t(rang) + 2, 0);
-    for (int numero : groupes)
-        ++places[std::size_t(rangs[std::size_t(numero)]) + 1];
+    for (const LigneOperationEtat& l : lignes)
+        ++places[std::size_t(rangs[std::size_t(libelleGroupe(l, g))]) + 1];
     std::partial_sum(places.begin(), places.end(), places.begin());
 
-    // Each line's label number becomes its place; the cycles of that permutation are then followed.
-    std::vector<int>& destinations = groupes;
-    for (int& numero : destinations)
-        numero = places[std::size_t(rangs[std::size_t(numero)])]++;
+    // Each line's place, then the cycles of that permutation followed.
+    std::vector<int> destinations(lignes.size());
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        destinations[i] = places[std::size_t(rangs[std::size_t(libelleGroupe(lignes[i], g))])]++;
     for (std::size_t i = 0; i < lignes.size(); ++i)
         while (std::size_t(destinations[i]) != i) {
             const std::size_t j = std::size_t(destinations[i]);
@@ -141,13 +138,11 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                                  GroupementEtat groupement, bool avecVentilations) {
     const Condition condition(criteres);
     OperationsEtat etat;
-    Lecture lecture{groupement, {}, {}};
+    TextesPartages& textes = etat.m_textes;
     reserveLignes(db, criteres, etat);
-    lecture.groupes.reserve(groupement == GroupementEtat::Aucun ? 0 : etat.lignes.capacity());
     if (groupement == GroupementEtat::Categorie) {
         // The few categories are read once rather than joined to every split line.
-        const std::unordered_map<int, int> categories = numerosCategories(db, lecture.textes);
-        const int sansCategorie = lecture.textes.numero({});
+        const std::unordered_map<int, int> categories = numerosCategories(db, textes);
         Statement st = db.prepare(
             QStringLiteral("SELECT O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, "
                            "O.LibelleTiers, O.DateDebit, V.SensVentilation, V.MontantDeviseCompte, "
@@ -158,15 +153,13 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                 .arg(condition.texte));
         condition.lie(st, criteres);
         while (st.next()) {
-            LigneOperationEtat l = litOperation(st, lecture);
+            LigneOperationEtat l = litOperation(st, textes);
             const auto categorie = st.isNull(10) ? categories.end() : categories.find(st.getInt(10));
-            const int numero = categorie == categories.end() ? sansCategorie : categorie->second;
-            lecture.groupes.push_back(numero);
-            l.categorie = lecture.textes.texte(numero);
-            l.commentaireVentilation = st.getText(11);
-            etat.lignes.push_back(std::move(l));
+            l.categorie = categorie == categories.end() ? 0 : categorie->second;
+            l.commentaireVentilation = textes.numero(st.getUtf8(11));
+            etat.lignes.push_back(l);
         }
-        trieGroupes(etat.lignes, lecture.textes, std::move(lecture.groupes));
+        trieGroupes(etat.lignes, textes, groupement);
         return etat;
     }
 
@@ -181,13 +174,13 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                        .arg(QLatin1String(kColonnesOperation), texte));
     condition.lie(st, criteres);
     while (st.next()) {
-        LigneOperationEtat l = litOperation(st, lecture);
+        LigneOperationEtat l = litOperation(st, textes);
         l.codeVentilation = st.getInt(10);
         l.nombreVentilations = l.codeVentilation > 0 ? st.getInt(11) : 0;
-        etat.lignes.push_back(std::move(l));
+        etat.lignes.push_back(l);
     }
     if (groupement != GroupementEtat::Aucun)
-        trieGroupes(etat.lignes, lecture.textes, std::move(lecture.groupes));
+        trieGroupes(etat.lignes, textes, groupement);
     if (avecVentilations) {
         std::vector<int> codes;
         std::vector<int> nombres;

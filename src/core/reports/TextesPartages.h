@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-// The texts many rows of a report repeat (payees, payment methods, categories), converted once
-// each and shared by every row that holds them: a report of many rows then allocates one string
-// per distinct text instead of one per row. Each distinct text has a number, in order of first sight.
+// The texts of a report's rows, each distinct one converted once and kept once: rows hold their
+// numbers, so that the payees, payment methods and categories that many rows repeat cost one
+// string each. The empty text is number 0; the others are numbered in order of first sight.
 class TextesPartages {
 public:
+    TextesPartages();
+
     // The number of that UTF-8 text, given a new one the first time.
     int numero(std::string_view utf8);
     // The text of a number.

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The texts of a report's rows, each distinct one converted once and kept once: rows hold their
@@ -21,12 +19,18 @@ public:
     int nombre() const { return int(m_textes.size()); }
 
 private:
-    // Lets the table be searched with the bytes of a row, without copying them into a key.
-    struct Hachage {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // A slot of the table searched by hash, open addressing: one flat array, looked up once per
+    // text of every row read.
+    struct Case {
+        std::size_t hachage = 0;
+        int numero = -1; // -1: free
     };
 
-    std::unordered_map<std::string, int, Hachage, std::equal_to<>> m_numeros;
+    std::string_view octets(int numero) const;
+    void agrandit();
+
+    std::vector<Case> m_cases;         // a power of two, at most half full
+    std::string m_octets;              // the texts' UTF-8 bytes, one after another
+    std::vector<std::size_t> m_bornes; // where each number's bytes start, then where the last ends
     std::vector<QString> m_textes;
 };

@@ -248,14 +248,18 @@ private Q_SLOTS:
     void categoryListPrintsOneLinePerSplitLine_data() {
         QTest::addColumn<bool>("sansCourses");
         QTest::addColumn<QString>("courses");
-        QTest::newRow("a sub-category under its parent's label") << false << QStringLiteral("Alimentation : Courses");
+        QTest::newRow("a sub-category under its parent's label")
+            << false << QStringLiteral("Alimentation : Courses");
         QTest::newRow("a deleted category leaves an empty label") << true << QString();
     }
     void categoryListPrintsOneLinePerSplitLine() {
         QFETCH(bool, sansCourses);
         QFETCH(QString, courses);
         if (sansCourses)
-            m_test->db().prepare("DELETE FROM Categories WHERE CodeCategorie = :Code").bind(":Code", m_courses).exec();
+            m_test->db()
+                .prepare("DELETE FROM Categories WHERE CodeCategorie = :Code")
+                .bind(":Code", m_courses)
+                .exec();
         TfEtatOperationsCategorie d(dossier(), m_compte);
         QVERIFY(!d.findChild<QCheckBox*>(QStringLiteral("cbDetailVentilation")));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();

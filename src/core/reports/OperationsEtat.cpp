@@ -63,11 +63,11 @@ LigneOperationEtat litOperation(const Statement& st, TextesPartages& textes) {
     return l;
 }
 
-// The number among the shared texts of each category's label as the reports print it, by code.
+// The number among the report's texts of each category's label as the reports print it, by code.
 std::unordered_map<int, int> numerosCategories(Database& db, TextesPartages& textes) {
     std::unordered_map<int, int> numeros;
-    Statement st = db.prepare(
-        QStringLiteral("SELECT C.CodeCategorie, %1 FROM Categories C").arg(QLatin1String(kLibelleCategorieEtat)));
+    Statement st = db.prepare(QStringLiteral("SELECT C.CodeCategorie, %1 FROM Categories C")
+                                  .arg(QLatin1String(kLibelleCategorieEtat)));
     while (st.next())
         numeros.emplace(st.getInt(0), textes.numero(st.getUtf8(1)));
     return numeros;
@@ -122,8 +122,8 @@ void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& 
         }
 }
 
-// The account's count bounds the lines of most reports: one allocation instead of moving them as
-// they grow.
+// The account's count bounds the lines, or nearly so for the split lines of the category list: one
+// allocation instead of moving them as they grow.
 void reserveLignes(Database& db, const CriteresEtatOperations& criteres, OperationsEtat& etat) {
     Statement nombre =
         db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");

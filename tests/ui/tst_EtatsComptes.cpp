@@ -220,11 +220,12 @@ private Q_SLOTS:
             enfant<TListePeriodes>(d, "cbPeriode")->choisit(PERIODE_TOUTES_DATES);
             const std::optional<DescriptionEtat> etat = d.prepareEtat();
             QVERIFY(etat);
-            // The operation without payee is left out; groups in French order.
+            // The operation without payee is left out; groups in French order, each by date.
             QStringList tiers;
             for (const LigneOperationEtat& l : d.operations().lignes)
-                tiers << l.tiers;
-            QCOMPARE(tiers, (noms({"Assurance", "Employeur", "Épicerie", "Épicerie", "Zoo"})));
+                tiers << d.operations().texte(l.tiers) + u' ' + l.date.toString(QStringLiteral("dd/MM"));
+            QCOMPARE(tiers, (noms({"Assurance 12/03", "Employeur 01/03", "Épicerie 28/02", "Épicerie 05/03",
+                                   "Zoo 09/03"})));
             const QStringList t = TextesEtat(*etat);
             QVERIFY(t.contains(QStringLiteral("Liste des opérations par tiers")));
             QVERIFY(t.contains(QStringLiteral("Total et évolution sur la période:")));
@@ -236,22 +237,37 @@ private Q_SLOTS:
             QVERIFY(d.prepareEtat());
             QStringList modes;
             for (const LigneOperationEtat& l : d.operations().lignes)
-                modes << l.modePaiement;
+                modes << d.operations().texte(l.modePaiement);
             QCOMPARE(modes, (noms({"Carte", "Chèque", "Virement"})));
         }
     }
 
     // An operation split 60/40 is printed in both categories' groups with the split amounts;
     // operations without split lines are left out, and a cancelled line is printed, not totalled.
+    // A split line whose category is gone is printed under an empty label.
+    void categoryListPrintsOneLinePerSplitLine_data() {
+        QTest::addColumn<bool>("sansCourses");
+        QTest::addColumn<QString>("courses");
+        QTest::newRow("a sub-category under its parent's label")
+            << false << QStringLiteral("Alimentation : Courses");
+        QTest::newRow("a deleted category leaves an empty label") << true << QString();
+    }
     void categoryListPrintsOneLinePerSplitLine() {
+        QFETCH(bool, sansCourses);
+        QFETCH(QString, courses);
+        if (sansCourses)
+            m_test->db()
+                .prepare("DELETE FROM Categories WHERE CodeCategorie = :Code")
+                .bind(":Code", m_courses)
+                .exec();
         TfEtatOperationsCategorie d(dossier(), m_compte);
         QVERIFY(!d.findChild<QCheckBox*>(QStringLiteral("cbDetailVentilation")));
         const std::optional<DescriptionEtat> etat = d.prepareEtat();
         QVERIFY(etat);
         QList<QPair<QString, double>> lignes;
         for (const LigneOperationEtat& l : d.operations().lignes)
-            lignes << qMakePair(l.categorie, l.montant);
-        QCOMPARE(lignes, (QList<QPair<QString, double>>{{QStringLiteral("Alimentation : Courses"), 60.0},
+            lignes << qMakePair(d.operations().texte(l.categorie), l.montant);
+        QCOMPARE(lignes, (QList<QPair<QString, double>>{{courses, 60.0},
                                                         {QStringLiteral("Salaire"), 2100.0},
                                                         {QStringLiteral("Salaire"), 40.0}}));
         const QStringList t = TextesEtat(*etat);

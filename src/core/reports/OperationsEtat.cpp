@@ -2,11 +2,13 @@
 
 #include "accounts/LibOperations.h"
 #include "app/OrdreFrancais.h"
+#include "reports/TextesPartages.h"
 #include "store/Database.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QList>
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -43,25 +45,36 @@ const char* const kColonnesOperation =
     "O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, O.LibelleTiers, O.DateDebit, "
     "O.SensOperation, O.MontantDeviseCompte, O.EtatOperation, O.Commentaires";
 
-LigneOperationEtat litOperation(const Statement& st) {
+// The columns of kColonnesOperation into a line, its texts numbered among `textes`.
+LigneOperationEtat litOperation(const Statement& st, TextesPartages& textes) {
     LigneOperationEtat l;
     l.codeOperation = st.getInt(0);
     l.date = st.getDate(1);
-    l.modePaiement = st.getText(2);
-    l.numeroCheque = st.getText(3);
-    l.tiers = st.getText(4);
+    l.modePaiement = textes.numero(st.getUtf8(2));
+    l.numeroCheque = textes.numero(st.getUtf8(3));
+    l.tiers = textes.numero(st.getUtf8(4));
     const QDate valeur = st.getDate(5);
     if (valeur != l.date)
         l.dateValeur = valeur;
     l.sens = st.getInt(6);
     l.montant = st.getDouble(7);
     l.etat = st.getInt(8);
-    l.commentaires = st.getText(9);
+    l.commentaires = textes.numero(st.getUtf8(9));
     return l;
 }
 
-// The group's label of a line.
-const QString& cleGroupe(const LigneOperationEtat& l, GroupementEtat g) {
+// The number among the report's texts of each category's label as the reports print it, by code.
+std::unordered_map<int, int> numerosCategories(Database& db, TextesPartages& textes) {
+    std::unordered_map<int, int> numeros;
+    Statement st = db.prepare(QStringLiteral("SELECT C.CodeCategorie, %1 FROM Categories C")
+                                  .arg(QLatin1String(kLibelleCategorieEtat)));
+    while (st.next())
+        numeros.emplace(st.getInt(0), textes.numero(st.getUtf8(1)));
+    return numeros;
+}
+
+// The number of the label a line is grouped under.
+int libelleGroupe(const LigneOperationEtat& l, GroupementEtat g) {
     switch (g) {
     case GroupementEtat::Tiers:
         return l.tiers;
@@ -73,31 +86,50 @@ const QString& cleGroupe(const LigneOperationEtat& l, GroupementEtat g) {
 }
 
 // Lines come from the engine by date and code; the groups are put in French order here, each
-// distinct label compared once, so that "Épicerie" sits beside "Eau" and not after "Zoo".
-void trieGroupes(OperationsEtat& etat, GroupementEtat g) {
-    QList<QString> libelles;
-    QHash<QString, int> rangs;
-    for (const LigneOperationEtat& l : etat.lignes)
-        if (!rangs.contains(cleGroupe(l, g))) {
-            rangs.insert(cleGroupe(l, g), 0);
-            libelles << cleGroupe(l, g);
+// distinct label compared once, so that "Épicerie" sits beside "Eau" and not after "Zoo". Then a
+// counting sort on the labels' ranks, which keeps each group in the engine's order, moves the
+// lines in place.
+void trieGroupes(std::vector<LigneOperationEtat>& lignes, const TextesPartages& textes, GroupementEtat g) {
+    std::vector<int> rangs(std::size_t(textes.nombre()), -1);
+    QList<int> libelles;
+    for (const LigneOperationEtat& l : lignes)
+        if (rangs[std::size_t(libelleGroupe(l, g))] < 0) {
+            rangs[std::size_t(libelleGroupe(l, g))] = 0;
+            libelles << libelleGroupe(l, g);
         }
-    TrieParLibelle(libelles, [](const QString& s) { return s; });
-    for (int i = 0; i < libelles.size(); ++i)
-        rangs[libelles[i]] = i;
-    std::vector<int> ordre(etat.lignes.size());
-    for (std::size_t i = 0; i < ordre.size(); ++i)
-        ordre[i] = int(i);
-    std::vector<int> rangLigne(etat.lignes.size());
-    for (std::size_t i = 0; i < rangLigne.size(); ++i)
-        rangLigne[i] = rangs.value(cleGroupe(etat.lignes[i], g));
-    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return rangLigne[a] < rangLigne[b]; });
+    TrieParLibelle(libelles, [&textes](int numero) -> const QString& { return textes.texte(numero); });
+    // Bytes that differ may read as the same text: one group, as its lines print it.
+    int rang = -1;
+    for (qsizetype i = 0; i < libelles.size(); ++i) {
+        if (i == 0 || textes.texte(libelles[i]) != textes.texte(libelles[i - 1]))
+            ++rang;
+        rangs[std::size_t(libelles[i])] = rang;
+    }
+    std::vector<int> places(std::size_t(rang) + 2, 0);
+    for (const LigneOperationEtat& l : lignes)
+        ++places[std::size_t(rangs[std::size_t(libelleGroupe(l, g))]) + 1];
+    std::partial_sum(places.begin(), places.end(), places.begin());
 
-    std::vector<LigneOperationEtat> lignes;
-    lignes.reserve(etat.lignes.size());
-    for (int i : ordre)
-        lignes.push_back(std::move(etat.lignes[std::size_t(i)]));
-    etat.lignes = std::move(lignes);
+    // Each line's place, then the cycles of that permutation followed.
+    std::vector<int> destinations(lignes.size());
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        destinations[i] = places[std::size_t(rangs[std::size_t(libelleGroupe(lignes[i], g))])]++;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        while (std::size_t(destinations[i]) != i) {
+            const std::size_t j = std::size_t(destinations[i]);
+            std::swap(lignes[i], lignes[j]);
+            std::swap(destinations[i], destinations[j]);
+        }
+}
+
+// The account's count bounds the lines, or nearly so for the split lines of the category list: one
+// allocation instead of moving them as they grow.
+void reserveLignes(Database& db, const CriteresEtatOperations& criteres, OperationsEtat& etat) {
+    Statement nombre =
+        db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
+    nombre.bind(":CodeCompte", criteres.codeCompte);
+    if (nombre.next())
+        etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));
 }
 
 } // namespace
@@ -106,24 +138,28 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
                                  GroupementEtat groupement, bool avecVentilations) {
     const Condition condition(criteres);
     OperationsEtat etat;
+    TextesPartages& textes = etat.m_textes;
+    reserveLignes(db, criteres, etat);
     if (groupement == GroupementEtat::Categorie) {
+        // The few categories are read once rather than joined to every split line.
+        const std::unordered_map<int, int> categories = numerosCategories(db, textes);
         Statement st = db.prepare(
             QStringLiteral("SELECT O.CodeOperation, O.DateOperation, O.ModePaiement, O.NumeroCheque, "
                            "O.LibelleTiers, O.DateDebit, V.SensVentilation, V.MontantDeviseCompte, "
-                           "O.EtatOperation, O.Commentaires, %1, V.Commentaires "
+                           "O.EtatOperation, O.Commentaires, V.CodeCategorie, V.Commentaires "
                            "FROM Operations O JOIN Ventilation V ON V.CodeVentilation = O.CodeVentilation "
-                           "LEFT JOIN Categories C ON C.CodeCategorie = V.CodeCategorie "
-                           "WHERE O.CodeVentilation > 0 AND %2 "
+                           "WHERE O.CodeVentilation > 0 AND %1 "
                            "ORDER BY O.DateOperation, O.CodeOperation, V.NumeroLigne")
-                .arg(QLatin1String(kLibelleCategorieEtat), condition.texte));
+                .arg(condition.texte));
         condition.lie(st, criteres);
         while (st.next()) {
-            LigneOperationEtat l = litOperation(st);
-            l.categorie = st.getText(10);
-            l.commentaireVentilation = st.getText(11);
-            etat.lignes.push_back(std::move(l));
+            LigneOperationEtat l = litOperation(st, textes);
+            const auto categorie = st.isNull(10) ? categories.end() : categories.find(st.getInt(10));
+            l.categorie = categorie == categories.end() ? 0 : categorie->second;
+            l.commentaireVentilation = textes.numero(st.getUtf8(11));
+            etat.lignes.push_back(l);
         }
-        trieGroupes(etat, groupement);
+        trieGroupes(etat.lignes, textes, groupement);
         return etat;
     }
 
@@ -132,25 +168,19 @@ OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& cri
         texte += QStringLiteral(" AND O.LibelleTiers <> ''");
     else if (groupement == GroupementEtat::ModePaiement)
         texte += QStringLiteral(" AND O.ModePaiement <> ''");
-    // The account's count bounds the lines: one allocation instead of moving them as they grow.
-    Statement nombre =
-        db.prepare("SELECT IFNULL(NombreOperations, 0) FROM Comptes WHERE CodeCompte = :CodeCompte");
-    nombre.bind(":CodeCompte", criteres.codeCompte);
-    if (nombre.next())
-        etat.lignes.reserve(std::size_t(std::max(0, nombre.getInt(0))));
     Statement st =
         db.prepare(QStringLiteral("SELECT %1, O.CodeVentilation, O.NombreLignesVentilation FROM Operations O "
                                   "WHERE %2 ORDER BY O.DateOperation, O.CodeOperation")
                        .arg(QLatin1String(kColonnesOperation), texte));
     condition.lie(st, criteres);
     while (st.next()) {
-        LigneOperationEtat l = litOperation(st);
+        LigneOperationEtat l = litOperation(st, textes);
         l.codeVentilation = st.getInt(10);
         l.nombreVentilations = l.codeVentilation > 0 ? st.getInt(11) : 0;
-        etat.lignes.push_back(std::move(l));
+        etat.lignes.push_back(l);
     }
     if (groupement != GroupementEtat::Aucun)
-        trieGroupes(etat, groupement);
+        trieGroupes(etat.lignes, textes, groupement);
     if (avecVentilations) {
         std::vector<int> codes;
         std::vector<int> nombres;

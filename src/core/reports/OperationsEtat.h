@@ -3,6 +3,7 @@
 #include "app/Verdict.h"
 #include "reports/FiltreOperations.h"
 #include "reports/Periodes.h"
+#include "reports/TextesPartages.h"
 #include "reports/VentilationsEtat.h"
 
 #include <QDate>
@@ -25,23 +26,25 @@ struct CriteresEtatOperations {
 };
 
 // One printed line. In the category list it is one split line: `sens` and `montant` are the
-// split line's, `categorie` and `commentaireVentilation` its category and comment.
+// split line's, `categorie` and `commentaireVentilation` its category and comment. Its texts are
+// numbers among the report's texts (OperationsEtat::texte), 0 for an empty one: many lines share
+// a payee, a payment method or a category, and a report of many lines stays small in memory.
 struct LigneOperationEtat {
-    int codeOperation = 0;
     QDate date;
-    QString modePaiement;
-    QString numeroCheque;
-    QString tiers;
-    QDate dateValeur; // null when it is the operation's date
-    int sens = 0;
+    QDate dateValeur;     // null when it is the operation's date
     double montant = 0.0; // in the account's currency
+    double solde = 0.0;   // the statement's running balance after this line
+    int codeOperation = 0;
+    int sens = 0;
     int etat = 0;
-    QString commentaires;
-    QString categorie;
-    QString commentaireVentilation;
     int codeVentilation = 0;
     int nombreVentilations = 0;
-    double solde = 0.0; // the statement's running balance after this line
+    int modePaiement = 0;
+    int numeroCheque = 0;
+    int tiers = 0;
+    int commentaires = 0;
+    int categorie = 0;
+    int commentaireVentilation = 0;
 };
 
 // How the lines are grouped: by date for the statement, else by the group's label in French
@@ -54,6 +57,8 @@ class OperationsEtat {
 public:
     std::vector<LigneOperationEtat> lignes;
 
+    // A text of the lines by its number.
+    const QString& texte(int numero) const { return m_textes.texte(numero); }
     // The split lines of line i, as counted with its operation (0 when they were not asked for).
     int nombreVentilations(int ligne) const { return m_ventilations.nombre(ligne); }
     // One of them; an empty line when the dossier holds fewer than counted.
@@ -65,6 +70,7 @@ private:
     friend OperationsEtat LitOperationsEtat(Database& db, const CriteresEtatOperations& criteres,
                                             GroupementEtat groupement, bool avecVentilations);
 
+    TextesPartages m_textes;
     VentilationsEtat m_ventilations;
 };
 

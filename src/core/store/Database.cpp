@@ -248,6 +248,13 @@ QString Statement::getText(int col) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
 }
 
+std::string_view Statement::getUtf8(int col) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    if (!text)
+        return {};
+    return {text, std::size_t(sqlite3_column_bytes(m_stmt, col))};
+}
+
 QByteArray Statement::getBlob(int col) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, col));
     return QByteArray(data, sqlite3_column_bytes(m_stmt, col));

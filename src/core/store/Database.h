@@ -85,6 +85,9 @@ public:
     qint64 getInt64(int col) const;
     double getDouble(int col) const;
     QString getText(int col) const;
+    // The text's UTF-8 bytes, valid until the next step; empty for NULL. Spares a conversion when
+    // the caller only compares or looks the text up.
+    std::string_view getUtf8(int col) const;
     QByteArray getBlob(int col) const;
     QDate getDate(int col) const;
     QDateTime getDateTime(int col) const;

@@ -8,7 +8,8 @@ const QString kNote = QStringLiteral("Sélectionner le compte et les critères d
 
 DescriptionEtat TfEtatOperationsGroupees::decrisGroupes(DescriptionEtat etat, const QString& titre,
                                                         const Colonnes& colonnes) {
-    const std::vector<LigneOperationEtat>& lignes = this->lignes().lignes;
+    const OperationsEtat& operations = this->operations();
+    const std::vector<LigneOperationEtat>& lignes = operations.lignes;
     etat.colonnes = BandesOperations::Colonnes(colonnes.tiers);
     const int colonneDebit = int(etat.colonnes.size()) - 3;
     for (const QString& c : colonnes.commentaires)
@@ -17,30 +18,30 @@ DescriptionEtat TfEtatOperationsGroupees::decrisGroupes(DescriptionEtat etat, co
     etat.titreEtat = BandesOperations::Titre(titre);
 
     const GroupementEtat groupement = colonnes.groupement;
-    GroupeEtat groupe = BandesOperations::GroupeReprisParPage(etat, [&lignes, groupement](int i) {
-        const LigneOperationEtat& l = lignes[std::size_t(i)];
-        return groupement == GroupementEtat::Tiers          ? l.tiers
-               : groupement == GroupementEtat::ModePaiement ? l.modePaiement
-                                                            : l.categorie;
+    GroupeEtat groupe = BandesOperations::GroupeReprisParPage(etat, [&operations, groupement](int i) {
+        const LigneOperationEtat& l = operations.lignes[std::size_t(i)];
+        return operations.texte(groupement == GroupementEtat::Tiers          ? l.tiers
+                                : groupement == GroupementEtat::ModePaiement ? l.modePaiement
+                                                                             : l.categorie);
     });
     groupe.pied = BandesOperations::PiedTotaux(lignes, colonneDebit, colonnes.libelleSolde);
     etat.groupes = {groupe};
 
     const bool tiers = colonnes.tiers;
     const bool ventilation = groupement == GroupementEtat::Categorie;
-    etat.maitre = [&lignes, tiers, ventilation](int i) {
-        const LigneOperationEtat& l = lignes[std::size_t(i)];
+    etat.maitre = [&operations, tiers, ventilation](int i) {
+        const LigneOperationEtat& l = operations.lignes[std::size_t(i)];
         const auto [debit, credit] = BandesOperations::DebitCredit(l.sens, l.montant);
-        QVariantList valeurs{l.date, l.modePaiement, l.numeroCheque};
+        QVariantList valeurs{l.date, operations.texte(l.modePaiement), operations.texte(l.numeroCheque)};
         if (tiers)
-            valeurs << l.tiers;
-        valeurs << l.dateValeur << debit << credit << LettreEtat(l.etat) << l.commentaires;
+            valeurs << operations.texte(l.tiers);
+        valeurs << l.dateValeur << debit << credit << LettreEtat(l.etat) << operations.texte(l.commentaires);
         if (ventilation)
-            valeurs << l.commentaireVentilation;
+            valeurs << operations.texte(l.commentaireVentilation);
         return QList<LigneEtat>{LigneColonnes(valeurs)};
     };
     etat.detail =
-        BandesOperations::Ventilations(operations(), colonnes.tiers ? 3 : 1, colonneDebit, colonneDebit + 3);
+        BandesOperations::Ventilations(operations, colonnes.tiers ? 3 : 1, colonneDebit, colonneDebit + 3);
     etat.resume = [](int) {
         QList<LigneEtat> resume{LigneEtat{{}, 3}};
         resume << BandesOperations::Legende();

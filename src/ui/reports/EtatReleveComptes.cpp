@@ -52,11 +52,13 @@ DescriptionEtat TfEtatReleveComptes::decrisEtat(DescriptionEtat etat) {
     };
     etat.groupes = {compte};
 
-    etat.maitre = [&lignes](int i) {
-        const LigneOperationEtat& l = lignes[std::size_t(i)];
+    etat.maitre = [&operations = operations()](int i) {
+        const LigneOperationEtat& l = operations.lignes[std::size_t(i)];
         const auto [debit, credit] = BandesOperations::DebitCredit(l.sens, l.montant);
-        return QList<LigneEtat>{LigneColonnes({l.date, l.modePaiement, l.numeroCheque, l.tiers, l.dateValeur,
-                                               debit, credit, LettreEtat(l.etat), l.solde, l.commentaires})};
+        return QList<LigneEtat>{
+            LigneColonnes({l.date, operations.texte(l.modePaiement), operations.texte(l.numeroCheque),
+                           operations.texte(l.tiers), l.dateValeur, debit, credit, LettreEtat(l.etat),
+                           l.solde, operations.texte(l.commentaires)})};
     };
     etat.detail = BandesOperations::Ventilations(operations(), Tiers, Debit, Commentaires);
 

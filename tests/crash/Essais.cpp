@@ -119,8 +119,14 @@ Issue lanceEnfant(const QStringList& arguments, qint64 delaiUs, qint64 sondeUs, 
     chrono.start();
     if (issue.pret && sondeUs >= 0) {
         dort(sondeUs);
-        issue.sonde = true;
-        issue.fauteSonde = secondProgramme(chemin);
+        const QString faute = secondProgramme(chemin);
+        // Once the child has closed the dossier and said so, a second program may open it: only
+        // an opening while the child still works is a fault.
+        pollfd p{tube[0], POLLIN, 0};
+        const bool auTravail = poll(&p, 1, 0) == 0;
+        issue.sonde = faute.isEmpty() || auTravail;
+        if (auTravail)
+            issue.fauteSonde = faute;
     }
     if (issue.pret && delaiUs >= 0) {
         dort(qMax<qint64>(0, delaiUs - chrono.nsecsElapsed() / 1000));

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtMath>
+#include <climits>
 
 namespace {
 
@@ -17,6 +19,15 @@ QIcon::Mode modeIcone(const QStyleOptionViewItem& opt) {
     if (!(opt.state & QStyle::State_Enabled))
         return QIcon::Disabled;
     return opt.state & QStyle::State_Selected ? QIcon::Selected : QIcon::Normal;
+}
+
+// Lays the text out on one line; gives its width.
+qreal ligneUnique(QTextLayout& mise) {
+    mise.beginLayout();
+    QTextLine ligne = mise.createLine();
+    ligne.setNumColumns(INT_MAX);
+    mise.endLayout();
+    return ligne.naturalTextWidth();
 }
 
 } // namespace
@@ -48,12 +59,12 @@ void TDelegueCellules::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     if (texte) {
         const QRect zone = opt.rect.adjusted(marge, 0, -marge, 0);
-        const QFontMetricsF mesure(opt.font);
-        QString ligne = opt.text;
-        qreal largeur = mesure.horizontalAdvance(ligne);
+        // One layout shapes the text once, for its width and for drawing it.
+        QTextLayout mise(opt.text, opt.font);
+        qreal largeur = ligneUnique(mise);
         if (largeur > zone.width()) {
-            ligne = mesure.elidedText(ligne, opt.textElideMode, zone.width());
-            largeur = mesure.horizontalAdvance(ligne);
+            mise.setText(QFontMetricsF(opt.font).elidedText(opt.text, opt.textElideMode, zone.width()));
+            largeur = ligneUnique(mise);
         }
         const Qt::Alignment alignement = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
         qreal x = zone.left();
@@ -62,12 +73,11 @@ void TDelegueCellules::paint(QPainter* painter, const QStyleOptionViewItem& opti
         else if (alignement & Qt::AlignHCenter)
             x += (zone.width() - largeur) / 2;
         const QRect hauteur = QStyle::alignedRect(opt.direction, alignement & Qt::AlignVertical_Mask,
-                                                  QSize(zone.width(), qCeil(mesure.height())), zone);
-        painter->setFont(opt.font);
+                                                  QSize(zone.width(), qCeil(mise.lineAt(0).height())), zone);
         painter->setPen(opt.palette.color(groupeCouleurs(opt), opt.state & QStyle::State_Selected
                                                                    ? QPalette::HighlightedText
                                                                    : QPalette::Text));
-        painter->drawText(QPointF(x, hauteur.top() + mesure.ascent()), ligne);
+        mise.draw(painter, QPointF(x, hauteur.top()));
     }
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect cadre;

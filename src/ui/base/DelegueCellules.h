@@ -4,9 +4,9 @@
 
 // Paints the cells of the big read-only grids as the style's item views do, without the text
 // layouts the style runs two or three times per cell to place, elide and draw one line: one
-// measure, one eliding when needed, one drawn line. A screen of the ledger paints in a third of
-// the time. Cells it does not draw so (a check box, several lines, an icon beside a text) are
-// left to the style.
+// layout, shaped once, measures and draws it, and the text is elided only when it does not fit.
+// Cells it does not draw so (a check box, several lines, an icon beside a text) are left to the
+// style.
 class TDelegueCellules final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -192,19 +192,6 @@ private:
                                      .arg(QLatin1String(table), QLatin1String(evenement)));
     }
 
-    int creeEcheance(int compte) {
-        d().db()
-            .prepare(
-                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
-                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
-                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
-                "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
-            .bind(":Compte", compte)
-            .exec();
-        return int(d().db().lastInsertId());
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         if (qEnvironmentVariableIsSet(kVariableAide))
@@ -298,7 +285,7 @@ private Q_SLOTS:
 
     void bookingFromAScheduleAdvancesIt() {
         const int compte = d().creeCompte(QStringLiteral("Courant"), 1000.0);
-        const int echeance = creeEcheance(compte);
+        const int echeance = d().creeEcheance(compte);
         TdmEcheances& echeances = d().dossier().dmEcheances();
         SaisieOperation refusee = DossierOperations::saisie(4242, 800.0);
         refusee.mode = ModeSaisie::Echeance;
@@ -341,7 +328,7 @@ private Q_SLOTS:
         d().reserve(ventilee);
         SaisieVirement virement = DossierOperations::virement(courant, dollars, 25.0);
         d().vire(virement);
-        const int echeance = creeEcheance(courant);
+        const int echeance = d().creeEcheance(courant);
 
         const std::function<void()> change = [&] {
             if (changement == QLatin1String("operation")) {

@@ -101,15 +101,7 @@ class TestPannesEcriture final : public QObject {
             d.reserve(s);
         }
         d.vire(DossierOperations::virement(courant, livret, 200.0));
-        d.db()
-            .prepare(
-                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
-                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
-                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
-                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
-                "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
-            .bind(":Compte", courant)
-            .exec();
+        d.creeEcheance(courant);
         d.dossier().FermeFichier();
         QVERIFY(QFile::copy(d.chemin(), m_clair));
     }
@@ -205,14 +197,7 @@ class TestPannesEcriture final : public QObject {
                         return issueDe(d.SauvegardeVers(copieSauvegarde(), kMaintenant));
                     }};
         return {m_clair, {}, {}, false, [](TdmDossier& d) {
-                    SaisieCreationBudget s;
-                    s.libelle = QStringLiteral("Prévisions");
-                    s.annee = 2024;
-                    s.codeDevise = QStringLiteral("EUR");
-                    s.alimenterParPeriodePassee = true;
-                    s.du = QDate(2023, 1, 1);
-                    s.au = QDate(2023, 12, 31);
-                    return issueDe(d.dmBudgets().CreeBudget(s));
+                    return issueDe(d.dmBudgets().CreeBudget(DossierOperations::budgetDuPasse()));
                 }};
     }
 

@@ -3,6 +3,7 @@
 
 #include "Controles.h"
 #include "DossierEnfant.h"
+#include "DossierOperations.h"
 #include "Genre.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
@@ -326,17 +327,6 @@ void remplitBudget(TdmDossier& dossier) {
     }
 }
 
-SaisieCreationBudget creationBudget() {
-    SaisieCreationBudget saisie;
-    saisie.libelle = QStringLiteral("Prévisions");
-    saisie.annee = 2024;
-    saisie.codeDevise = QStringLiteral("EUR");
-    saisie.alimenterParPeriodePassee = true;
-    saisie.du = QDate(2023, 1, 1);
-    saisie.au = QDate(2023, 12, 31);
-    return saisie;
-}
-
 QStringList lignesBudget(TdmDossier& dossier) {
     QStringList lignes;
     for (const QString& ligne : Contenu(dossier))
@@ -403,7 +393,8 @@ Genre GenreBudget() {
                 const HorlogeFixe horloge(MaintenantEssai());
                 TdmDossier dossier(horloge);
                 exige(dossier.OuvreFichier(copie).etat == EtatOuverture::Ouvert, "copie non ouverte");
-                exige(dossier.dmBudgets().CreeBudget(creationBudget()).accepte(), "budget refusé");
+                exige(dossier.dmBudgets().CreeBudget(DossierOperations::budgetDuPasse()).accepte(),
+                      "budget refusé");
                 m.references[QStringLiteral("budget")] = lignesBudget(dossier);
                 dossier.FermeFichier();
             },
@@ -411,7 +402,8 @@ Genre GenreBudget() {
             [](const Modeles&, const QString& chemin, int, const std::function<void()>& pret) {
                 DossierEnfant dossier(chemin);
                 pret();
-                exige(dossier->dmBudgets().CreeBudget(creationBudget()).accepte(), "budget refusé");
+                exige(dossier->dmBudgets().CreeBudget(DossierOperations::budgetDuPasse()).accepte(),
+                      "budget refusé");
                 dossier->FermeFichier();
             },
             [](const Modeles& m, const Essai& e) {

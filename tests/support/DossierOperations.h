@@ -4,6 +4,7 @@
 #include "EmpreinteDossier.h"
 #include "accounts/LibComptes.h"
 #include "accounts/LibOperations.h"
+#include "budgets/LibBudgets.h"
 #include "lists/LibDevises.h"
 
 #include <QStringList>
@@ -52,6 +53,17 @@ public:
         v.montant = montant;
         return v;
     }
+    // The budget "Prévisions" of 2024 filled from the operations of 2023.
+    static SaisieCreationBudget budgetDuPasse() {
+        SaisieCreationBudget s;
+        s.libelle = QStringLiteral("Prévisions");
+        s.annee = 2024;
+        s.codeDevise = QStringLiteral("EUR");
+        s.alimenterParPeriodePassee = true;
+        s.du = QDate(2023, 1, 1);
+        s.au = QDate(2023, 12, 31);
+        return s;
+    }
     // Books it (the saisie then names the row written); throws when refused.
     int reserve(SaisieOperation&& s) { return reserve(s); }
     int reserve(SaisieOperation& s) {
@@ -66,6 +78,20 @@ public:
         if (!verdict.accepte())
             throw std::runtime_error(verdict.refus->instruction.toStdString());
         return {v.codeOperationDebit, v.codeOperationCredit};
+    }
+
+    // A schedule "Loyer" of 800 € on the account, 3 occurrences left, the next on 5 March 2024;
+    // gives its code.
+    int creeEcheance(int compte) {
+        db().prepare(
+                "INSERT INTO Echeances (LibelleEcheance, PeriodiciteEcheance, NombreEcheancesRestantes, "
+                "TypeEcheance, CodeCompte, DateProchaineEcheance, CodeTiers, LibelleTiers, ModePaiement, "
+                "NombreLignesVentilation, CodeVentilation, CodeDevise, MontantDeviseEcheance, "
+                "CodeCompteCredit, Commentaires, CodeEmprunt) VALUES ('Loyer', 6, 3, 1, :Compte, "
+                "'2024-03-05', 0, 'Agence', 'Prélèvement', 0, 0, 'EUR', 800, 0, '', 0)")
+            .bind(":Compte", compte)
+            .exec();
+        return int(db().lastInsertId());
     }
 
     SoldesCompte soldes(int compte) {
